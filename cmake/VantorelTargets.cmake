@@ -1,0 +1,53 @@
+# vantorel_library(<name> [DEPS <targets...>])
+# One static library from every source below the calling folder.
+function(vantorel_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  # Folders that are libraries of their own are not part of this one.
+  get_property(own_dirs GLOBAL PROPERTY VANTOREL_OWN_LIBRARY_DIRS)
+  foreach(sub IN LISTS own_dirs)
+    list(FILTER sources EXCLUDE REGEX "^${sub}/")
+  endforeach()
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VANTOREL_OWN_LIBRARY_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# vantorel_tests(<libs...>): one GoogleTest executable per test source in the calling folder.
+function(vantorel_tests)
+  get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(src IN LISTS test_sources)
+    get_filename_component(stem ${src} NAME_WE)
+    set(exe ${area}_${stem})
+    add_executable(${exe} ${src})
+    target_compile_options(${exe} PRIVATE -Wall -Wextra)
+    target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_compile_definitions(${exe} PRIVATE
+      VANTOREL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+      VANTOREL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/data/sample")
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES TIMEOUT 300
+                 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C.UTF-8")
+  endforeach()
+endfunction()
+
+# vantorel_benchmarks(<libs...>): one Google Benchmark executable per source in the calling folder.
+function(vantorel_benchmarks)
+  file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(src IN LISTS bench_sources)
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(bench_${stem} ${src})
+    target_compile_options(bench_${stem} PRIVATE -Wall -Wextra)
+    target_link_libraries(bench_${stem} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  endforeach()
+endfunction()

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vantorel needs (when missing), then configures and builds.
+# Usage: scripts/setup.sh [extra cmake arguments...]
+# Environment: BUILD_DIR (default: build), BUILD_TYPE (default: RelWithDebInfo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake pkg-config
+  liblua5.1-0-dev libtinyxml-dev librapidxml-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libminizip-dev
+  libogg-dev libvorbis-dev libtheora-dev libopenal-dev
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
+  libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
+  locales
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+need_locale=0
+locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' || need_locale=1
+
+if (( ${#missing[@]} )) || (( need_locale )); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing: ${missing[*]:-}${need_locale:+ (and the de_DE.UTF-8 locale)}" >&2
+    echo "Run as root:  apt-get update && apt-get install -y ${missing[*]:-locales}" >&2
+    echo "and for the locale:  sed -i 's/^# *de_DE.UTF-8/de_DE.UTF-8/' /etc/locale.gen && locale-gen" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if (( ${#missing[@]} )); then
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  if (( need_locale )); then
+    if ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+      echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+    fi
+    locale-gen >/dev/null
+  fi
+fi
+
+build_dir=${BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
+cmake --build "$build_dir" -j"$(nproc)"
