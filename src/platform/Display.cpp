@@ -1,0 +1,46 @@
+#include "platform/Display.h"
+
+#include "platform/GLWindow.h"
+
+#include <SDL.h>
+
+namespace Platform {
+
+std::vector<DisplayMode> GetDisplayModes() {
+    std::vector<DisplayMode> modes;
+    VideoSystem video;
+    if (!video.IsReady()) return modes;
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0)
+            modes.push_back({mode.w, mode.h, mode.refresh_rate});
+    }
+    return modes;
+}
+
+bool GetDesktopDisplayMode(DisplayMode& mode) {
+    VideoSystem video;
+    SDL_DisplayMode desktop;
+    if (!video.IsReady() || SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+    mode = {desktop.w, desktop.h, desktop.refresh_rate};
+    return true;
+}
+
+bool GetUsableBounds(DisplayBounds& bounds) {
+    VideoSystem video;
+    SDL_Rect area;
+    if (!video.IsReady() || SDL_GetDisplayUsableBounds(0, &area) != 0) return false;
+    bounds = {area.x, area.y, area.w, area.h};
+    return true;
+}
+
+float GetDpiScale() {
+    VideoSystem video;
+    float hdpi = 0.0f;
+    if (!video.IsReady() || SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0 || hdpi <= 0.0f)
+        return 1.0f;
+    return hdpi / 96.0f;
+}
+
+}  // namespace Platform

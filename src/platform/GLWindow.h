@@ -1,0 +1,113 @@
+#pragma once
+// The program's OpenGL window and the shared contexts of the loader threads.
+// Everything SDL stays behind this header: callers see opaque handles only.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace Platform {
+
+// Keeps SDL's video subsystem up while any holder lives. The start-up takes one
+// before it asks for display modes; every window holds one.
+class VideoSystem {
+public:
+    VideoSystem();
+    ~VideoSystem();
+    VideoSystem(const VideoSystem&) = delete;
+    VideoSystem& operator=(const VideoSystem&) = delete;
+    // False when SDL video could not start (no display, no driver); logged once.
+    bool IsReady() const { return ready_; }
+
+private:
+    bool ready_ = false;
+};
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct GLWindowDesc {
+    std::string title = "Vantorel";
+    int x = 0;
+    int y = 0;
+    int width = 800;     // window size in window coordinates
+    int height = 600;
+    bool fullScreen = false;  // full screen over the desktop mode
+    bool hidden = false;      // never shown: tests and headless tools
+    int swapInterval = 0;     // 0 = immediate, 1 = vertical sync
+};
+
+class LoaderContext;
+
+// A window with an OpenGL 2.1 compatibility context (double-buffered, depth of
+// at least 16 bits). The context is current on the creating thread afterwards.
+class GLWindow {
+public:
+    // Null (with a log line) when the window or its context cannot be made.
+    static std::unique_ptr<GLWindow> Create(const GLWindowDesc& desc);
+    ~GLWindow();
+    GLWindow(const GLWindow&) = delete;
+    GLWindow& operator=(const GLWindow&) = delete;
+
+    // Makes the main context current on the calling thread.
+    bool MakeCurrent();
+    void SwapBuffers();
+    bool SetSwapInterval(int interval);
+
+    // Back buffer in pixels (differs from the window size on HiDPI screens).
+    WindowSize GetDrawableSize() const;
+    WindowSize GetWindowSize() const;
+    void SetWindowSize(int width, int height);
+    void SetPosition(int x, int y);
+    void CenterInUsableBounds();
+    bool SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const;
+    void Show();
+    void Raise();
+    bool IsMinimized() const;
+    bool HasInputFocus() const;
+    void SetTitle(const std::string& title);
+    void CaptureMouse(bool capture);
+    // The system cursor lies inside the window.
+    bool IsMouseInside() const;
+    // SDL's id of the window, to match events to it.
+    unsigned GetId() const;
+    SDL_Window* GetSdlWindow() const { return window_; }
+
+    // A context shared with this one on a hidden 1 x 1 window of its own. Call on
+    // the main thread; the main context stays current. Null on failure (logged).
+    std::unique_ptr<LoaderContext> CreateLoaderContext();
+
+private:
+    GLWindow() = default;
+    std::unique_ptr<VideoSystem> video_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+// A loader thread's GL context. Created and destroyed on the main thread;
+// the loader thread calls MakeCurrent when it starts and Release when it ends.
+class LoaderContext {
+public:
+    ~LoaderContext();
+    LoaderContext(const LoaderContext&) = delete;
+    LoaderContext& operator=(const LoaderContext&) = delete;
+
+    bool MakeCurrent();
+    void Release();
+
+private:
+    friend class GLWindow;
+    LoaderContext() = default;
+    std::unique_ptr<VideoSystem> video_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+// True when the calling thread has a GL context current (GL objects may be freed).
+bool HasCurrentGLContext();
+
+}  // namespace Platform
