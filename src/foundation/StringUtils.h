@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Text is UTF-8 in byte strings. Positions are byte offsets unless a function
+// counts code points. Wide text is UTF-16 code units.
+
+// Decodes the code point starting at pos and moves pos past it. A byte that
+// cannot start a sequence gives 0 and moves one byte on; a sequence cut short by
+// the end reads the missing bytes as 0. At or past the end: 0, pos = size.
+char32_t Utf8NextChar(const std::string& text, std::size_t& pos);
+// Appends the UTF-8 bytes of one code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+std::size_t Utf8Length(const std::string& text);
+// Code points [start, start + count); a range past the end stops at the end.
+std::string Utf8Substr(const std::string& text, std::size_t start, std::size_t count);
+// The text without code points [start, start + count).
+std::string Utf8Erase(const std::string& text, std::size_t start, std::size_t count);
+// The insertion before code point `index`; an index at or past the end appends.
+std::string Utf8Insert(const std::string& text, std::size_t index, const std::string& insertion);
+
+// Conversions stop at the first NUL and give "" when the conversion fails.
+// Code page 0 (the settings' default) is CP1252, 65001 is UTF-8; a page the
+// system cannot convert is logged. Bytes that are not valid in the page become
+// U+FFFD, as does an unpaired surrogate in wide text.
+std::string WideToUtf8(const std::u16string& wide);
+std::u16string CodePageToWide(const std::string& bytes, int codePage);
+std::string CodePageToUtf8(const std::string& bytes, int codePage);
+
+// Lower case for Latin and Cyrillic capitals (a fixed table of 142 letters);
+// every other byte is copied unchanged.
+std::string ToLowerUtf8(const std::string& text);
+
+// Byte-wise path and text helpers.
+std::string ToForwardSlashes(const std::string& path);
+std::string RemoveExtension(const std::string& path);
+bool RemovePrefix(std::string& text, const std::string& prefix);
+std::string TrimChar(const std::string& text, char c);
+std::vector<std::string> SplitString(const std::string& text, char separator, bool trim);
+std::string PrefixLines(const std::string& text, const std::string& prefix, bool skipFirst);
+// '*' stands for one or more characters (earliest match of what follows, no
+// backtracking), '?' for exactly one; everything else matches byte for byte.
+bool WildcardMatch(const std::string& pattern, const std::string& text);
