@@ -1,0 +1,103 @@
+#include "app/TypeRegistration.h"
+
+namespace Core {
+
+WidgetFactory widgetFactory;
+ControllerFactory controlFactory;
+
+const std::vector<std::string> kEngineWidgetTypes = {
+    "Button",
+    "OldButton",
+    "EditBox",
+    "ListBox",
+    "CheckBox",
+    "Panel",
+    "Slider",
+    "Text",
+    "LayeredAnimation",
+    "RoundButton",
+    "SolidRect",
+    "VideoWidget",
+    "MoviePlayerWidget",
+    "TimeFactorWidget",
+    "ProgressBar",
+    "DelegateWidget",
+};
+
+const std::vector<std::string> kGameControllerTypes = {
+    "Fader",
+    "CrossFade",
+    "CrossFadeWithLogo",
+    "CrossFadeTime",
+    "CrossFadeCircle",
+    "CrossFadeWithLevelComplete",
+};
+
+const std::vector<std::string> kGameWidgetTypes = {
+    "RecSelecter",
+    "FaerieWidget",
+    "MyFaerieWidget",
+    "FinalScreen",
+    "RyushkaSelect",
+    "FaerieEditor",
+    "QuestWidget",
+    "AchievementsWidget",
+    "MoreKorvaneGamesWidget",
+    "LoadScreenWidget",
+    "TestWidget",
+    "MouseEventWaiter",
+    "SplashesWidget",
+    "EditorFileList",
+    "ClickMessageEdit",
+    "ChipSelecter",
+    "MainMenu",
+    "MainMenuFirstPlane",
+    "Options",
+    "Profiles",
+    "GameField",
+    "BookWidget",
+    "Credits",
+    "TubeSelecter",
+    "RemoteBarriersSelecter",
+    "Book3DWidget",
+    "IntroStairsWidget",
+    "KeyListeningWidget",
+    "MorphingGrid",
+    "MorphingEditor",
+    "OldOldButton",
+    "OrlekTestWidget",
+    "MousePosWidget",
+    "DisappearingMessageWidget",
+    "ShinyProfileWidget",
+    "ScrollableSelectorWidget",
+    "SingleTextureWidget",
+    "ProgressWidget",
+    "CardIconsListWidget",
+    "BonusIconsListWidget",
+    "InOutMovingWidget",
+    "AchievementsBlocks",
+    "AchievementsSlider",
+    "PulsingHoleWidget2",
+    "FillableButtonWidget",
+    "TextWidget",
+    "GameMapEditor",
+    "CircleFader",
+    "LevelComplete",
+    "CrossFadeLogo",
+    "MovieVideoPlayer",
+    "ExtrasButton",
+};
+
+void RegisterEngineTypes(WidgetFactory& widgets, const TypeOffers<WidgetFactory>& widgetOffers)
+{
+    RegisterInOrder(widgets, kEngineWidgetTypes, widgetOffers);
+}
+
+void RegisterGameTypes(WidgetFactory& widgets, const TypeOffers<WidgetFactory>& widgetOffers,
+                       ControllerFactory& controllers, const TypeOffers<ControllerFactory>& controllerOffers)
+{
+    RegisterInOrder(controllers, kGameControllerTypes, controllerOffers);
+    RegisterInOrder(widgets, kGameWidgetTypes, widgetOffers);
+}
+
+}  // namespace Core
