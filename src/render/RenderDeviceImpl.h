@@ -1,0 +1,306 @@
+#pragma once
+// The render device on OpenGL 2.1 (fixed function, framebuffer objects). The
+// device keeps its own matrix stacks and state and hands them to GL lazily,
+// right before something is drawn. Matrices are kept in the row-vector form the
+// engine uses everywhere; GL gets the same sixteen floats.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Display.h"
+#include "render/RenderDeviceInterface.h"
+
+namespace Render {
+
+class RenderDeviceImpl : public RenderDeviceInterface {
+public:
+    RenderDeviceImpl();
+    ~RenderDeviceImpl() override;
+
+    // --- viewport and projection
+    void SetViewport(int x, int y, int width, int height) override;
+    IRect GetViewport() const override;
+    void ResetViewport() override;
+    void SetOrthoProjection(float width, float height, float zNear, float zFar) override;
+
+    void DrawQuadUV(const math::Vector3& p1, const math::Vector3& p2, const math::Vector3& p3, const math::Vector3& p4,
+                    uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, const FPoint& uv1, const FPoint& uv2,
+                    const FPoint& uv3, const FPoint& uv4) override;
+    void DrawQuadRectUV(const math::Vector3& p1, const math::Vector3& p2, const math::Vector3& p3,
+                        const math::Vector3& p4, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                        const FRect& uv) override;
+    void DrawLine(const math::Vector3& from, const math::Vector3& to) override;
+
+    void SetCompressTextures(bool compress) override;  // textures
+    void LookAt(const math::Vector3& eye, const math::Vector3& target) override;
+    void BindWindowDX(Platform::GLWindow* window, int width, int height) override;
+    void AddLight(const std::shared_ptr<SceneGraph::Light>& light) override;
+
+    void DrawVertexBuffer(VertexBuffer& buffer, int count) override;
+    void DrawVertexBufferIndexed(VertexBufferIndexed& buffer) override;
+    void DrawStripDepthTested(VertexBuffer& buffer) override;
+    void DrawFanDepthTested(VertexBuffer& buffer) override;
+    void DrawTriangles(const Vertex* vertices, int count) override;
+    void DrawTriangleTex2(float x1, float y1, float x2, float y2, float x3, float y3, const FPoint& uv1,
+                          const FPoint& uv2, const FPoint& uv3, const FPoint& uv1b, const FPoint& uv2b,
+                          const FPoint& uv3b) override;
+    void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const FPoint& uv1,
+                      const FPoint& uv2, const FPoint& uv3) override;
+    void DrawTriangleColored(float x1, float y1, float x2, float y2, float x3, float y3, const FPoint& uv1,
+                             const FPoint& uv2, const FPoint& uv3, uint32_t c1, uint32_t c2, uint32_t c3) override;
+
+    void CreateVertexBuffer(VertexBuffer& buffer, int vertexCount) override;
+    void CreateIndexBuffer(VertexBufferIndexed& buffer, int indexCount) override;
+    void UploadShader(ShaderProgram* program) override;                // shaders
+    void UploadVolumeTexture(VolumeTexture* texture) override;         // textures
+    void Upload(Texture* texture) override;                            // textures
+    void UploadVertices(VertexBuffer& buffer, int count) override;
+    void UploadIndices(VertexBufferIndexed& buffer) override;
+    void ReleaseDevice() override;
+    void ReleaseShader(ShaderProgram* program) override;               // shaders
+    void ReleaseVolumeTexture(VolumeTexture* texture) override;        // textures
+    void ReleaseTexture(Texture* texture) override;                    // textures
+    void ReleaseVertexBuffer(VertexBuffer& buffer) override;
+    void ReleaseIndexBuffer(VertexBufferIndexed& buffer) override;
+    void CopyPixelsToTexture(Texture* texture) override;               // textures
+    bool LockTexture(Texture* texture, void** pixels) override;        // textures
+    void UnlockTexture(Texture* texture) override;                     // textures
+
+    void BindShader(ShaderProgram* program) override;                  // shaders
+    void BindVolumeTexture(VolumeTexture* texture, int stage, uint32_t combineMode) override;  // textures
+    void BindTarget(Target* target, int stage, uint32_t combineMode) override;                 // textures
+    void BindTexture(Texture* texture, int stage, uint32_t combineMode) override;              // textures
+    void BindTargetStage0(Target* target) override;                    // textures
+    void BindTextureStage0(Texture* texture) override;                 // textures
+    ShaderProgram* GetBoundShader() const override;                    // shaders
+    void SetPixelShaderConstants(int firstRegister, const float* data, int floatCount) override;   // shaders
+    void SetVertexShaderConstants(int firstRegister, const float* data, int floatCount) override;  // shaders
+    bool IsSkinningSupported(int boneCount) override;                  // shaders
+
+    // --- matrices
+    void SetPerspectiveProjection(float left, float right, float bottom, float top, float zNear,
+                                  float zFar) override;
+    void SetMatrixMode(int mode) override;
+    int GetMatrixMode() const override;
+    void LoadIdentity() override;
+    void MultMatrix(const math::Matrix& m) override;
+    void LoadMatrix(const math::Matrix& m) override;
+    void Translate(const math::Vector3& t) override;
+    void Rotate(const math::Vector3& axis, float degrees) override;
+    void Scale(float x, float y, float z) override;
+    void ScaleUniform(float s) override;
+    void SetBoneMatrices(const std::vector<math::Matrix>& bones) override;
+    void PushMatrix() override;
+    void PopMatrix() override;
+    int GetMatrixStackDepth(int mode) const override;
+    void SaveTransforms() override;
+    math::Matrix GetWorldMatrix() const override;
+    math::Matrix GetViewProjectionMatrix() const override;
+    math::Matrix GetWorldViewProjectionMatrix() const override;
+    FPoint ProjectPoint(const math::Vector3& p) const override;
+
+    // --- render state
+    void EnableTexturing(bool enable) override;                        // textures
+    void EnableCulling(bool enable) override;
+    void SetBlendMode(int mode) override;
+    int GetBlendMode() const override;
+    void EnableFog(bool enable) override;
+    bool IsFogEnabled() const override;
+    void EnableAlphaBlending(bool enable) override;
+    void EnableLighting(bool enable) override;
+    bool IsLightingEnabled() const override;
+    void SetAlpha(int alpha) override;
+    void SetAlphaTest(int reference) override;
+    int GetAlphaTestRef() const override;
+    void SetColor(const Color& color) override;
+    Color GetColor() const override;
+    void SetColorARGB(uint32_t argb) override;
+    uint32_t GetColorARGB() const override;
+
+    void DrawQuadTex3(const VertexTex3* vertices) override;
+    void DrawQuadTex2(const VertexTex2* vertices) override;
+    void DrawQuadVertices(const Vertex* vertices) override;
+
+    // --- 2D mode
+    void Begin2D() override;
+    void Begin2DInViewport(int x, int y, int width, int height) override;
+    void ResetViewportToTarget() override;
+    void End2D() override;
+
+    // --- frame and device life
+    bool CheckDeviceLost() override;
+    void BeginScene() override;
+    void ClearAndPresent() override;
+    void EnableDepthTest(bool enable) override;
+    void ClearDepth() override;
+    void EndScene() override;
+    void Present() override;
+    void Reset(bool windowed, int width, int height) override;
+    void SetDefaultRenderStates() override;
+    bool NeedsPow2Textures() const override;
+    int SaveTextureAsPng(Texture* texture, const std::string& path) override;  // textures
+    void RegisterTexture(Texture* texture) override;                   // textures
+    void UnregisterTexture(Texture* texture) override;                 // textures
+    int GetUsedVideoMemoryMB() const override;
+    void MapUVPair(FPoint& uv1, FPoint& uv2) override;                 // textures
+    void MapUVRectOnly(FRect& uv) override;                            // textures
+    void MapUVRect(FRect& position, FRect& uv) override;               // textures
+    void LogAdapterInfo() override;
+
+    // --- letter box and sizes
+    bool IsTargetWiderThanWindow() const override;
+    bool IsTargetNarrowerThanWindow() const override;
+    FRect GetContentRectInTargetUnits() const override;
+    FRect GetContentRect() const override;
+    int GetTargetWidth() const override;
+    int GetTargetHeight() const override;
+    int GetWindowWidth() const override;
+    int GetWindowHeight() const override;
+    IRect FindDisplayMode(int width, int height) override;
+
+    Texture* GetBoundTexture() const override;                         // textures
+    void PushClipRect(const IRect& rect, bool left, bool top, bool right, bool bottom) override;
+    void PopClipRect() override;
+
+    // --- render targets and picking (targets)
+    Target* CreateTarget(int width, int height, bool alpha, bool depth) override;
+    void DeleteTarget(Target*& target) override;
+    void BeginRenderToTarget(Target* target, const Color& clearColor) override;
+    void EndRenderToTarget() override;
+    void CreatePickTarget() override;
+    uint32_t PickColor(const IPoint& point) override;
+    bool IsPickPending() const override;
+    Target* GetPickTarget() const override;
+
+    void UseColorAsTextureFactor() override;                           // textures
+    void SetFog(float start, float end, float density, int mode, int perVertex, const Color& color) override;
+
+    std::shared_ptr<SceneGraph::DeviceBuffer> CreateDeviceVertexBuffer(uint32_t formatCode, int vertexSize,
+                                                                       int vertexCount) override;
+    std::shared_ptr<SceneGraph::DeviceBuffer> CreateDeviceIndexBuffer(bool indices32, int indexCount) override;
+    void DrawDeviceBuffer(int kind, std::shared_ptr<SceneGraph::DeviceBuffer> vertices) override;
+    void DrawDeviceBufferIndexed(int kind, const std::shared_ptr<SceneGraph::DeviceBuffer>& vertices,
+                                 const std::shared_ptr<SceneGraph::DeviceBuffer>& indices) override;
+    void SetMaterial(const std::shared_ptr<SceneGraph::Material>& material) override;
+    void EnableVertexBlending(bool enable) override;
+    bool ReadTargetToTexture(Target* target, Texture* texture) override;  // targets
+    void SetMultisampleLevel(int level) override;
+    void SetVSync(bool on) override;
+    bool SupportsVertexShader(int major, int minor) const override;   // shaders
+    bool SupportsPixelShader(int major, int minor) const override;    // shaders
+    void BeginLayerInit() override;
+    void EndLayerInit() override;
+    void ClearBoundFlags() override;                                   // textures
+
+    // --- not part of the interface
+    // The application's logical screen size and exact-display-mode flag, set by
+    // the start-up (1024 x 768 and false until then).
+    void SetScreenSize(int width, int height);
+    void SetExactDisplayMode(bool exact);
+    // Tests force the power-of-two texture paths with this.
+    void ForcePow2Textures(bool force);
+    // Display modes as the device lists them (read once, when first asked).
+    const std::vector<Platform::DisplayMode>& GetDisplayModes();
+    // Replaces the mode list and desktop mode (tests; the next query keeps them).
+    void SetDisplayModes(const std::vector<Platform::DisplayMode>& modes, const Platform::DisplayMode& desktop);
+    // Bytes of device memory the device allocated (buffers, textures, targets):
+    // every allocation adds, every release subtracts. Safe from any thread.
+    void AddVideoMemory(int64_t bytes);
+    bool IsBound() const { return window_ != nullptr; }
+    Platform::GLWindow* GetWindow() const { return window_; }
+    // Applies the device's matrices to GL; every draw calls it first. The
+    // texture halves of the device call it too before drawing on their own.
+    void FlushTransforms();
+
+private:
+    // Transform state. Index 0 is the world transform, 1..8 the texture
+    // transforms of stages 0..7, 9 the projection.
+    enum { WORLD_SLOT = 0, TEXTURE_SLOT0 = 1, PROJECTION_SLOT = 9, SLOT_COUNT = 10 };
+    static int SlotOfMode(int mode);  // -1 outside 1..10
+    math::Matrix& CurrentTransform();
+    void MarkTransformDirty(int slot);
+    void ApplyViewport();
+    void ApplyBlendFactors(int mode);
+    void ApplyAlphaTest();
+    bool HasGL() const;
+    int SurfaceHeight() const;  // height of what is drawn into (target or back buffer)
+    void ReadDisplayModes();
+    void ResetTransforms();
+
+    // Immediate drawing from memory: stride and offsets of the layout; the
+    // colour array is swizzled on the CPU when BGRA arrays are missing.
+    void DrawFromMemory(unsigned primitive, const void* vertices, int count, int stride, int uvSets);
+    void DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer& vertices, const SceneGraph::DeviceBuffer* indices);
+
+    Platform::GLWindow* window_ = nullptr;
+    bool windowed_ = true;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+    int screenWidth_ = 1024;
+    int screenHeight_ = 768;
+    bool exactDisplayMode_ = false;
+
+    bool modesRead_ = false;
+    std::vector<Platform::DisplayMode> displayModes_;
+    Platform::DisplayMode desktopMode_;
+
+    bool bgraArrays_ = false;
+    bool forcePow2_ = false;
+    std::vector<uint8_t> swizzled_;  // CPU colour swizzle when GL_BGRA arrays are missing
+
+    uint32_t color_ = 0xFFFFFFFFu;
+    int blendMode_ = 0;
+    int alphaTestRef_ = 1;
+    bool fogEnabled_ = false;
+    bool lightingEnabled_ = false;
+    bool vertexBlending_ = false;
+    unsigned lightsInUse_ = 0;
+    int multisampleLevel_ = 0;
+    int swapInterval_ = 0;
+    std::atomic<int64_t> videoMemoryBytes_{0};
+
+    // Transforms.
+    math::Matrix transforms_[SLOT_COUNT];
+    math::Matrix view_;
+    std::vector<math::Matrix> stacks_[SLOT_COUNT];
+    int matrixMode_ = 1;
+    int currentStack_ = WORLD_SLOT;
+    unsigned dirtyTransforms_ = ~0u;  // bit per slot
+    std::vector<math::Matrix> boneMatrices_;
+    math::Matrix savedWorld_, savedView_, savedProjection_;
+    IRect savedViewport_;
+    IRect viewport_;  // top-origin, as GetViewport returns it
+
+    // Clip planes.
+    int clipPlanesInUse_ = 0;
+    int maxClipPlanes_ = 6;
+    std::deque<int> clipPlaneHistory_;
+
+    Vertex quad_[4];  // DrawQuadUV's vertices (main thread only)
+
+    // Size of the current render-target surface while rendering to a target;
+    // the target half sets it in BeginRenderToTarget.
+    int targetSurfaceWidth_ = 0;
+    int targetSurfaceHeight_ = 0;
+
+    // The texture, target and shader halves of the device (separate sources)
+    // are told about the device's life through these.
+    void ApplyDefaultStageStates();   // after creation and every reset
+    void BeforeReset();               // pick target, targets, shaders, textures released
+    void AfterReset();                // textures uploaded, targets and shaders re-created
+    void ReleaseStageResources();     // ReleaseDevice
+
+    // --- textures, stages, targets, shaders state ---
+    // --- end of textures, stages, targets, shaders state ---
+};
+
+// The one device, built with the other globals before any window exists;
+// never null and never replaced.
+extern RenderDeviceImpl* const device;
+
+}  // namespace Render
