@@ -1,0 +1,66 @@
+#pragma once
+// GL buffer objects the render device creates for meshes. The wrappers own
+// their buffer and free it when destroyed, as long as a GL context is current.
+
+#include <cstdint>
+
+namespace SceneGraph {
+
+class DeviceBuffer {
+public:
+    virtual ~DeviceBuffer() = default;
+    DeviceBuffer(const DeviceBuffer&) = delete;
+    DeviceBuffer& operator=(const DeviceBuffer&) = delete;
+
+    // The GL buffer name the device binds (0 for none).
+    virtual unsigned GetBuffer() const = 0;
+    // Maps the whole buffer for writing; null when that fails (then no Unlock).
+    virtual void* Lock() = 0;
+    virtual void Unlock() = 0;
+
+    uint32_t GetCount() const { return count_; }
+    uint32_t GetStride() const { return stride_; }
+    uint32_t GetSize() const { return count_ * stride_; }
+
+    template <typename T>
+    T* LockAs() { return static_cast<T*>(Lock()); }
+
+protected:
+    DeviceBuffer(uint32_t count, uint32_t stride) : count_(count), stride_(stride) {}
+
+private:
+    uint32_t count_;
+    uint32_t stride_;
+};
+
+// A GL array buffer with the vertex format code of its layout (VertexLayout.h).
+class VertexBufferGL : public DeviceBuffer {
+public:
+    VertexBufferGL(unsigned buffer, uint32_t formatCode, uint32_t count, uint32_t stride);
+    ~VertexBufferGL() override;
+
+    unsigned GetBuffer() const override { return buffer_; }
+    void* Lock() override;
+    void Unlock() override;
+    uint32_t GetFVF() const { return formatCode_; }
+
+private:
+    unsigned buffer_;
+    uint32_t formatCode_;
+};
+
+// A GL element array buffer; stride 2 for 16-bit, 4 for 32-bit indices.
+class IndexBufferGL : public DeviceBuffer {
+public:
+    IndexBufferGL(unsigned buffer, uint32_t count, uint32_t stride);
+    ~IndexBufferGL() override;
+
+    unsigned GetBuffer() const override { return buffer_; }
+    void* Lock() override;
+    void Unlock() override;
+
+private:
+    unsigned buffer_;
+};
+
+}  // namespace SceneGraph
