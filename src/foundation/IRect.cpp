@@ -1,0 +1,44 @@
+#include "foundation/IRect.h"
+
+#include <algorithm>
+
+#include <tinyxml.h>
+
+IRect::IRect(const FRect& r)
+    : x(static_cast<int>(r.xStart)), y(static_cast<int>(r.yStart)), width(static_cast<int>(r.xEnd - r.xStart)),
+      height(static_cast<int>(r.yEnd - r.yStart))
+{
+}
+
+IRect::IRect(const TiXmlElement* element)
+{
+    if (!element)
+        return;
+    element->QueryIntAttribute("x", &x);
+    element->QueryIntAttribute("y", &y);
+    element->QueryIntAttribute("width", &width);
+    element->QueryIntAttribute("height", &height);
+}
+
+IRect IRect::Intersection(const IRect& o) const
+{
+    const int oRight = o.x + o.width;
+    const int oTop = o.y + o.height;
+    const int left = math::Clamp(o.x, oRight, x);
+    const int right = std::max(std::min(x + width, oRight), o.x);
+    const int bottom = math::Clamp(o.y, oTop, y);
+    const int top = std::max(std::min(y + height, oTop), o.y);
+    return IRect(left, bottom, right - left, top - bottom);
+}
+
+namespace math {
+
+FRect NormalizedSubRect(const IRect& sub, const IRect& full)
+{
+    const float w = static_cast<float>(full.width);
+    const float h = static_cast<float>(full.height);
+    return FRect(static_cast<float>(sub.x - full.x) / w, static_cast<float>(sub.x + sub.width - full.x) / w,
+                 static_cast<float>(sub.y - full.y) / h, static_cast<float>(sub.y + sub.height - full.y) / h);
+}
+
+} // namespace math
