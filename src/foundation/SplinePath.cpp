@@ -1,0 +1,4 @@
+#include "foundation/SplinePath.h"
+
+template class SplinePath<float>;
+template class SplinePath<FPoint>;
