@@ -1,0 +1,59 @@
+#include "platform/ShellOpen.h"
+
+#include "foundation/Log.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace Platform {
+
+namespace {
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    return text.size() > n && strncasecmp(text.c_str(), prefix, n) == 0;
+}
+
+bool IsWebAddress(const std::string& target) {
+    return StartsWithNoCase(target, "http://") || StartsWithNoCase(target, "https://");
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+bool IsOpenableTarget(const std::string& target) {
+    if (target.empty() || target.find('\0') != std::string::npos) return false;
+    // A leading '-' would reach the handler as an option.
+    if (target[0] == '-') return false;
+    return IsWebAddress(target) || IsRegularFile(target);
+}
+
+bool OpenWithDesktop(const std::string& target) {
+    if (!IsOpenableTarget(target)) {
+        LogError("Can't open " + target + ": not a file or a web address");
+        return false;
+    }
+    std::string program = "xdg-open";
+    std::string argument = target;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        LogError("Can't start xdg-open for " + target);
+        return false;
+    }
+    // Reaped on the side, so the caller never waits for the desktop.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
+}  // namespace Platform

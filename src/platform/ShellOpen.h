@@ -1,0 +1,16 @@
+#pragma once
+// Hands documents and web addresses to the desktop (xdg-open).
+
+#include <string>
+
+namespace Platform {
+
+// Opens an existing regular file or an http/https address with the desktop's
+// handler, without a shell. False (logged) for anything else or when the
+// handler cannot be started.
+bool OpenWithDesktop(const std::string& target);
+
+// Whether OpenWithDesktop would pass the target on.
+bool IsOpenableTarget(const std::string& target);
+
+}  // namespace Platform
