@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -47,10 +46,25 @@ protected:
     {
         const std::string all = Read();
         EXPECT_EQ(all.compare(0, kHeader.size(), kHeader), 0) << all;
-        static const std::regex stamp(
-            "<B><Font Size = 1 Color = DarkGreen Face = Verdana>"
-            "<[0-3][0-9]\\.[01][0-9]\\.[0-9]{4} - [0-2][0-9]:[0-5][0-9]:[0-6][0-9]> </Font></B>");
-        return std::regex_replace(all.substr(std::min(all.size(), kHeader.size())), stamp, "@");
+        const std::string open = "<B><Font Size = 1 Color = DarkGreen Face = Verdana>";
+        const std::string format = "<dd.dd.dddd - dd:dd:dd> ";  // d: any digit
+        const std::string close = "</Font></B>";
+        std::string lines;
+        for (std::size_t pos = std::min(all.size(), kHeader.size()); pos < all.size();) {
+            if (all.compare(pos, open.size(), open) != 0) {
+                lines += all[pos++];
+                continue;
+            }
+            pos += open.size();
+            for (char f : format) {
+                const char c = pos < all.size() ? all[pos++] : '\0';
+                EXPECT_TRUE(f == 'd' ? c >= '0' && c <= '9' : c == f) << "time stamp at byte " << pos;
+            }
+            EXPECT_EQ(all.compare(pos, close.size(), close), 0) << "time stamp at byte " << pos;
+            pos += close.size();
+            lines += '@';
+        }
+        return lines;
     }
 
     fs::path dir_;
