@@ -142,6 +142,8 @@ void GLWindow::Show() { SDL_ShowWindow(window_); }
 
 void GLWindow::Raise() { SDL_RaiseWindow(window_); }
 
+void GLWindow::Restore() { SDL_RestoreWindow(window_); }
+
 bool GLWindow::IsMinimized() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
 }

@@ -67,6 +67,8 @@ public:
     bool IsFullScreen() const;
     void Show();
     void Raise();
+    // Back from maximised or minimised to the normal size.
+    void Restore();
     bool IsMinimized() const;
     bool HasInputFocus() const;
     void SetTitle(const std::string& title);

@@ -1,0 +1,217 @@
+#include "app/MainWindow.h"
+
+#include "app/Input.h"
+#include "app/WindowLinks.h"
+#include "foundation/LanguageSettings.h"
+#include "platform/Display.h"
+#include "platform/Events.h"
+#include "platform/GLWindow.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace Core {
+
+namespace {
+
+constexpr int kEnter = 13, kEscape = 27, kF4 = 115, kF10 = 121;
+
+std::string IconvName(int codePage) {
+    if (codePage == 0) return "CP1252";
+    if (codePage == 65001) return "UTF-8";
+    return "CP" + std::to_string(codePage);
+}
+
+// The typed text as bytes of the code page; a character the page lacks is dropped.
+std::string ToCodePage(const std::string& utf8, int codePage) {
+    iconv_t converter = iconv_open(IconvName(codePage).c_str(), "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return "";
+    std::string out;
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        char buffer[16];
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof(buffer);
+        const std::size_t result = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+        // Skip the one character that cannot be written (or a broken byte).
+        std::size_t skip = 1;
+        while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
+        in += skip;
+        inLeft -= skip;
+    }
+    iconv_close(converter);
+    return out;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(bool windowed, const std::string& title, const std::string& className,
+                       WindowApplication& application, WindowDevice& device, InputState& input)
+    : application_(application), device_(device), input_(input), className_(className),
+      windowed_(windowed) {
+    TakeWorkArea();
+    const IRect rect = ComputeWindowRect(windowed);
+    Platform::GLWindowDesc desc;
+    desc.title = title;
+    desc.width = rect.width;
+    desc.height = rect.height;
+    desc.fullScreen = !windowed;
+    window_ = Platform::GLWindow::Create(desc);
+    if (!window_) return;
+    if (windowed) window_->CenterInUsableBounds();
+    const IRect client = GetClientRect();
+    device_.BindWindow(window_.get(), client.width, client.height);
+}
+
+MainWindow::~MainWindow() {
+    if (!window_) return;
+    device_.ReleaseDevice();
+}
+
+void MainWindow::TakeWorkArea() {
+    Platform::DisplayBounds area;
+    if (Platform::GetUsableBounds(area)) workArea_ = IRect(area.x, area.y, area.width, area.height);
+}
+
+IRect MainWindow::ComputeWindowRect(bool windowed) {
+    const int width = window_ ? device_.GetTargetWidth() : application_.GetWidth();
+    const int height = window_ ? device_.GetTargetHeight() : application_.GetHeight();
+    if (!windowed) {
+        const IRect mode = device_.FindDisplayMode(width, height);
+        return IRect(0, 0, mode.width, mode.height);
+    }
+    // The window manager adds the frame, so the window is the client size.
+    return FitToWorkArea(width, height, Platform::GetDpiScale(), workArea_);
+}
+
+IRect MainWindow::FitToWorkArea(int width, int height, float dpiScale, const IRect& workArea) {
+    const int w = static_cast<int>(width * dpiScale);
+    const int h = static_cast<int>(height * dpiScale);
+    if (workArea.width <= 0 || workArea.height <= 0 || (workArea.width >= w && workArea.height >= h))
+        return IRect(0, 0, w, h);
+    const float rw = static_cast<float>(workArea.width) / w;
+    const float rh = static_cast<float>(workArea.height) / h;
+    if (rh > rw) return IRect(0, 0, workArea.width, static_cast<int>(h * rw));
+    return IRect(0, 0, static_cast<int>(w * rh), workArea.height);
+}
+
+void MainWindow::SetWindowed(bool windowed) {
+    if (windowed == windowed_ || !window_) return;
+    windowed_ = windowed;
+    application_.SetFullScreen(!windowed);
+    const IRect rect = ComputeWindowRect(windowed);
+    if (!windowed) {
+        window_->SetFullScreen(true);
+        window_->Raise();
+        const IRect client = GetClientRect();
+        device_.Reset(false, client.width, client.height);
+        application_.SetCustomCursorShown(true);
+    } else {
+        window_->SetFullScreen(false);
+        window_->Restore();
+        window_->SetWindowSize(rect.width, rect.height);
+        window_->Show();
+        window_->Raise();
+        const IRect client = GetClientRect();
+        device_.Reset(true, client.width, client.height);
+        window_->CenterInUsableBounds();
+    }
+    application_.OnWindowModeApplied();
+}
+
+bool MainWindow::IsMouseInClient() const { return window_ && window_->IsMouseInside(); }
+
+IRect MainWindow::GetClientRect() const {
+    if (!window_) return IRect();
+    const Platform::WindowSize size = window_->GetDrawableSize();
+    return IRect(0, 0, size.width, size.height);
+}
+
+void MainWindow::BringToFront() {
+    if (!window_) return;
+    window_->Show();
+    window_->Raise();
+}
+
+void MainWindow::WindowProc(const Platform::Event& event) {
+    using Platform::EventType;
+    switch (event.type) {
+    case EventType::Quit:
+    case EventType::Close: application_.Stop(); break;
+    case EventType::Maximized:
+        // The maximise box asks for full screen.
+        if (windowed_) modeSwitchPending_ = true;
+        break;
+    case EventType::FocusLost: application_.SetPause(true); break;
+    case EventType::Minimized:
+        minimized_ = true;
+        application_.SetPause(true);
+        break;
+    case EventType::FocusGained:
+        if (!minimized_) application_.SetPause(false);
+        break;
+    case EventType::Restored:
+        minimized_ = false;
+        application_.SetPause(false);
+        break;
+    case EventType::Exposed:
+        if (application_.IsPaused()) application_.DrawFrame();
+        break;
+    case EventType::DisplayChanged: TakeWorkArea(); break;
+    case EventType::KeyDown: OnKeyDown(event); break;
+    case EventType::KeyUp: input_.SetKeyDown(event.virtualKey, false); break;
+    case EventType::Text:
+        if (!event.alt) OnText(event.text);
+        break;
+    case EventType::MouseMove: input_.OnMouseMove(event.x, event.y); break;
+    case EventType::ButtonDown:
+    case EventType::ButtonUp: OnButton(event); break;
+    case EventType::Wheel: input_.OnWheel(event.wheelDelta); break;
+    }
+}
+
+void MainWindow::OnKeyDown(const Platform::Event& event) {
+    const int code = event.virtualKey;
+    if (code <= 0) return;
+    // System keys: Alt, F10 and anything pressed with Alt.
+    if (event.alt || code == 18 || code == kF10) {
+        if (code == kEnter) modeSwitchPending_ = true;
+        else if (code == kF4) application_.Stop();
+        return;
+    }
+    input_.SetKeyDown(code, true);
+    if (code < 91) application_.RunKeyScript(code);
+    input_.OnChar(-code);
+    // Text input carries no control characters; these keys type them.
+    if (code == 8 || code == 9 || code == kEnter || code == kEscape) input_.OnChar(code);
+}
+
+void MainWindow::OnText(const std::string& utf8) {
+    for (unsigned char byte : ToCodePage(utf8, LanguageSettings::GetCodePage()))
+        if (byte >= 32) input_.OnChar(byte);
+}
+
+void MainWindow::OnButton(const Platform::Event& event) {
+    const bool down = event.type == Platform::EventType::ButtonDown;
+    const bool left = event.button == Platform::MouseButton::Left;
+    if (!left && event.button != Platform::MouseButton::Right) return;
+    if (down && event.clicks % 2 == 0) {
+        // The second press of a double click is the double click alone.
+        if (left) input_.OnDoubleClick();
+        return;
+    }
+    if (down) {
+        if (left) input_.OnLeftDown();
+        else input_.OnRightDown();
+    } else {
+        if (left) input_.OnLeftUp();
+        else input_.OnRightUp();
+    }
+    if (window_) window_->CaptureMouse(down);
+}
+
+}  // namespace Core

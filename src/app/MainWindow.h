@@ -1,0 +1,75 @@
+#pragma once
+// The program's one window: created windowed or full screen, sized for the back
+// buffer and the work area, switched between the two modes, and its event
+// procedure, which turns window events into application events and input.
+
+#include "foundation/IRect.h"
+
+#include <memory>
+#include <string>
+
+namespace Platform {
+class GLWindow;
+struct Event;
+}  // namespace Platform
+
+namespace Core {
+
+class InputState;
+class WindowApplication;
+class WindowDevice;
+
+class MainWindow {
+public:
+    // Creates and shows the window and binds the render device to it. The window
+    // class name has no meaning here; it is kept for the identity texts.
+    MainWindow(bool windowed, const std::string& title, const std::string& className,
+               WindowApplication& application, WindowDevice& device, InputState& input);
+    // Releases the render device, then the window.
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // False when the window or its GL context could not be created (logged).
+    bool IsCreated() const { return window_ != nullptr; }
+
+    // (0, 0, width, height) of the window for the render target's size.
+    IRect ComputeWindowRect(bool windowed);
+    // The windowed rule: the size times the DPI scale, shrunk to the work area
+    // keeping its shape when it does not fit.
+    static IRect FitToWorkArea(int width, int height, float dpiScale, const IRect& workArea);
+    void SetWindowed(bool windowed);
+    bool IsWindowed() const { return windowed_; }
+    bool IsMouseInClient() const;
+    IRect GetClientRect() const;
+
+    // Set by Alt+Enter and by maximising; the main loop takes it.
+    bool IsModeSwitchPending() const { return modeSwitchPending_; }
+    void ClearModeSwitchPending() { modeSwitchPending_ = false; }
+
+    // The window procedure: one translated event.
+    void WindowProc(const Platform::Event& event);
+    // Best effort: another start asked for this window.
+    void BringToFront();
+
+    Platform::GLWindow* GetWindow() const { return window_.get(); }
+    const std::string& GetClassName() const { return className_; }
+
+private:
+    void TakeWorkArea();
+    void OnKeyDown(const Platform::Event& event);
+    void OnText(const std::string& utf8);
+    void OnButton(const Platform::Event& event);
+
+    WindowApplication& application_;
+    WindowDevice& device_;
+    InputState& input_;
+    std::unique_ptr<Platform::GLWindow> window_;
+    IRect workArea_;
+    std::string className_;
+    bool windowed_ = true;
+    bool modeSwitchPending_ = false;
+    bool minimized_ = false;
+};
+
+}  // namespace Core
