@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 
@@ -130,8 +131,13 @@ Log::~Log() { Close(); }
 
 Log& Log::Instance()
 {
-    static Log log;
-    return log;
+    // Never destroyed, so that other globals may still log from their destructors:
+    // the footer is appended at exit instead, and lines after it go nowhere.
+    static Log* const log = [] {
+        std::atexit([] { Log::Instance().Close(); });
+        return new Log;
+    }();
+    return *log;
 }
 
 void Log::Open(const std::string& path, bool truncate)

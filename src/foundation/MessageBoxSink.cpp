@@ -4,24 +4,25 @@
 
 namespace {
 
-std::mutex& SinkMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
+struct SinkSlot {
+    std::mutex mutex;
+    MessageBoxSink sink;
+};
 
-MessageBoxSink& CurrentSink()
+// Never destroyed: a box may still be asked for while the process exits.
+SinkSlot& Slot()
 {
-    static MessageBoxSink sink;
-    return sink;
+    static SinkSlot* const slot = new SinkSlot;
+    return *slot;
 }
 
 }  // namespace
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink)
 {
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    std::swap(CurrentSink(), sink);
+    SinkSlot& slot = Slot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    std::swap(slot.sink, sink);
     return sink;
 }
 
@@ -29,8 +30,9 @@ void ShowMessageBox(const std::string& caption, const std::string& text)
 {
     MessageBoxSink sink;
     {
-        std::lock_guard<std::mutex> lock(SinkMutex());
-        sink = CurrentSink();
+        SinkSlot& slot = Slot();
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        sink = slot.sink;
     }
     if (sink)
         sink(caption, text);

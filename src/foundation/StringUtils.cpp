@@ -1,6 +1,7 @@
 #include "foundation/StringUtils.h"
 
 #include "foundation/Log.h"
+#include "foundation/NumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -65,7 +66,7 @@ std::string IconvName(int codePage)
     switch (codePage) {
     case 0: return "CP1252";
     case 65001: return "UTF-8";
-    default: return "CP" + std::to_string(codePage);
+    default: return "CP" + IntToString(codePage);
     }
 }
 
@@ -197,7 +198,7 @@ std::u16string CodePageToWide(const std::string& bytes, int codePage)
     const std::string name = IconvName(codePage);
     Iconv converter(HostIsLittleEndian() ? "UTF-16LE" : "UTF-16BE", name.c_str());
     if (!converter.ok()) {
-        LogError("Cannot convert text from code page " + std::to_string(codePage));
+        LogError("Cannot convert text from code page " + IntToString(codePage));
         return std::u16string();
     }
     const std::size_t length = std::min(bytes.size(), bytes.find('\0'));
@@ -222,7 +223,7 @@ std::u16string CodePageToWide(const std::string& bytes, int codePage)
             ++in;
             --inLeft;
         } else {
-            LogError("Cannot convert text from code page " + std::to_string(codePage));
+            LogError("Cannot convert text from code page " + IntToString(codePage));
             return std::u16string();
         }
     }

@@ -39,7 +39,7 @@ std::string ToForwardSlashes(const std::string& path);
 std::string RemoveExtension(const std::string& path);
 bool RemovePrefix(std::string& text, const std::string& prefix);
 std::string TrimChar(const std::string& text, char c);
-std::vector<std::string> SplitString(const std::string& text, char separator, bool trim);
+std::vector<std::string> SplitString(const std::string& text, char separator, bool trim = false);
 std::string PrefixLines(const std::string& text, const std::string& prefix, bool skipFirst);
 // '*' stands for one or more characters (earliest match of what follows, no
 // backtracking), '?' for exactly one; everything else matches byte for byte.

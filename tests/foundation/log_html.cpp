@@ -232,6 +232,28 @@ TEST_F(LogFile, FreeFunctionsWriteTheGlobalLogAndShowBoxes)
     EXPECT_EQ(shown[1].text, "boom");
 }
 
+struct LogsWhenDestroyed {
+    ~LogsWhenDestroyed() { LogMessage("late"); }
+};
+
+TEST_F(LogFile, GlobalLogGetsItsFooterAtExitAndOutlivesOtherGlobals)
+{
+    // A fresh process, where the global log is not made yet. It runs this test again
+    // from the start, so the parent's path reaches it through the environment.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("VANTOREL_TEST_EXIT_LOG", path_.c_str(), 0);
+    EXPECT_EXIT(
+        {
+            static LogsWhenDestroyed before;  // made before the log, so torn down after it
+            Log::Instance().Open(std::getenv("VANTOREL_TEST_EXIT_LOG"), true);
+            LogMessage("x");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("VANTOREL_TEST_EXIT_LOG");
+    EXPECT_EQ(Lines(), "@" + kBlack + "x</Font><BR>" + kFooter);
+}
+
 TEST(MessageBoxSinkTest, RecorderRestoresThePreviousSink)
 {
     std::vector<std::string> outer;
