@@ -1,6 +1,6 @@
 #include "platform/GLWindow.h"
 
-#include "platform/PlatformLog.h"
+#include "foundation/Log.h"
 
 #include <SDL.h>
 
@@ -53,7 +53,7 @@ CreatedWindow CreateWindowWithContext(const char* title, int x, int y, int w, in
 VideoSystem::VideoSystem() {
     std::lock_guard<std::mutex> lock(videoMutex);
     if (videoUsers == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        LogFailure(std::string("SDL video init failed: ") + SDL_GetError());
+        LogError(std::string("SDL video init failed: ") + SDL_GetError());
         return;
     }
     ++videoUsers;
@@ -76,7 +76,7 @@ std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowDesc& desc) {
     CreatedWindow made = CreateWindowWithContext(desc.title.c_str(), desc.x, desc.y, desc.width,
                                                  desc.height, flags, false);
     if (!made.context) {
-        LogFailure(std::string("Can't create the OpenGL 2.1 window: ") + SDL_GetError());
+        LogError(std::string("Can't create the OpenGL 2.1 window: ") + SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<GLWindow> window(new GLWindow());
@@ -168,14 +168,14 @@ unsigned GLWindow::GetId() const { return SDL_GetWindowID(window_); }
 
 std::unique_ptr<LoaderContext> GLWindow::CreateLoaderContext() {
     if (!MakeCurrent()) {
-        LogFailure(std::string("Can't make the main GL context current: ") + SDL_GetError());
+        LogError(std::string("Can't make the main GL context current: ") + SDL_GetError());
         return nullptr;
     }
     CreatedWindow made = CreateWindowWithContext("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN, true);
     // Creating a context makes it current; the main thread keeps drawing with its own.
     MakeCurrent();
     if (!made.context) {
-        LogFailure(std::string("Can't create a loader GL context: ") + SDL_GetError());
+        LogError(std::string("Can't create a loader GL context: ") + SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<LoaderContext> loader(new LoaderContext());
