@@ -222,19 +222,27 @@ private:
     // transforms of stages 0..7, 9 the projection.
     enum { WORLD_SLOT = 0, TEXTURE_SLOT0 = 1, PROJECTION_SLOT = 9, SLOT_COUNT = 10 };
     static int SlotOfMode(int mode);  // -1 outside 1..10
-    math::Matrix& CurrentTransform();
+    // The transform of the selected mode, marked as changed; null outside 1..10.
+    math::Matrix* ModeTransform();
     void MarkTransformDirty(int slot);
     void ApplyViewport();
-    void ApplyBlendFactors(int mode);
-    void ApplyAlphaTest();
+    void ApplyClipPlanes();
+    // 0 when target and window aspects are alike (or windowed), 1 when the
+    // target is wider, -1 when narrower.
+    int CompareAspects() const;
+    // A GL context is current, so GL objects may be freed.
     bool HasGL() const;
     int SurfaceHeight() const;  // height of what is drawn into (target or back buffer)
     void ReadDisplayModes();
-    void ResetTransforms();
 
     // Immediate drawing from memory: stride and offsets of the layout; the
     // colour array is swizzled on the CPU when BGRA arrays are missing.
     void DrawFromMemory(unsigned primitive, const void* vertices, int count, int stride, int uvSets);
+    // Points the GL arrays at vertices in memory (base) or in the bound array
+    // buffer (base null); colorOffset -1 for vertices without colour.
+    void SetClientArrays(const void* base, int count, int stride, int colorOffset, int uvOffset, int uvSets);
+    void BindArrayBuffer(unsigned buffer);
+    void PrepareDraw();
     void DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer& vertices, const SceneGraph::DeviceBuffer* indices);
 
     Platform::GLWindow* window_ = nullptr;
@@ -250,6 +258,14 @@ private:
     Platform::DisplayMode desktopMode_;
 
     bool bgraArrays_ = false;
+    int maxLights_ = 8;
+    int textureUnits_ = 8;
+    // GL state the device tracks to skip redundant calls.
+    bool depthWrite_ = false;
+    bool frontFaceInTarget_ = false;
+    bool colorArray_ = false;
+    int texCoordArrays_ = 0;
+    unsigned boundArrayBuffer_ = 0;
     bool forcePow2_ = false;
     std::vector<uint8_t> swizzled_;  // CPU colour swizzle when GL_BGRA arrays are missing
 
@@ -283,19 +299,38 @@ private:
 
     Vertex quad_[4];  // DrawQuadUV's vertices (main thread only)
 
-    // Size of the current render-target surface while rendering to a target;
-    // the target half sets it in BeginRenderToTarget.
+    // Size of the current render-target surface while rendering to a target:
+    // BeginRenderToTarget sets it (with the interface's rendering-to-target
+    // flag) before it resets the viewport; target sizes and the GL viewport's
+    // flip read it.
     int targetSurfaceWidth_ = 0;
     int targetSurfaceHeight_ = 0;
 
-    // The texture, target and shader halves of the device (separate sources)
-    // are told about the device's life through these.
-    void ApplyDefaultStageStates();   // after creation and every reset
-    void BeforeReset();               // pick target, targets, shaders, textures released
-    void AfterReset();                // textures uploaded, targets and shaders re-created
-    void ReleaseStageResources();     // ReleaseDevice
+    // The texture, target and shader halves of the device (their own sources)
+    // take part in the device's life through these. Conventions there: leave
+    // glActiveTexture at unit 0 and glClientActiveTexture alone (the vertex
+    // arrays are this half's); call FlushTransforms before drawing on their own.
+    void ApplyDefaultStageStates();   // end of SetDefaultRenderStates (creation and every reset)
+    void BeforeReset();               // Reset steps 1-3 and, when a window is bound, 5
+    void AfterReset();                // Reset steps 9-11, after the viewport is reset
+    void ReleaseStageResources();     // start of ReleaseDevice
 
     // --- textures, stages, targets, shaders state ---
+    // Kept in RenderDeviceImplState.h, shared by the texture, target and shader
+    // sources of the device.
+    struct StageData;
+    static std::shared_ptr<StageData> MakeStageData();
+    std::shared_ptr<StageData> stage_ = MakeStageData();
+
+    // Hands the stage states and bindings to GL where they changed.
+    void ApplyStages();
+    // Empties every active stage (colour disabled, no texture) and clears the
+    // bound flags (the first step of every stage-0 bind).
+    void EmptyActiveStages();
+    // Sampler settings of the texture bound at the active unit.
+    void ApplySampler(unsigned glTarget, int filter, int addressMode);
+    // On-demand upload of a texture bound before its upload.
+    void UploadOnBind(Texture* texture, bool groupAlways);
     // --- end of textures, stages, targets, shaders state ---
 };
 

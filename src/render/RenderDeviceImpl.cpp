@@ -1,0 +1,834 @@
+// Device life, frame, render states, lights and material, immediate drawing and
+// the scene graph's device buffers.
+#include "render/RenderDeviceImpl.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+#include "foundation/Log.h"
+#include "platform/GLWindow.h"
+#include "render/GLErrorCheck.h"
+#include "render/VertexBuffer.h"
+#include "scenegraph/DeviceBuffer.h"
+#include "scenegraph/Light.h"
+#include "scenegraph/Material.h"
+#include "scenegraph/VertexLayout.h"
+
+namespace Render {
+namespace {
+
+// The device outlives every other global: buffers and textures held by them
+// still release through it at exit (with no context, that frees nothing).
+union DeviceStorage {
+    DeviceStorage() { new (&impl) RenderDeviceImpl(); }
+    ~DeviceStorage() {}
+    RenderDeviceImpl impl;
+};
+DeviceStorage deviceStorage;
+
+constexpr float Pi = 3.14159265f;
+
+const GLenum primitiveOfKind[] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP};
+
+// Vertices a primitive kind uses out of n (whole primitives only).
+int UsedVertices(int kind, int n)
+{
+    switch (kind) {
+    case PRIMITIVE_POINTS: return n;
+    case PRIMITIVE_LINES: return n / 2 * 2;
+    case PRIMITIVE_LINE_STRIP: return n >= 2 ? n : 0;
+    case PRIMITIVE_TRIANGLES: return n / 3 * 3;
+    case PRIMITIVE_TRIANGLE_STRIP: return n >= 3 ? n : 0;
+    default: return 0;
+    }
+}
+
+void SetColor4(GLenum light, GLenum name, const SceneGraph::ColorValue& c)
+{
+    const GLfloat v[4] = {c.r, c.g, c.b, c.a};
+    glLightfv(light, name, v);
+}
+
+void SetMaterialColor(GLenum name, const SceneGraph::ColorValue& c)
+{
+    const GLfloat v[4] = {c.r, c.g, c.b, c.a};
+    glMaterialfv(GL_FRONT_AND_BACK, name, v);
+}
+
+const char* BoolText(bool b) { return b ? "true" : "false"; }
+
+}  // namespace
+
+RenderDeviceImpl* const device = &deviceStorage.impl;
+
+RenderDeviceImpl::RenderDeviceImpl()
+{
+    for (int slot : {int(WORLD_SLOT), int(TEXTURE_SLOT0), int(PROJECTION_SLOT)})
+        stacks_[slot].reserve(32);
+}
+
+RenderDeviceImpl::~RenderDeviceImpl() = default;
+
+bool RenderDeviceImpl::HasGL() const { return window_ != nullptr && Platform::HasCurrentGLContext(); }
+
+// --- device life and frame -------------------------------------------------
+
+void RenderDeviceImpl::BindWindowDX(Platform::GLWindow* window, int width, int height)
+{
+    if (!window) {
+        LogError("BindWindowDX: no window");
+        return;
+    }
+    window_ = window;
+    windowWidth_ = width;
+    windowHeight_ = height;
+    windowed_ = !window->IsFullScreen();
+    window->MakeCurrent();
+    window->SetSwapInterval(swapInterval_);
+
+    bgraArrays_ = epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_vertex_array_bgra") ||
+                  epoxy_has_gl_extension("GL_EXT_vertex_array_bgra");
+    GLint planes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    maxClipPlanes_ = std::min<int>(planes, 32);
+    GLint coords = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_COORDS, &coords);
+    textureUnits_ = std::clamp<int>(coords, 1, 8);
+    GLint lights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &lights);
+    maxLights_ = std::max<int>(lights, 0);
+
+    SetDefaultRenderStates();
+    GetParticleVertexBuffer().ResizeQuads(300);
+    ResetViewportToTarget();
+    CheckGLError("BindWindowDX: ");
+}
+
+void RenderDeviceImpl::ReleaseDevice()
+{
+    ReleaseStageResources();
+    // The context belongs to the window; without the device's hold on it, later
+    // releases only drop their names.
+    window_ = nullptr;
+}
+
+void RenderDeviceImpl::Reset(bool windowed, int width, int height)
+{
+    BeforeReset();
+    if (!window_)
+        return;
+    windowWidth_ = width;
+    windowHeight_ = height;
+    windowed_ = windowed;
+    window_->SetFullScreen(!windowed);
+    if (windowed)
+        window_->SetWindowSize(width, height);
+    window_->SetSwapInterval(swapInterval_);
+
+    SetDefaultRenderStates();
+    transforms_[WORLD_SLOT].SetIdentity();
+    transforms_[PROJECTION_SLOT].SetIdentity();
+    transforms_[TEXTURE_SLOT0].SetIdentity();
+    dirtyTransforms_ |= 1u << WORLD_SLOT | 1u << PROJECTION_SLOT | 1u << TEXTURE_SLOT0;
+    ResetViewportToTarget();
+    AfterReset();
+}
+
+bool RenderDeviceImpl::CheckDeviceLost() { return false; }
+
+void RenderDeviceImpl::SetDefaultRenderStates()
+{
+    Log::Instance().Write(std::string("Textures pow2: ") + BoolText(forcePow2_) + " conditional non-pow2: " +
+                          BoolText(false));
+    EnableCulling(false);
+    EnableLighting(false);
+    depthWrite_ = false;
+    if (window_) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        // Fixed-function lighting as the engine expects it: no global ambient,
+        // the local viewer, the vertex colour as diffuse material.
+        const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+        glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+        glDisable(GL_NORMALIZE);
+        glShadeModel(GL_SMOOTH);
+        // Every draw uses vertex arrays; the tracked array state starts over.
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        colorArray_ = false;
+        texCoordArrays_ = textureUnits_;
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        boundArrayBuffer_ = 0;
+    }
+    EnableAlphaBlending(true);
+    SetAlphaTest(alphaTestRef_);
+    EnableFog(false);
+    SetFog(0.0f, 1.0f, 1.0f, 3, 0, Color(1, 47, 141, 255));
+    SetBlendMode(BLEND_ALPHA);
+    ApplyDefaultStageStates();
+    dirtyTransforms_ = ~0u;
+    frontFaceInTarget_ = false;
+    if (window_)
+        glFrontFace(GL_CCW);
+}
+
+void RenderDeviceImpl::BeginScene()
+{
+    SetInScene();
+    if (window_) {
+        // The whole drawable, letter-box margins included.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
+        for (unsigned i = 0; i < lightsInUse_ && i < unsigned(maxLights_); ++i)
+            glDisable(GL_LIGHT0 + i);
+    }
+    lightsInUse_ = 0;
+}
+
+void RenderDeviceImpl::EndScene() { ClearInScene(); }
+
+void RenderDeviceImpl::Present()
+{
+    if (window_)
+        window_->SwapBuffers();
+}
+
+void RenderDeviceImpl::ClearAndPresent()
+{
+    if (!window_)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
+    Present();
+}
+
+void RenderDeviceImpl::ClearDepth()
+{
+    if (!window_)
+        return;
+    // Like the viewport-bound clear the engine was written for.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_.x, SurfaceHeight() - viewport_.y - viewport_.height, viewport_.width, viewport_.height);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void RenderDeviceImpl::SetVSync(bool on) { swapInterval_ = on ? 1 : 0; }
+
+void RenderDeviceImpl::SetMultisampleLevel(int level) { multisampleLevel_ = level; }
+
+void RenderDeviceImpl::LogAdapterInfo()
+{
+    if (!window_)
+        return;
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return std::string(s ? reinterpret_cast<const char*>(s) : "");
+    };
+    Log& log = Log::Instance();
+    log.WritePlain("D3D Driver: " + text(GL_VENDOR));
+    log.WritePlain("Description: " + text(GL_RENDERER));
+    log.WritePlain("Version: " + text(GL_VERSION));
+}
+
+int RenderDeviceImpl::GetUsedVideoMemoryMB() const { return int(videoMemoryBytes_.load() >> 20); }
+
+void RenderDeviceImpl::AddVideoMemory(int64_t bytes) { videoMemoryBytes_ += bytes; }
+
+bool RenderDeviceImpl::NeedsPow2Textures() const { return forcePow2_; }
+
+void RenderDeviceImpl::ForcePow2Textures(bool force) { forcePow2_ = force; }
+
+void RenderDeviceImpl::SetScreenSize(int width, int height)
+{
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+void RenderDeviceImpl::SetExactDisplayMode(bool exact) { exactDisplayMode_ = exact; }
+
+void RenderDeviceImpl::BeginLayerInit() {}
+
+void RenderDeviceImpl::EndLayerInit() {}
+
+// --- render states -----------------------------------------------------------
+
+void RenderDeviceImpl::SetBlendMode(int mode)
+{
+    blendMode_ = mode;
+    if (!window_)
+        return;
+    switch (mode) {
+    case BLEND_ALPHA: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BLEND_MULTIPLY: glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
+    case BLEND_ADDITIVE: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+    case BLEND_REPLACE: glBlendFunc(GL_ONE, GL_ZERO); break;
+    case BLEND_INVERSE: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR); break;
+    default: break;  // stored only
+    }
+}
+
+int RenderDeviceImpl::GetBlendMode() const { return blendMode_; }
+
+void RenderDeviceImpl::EnableAlphaBlending(bool enable)
+{
+    if (window_)
+        enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+}
+
+void RenderDeviceImpl::SetAlphaTest(int reference)
+{
+    alphaTestRef_ = reference;
+    if (!window_)
+        return;
+    if (reference == 0) {
+        glDisable(GL_ALPHA_TEST);
+        return;
+    }
+    glEnable(GL_ALPHA_TEST);
+    // Half a step below the reference: byte alpha >= reference, free of float rounding.
+    glAlphaFunc(GL_GEQUAL, (float(reference) - 0.5f) / 255.0f);
+}
+
+int RenderDeviceImpl::GetAlphaTestRef() const { return alphaTestRef_; }
+
+void RenderDeviceImpl::EnableDepthTest(bool enable)
+{
+    depthWrite_ = enable;
+    if (!window_)
+        return;
+    enable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    glDepthMask(enable ? GL_TRUE : GL_FALSE);
+}
+
+void RenderDeviceImpl::EnableCulling(bool enable)
+{
+    if (!window_)
+        return;
+    // Faces that appear clockwise are culled (GL's back faces with CCW front).
+    if (enable) {
+        glCullFace(GL_BACK);
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void RenderDeviceImpl::EnableFog(bool enable)
+{
+    fogEnabled_ = enable;
+    if (window_)
+        enable ? glEnable(GL_FOG) : glDisable(GL_FOG);
+}
+
+bool RenderDeviceImpl::IsFogEnabled() const { return fogEnabled_; }
+
+void RenderDeviceImpl::SetFog(float start, float end, float density, int mode, int perVertex, const Color& color)
+{
+    if (!window_)
+        return;
+    glFogf(GL_FOG_DENSITY, density);
+    glFogf(GL_FOG_START, start);
+    glFogf(GL_FOG_END, end);
+    switch (mode) {
+    case 1: glFogi(GL_FOG_MODE, GL_EXP); break;
+    case 2: glFogi(GL_FOG_MODE, GL_EXP2); break;
+    case 3: glFogi(GL_FOG_MODE, GL_LINEAR); break;
+    default: break;  // none: GL keeps its mode, the fog switch decides
+    }
+    glHint(GL_FOG_HINT, perVertex == 1 ? GL_FASTEST : GL_NICEST);
+    const GLfloat c[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f};
+    glFogfv(GL_FOG_COLOR, c);
+}
+
+void RenderDeviceImpl::EnableLighting(bool enable)
+{
+    lightingEnabled_ = enable;
+    if (window_)
+        enable ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+}
+
+bool RenderDeviceImpl::IsLightingEnabled() const { return lightingEnabled_; }
+
+void RenderDeviceImpl::EnableVertexBlending(bool enable) { vertexBlending_ = enable; }
+
+void RenderDeviceImpl::SetAlpha(int alpha) { color_ = uint32_t(alpha & 0xFF) << 24 | 0x00FFFFFFu; }
+
+void RenderDeviceImpl::SetColor(const Color& color) { color_ = color.ToArgb(); }
+
+Color RenderDeviceImpl::GetColor() const { return Color(color_); }
+
+void RenderDeviceImpl::SetColorARGB(uint32_t argb) { color_ = argb; }
+
+uint32_t RenderDeviceImpl::GetColorARGB() const { return color_; }
+
+// --- lights and material -------------------------------------------------------
+
+void RenderDeviceImpl::AddLight(const std::shared_ptr<SceneGraph::Light>& light)
+{
+    if (!light || !light->IsEnabled())
+        return;
+    const unsigned index = lightsInUse_++;
+    if (!window_ || index >= unsigned(maxLights_))
+        return;
+    const GLenum id = GL_LIGHT0 + index;
+    // Lights are given in world space: set them with an identity modelview.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    SetColor4(id, GL_AMBIENT, light->GetAmbient());
+    SetColor4(id, GL_DIFFUSE, light->GetDiffuse());
+    SetColor4(id, GL_SPECULAR, light->GetSpecular());
+    const math::Vector3& p = light->GetPosition();
+    const math::Vector3& d = light->GetDirection();
+    const int type = light->GetType();
+    if (type == SceneGraph::Light::DIRECTIONAL) {
+        const GLfloat towards[4] = {-d.x, -d.y, -d.z, 0.0f};
+        glLightfv(id, GL_POSITION, towards);
+        glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+        glLightf(id, GL_CONSTANT_ATTENUATION, 1.0f);
+        glLightf(id, GL_LINEAR_ATTENUATION, 0.0f);
+        glLightf(id, GL_QUADRATIC_ATTENUATION, 0.0f);
+    } else if (auto* point = dynamic_cast<const SceneGraph::PointLight*>(light.get())) {
+        const GLfloat position[4] = {p.x, p.y, p.z, 1.0f};
+        glLightfv(id, GL_POSITION, position);
+        glLightf(id, GL_CONSTANT_ATTENUATION, point->GetAttenuation0());
+        glLightf(id, GL_LINEAR_ATTENUATION, point->GetAttenuation1());
+        glLightf(id, GL_QUADRATIC_ATTENUATION, point->GetAttenuation2());
+        auto* spot = type == SceneGraph::Light::SPOT ? dynamic_cast<const SceneGraph::SpotLight*>(point) : nullptr;
+        if (spot) {
+            const GLfloat direction[3] = {d.x, d.y, d.z};
+            glLightfv(id, GL_SPOT_DIRECTION, direction);
+            // GL has one cone: half the outer angle, the falloff as its exponent.
+            glLightf(id, GL_SPOT_CUTOFF, std::clamp(spot->GetOuterAngle() * 0.5f * 180.0f / Pi, 0.0f, 90.0f));
+            glLightf(id, GL_SPOT_EXPONENT, std::clamp(spot->GetFalloff(), 0.0f, 128.0f));
+        } else {
+            glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+        }
+    }
+    glEnable(id);
+    glPopMatrix();
+}
+
+void RenderDeviceImpl::SetMaterial(const std::shared_ptr<SceneGraph::Material>& material)
+{
+    if (!material)
+        return;
+    if (window_) {
+        SetMaterialColor(GL_AMBIENT, material->GetAmbient());
+        SetMaterialColor(GL_DIFFUSE, material->GetDiffuse());
+        // Specular highlights stay off, as the engine's render states have them.
+        SetMaterialColor(GL_SPECULAR, SceneGraph::ColorValue(0.0f, 0.0f, 0.0f, 1.0f));
+        SetMaterialColor(GL_EMISSION, material->GetEmissive());
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material->GetPower(), 0.0f, 128.0f));
+    }
+    if (std::shared_ptr<Texture> texture = material->GetTexture())
+        BindTexture(texture.get(), 0, 0);
+}
+
+// --- immediate drawing -----------------------------------------------------------
+
+void RenderDeviceImpl::PrepareDraw()
+{
+    FlushTransforms();
+    // A target is drawn without the flip a top-down surface needed, so faces
+    // keep the winding they had there.
+    const bool inTarget = IsRenderingToTarget();
+    if (inTarget != frontFaceInTarget_) {
+        frontFaceInTarget_ = inTarget;
+        glFrontFace(inTarget ? GL_CW : GL_CCW);
+    }
+}
+
+void RenderDeviceImpl::SetClientArrays(const void* base, int count, int stride, int colorOffset, int uvOffset,
+                                       int uvSets)
+{
+    // base is null for arrays in a GL buffer: then the pointers are offsets.
+    auto at = [base](int offset) { return reinterpret_cast<const void*>(uintptr_t(base) + uintptr_t(offset)); };
+    glVertexPointer(3, GL_FLOAT, stride, base);
+    const bool colors = colorOffset >= 0;
+    if (colors != colorArray_) {
+        colorArray_ = colors;
+        colors ? glEnableClientState(GL_COLOR_ARRAY) : glDisableClientState(GL_COLOR_ARRAY);
+    }
+    if (!colors) {
+        glColor4ub(255, 255, 255, 255);
+    } else if (bgraArrays_ || !base) {
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, at(colorOffset));
+    } else {
+        // Without BGRA arrays the colours go as RGBA from a CPU copy.
+        swizzled_.resize(size_t(count) * 4);
+        const auto* in = static_cast<const uint8_t*>(at(colorOffset));
+        for (size_t i = 0; i < size_t(count); ++i, in += stride) {
+            swizzled_[i * 4 + 0] = in[2];
+            swizzled_[i * 4 + 1] = in[1];
+            swizzled_[i * 4 + 2] = in[0];
+            swizzled_[i * 4 + 3] = in[3];
+        }
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, swizzled_.data());
+    }
+    for (int set = 0; set < std::max(uvSets, texCoordArrays_); ++set) {
+        glClientActiveTexture(GL_TEXTURE0 + set);
+        if (set < uvSets) {
+            if (set >= texCoordArrays_)
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, stride, at(uvOffset + set * 8));
+        } else {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+    texCoordArrays_ = uvSets;
+    glClientActiveTexture(GL_TEXTURE0);
+}
+
+void RenderDeviceImpl::BindArrayBuffer(unsigned buffer)
+{
+    if (buffer != boundArrayBuffer_) {
+        boundArrayBuffer_ = buffer;
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    }
+}
+
+void RenderDeviceImpl::DrawFromMemory(unsigned primitive, const void* vertices, int count, int stride, int uvSets)
+{
+    if (!window_ || count <= 0)
+        return;
+    PrepareDraw();
+    BindArrayBuffer(0);
+    SetClientArrays(vertices, count, stride, offsetof(Vertex, color), offsetof(Vertex, u), uvSets);
+    glDrawArrays(primitive, 0, count);
+}
+
+void RenderDeviceImpl::DrawQuadUV(const math::Vector3& p1, const math::Vector3& p2, const math::Vector3& p3,
+                                  const math::Vector3& p4, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                                  const FPoint& uv1, const FPoint& uv2, const FPoint& uv3, const FPoint& uv4)
+{
+    quad_[0] = Vertex{p1.x, p1.y, p1.z, c1, uv1.x, uv1.y};
+    quad_[1] = Vertex{p2.x, p2.y, p2.z, c2, uv2.x, uv2.y};
+    quad_[2] = Vertex{p3.x, p3.y, p3.z, c3, uv3.x, uv3.y};
+    quad_[3] = Vertex{p4.x, p4.y, p4.z, c4, uv4.x, uv4.y};
+    DrawFromMemory(GL_TRIANGLE_STRIP, quad_, 4, sizeof(Vertex), 1);
+}
+
+void RenderDeviceImpl::DrawQuadRectUV(const math::Vector3& p1, const math::Vector3& p2, const math::Vector3& p3,
+                                      const math::Vector3& p4, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                                      const FRect& uv)
+{
+    const Vertex v[4] = {{p1.x, p1.y, p1.z, c1, uv.xStart, uv.yStart},
+                         {p2.x, p2.y, p2.z, c2, uv.xEnd, uv.yStart},
+                         {p3.x, p3.y, p3.z, c3, uv.xStart, uv.yEnd},
+                         {p4.x, p4.y, p4.z, c4, uv.xEnd, uv.yEnd}};
+    DrawFromMemory(GL_TRIANGLE_STRIP, v, 4, sizeof(Vertex), 1);
+}
+
+void RenderDeviceImpl::DrawQuadVertices(const Vertex* vertices)
+{
+    DrawFromMemory(GL_TRIANGLE_STRIP, vertices, 4, sizeof(Vertex), 1);
+}
+
+void RenderDeviceImpl::DrawQuadTex2(const VertexTex2* vertices)
+{
+    DrawFromMemory(GL_TRIANGLE_STRIP, vertices, 4, sizeof(VertexTex2), 2);
+}
+
+void RenderDeviceImpl::DrawQuadTex3(const VertexTex3* vertices)
+{
+    DrawFromMemory(GL_TRIANGLE_STRIP, vertices, 4, sizeof(VertexTex3), 3);
+}
+
+void RenderDeviceImpl::DrawLine(const math::Vector3& from, const math::Vector3& to)
+{
+    const Vertex v[2] = {{from.x, from.y, from.z, color_, 0.0f, 0.0f}, {to.x, to.y, to.z, color_, 1.0f, 1.0f}};
+    DrawFromMemory(GL_LINE_STRIP, v, 2, sizeof(Vertex), 1);
+}
+
+void RenderDeviceImpl::DrawTriangles(const Vertex* vertices, int count)
+{
+    DrawFromMemory(GL_TRIANGLES, vertices, count / 3 * 3, sizeof(Vertex), 1);
+}
+
+void RenderDeviceImpl::DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const FPoint& uv1,
+                                    const FPoint& uv2, const FPoint& uv3)
+{
+    if ((color_ >> 24) == 0)
+        return;
+    DrawTriangleColored(x1, y1, x2, y2, x3, y3, uv1, uv2, uv3, color_, color_, color_);
+}
+
+void RenderDeviceImpl::DrawTriangleColored(float x1, float y1, float x2, float y2, float x3, float y3,
+                                           const FPoint& uv1, const FPoint& uv2, const FPoint& uv3, uint32_t c1,
+                                           uint32_t c2, uint32_t c3)
+{
+    const Vertex v[3] = {{x1, y1, 0.0f, c1, uv1.x, uv1.y}, {x2, y2, 0.0f, c2, uv2.x, uv2.y},
+                         {x3, y3, 0.0f, c3, uv3.x, uv3.y}};
+    DrawFromMemory(GL_TRIANGLE_STRIP, v, 3, sizeof(Vertex), 1);
+}
+
+void RenderDeviceImpl::DrawTriangleTex2(float x1, float y1, float x2, float y2, float x3, float y3,
+                                        const FPoint& uv1, const FPoint& uv2, const FPoint& uv3, const FPoint& uv1b,
+                                        const FPoint& uv2b, const FPoint& uv3b)
+{
+    if ((color_ >> 24) == 0)
+        return;
+    const VertexTex2 v[3] = {{x1, y1, 0.0f, color_, uv1.x, uv1.y, uv1b.x, uv1b.y},
+                             {x2, y2, 0.0f, color_, uv2.x, uv2.y, uv2b.x, uv2b.y},
+                             {x3, y3, 0.0f, color_, uv3.x, uv3.y, uv3b.x, uv3b.y}};
+    DrawFromMemory(GL_TRIANGLE_STRIP, v, 3, sizeof(VertexTex2), 2);
+}
+
+// --- VertexBuffer operations --------------------------------------------------------
+
+void RenderDeviceImpl::CreateVertexBuffer(VertexBuffer& buffer, int vertexCount)
+{
+    ReleaseVertexBuffer(buffer);
+    if (vertexCount < 1 || !window_)
+        return;
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount) * GLsizeiptr(sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, boundArrayBuffer_);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR || name == 0) {
+        LogError("couldn't create vertex buffer: " + std::to_string(error));
+        LogError(std::string("Create VB:  : ") + GLErrorName(error));
+        if (name != 0)
+            glDeleteBuffers(1, &name);
+        return;
+    }
+    buffer.SetDeviceBuffer(name, vertexCount);
+}
+
+void RenderDeviceImpl::CreateIndexBuffer(VertexBufferIndexed& buffer, int indexCount)
+{
+    ReleaseIndexBuffer(buffer);
+    if (indexCount < 1 || !window_)
+        return;
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount) * 2, nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (CheckGLError("Create IB: ")) {
+        glDeleteBuffers(1, &name);
+        return;
+    }
+    buffer.SetDeviceIndexBuffer(name, indexCount);
+}
+
+void RenderDeviceImpl::UploadVertices(VertexBuffer& buffer, int count)
+{
+    if (buffer.GetDeviceBuffer() == 0 || !window_)
+        return;
+    if (count <= 0 || count > buffer.GetVertexCount())
+        count = buffer.GetVertexCount();
+    count = std::min(count, buffer.GetDeviceBufferVertices());
+    if (count <= 0)
+        return;
+    BindArrayBuffer(buffer.GetDeviceBuffer());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count) * GLsizeiptr(sizeof(Vertex)), buffer.GetVertices().data());
+}
+
+void RenderDeviceImpl::UploadIndices(VertexBufferIndexed& buffer)
+{
+    if (buffer.GetDeviceIndexBuffer() == 0 || !window_)
+        return;
+    const int count = std::min(buffer.GetIndexCount(), buffer.GetDeviceIndexBufferIndices());
+    if (count <= 0)
+        return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.GetDeviceIndexBuffer());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(count) * 2, buffer.GetIndices().data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer& buffer, int count)
+{
+    if (buffer.GetDeviceBuffer() == 0 || !window_)
+        return;
+    if (count <= 0 || count > buffer.GetVertexCount())
+        count = buffer.GetVertexCount();
+    count = std::min(count, buffer.GetDeviceBufferVertices()) / 3 * 3;
+    if (count <= 0)
+        return;
+    if (!bgraArrays_) {
+        // The colours need the CPU swizzle: the memory copy holds what was uploaded.
+        DrawFromMemory(GL_TRIANGLES, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
+        return;
+    }
+    PrepareDraw();
+    BindArrayBuffer(buffer.GetDeviceBuffer());
+    SetClientArrays(nullptr, count, sizeof(Vertex), offsetof(Vertex, color), offsetof(Vertex, u), 1);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    BindArrayBuffer(0);
+}
+
+void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed& buffer)
+{
+    if (buffer.GetDeviceBuffer() == 0 || buffer.GetDeviceIndexBuffer() == 0 || !window_)
+        return;
+    const int indices = std::min(buffer.GetIndexCount(), buffer.GetDeviceIndexBufferIndices()) / 3 * 3;
+    const int vertices = std::min(buffer.GetVertexCount(), buffer.GetDeviceBufferVertices());
+    if (indices <= 0 || vertices <= 0)
+        return;
+    PrepareDraw();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.GetDeviceIndexBuffer());
+    if (bgraArrays_) {
+        BindArrayBuffer(buffer.GetDeviceBuffer());
+        SetClientArrays(nullptr, vertices, sizeof(Vertex), offsetof(Vertex, color), offsetof(Vertex, u), 1);
+    } else {
+        BindArrayBuffer(0);
+        SetClientArrays(buffer.GetVertices().data(), vertices, sizeof(Vertex), offsetof(Vertex, color),
+                        offsetof(Vertex, u), 1);
+    }
+    glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices - 1), indices, GL_UNSIGNED_SHORT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    BindArrayBuffer(0);
+}
+
+void RenderDeviceImpl::DrawStripDepthTested(VertexBuffer& buffer)
+{
+    if (!window_)
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    const int count = std::min(buffer.GetPrimitiveCount() + 2, int(buffer.GetVertices().size()));
+    if (buffer.GetPrimitiveCount() > 0)
+        DrawFromMemory(GL_TRIANGLE_STRIP, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
+}
+
+void RenderDeviceImpl::DrawFanDepthTested(VertexBuffer& buffer)
+{
+    if (!window_)
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    const int count = std::min(buffer.GetPrimitiveCount() + 2, int(buffer.GetVertices().size()));
+    if (buffer.GetPrimitiveCount() > 0)
+        DrawFromMemory(GL_TRIANGLE_FAN, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
+}
+
+void RenderDeviceImpl::ReleaseVertexBuffer(VertexBuffer& buffer)
+{
+    GLuint name = buffer.GetDeviceBuffer();
+    if (name == 0)
+        return;
+    if (HasGL()) {
+        if (boundArrayBuffer_ == name)
+            BindArrayBuffer(0);
+        glDeleteBuffers(1, &name);
+    }
+    buffer.SetDeviceBuffer(0, 0);
+}
+
+void RenderDeviceImpl::ReleaseIndexBuffer(VertexBufferIndexed& buffer)
+{
+    GLuint name = buffer.GetDeviceIndexBuffer();
+    if (name == 0)
+        return;
+    if (HasGL())
+        glDeleteBuffers(1, &name);
+    buffer.SetDeviceIndexBuffer(0, 0);
+}
+
+// --- the scene graph's device buffers --------------------------------------------------
+
+std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceVertexBuffer(uint32_t formatCode,
+                                                                                     int vertexSize, int vertexCount)
+{
+    if (!window_ || vertexSize <= 0 || vertexCount <= 0)
+        return nullptr;
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexSize) * vertexCount, nullptr, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, boundArrayBuffer_);
+    if (CheckGLError("Create VB: ") || name == 0) {
+        glDeleteBuffers(1, &name);
+        return nullptr;
+    }
+    return std::make_shared<SceneGraph::VertexBufferGL>(name, formatCode, uint32_t(vertexCount), uint32_t(vertexSize));
+}
+
+std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceIndexBuffer(bool indices32, int indexCount)
+{
+    if (!window_ || indexCount <= 0)
+        return nullptr;
+    const int stride = indices32 ? 4 : 2;
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(stride) * indexCount, nullptr, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (CheckGLError("Create IB: ") || name == 0) {
+        glDeleteBuffers(1, &name);
+        return nullptr;
+    }
+    return std::make_shared<SceneGraph::IndexBufferGL>(name, uint32_t(indexCount), uint32_t(stride));
+}
+
+void RenderDeviceImpl::DrawDeviceBuffer(int kind, std::shared_ptr<SceneGraph::DeviceBuffer> vertices)
+{
+    if (vertices)
+        DrawDeviceArrays(kind, *vertices, nullptr);
+}
+
+void RenderDeviceImpl::DrawDeviceBufferIndexed(int kind, const std::shared_ptr<SceneGraph::DeviceBuffer>& vertices,
+                                               const std::shared_ptr<SceneGraph::DeviceBuffer>& indices)
+{
+    if (vertices && indices)
+        DrawDeviceArrays(kind, *vertices, indices.get());
+}
+
+void RenderDeviceImpl::DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer& vertices,
+                                        const SceneGraph::DeviceBuffer* indices)
+{
+    if (!window_ || kind < PRIMITIVE_POINTS || kind > PRIMITIVE_TRIANGLE_STRIP || vertices.GetBuffer() == 0)
+        return;
+    const auto* vb = dynamic_cast<const SceneGraph::VertexBufferGL*>(&vertices);
+    const SceneGraph::VertexLayout* layout = vb ? SceneGraph::FindVertexLayout(vb->GetFVF()) : nullptr;
+    if (!layout || int(vertices.GetStride()) != layout->stride) {
+        LogError("DrawDeviceBuffer: unknown vertex format " + std::to_string(vb ? vb->GetFVF() : 0));
+        return;
+    }
+    const int count = UsedVertices(kind, int(indices ? indices->GetCount() : vertices.GetCount()));
+    if (count <= 0 || (indices && indices->GetBuffer() == 0))
+        return;
+    PrepareDraw();
+    BindArrayBuffer(vertices.GetBuffer());
+    // Mesh vertices carry no colour: the material gives the diffuse colour.
+    glDisable(GL_COLOR_MATERIAL);
+    SetClientArrays(nullptr, int(vertices.GetCount()), layout->stride, -1, layout->uvOffset, 1);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, layout->stride, reinterpret_cast<const void*>(uintptr_t(layout->normalOffset)));
+    const GLenum primitive = primitiveOfKind[kind];
+    if (indices) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->GetBuffer());
+        glDrawElements(primitive, count, indices->GetStride() == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    } else {
+        glDrawArrays(primitive, 0, count);
+    }
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glEnable(GL_COLOR_MATERIAL);
+    BindArrayBuffer(0);
+}
+
+}  // namespace Render
