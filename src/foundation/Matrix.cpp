@@ -2,6 +2,8 @@
 
 #include "foundation/Quaternion.h"
 
+#include <cstring>
+
 namespace math {
 
 Matrix::Matrix() : Matrix(Identity()) {}
@@ -27,17 +29,17 @@ const Matrix& Matrix::Zero()
 void Matrix::Multiply(const Matrix& a, const Matrix& b, Matrix& destination)
 {
     // Computed apart so that the destination may alias an operand.
-    Matrix product = Zero();
+    float product[4][4];
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            product.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
-                              a.m[r][3] * b.m[3][c];
-    destination = product;
+            product[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
+                            a.m[r][3] * b.m[3][c];
+    std::memcpy(destination.m, product, sizeof product);
 }
 
 Matrix Matrix::operator*(const Matrix& other) const
 {
-    Matrix product = Zero();
+    Matrix product = *this;
     Multiply(*this, other, product);
     return product;
 }
