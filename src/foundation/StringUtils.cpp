@@ -25,38 +25,47 @@ std::pair<std::size_t, std::size_t> Utf8ByteRange(const std::string& text, std::
     return {first, pos};
 }
 
-// Upper case to lower case, sorted by the upper-case code point.
-using CaseTable = std::vector<std::pair<char32_t, char32_t>>;
+// Upper case to lower case by code point: every mapped capital lies below U+0500
+// but the capital sharp s.
+constexpr char32_t kCaseTableSize = 0x500;
+constexpr char32_t kCapitalSharpS = 0x1E9E;
 
-CaseTable BuildCaseTable()
-{
-    CaseTable table;
-    auto range = [&table](char32_t first, char32_t last, char32_t delta) {
-        for (char32_t cp = first; cp <= last; ++cp)
-            table.emplace_back(cp, cp + delta);
-    };
-    range(0x41, 0x5A, 0x20);
-    range(0xC0, 0xD0, 0x20);
-    range(0xD2, 0xD6, 0x20);
-    range(0xD8, 0xDE, 0x20);
-    table.emplace_back(0x178, 0xFF);
-    table.emplace_back(0x1E9E, 0xDF);
-    for (char32_t cp : {0x100, 0x102, 0x104, 0x106, 0x10C, 0x10E, 0x110, 0x112, 0x116, 0x118, 0x11A, 0x11E,
-                        0x122, 0x12A, 0x12E, 0x130, 0x136, 0x139, 0x13B, 0x13D, 0x141, 0x143, 0x145, 0x147,
-                        0x14C, 0x150, 0x152, 0x154, 0x156, 0x158, 0x15A, 0x15E, 0x160, 0x162, 0x164, 0x16A,
-                        0x16E, 0x170, 0x172, 0x179, 0x17B, 0x17D})
-        table.emplace_back(cp, cp + 1);
-    range(0x410, 0x42F, 0x20);
-    for (char32_t cp : {0x401, 0x402, 0x404, 0x406, 0x407, 0x408, 0x409, 0x40A, 0x40B, 0x40F})
-        table.emplace_back(cp, cp + 0x50);
-    table.emplace_back(0x490, 0x491);
-    std::sort(table.begin(), table.end());
-    return table;
-}
+struct CaseTable {
+    std::array<char32_t, kCaseTableSize> lower{};  // 0: not mapped
+
+    CaseTable()
+    {
+        auto range = [this](char32_t first, char32_t last, char32_t delta) {
+            for (char32_t cp = first; cp <= last; ++cp)
+                lower[cp] = cp + delta;
+        };
+        range(0x41, 0x5A, 0x20);
+        range(0xC0, 0xD0, 0x20);
+        range(0xD2, 0xD6, 0x20);
+        range(0xD8, 0xDE, 0x20);
+        lower[0x178] = 0xFF;
+        for (char32_t cp : {0x100, 0x102, 0x104, 0x106, 0x10C, 0x10E, 0x110, 0x112, 0x116, 0x118, 0x11A, 0x11E,
+                            0x122, 0x12A, 0x12E, 0x130, 0x136, 0x139, 0x13B, 0x13D, 0x141, 0x143, 0x145, 0x147,
+                            0x14C, 0x150, 0x152, 0x154, 0x156, 0x158, 0x15A, 0x15E, 0x160, 0x162, 0x164, 0x16A,
+                            0x16E, 0x170, 0x172, 0x179, 0x17B, 0x17D})
+            lower[cp] = cp + 1;
+        range(0x410, 0x42F, 0x20);
+        for (char32_t cp : {0x401, 0x402, 0x404, 0x406, 0x407, 0x408, 0x409, 0x40A, 0x40B, 0x40F})
+            lower[cp] = cp + 0x50;
+        lower[0x490] = 0x491;
+    }
+
+    char32_t LowerOf(char32_t cp) const
+    {
+        if (cp < kCaseTableSize)
+            return lower[cp];
+        return cp == kCapitalSharpS ? 0xDF : 0;
+    }
+};
 
 const CaseTable& LowerCaseTable()
 {
-    static const CaseTable table = BuildCaseTable();
+    static const CaseTable table;
     return table;
 }
 
@@ -243,16 +252,22 @@ std::string ToLowerUtf8(const std::string& text)
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
+        const char byte = text[pos];
+        if (static_cast<unsigned char>(byte) < 0x80) {
+            out += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
+            ++pos;
+            continue;
+        }
         const std::size_t start = pos;
         const char32_t cp = Utf8NextChar(text, pos);
-        const auto it = std::lower_bound(table.begin(), table.end(), std::make_pair(cp, char32_t(0)));
+        const char32_t lower = table.LowerOf(cp);
         // The table's keys are whole, well-formed sequences: a malformed or cut one
         // that happens to decode to a capital is not one of them.
-        if (it != table.end() && it->first == cp) {
+        if (lower != 0) {
             std::string key;
             AppendUtf8(key, cp);
             if (text.compare(start, pos - start, key) == 0) {
-                AppendUtf8(out, it->second);
+                AppendUtf8(out, lower);
                 continue;
             }
         }
