@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -25,6 +24,8 @@ public:
     // Appends the footer and forgets the path; later lines go nowhere.
     void Close();
 
+    // Texts and captions show as written (markup is escaped); a colour is an HTML
+    // colour name of 1 to 20 ASCII letters, anything else is written as Black.
     void WritePlain(const std::string& text);
     void WriteColored(const std::string& text, const std::string& color);
     void Write(const std::string& text);
