@@ -54,7 +54,8 @@ public:
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
 
-    // Without blocking: false when no event is waiting.
+    // Without blocking: false when no event is waiting, or at the end of one
+    // batch (events that came in while polling wait for the next batch).
     bool Poll(Event& event);
     // Blocks up to timeoutMs for an event: false when none came.
     bool Wait(Event& event, int timeoutMs);
