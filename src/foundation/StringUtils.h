@@ -31,7 +31,7 @@ std::u16string CodePageToWide(const std::string& bytes, int codePage);
 std::string CodePageToUtf8(const std::string& bytes, int codePage);
 
 // Lower case for Latin and Cyrillic capitals (a fixed table of 142 letters);
-// every other byte is copied unchanged.
+// everything else, malformed sequences included, is copied unchanged.
 std::string ToLowerUtf8(const std::string& text);
 
 // Byte-wise path and text helpers.
@@ -39,7 +39,11 @@ std::string ToForwardSlashes(const std::string& path);
 std::string RemoveExtension(const std::string& path);
 bool RemovePrefix(std::string& text, const std::string& prefix);
 std::string TrimChar(const std::string& text, char c);
+// The pieces between separators (empty ones included; "" gives none), each
+// stripped of blanks at both ends when trim is set.
 std::vector<std::string> SplitString(const std::string& text, char separator, bool trim = false);
+// The prefix before the first line (unless skipFirst) and after every newline
+// but a final one.
 std::string PrefixLines(const std::string& text, const std::string& prefix, bool skipFirst);
 // '*' stands for one or more characters (earliest match of what follows, no
 // backtracking), '?' for exactly one; everything else matches byte for byte.
