@@ -37,7 +37,7 @@ bool WritePngBgraBottomUp(const std::string& path, int width, int height, const 
         return false;
     }
     // Everything with a destructor exists before the jump target.
-    std::vector<png_bytep> rows(std::size_t(height));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     const std::size_t stride = std::size_t(width) * 4;
     for (int y = 0; y < height; ++y)
         rows[std::size_t(y)] = const_cast<png_bytep>(pixels + stride * std::size_t(height - 1 - y));

@@ -1,0 +1,126 @@
+#pragma once
+// State of the texture, target and shader halves of RenderDeviceImpl. Shared
+// by RenderDeviceImpl_Textures.cpp, _Targets.cpp and _Shaders.cpp only.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "foundation/Log.h"
+#include "render/GLErrorCheck.h"
+#include "render/RenderDeviceImpl.h"
+#include "render/TextureStage.h"
+
+namespace Render {
+
+class Texture;
+class VolumeTexture;
+class Target;
+class ShaderProgram;
+
+constexpr int kStageCount = 8;
+
+struct RenderDeviceImpl::StageData {
+    // Capabilities read when the device is bound.
+    bool s3tc = false;           // DXT1/3/5 uploads
+    bool volumeTextures = false;
+    bool glslPrograms = false;   // GLSL 1.20 programs can be built
+    int maxVertexUniformVectors = 0;
+
+    bool compressTextures = false;  // stored; no compressed format is chosen on GL
+    unsigned compressedFormat = 0;
+
+    // Stage-0 bookkeeping.
+    unsigned stage0DeviceTexture = 0;
+    Texture* stage0Texture = nullptr;
+    Target* stage0Target = nullptr;
+    VolumeTexture* stage0Volume = nullptr;
+    int activeStages = 0;
+    int lastBindStage = -1;
+    uint32_t lastBindMode = 0;
+
+    // What each stage should hold, in the device's terms.
+    TextureStageState stages[kStageCount];
+    unsigned stageTexture[kStageCount] = {};  // GL name, 0 = none
+    unsigned stageTarget[kStageCount] = {};   // GL_TEXTURE_2D or GL_TEXTURE_3D
+    uint32_t stageMode[kStageCount] = {};     // last combine code (bit 16 kept)
+    uint32_t textureFactor = 0xFFFFFFFFu;
+
+    // What GL holds, to skip calls that change nothing. appliedValid false
+    // forces the next ApplyStages to set everything.
+    bool appliedValid = false;
+    TextureStageState appliedStages[kStageCount];
+    unsigned appliedTexture[kStageCount] = {};
+    unsigned appliedTarget[kStageCount] = {};  // enabled target, 0 = unit off
+    uint32_t appliedFactor[kStageCount] = {};
+    // Set by a release on another thread: the names GL holds may be stale.
+    std::atomic<bool> bindingsStale{false};
+
+    // A 1 x 1 white texture on stages that have none: their operations then
+    // read TEXTURE as white, so texturing off gives the vertex colour.
+    unsigned whiteTexture = 0;
+
+    // The textures a mode switch clears (dynamic ones); loaders add to it.
+    std::mutex registeredMutex;
+    std::set<Texture*> registeredTextures;
+
+    // Pixels handed out by LockTexture, by texture.
+    std::map<const Texture*, std::vector<unsigned char>> locked;
+
+    // Render targets.
+    std::vector<std::unique_ptr<Target>> targets;
+    Target* currentTarget = nullptr;
+    Target* pickTarget = nullptr;
+    bool pickPending = false;
+
+    // Shaders.
+    ShaderProgram* boundShader = nullptr;
+    std::set<ShaderProgram*> shaderPrograms;
+
+    // The thread that built the device: the one that draws. Uploads on other
+    // threads finish theirs with glFinish before the texture counts as uploaded.
+    std::thread::id mainThread = std::this_thread::get_id();
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread; }
+};
+
+// Keeps the 2D (or 3D) binding of the active unit across an upload, so the
+// stage bookkeeping stays true on the main thread.
+class KeepTextureBinding {
+public:
+    explicit KeepTextureBinding(GLenum target) : target_(target) {
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit_);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(target == GL_TEXTURE_3D ? GL_TEXTURE_BINDING_3D : GL_TEXTURE_BINDING_2D, &name_);
+    }
+    ~KeepTextureBinding() {
+        glBindTexture(target_, GLuint(name_));
+        glActiveTexture(GLenum(unit_));
+    }
+    KeepTextureBinding(const KeepTextureBinding&) = delete;
+    KeepTextureBinding& operator=(const KeepTextureBinding&) = delete;
+
+private:
+    GLenum target_;
+    GLint unit_ = GL_TEXTURE0;
+    GLint name_ = 0;
+};
+
+// The first GL error since the last check, logged as caller + " : " + name.
+inline GLenum TakeGLError(const char* caller) {
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        LogError(std::string(caller) + " : " + GLErrorName(error));
+        CheckGLError(caller);  // and any further queued ones
+    }
+    return error;
+}
+
+}  // namespace Render

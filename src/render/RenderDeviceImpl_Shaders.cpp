@@ -1,0 +1,75 @@
+// The shader half of the GL device: GLSL programs registered, bound and fed
+// with constants.
+
+#include "platform/GLWindow.h"
+#include "render/DeviceHooks.h"
+#include "render/RenderDeviceImplState.h"
+#include "render/ShaderProgram.h"
+
+namespace Render {
+
+namespace {
+
+constexpr int kMaxSkinningBones = 83;
+// Three vectors per bone and four more for the view-projection matrix.
+constexpr int kSkinningUniformVectors = kMaxSkinningBones * 3 + 4;
+
+}  // namespace
+
+void RenderDeviceImpl::UploadShader(ShaderProgram* program) {
+    if (program == nullptr) return;
+    if (auto* gl = dynamic_cast<ShaderProgramGL*>(program); gl && HasGL() && gl->GetProgram() == 0) {
+        if (!gl->CreateObjects()) LogError("Create VS:  : program could not be rebuilt");
+    }
+    stage_->shaderPrograms.insert(program);
+}
+
+void RenderDeviceImpl::ReleaseShader(ShaderProgram* program) {
+    StageData& d = *stage_;
+    if (program == nullptr) return;
+    if (d.boundShader == program) {
+        d.boundShader = nullptr;
+        if (HasGL()) glUseProgram(0);
+    }
+    if (auto* gl = dynamic_cast<ShaderProgramGL*>(program)) gl->DeleteObjects();
+    d.shaderPrograms.erase(program);
+}
+
+void RenderDeviceImpl::BindShader(ShaderProgram* program) {
+    StageData& d = *stage_;
+    if (program == nullptr) {
+        if (HasGL()) glUseProgram(0);
+        d.boundShader = nullptr;
+        return;
+    }
+    auto* gl = dynamic_cast<ShaderProgramGL*>(program);
+    if (gl == nullptr || gl->GetProgram() == 0 || !HasGL()) return;
+    glUseProgram(gl->GetProgram());
+    // A program without a vertex half runs, but does not count as bound.
+    if (gl->HasVertexShader()) d.boundShader = program;
+}
+
+ShaderProgram* RenderDeviceImpl::GetBoundShader() const { return stage_->boundShader; }
+
+void RenderDeviceImpl::SetVertexShaderConstants(int firstRegister, const float* data, int floatCount) {
+    if (stage_->boundShader == nullptr || data == nullptr || firstRegister < 0 || floatCount < 4 || !HasGL()) return;
+    glUniform4fv(firstRegister, floatCount / 4, data);
+}
+
+void RenderDeviceImpl::SetPixelShaderConstants(int firstRegister, const float* data, int floatCount) {
+    SetVertexShaderConstants(firstRegister, data, floatCount);  // one uniform space per program
+}
+
+bool RenderDeviceImpl::IsSkinningSupported(int boneCount) {
+    return SupportsVertexShader(2, 0) && boneCount <= kMaxSkinningBones &&
+           stage_->maxVertexUniformVectors >= kSkinningUniformVectors && HasShaderThroughHook("SkinningDefault");
+}
+
+bool RenderDeviceImpl::SupportsVertexShader(int major, int minor) const {
+    // GLSL 1.20 programs stand for version 2.0 shaders.
+    return IsBound() && stage_->glslPrograms && (major < 2 || (major == 2 && minor == 0));
+}
+
+bool RenderDeviceImpl::SupportsPixelShader(int major, int minor) const { return SupportsVertexShader(major, minor); }
+
+}  // namespace Render

@@ -1,0 +1,716 @@
+// The texture half of the GL device: uploads, releases, locks, the texture
+// stages with their combine codes, the stage-0 bookkeeping, UV mapping and
+// saving a texture as PNG.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "foundation/Log.h"
+#include "foundation/NumberText.h"
+#include "platform/GLWindow.h"
+#include "render/DeviceHooks.h"
+#include "render/GLErrorCheck.h"
+#include "render/PngWriter.h"
+#include "render/RenderDeviceImplState.h"
+#include "render/Target.h"
+#include "render/Texture.h"
+#include "render/TextureFormat.h"
+
+namespace Render {
+
+namespace {
+
+bool GLSLVersionAtLeast120() {
+    const char* text = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+    if (text == nullptr) return false;
+    int major = 0, minor = 0;
+    if (std::sscanf(text, "%d.%d", &major, &minor) != 2) return false;
+    return major > 1 || (major == 1 && minor >= 20);
+}
+
+StageCombine ModulateCurrentTexture() { return {StageOp::Modulate, ARG_CURRENT, ARG_TEXTURE}; }
+
+// A 3D picture read from a DDS volume file: level 0 only, 32-bit A8R8G8B8 /
+// X8R8G8B8 or 8-bit luminance.
+struct VolumePicture {
+    int width = 0, height = 0, depth = 0;
+    GLint internalFormat = 0;
+    GLenum format = 0, type = 0;
+    std::vector<unsigned char> pixels;
+};
+
+uint32_t ReadLE32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool ReadDdsVolume(const std::string& path, VolumePicture& out, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot open " + path;
+        return false;
+    }
+    unsigned char header[128];
+    const bool headerRead = std::fread(header, 1, sizeof header, file) == sizeof header;
+    if (!headerRead || std::memcmp(header, "DDS ", 4) != 0) {
+        std::fclose(file);
+        error = "not a DDS file: " + path;
+        return false;
+    }
+    const uint32_t flags = ReadLE32(header + 8);
+    out.height = int(ReadLE32(header + 12));
+    out.width = int(ReadLE32(header + 16));
+    out.depth = (flags & 0x800000u) ? int(ReadLE32(header + 24)) : 1;
+    const uint32_t pfFlags = ReadLE32(header + 80);
+    const uint32_t bits = ReadLE32(header + 88);
+    const uint32_t redMask = ReadLE32(header + 92);
+    int bytesPerPixel = 0;
+    if ((pfFlags & 0x40u) && bits == 32 && redMask == 0x00FF0000u) {  // RGB, B G R A bytes
+        const bool alpha = (pfFlags & 0x1u) != 0;
+        out.internalFormat = alpha ? GL_RGBA8 : GL_RGB8;
+        out.format = GL_BGRA;
+        out.type = GL_UNSIGNED_INT_8_8_8_8_REV;
+        bytesPerPixel = 4;
+    } else if ((pfFlags & 0x20000u) && bits == 8) {  // luminance
+        out.internalFormat = GL_LUMINANCE8;
+        out.format = GL_LUMINANCE;
+        out.type = GL_UNSIGNED_BYTE;
+        bytesPerPixel = 1;
+    } else {
+        std::fclose(file);
+        error = "unsupported volume format in " + path;
+        return false;
+    }
+    constexpr int kMaxExtent = 1024;
+    if (out.width <= 0 || out.height <= 0 || out.depth <= 0 || out.width > kMaxExtent || out.height > kMaxExtent ||
+        out.depth > kMaxExtent ||
+        std::size_t(out.width) * out.height * out.depth * bytesPerPixel > kDecodeBufferSize) {
+        std::fclose(file);
+        error = "bad volume size in " + path;
+        return false;
+    }
+    out.pixels.resize(std::size_t(out.width) * out.height * out.depth * bytesPerPixel);
+    const bool complete = std::fread(out.pixels.data(), 1, out.pixels.size(), file) == out.pixels.size();
+    std::fclose(file);
+    if (!complete) {
+        error = "truncated volume file " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<RenderDeviceImpl::StageData> RenderDeviceImpl::MakeStageData() {
+    auto data = std::make_shared<StageData>();
+    for (int s = 0; s < kStageCount; ++s) data->stages[s] = TextureStageState::Initial(s);
+    return data;
+}
+
+// --- device life
+
+void RenderDeviceImpl::ApplyDefaultStageStates() {
+    StageData& d = *stage_;
+    if (!HasGL()) return;
+    d.s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    d.volumeTextures = epoxy_gl_version() >= 12;
+    d.glslPrograms = epoxy_gl_version() >= 21 && GLSLVersionAtLeast120();
+    GLint components = 0;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &components);
+    d.maxVertexUniformVectors = components / 4;
+    d.compressedFormat = 0;  // textures are never compressed on upload here
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    if (d.whiteTexture == 0) {
+        KeepTextureBinding keep(GL_TEXTURE_2D);
+        const unsigned char white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &d.whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, d.whiteTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    }
+    // A fresh stage set, as a new device has it; nothing counts as bound.
+    ClearBoundFlags();
+    for (int s = 0; s < kStageCount; ++s) {
+        d.stages[s] = TextureStageState::Initial(s);
+        d.stageTexture[s] = 0;
+        d.stageTarget[s] = GL_TEXTURE_2D;
+        d.stageMode[s] = 0;
+    }
+    d.activeStages = 0;
+    d.lastBindStage = -1;
+    d.lastBindMode = 0;
+    d.stage0DeviceTexture = 0;
+    d.textureFactor = 0xFFFFFFFFu;
+    d.appliedValid = false;
+    ApplyStages();
+    CheckGLError("SetDefaultRenderStates: ");
+}
+
+void RenderDeviceImpl::ReleaseStageResources() {
+    StageData& d = *stage_;
+    if (d.pickTarget) DeleteTarget(d.pickTarget);
+    for (auto& target : d.targets) target->Invalidate();
+    for (ShaderProgram* program : std::set<ShaderProgram*>(d.shaderPrograms)) ReleaseShader(program);
+    ClearBoundFlags();
+    for (int s = 0; s < kStageCount; ++s) d.stageTexture[s] = 0;
+    d.stage0DeviceTexture = 0;
+    d.activeStages = 0;
+    d.lastBindStage = -1;
+    if (d.whiteTexture != 0 && Platform::HasCurrentGLContext()) glDeleteTextures(1, &d.whiteTexture);
+    d.whiteTexture = 0;
+    d.appliedValid = false;
+}
+
+// --- stages
+
+void RenderDeviceImpl::ApplyStages() {
+    StageData& d = *stage_;
+    if (!HasGL()) return;
+    if (d.bindingsStale.exchange(false)) d.appliedValid = false;
+    bool chain = true;  // a disabled stage switches every later one off
+    bool touched = false;
+    for (int s = 0; s < kStageCount; ++s) {
+        const bool on = chain && d.stages[s].color.op != StageOp::Disable;
+        chain = on;
+        const unsigned name = on ? (d.stageTexture[s] ? d.stageTexture[s] : d.whiteTexture) : 0;
+        const unsigned bindTarget = d.stageTexture[s] ? d.stageTarget[s] : GL_TEXTURE_2D;
+        const bool enableChanged = !d.appliedValid || d.appliedTarget[s] != (on ? bindTarget : 0);
+        const bool bindChanged = on && (!d.appliedValid || d.appliedTexture[s] != name);
+        const bool stateChanged = on && (!d.appliedValid || d.appliedStages[s] != d.stages[s] ||
+                                         d.appliedFactor[s] != d.textureFactor);
+        if (!enableChanged && !bindChanged && !stateChanged) continue;
+        glActiveTexture(GL_TEXTURE0 + s);
+        touched = true;
+        if (enableChanged) {
+            if (!d.appliedValid) {
+                glDisable(GL_TEXTURE_2D);
+                glDisable(GL_TEXTURE_3D);
+            } else if (d.appliedTarget[s] != 0) {
+                glDisable(d.appliedTarget[s]);
+            }
+            if (on) glEnable(bindTarget);
+            d.appliedTarget[s] = on ? bindTarget : 0;
+        }
+        if (bindChanged) {
+            glBindTexture(bindTarget, name);
+            d.appliedTexture[s] = name;
+        }
+        if (stateChanged) {
+            ApplyStageToGL(d.stages[s], d.textureFactor);
+            d.appliedStages[s] = d.stages[s];
+            d.appliedFactor[s] = d.textureFactor;
+        }
+    }
+    if (touched) glActiveTexture(GL_TEXTURE0);
+    d.appliedValid = true;
+}
+
+void RenderDeviceImpl::ApplySampler(unsigned glTarget, int filter, int addressMode) {
+    const GLint wrap = addressMode == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    const GLint sampling = filter != 0 ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(glTarget, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(glTarget, GL_TEXTURE_WRAP_T, wrap);
+    if (glTarget == GL_TEXTURE_3D) glTexParameteri(glTarget, GL_TEXTURE_WRAP_R, wrap);
+    glTexParameteri(glTarget, GL_TEXTURE_MAG_FILTER, sampling);
+    glTexParameteri(glTarget, GL_TEXTURE_MIN_FILTER, sampling);
+}
+
+void RenderDeviceImpl::EmptyActiveStages() {
+    StageData& d = *stage_;
+    for (int s = 0; s < d.activeStages; ++s) {
+        d.stages[s].color.op = StageOp::Disable;
+        d.stageTexture[s] = 0;
+    }
+    d.activeStages = 0;
+    ClearBoundFlags();
+}
+
+void RenderDeviceImpl::UploadOnBind(Texture* texture, bool groupAlways) {
+    const bool ownUpload = texture->group.empty() || (!groupAlways && texture->group == "NoLoadGroup");
+    // Until the resource manager fills the hook, a grouped texture uploads itself.
+    if (ownUpload || !UploadGroupThroughHook(texture->group)) texture->Upload(true);
+}
+
+namespace {
+
+// Binds a 2D texture at a unit and leaves that unit active, to set the sampler
+// there (GL keeps sampler settings in the texture object).
+void BindAtUnit(int stage, unsigned name) {
+    glActiveTexture(GL_TEXTURE0 + stage);
+    glBindTexture(GL_TEXTURE_2D, name);
+}
+
+}  // namespace
+
+void RenderDeviceImpl::BindTexture(Texture* texture, int stage, uint32_t combineMode) {
+    StageData& d = *stage_;
+    if (texture == nullptr || stage < 0 || stage >= kStageCount) return;
+    if (texture->bound && stage == d.lastBindStage && combineMode == d.lastBindMode) return;
+    d.lastBindStage = stage;
+    d.lastBindMode = combineMode;
+    if (stage == 0) {
+        EmptyActiveStages();
+        texture->drawn = true;
+        texture->bound = true;
+        d.stage0Texture = texture;
+    }
+    if (texture->deviceTexture == 0) UploadOnBind(texture, false);
+    if (stage == 0) d.stage0DeviceTexture = texture->deviceTexture;
+    d.stageTexture[stage] = texture->deviceTexture;
+    d.stageTarget[stage] = GL_TEXTURE_2D;
+    d.stageMode[stage] = combineMode;
+    d.activeStages = std::max(d.activeStages, stage + 1);
+    TextureStageState& state = d.stages[stage];
+    if (combineMode != 0) {
+        ApplyCombineCode(combineMode, state);
+    } else {
+        state.color = ModulateCurrentTexture();
+        state.alpha = ModulateCurrentTexture();
+        if (texture->colorOperation != 1) state.color.op = StageOp::Add;
+    }
+    if (HasGL() && texture->deviceTexture != 0) {
+        BindAtUnit(stage, texture->deviceTexture);
+        d.appliedTexture[stage] = texture->deviceTexture;
+        ApplySampler(GL_TEXTURE_2D, texture->filter, texture->addressMode);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    ApplyStages();
+}
+
+void RenderDeviceImpl::BindTextureStage0(Texture* texture) {
+    StageData& d = *stage_;
+    if (texture == nullptr) return;
+    ClearBoundFlags();
+    texture->drawn = true;
+    texture->bound = true;
+    d.stage0Texture = texture;
+    if (texture->deviceTexture == 0) UploadOnBind(texture, true);
+    d.stage0DeviceTexture = texture->deviceTexture;
+    d.stageTexture[0] = texture->deviceTexture;
+    d.stageTarget[0] = GL_TEXTURE_2D;
+    d.activeStages = std::max(d.activeStages, 1);
+    d.stages[0].color.arg1 = ARG_DIFFUSE;
+    d.stages[0].alpha.op = StageOp::Modulate;
+    if (HasGL() && texture->deviceTexture != 0) {
+        BindAtUnit(0, texture->deviceTexture);
+        d.appliedTexture[0] = texture->deviceTexture;
+        const GLint sampling = texture->filter != 0 ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
+    }
+    ApplyStages();
+}
+
+void RenderDeviceImpl::BindVolumeTexture(VolumeTexture* texture, int stage, uint32_t combineMode) {
+    StageData& d = *stage_;
+    if (texture == nullptr || stage < 0 || stage >= kStageCount) return;
+    if (stage == 0) {
+        ClearBoundFlags();
+        EmptyActiveStages();
+        texture->drawn = true;
+        texture->bound = true;
+        d.stage0Volume = texture;
+    }
+    if (texture->deviceTexture == 0) {
+        if (texture->group.empty() || !UploadGroupThroughHook(texture->group)) texture->Upload();
+    }
+    if (stage == 0) d.stage0DeviceTexture = texture->deviceTexture;
+    d.stageTexture[stage] = texture->deviceTexture;
+    d.stageTarget[stage] = texture->deviceTexture ? GL_TEXTURE_3D : GL_TEXTURE_2D;
+    d.stageMode[stage] = combineMode;
+    d.activeStages = std::max(d.activeStages, stage + 1);
+    TextureStageState& state = d.stages[stage];
+    if (combineMode != 0) {
+        ApplyCombineCode(combineMode, state);
+    } else {
+        state.color = ModulateCurrentTexture();
+        state.alpha = ModulateCurrentTexture();
+    }
+    if (HasGL() && texture->deviceTexture != 0) {
+        glActiveTexture(GL_TEXTURE0 + stage);
+        glBindTexture(GL_TEXTURE_3D, texture->deviceTexture);
+        ApplySampler(GL_TEXTURE_3D, texture->filter, texture->addressMode);
+        glActiveTexture(GL_TEXTURE0);
+        d.appliedValid = false;  // the unit's 3D binding changed behind the cache
+    }
+    ApplyStages();
+}
+
+void RenderDeviceImpl::BindTarget(Target* target, int stage, uint32_t combineMode) {
+    StageData& d = *stage_;
+    if (target == nullptr || stage < 0 || stage >= kStageCount) return;
+    ClearBoundFlags();
+    if (stage == 0) EmptyActiveStages();
+    d.activeStages = std::max(d.activeStages, stage + 1);
+    d.stage0Target = target;
+    d.stageTexture[stage] = target->texture;
+    d.stageTarget[stage] = GL_TEXTURE_2D;
+    d.stageMode[stage] = combineMode;
+    TextureStageState& state = d.stages[stage];
+    if (combineMode != 0) {
+        ApplyCombineCode(combineMode, state);
+    } else {
+        state.color = ModulateCurrentTexture();
+        state.alpha = ModulateCurrentTexture();
+    }
+    if (HasGL() && target->texture != 0) {
+        BindAtUnit(stage, target->texture);
+        d.appliedTexture[stage] = target->texture;
+        ApplySampler(GL_TEXTURE_2D, target->filter, target->addressMode);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    ApplyStages();
+}
+
+void RenderDeviceImpl::BindTargetStage0(Target* target) {
+    StageData& d = *stage_;
+    if (target == nullptr) return;
+    ClearBoundFlags();
+    d.stage0Target = target;
+    d.stageTexture[0] = target->texture;
+    d.stageTarget[0] = GL_TEXTURE_2D;
+    d.activeStages = std::max(d.activeStages, 1);
+    d.stages[0].color.arg1 = ARG_DIFFUSE;
+    if (HasGL() && target->texture != 0) {
+        BindAtUnit(0, target->texture);
+        d.appliedTexture[0] = target->texture;
+        ApplySampler(GL_TEXTURE_2D, target->filter, target->addressMode);
+    }
+    ApplyStages();
+}
+
+void RenderDeviceImpl::EnableTexturing(bool enable) {
+    StageData& d = *stage_;
+    for (int s = 0; s < d.activeStages; ++s) d.stageTexture[s] = 0;
+    if (enable) {
+        d.activeStages = 1;
+        unsigned name = 0;
+        if (d.stage0Texture) {
+            d.stage0Texture->bound = true;
+            name = d.stage0Texture->deviceTexture;
+        } else if (d.stage0Target) {
+            d.stage0Target->bound = true;
+            name = d.stage0Target->texture;
+        }
+        d.stageTexture[0] = name;
+        d.stageTarget[0] = GL_TEXTURE_2D;
+    } else {
+        d.activeStages = 0;
+        if (d.stage0Texture)
+            d.stage0Texture->bound = false;
+        else if (d.stage0Target)
+            d.stage0Target->bound = false;
+    }
+    ApplyStages();
+}
+
+void RenderDeviceImpl::ClearBoundFlags() {
+    StageData& d = *stage_;
+    if (d.stage0Texture) {
+        d.stage0Texture->bound = false;
+        d.stage0Texture = nullptr;
+    } else if (d.stage0Target) {
+        d.stage0Target->bound = false;
+        d.stage0Target = nullptr;
+    } else if (d.stage0Volume) {
+        d.stage0Volume->bound = false;
+        d.stage0Volume = nullptr;
+    }
+}
+
+Texture* RenderDeviceImpl::GetBoundTexture() const {
+    const StageData& d = *stage_;
+    return d.stage0Texture && d.stage0Texture->bound ? d.stage0Texture : nullptr;
+}
+
+void RenderDeviceImpl::UseColorAsTextureFactor() {
+    StageData& d = *stage_;
+    d.textureFactor = color_;
+    TextureStageState& stage0 = d.stages[0];
+    if (GetBoundTexture() == nullptr && d.stage0Target == nullptr) {
+        stage0.color = {StageOp::Modulate, stage0.color.arg1, ARG_CURRENT};
+        stage0.alpha = {StageOp::Modulate, stage0.alpha.arg1, ARG_CURRENT};
+    }
+    stage0.color.arg1 = ARG_TFACTOR;
+    stage0.alpha.arg1 = ARG_TFACTOR;
+    ApplyStages();
+}
+
+// --- UV mapping through the stage-0 texture
+
+void RenderDeviceImpl::MapUVRect(FRect& position, FRect& uv) {
+    const Texture* t = stage_->stage0Texture;
+    if (t != nullptr && t->HasUVScale()) t->ScaleUVRect(position, uv);
+}
+
+void RenderDeviceImpl::MapUVPair(FPoint& uv1, FPoint& uv2) {
+    const Texture* t = stage_->stage0Texture;
+    if (t == nullptr || !t->HasUVScale()) return;
+    t->ScaleUV(uv1);
+    t->ScaleUV(uv2);
+}
+
+void RenderDeviceImpl::MapUVRectOnly(FRect& uv) {
+    const Texture* t = stage_->stage0Texture;
+    if (t == nullptr) return;
+    FPoint start(uv.xStart, uv.yStart);
+    FPoint end(uv.xEnd, uv.yEnd);
+    t->ScaleUV(start);
+    t->ScaleUV(end);
+    uv = FRect(start.x, end.x, start.y, end.y);
+}
+
+// --- uploads and releases
+
+void RenderDeviceImpl::SetCompressTextures(bool compress) { stage_->compressTextures = compress; }
+
+void RenderDeviceImpl::Upload(Texture* texture) {
+    StageData& d = *stage_;
+    if (texture == nullptr || texture->deviceTexture != 0 || !HasGL()) return;
+    const Image& image = texture->image;
+    const int w = texture->allocatedWidth;
+    const int h = texture->allocatedHeight;
+    const int blockBytes = DxtBlockBytes(image.compressedFormat);
+    if (!texture->dynamic && blockBytes != 0) {
+        if (!d.s3tc) {
+            LogError("RenderDeviceImpl::Upload, 2  : compressed textures are not supported (" + texture->id + ")");
+            return;
+        }
+        KeepTextureBinding keep(GL_TEXTURE_2D);
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        const int levels = std::max(1, image.mipCount);
+        std::vector<unsigned char> level;
+        std::size_t offset = 0;
+        int filled = 0;
+        for (int l = 0; l < levels; ++l) {
+            const int lw = MipExtent(w, l);
+            const int lh = MipExtent(h, l);
+            const std::size_t size = DxtLevelBytes(lw, lh, blockBytes);
+            if (offset + size > kDecodeBufferSize) break;
+            level.assign(decodeBuffer + offset, decodeBuffer + offset + size);
+            offset += size;
+            FlipDxtLevel(level.data(), lw, lh, image.compressedFormat);
+            glCompressedTexImage2D(GL_TEXTURE_2D, l, DxtGLFormat(image.compressedFormat), lw, lh, 0, GLsizei(size),
+                                   level.data());
+            if (TakeGLError("RenderDeviceImpl::Upload, 2 ") != GL_NO_ERROR) break;
+            ++filled;
+        }
+        if (filled == 0) {
+            glDeleteTextures(1, &name);
+            return;
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, filled - 1);
+        if (!d.OnMainThread()) glFinish();
+        texture->deviceTexture = name;
+        texture->deviceBytes = int64_t(offset);
+        AddVideoMemory(texture->deviceBytes);
+        texture->uploaded = true;
+        return;
+    }
+
+    GLPixelTransfer format;
+    if (!GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) {
+        LogError("Create Texture:  : unsupported pixel format " + IntToString(int(image.pixelFormat)) + " (" +
+                 texture->id + ")");
+        return;
+    }
+    const std::size_t bytes = std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)) * format.bytesPerPixel;
+    if (w <= 0 || h <= 0 || bytes > kDecodeBufferSize) {
+        LogError("Create Texture:  : bad texture size " + IntToString(w) + " x " + IntToString(h) + " (" +
+                 texture->id + ")");
+        return;
+    }
+    KeepTextureBinding keep(GL_TEXTURE_2D);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Only level 0 is filled; the sampler never reads further levels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    ApplySampler(GL_TEXTURE_2D, texture->filter, texture->addressMode);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, w, h, 0, format.format, format.type, decodeBuffer);
+    const GLenum error = TakeGLError(texture->dynamic ? "RenderDeviceImpl::Upload, 1" : "Create Texture: ");
+    if (error == GL_OUT_OF_MEMORY)
+        LogErrorCaptioned("Out of video memory", "Used mem:" + IntToString(GetUsedVideoMemoryMB()));
+    if (error != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return;
+    }
+    // A loader's texture must be complete before the main context draws it.
+    if (!d.OnMainThread()) glFinish();
+    texture->deviceTexture = name;
+    texture->deviceBytes = int64_t(bytes);
+    AddVideoMemory(texture->deviceBytes);
+    texture->uploaded = true;
+}
+
+void RenderDeviceImpl::ReleaseTexture(Texture* texture) {
+    StageData& d = *stage_;
+    if (texture == nullptr) return;
+    const unsigned name = texture->deviceTexture;
+    if (name != 0) {
+        if (Platform::HasCurrentGLContext()) {
+            if (d.OnMainThread()) {
+                for (int s = 0; s < kStageCount; ++s) {
+                    if (d.stageTexture[s] == name) d.stageTexture[s] = 0;
+                    if (d.appliedTexture[s] == name) d.appliedValid = false;
+                }
+            } else {
+                d.bindingsStale = true;
+            }
+            if (d.stage0DeviceTexture == name) d.stage0DeviceTexture = 0;
+            glDeleteTextures(1, &name);
+        }
+        AddVideoMemory(-texture->deviceBytes);
+        texture->deviceBytes = 0;
+        texture->deviceTexture = 0;
+    }
+    if (d.stage0Texture == texture) {
+        texture->bound = false;
+        d.stage0Texture = nullptr;
+    }
+    texture->uploaded = false;
+    d.locked.erase(texture);
+}
+
+void RenderDeviceImpl::CopyPixelsToTexture(Texture* texture) {
+    if (texture == nullptr || texture->deviceTexture == 0 || !HasGL()) return;
+    GLPixelTransfer format;
+    const Image& image = texture->image;
+    if (!GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) return;
+    if (std::size_t(texture->allocatedWidth) * texture->allocatedHeight * format.bytesPerPixel > kDecodeBufferSize)
+        return;
+    KeepTextureBinding keep(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->allocatedWidth, texture->allocatedHeight, format.format,
+                    format.type, decodeBuffer);
+    CheckGLError("CopyPixelsToTexture: ");
+}
+
+bool RenderDeviceImpl::LockTexture(Texture* texture, void** pixels) {
+    if (pixels) *pixels = nullptr;
+    if (texture == nullptr || pixels == nullptr || texture->deviceTexture == 0 || !HasGL()) return false;
+    GLPixelTransfer format;
+    const Image& image = texture->image;
+    if (!GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) return false;
+    std::vector<unsigned char>& block = stage_->locked[texture];
+    block.resize(std::size_t(texture->allocatedWidth) * texture->allocatedHeight * format.bytesPerPixel);
+    // A dynamic lock discards the old content, as the texture's owner rewrites it.
+    if (!texture->dynamic) {
+        KeepTextureBinding keep(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+        glGetTexImage(GL_TEXTURE_2D, 0, format.format, format.type, block.data());
+    }
+    *pixels = block.data();
+    return true;
+}
+
+void RenderDeviceImpl::UnlockTexture(Texture* texture) {
+    auto it = stage_->locked.find(texture);
+    if (it == stage_->locked.end()) return;
+    GLPixelTransfer format;
+    const Image& image = texture->image;
+    if (texture->deviceTexture != 0 && HasGL() &&
+        GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) {
+        KeepTextureBinding keep(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->allocatedWidth, texture->allocatedHeight, format.format,
+                        format.type, it->second.data());
+        CheckGLError("UnlockTexture: ");
+    }
+    stage_->locked.erase(it);
+}
+
+void RenderDeviceImpl::UploadVolumeTexture(VolumeTexture* texture) {
+    StageData& d = *stage_;
+    if (texture == nullptr || texture->deviceTexture != 0 || !HasGL() || !d.volumeTextures) return;
+    VolumePicture picture;
+    std::string error;
+    if (!ReadDdsVolume(texture->path, picture, error)) {
+        LogError("RenderDeviceImpl::Upload, 1 : " + error);
+        return;
+    }
+    KeepTextureBinding keep(GL_TEXTURE_3D);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_3D, name);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
+    ApplySampler(GL_TEXTURE_3D, texture->filter, texture->addressMode);
+    glTexImage3D(GL_TEXTURE_3D, 0, picture.internalFormat, picture.width, picture.height, picture.depth, 0,
+                 picture.format, picture.type, picture.pixels.data());
+    const GLenum glError = TakeGLError("RenderDeviceImpl::Upload, 1");
+    if (glError == GL_OUT_OF_MEMORY)
+        LogErrorCaptioned("Out of video memory", "Used mem:" + IntToString(GetUsedVideoMemoryMB()));
+    if (glError != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return;
+    }
+    if (!d.OnMainThread()) glFinish();
+    texture->deviceTexture = name;
+    texture->deviceBytes = int64_t(picture.pixels.size());
+    AddVideoMemory(texture->deviceBytes);
+    texture->uploaded = true;
+}
+
+void RenderDeviceImpl::ReleaseVolumeTexture(VolumeTexture* texture) {
+    StageData& d = *stage_;
+    if (texture == nullptr) return;
+    if (texture->deviceTexture != 0) {
+        if (Platform::HasCurrentGLContext()) {
+            if (d.OnMainThread()) {
+                for (int s = 0; s < kStageCount; ++s)
+                    if (d.stageTexture[s] == texture->deviceTexture) d.stageTexture[s] = 0;
+                d.appliedValid = false;
+            } else {
+                d.bindingsStale = true;
+            }
+            glDeleteTextures(1, &texture->deviceTexture);
+        }
+        AddVideoMemory(-texture->deviceBytes);
+        texture->deviceBytes = 0;
+        texture->deviceTexture = 0;
+    }
+    if (d.stage0Volume == texture) {
+        texture->bound = false;
+        d.stage0Volume = nullptr;
+    }
+    texture->uploaded = false;
+}
+
+void RenderDeviceImpl::RegisterTexture(Texture* texture) {
+    std::lock_guard<std::mutex> lock(stage_->registeredMutex);
+    stage_->registeredTextures.insert(texture);
+}
+
+void RenderDeviceImpl::UnregisterTexture(Texture* texture) {
+    std::lock_guard<std::mutex> lock(stage_->registeredMutex);
+    stage_->registeredTextures.erase(texture);
+}
+
+int RenderDeviceImpl::SaveTextureAsPng(Texture* texture, const std::string& path) {
+    constexpr int kFailed = -1;
+    if (texture == nullptr || !HasGL()) return kFailed;
+    if (texture->deviceTexture == 0) Upload(texture);
+    if (texture->deviceTexture == 0) return kFailed;
+    KeepTextureBinding keep(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    if (w <= 0 || h <= 0) return kFailed;
+    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    if (CheckGLError("SaveTextureAsPng: ")) return kFailed;
+    // Written top row first, so the file shows the picture upright.
+    return WritePngBgraBottomUp(path, w, h, pixels.data()) ? 0 : kFailed;
+}
+
+}  // namespace Render
