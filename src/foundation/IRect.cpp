@@ -1,6 +1,10 @@
 #include "foundation/IRect.h"
 
+#include "foundation/Log.h"
+
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -14,10 +18,12 @@ IRect::IRect(const TiXmlElement* element)
 {
     if (!element)
         return;
-    element->QueryIntAttribute("x", &x);
-    element->QueryIntAttribute("y", &y);
-    element->QueryIntAttribute("width", &width);
-    element->QueryIntAttribute("height", &height);
+    const std::pair<const char*, int*> fields[] = {{"x", &x}, {"y", &y}, {"width", &width}, {"height", &height}};
+    for (const auto& [name, field] : fields) {
+        if (element->QueryIntAttribute(name, field) != TIXML_SUCCESS)
+            LogError(std::string("Rectangle \"") + element->Value() + "\" has no integer attribute \"" + name +
+                     "\"; it stays 0");
+    }
 }
 
 IRect IRect::Intersection(const IRect& o) const

@@ -19,7 +19,8 @@ struct IRect
     IRect(const IPoint& p, int width_, int height_) : x(p.x), y(p.y), width(width_), height(height_) {}
     // Edges truncated toward zero.
     explicit IRect(const FRect& r);
-    // The integer attributes "x", "y", "width", "height"; a missing one stays 0.
+    // The integer attributes "x", "y", "width", "height"; a missing one stays
+    // 0 and is logged.
     explicit IRect(const TiXmlElement* element);
 
     // Both far edges count as inside.

@@ -1,14 +1,19 @@
 #include "foundation/Color.h"
 #include "foundation/FRect.h"
 #include "foundation/IRect.h"
+#include "foundation/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <rapidxml/rapidxml.hpp>
 #include <tinyxml.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 void PrintTo(const Color& c, std::ostream* os) { *os << '(' << +c.r << ", " << +c.g << ", " << +c.b << ", " << +c.a << ')'; }
 void PrintTo(const IRect& r, std::ostream* os) { *os << '(' << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ')'; }
@@ -77,8 +82,22 @@ TEST(ColorRectTypes, RectangleConversions)
 
     const TiXmlElement full = TinyElement(R"(x="1" y="-2" width="30" height="40")");
     EXPECT_EQ(IRect(&full), IRect(1, -2, 30, 40));
+}
+
+TEST(ColorRectTypes, RectangleWithMissingAttributesIsLogged)
+{
+    const auto logPath = std::filesystem::temp_directory_path() / ("rect_log_" + std::to_string(getpid()) + ".htm");
+    Log::Instance().Open(logPath.string(), true);
     const TiXmlElement partial = TinyElement(R"(x="7" height="oops")");
     EXPECT_EQ(IRect(&partial), IRect(7, 0, 0, 0));
+    Log::Instance().Close();
+    std::ifstream file(logPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::filesystem::remove(logPath);
+    EXPECT_NE(text.str().find("attribute \"width\""), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("attribute \"height\""), std::string::npos);
+    EXPECT_EQ(text.str().find("attribute \"x\""), std::string::npos);
 }
 
 TEST(ColorRectTypes, ColorConstructors)
