@@ -232,7 +232,7 @@ using Param = Convert<std::remove_cv_t<std::remove_reference_t<T>>>;
 
 template <class T>
 void push_value(lua_State* L, const T& value) {
-    Param<T>::push(L, value);
+    Convert<std::decay_t<const T&>>::push(L, value);  // string literals push as const char*
 }
 
 // Pushes a function result. A reference to a bound class refers to the object
