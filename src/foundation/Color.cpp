@@ -58,8 +58,10 @@ Color::Color(const rapidxml::xml_node<char>* node)
     if (!node)
         return;
     for (int i = 0; i < 4; ++i) {
+        const auto* attribute = node->first_attribute(channelNames[i]);
         int value = 0;
-        if (const auto* attribute = node->first_attribute(channelNames[i]); attribute && ScanInt(attribute->value(), value))
+        // Attribute values need not end in a zero byte.
+        if (attribute && ScanInt(std::string_view(attribute->value(), attribute->value_size()), value))
             this->*channels[i] = LowByte(value);
     }
 }

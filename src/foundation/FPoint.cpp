@@ -7,12 +7,13 @@
 
 FPoint::FPoint(const rapidxml::xml_node<char>* node)
 {
+    // Copied: attribute values need not end in a zero byte.
     if (!node)
         return;
     if (const auto* attribute = node->first_attribute("x"))
-        x = ParseFloat(attribute->value());
+        x = ParseFloat(std::string(attribute->value(), attribute->value_size()));
     if (const auto* attribute = node->first_attribute("y"))
-        y = ParseFloat(attribute->value());
+        y = ParseFloat(std::string(attribute->value(), attribute->value_size()));
 }
 
 float FPoint::AngleToPositive(const FPoint& o) const

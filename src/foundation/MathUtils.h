@@ -80,7 +80,7 @@ inline void Approach(float& variable, float target, float factor) { variable += 
 // x rounded to a multiple of 10^p, halves away from zero.
 float RoundTo(float x, int p);
 
-inline float SignValue(float x) { return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f); }
+inline float SignValue(float x) { return Sign(x); }
 
 // Random values, each from one draw of math::Rand().
 // 0 .. n - 1 for n > 0, 0 for n = 0, n + 1 .. 0 for n < 0.
