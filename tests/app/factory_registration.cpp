@@ -1,6 +1,7 @@
 #include "app/TypeRegistration.h"
 
 #include "foundation/Log.h"
+#include "foundation/VariableSet.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,19 @@ struct Circle : Shape
 };
 
 using ShapeFactory = XmlObjectFactory<Shape, std::string>;
+
+struct Task
+{
+    virtual ~Task() = default;
+};
+
+struct FadeTask : Task
+{
+    explicit FadeTask(VariableSet& variables) : layer(variables.getString("Layer")) { variables.setBool("seen", true); }
+    std::string layer;
+};
+
+using TaskFactory = VarlistObjectFactory<Task, std::string>;
 
 std::unique_ptr<Shape> CreateFrom(const ShapeFactory& factory, const char* xml)
 {
@@ -128,6 +142,23 @@ TEST_F(FactoryTest, RegistersOfferedTypesOnlyAndLogsUnlistedOffers)
     EXPECT_FALSE(factory.IsRegistered("Panel"));
     EXPECT_FALSE(factory.IsRegistered("NotInTheTable"));
     EXPECT_NE(NewLogText().find("Type is not in the registration order: NotInTheTable"), std::string::npos);
+}
+
+TEST_F(FactoryTest, ControllersAreBuiltFromTheVariableSet)
+{
+    TaskFactory factory;
+    EXPECT_TRUE(factory.Register<FadeTask>("Fader"));
+    EXPECT_FALSE(factory.Register<FadeTask>("Fader"));
+
+    VariableSet variables;
+    variables.setString("Layer", "MainMenu");
+    const auto task = factory.Create("Fader", variables);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(dynamic_cast<FadeTask&>(*task).layer, "MainMenu");
+    EXPECT_TRUE(variables.getBool("seen")) << "the creator gets the caller's set";
+
+    EXPECT_EQ(factory.Create("fader", variables), nullptr);
+    EXPECT_EQ(NewLogText(), "");
 }
 
 TEST(TypeOrder, TablesHoldEveryTypeOnce)
