@@ -17,10 +17,18 @@ std::string_view AttributeText(const TiXmlElement* element, const char* attribut
     return text ? std::string_view(text) : std::string_view();
 }
 
-std::string_view SkipLeadingSpace(std::string_view text)
+// The text from where a C number conversion starts reading: leading space
+// skipped, and a '+' dropped (std::from_chars takes only '-'). "+-1" is no
+// number, so it becomes text that does not parse.
+std::string_view NumberStart(std::string_view text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return {};
+    }
     return text;
 }
 
@@ -28,13 +36,11 @@ std::string_view SkipLeadingSpace(std::string_view text)
 // the text. Out-of-range values saturate.
 int ReadInt(const TiXmlElement* element, const char* attribute)
 {
-    std::string_view text = SkipLeadingSpace(AttributeText(element, attribute));
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
+    const std::string_view text = NumberStart(AttributeText(element, attribute));
     long long value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range)
-        return !text.empty() && text.front() == '-' ? INT_MIN : INT_MAX;
+        return text.front() == '-' ? INT_MIN : INT_MAX;
     if (result.ec != std::errc())
         return 0;
     return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
@@ -43,9 +49,7 @@ int ReadInt(const TiXmlElement* element, const char* attribute)
 // "%f" in the C locale, whatever the process locale.
 float ReadFloat(const TiXmlElement* element, const char* attribute)
 {
-    std::string_view text = SkipLeadingSpace(AttributeText(element, attribute));
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
+    const std::string_view text = NumberStart(AttributeText(element, attribute));
     float value = 0.0f;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() ? value : 0.0f;

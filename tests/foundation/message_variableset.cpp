@@ -170,6 +170,7 @@ TEST(VariableSet, LoadXmlReadsLikeTheCConversions)
         "<Data name=\"word\" type=\"int\" value=\"abc\"/>"
         "<Data name=\"lead\" type=\"int\" value=\" +12px\"/>"
         "<Data name=\"big\" type=\"int\" value=\"99999999999\"/>"
+        "<Data name=\"signs\" type=\"int\" value=\"+-3\"/>"
         "<Data name=\"absent\" type=\"float\"/>"
         "<Data name=\"frac\" type=\"float\" value=\"-.5e1x\"/>"
         "<Data name=\"wide\" type=\"color\" r=\"300\" g=\"-1\" b=\"7\"/>"
@@ -185,6 +186,7 @@ TEST(VariableSet, LoadXmlReadsLikeTheCConversions)
     EXPECT_EQ(set.getInt("word"), 0);
     EXPECT_EQ(set.getInt("lead"), 12);
     EXPECT_EQ(set.getInt("big"), 2147483647);
+    EXPECT_EQ(set.getInt("signs"), 0);
     EXPECT_EQ(set.getFloat("absent"), 0.0f);
     EXPECT_EQ(set.getFloat("frac"), -5.0f);
     EXPECT_EQ(set.getColor("wide"), Color(44, 255, 7, 0));
