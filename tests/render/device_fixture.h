@@ -1,0 +1,59 @@
+#pragma once
+// A hidden 800 x 600 window bound to the global device for each test, in 2D
+// mode over the whole back buffer, cleared to black.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/GLWindow.h"
+#include "render/FrameCapture.h"
+#include "render/RenderDeviceImpl.h"
+
+class DeviceTest : public ::testing::Test {
+protected:
+    static constexpr int Width = 800;
+    static constexpr int Height = 600;
+
+    void SetUp() override
+    {
+        Platform::GLWindowDesc desc;
+        desc.width = Width;
+        desc.height = Height;
+        desc.hidden = true;
+        window_ = Platform::GLWindow::Create(desc);
+        ASSERT_TRUE(window_);
+        Render::RenderDeviceImpl& d = *Render::device;
+        d.SetScreenSize(Width, Height);
+        d.BindWindowDX(window_.get(), Width, Height);
+        d.SetColorARGB(0xFFFFFFFFu);
+        d.EnableTexturing(false);
+        d.SetMatrixMode(Render::MATRIX_WORLD);
+        d.LoadIdentity();
+        d.BeginScene();
+        d.Begin2D();
+    }
+
+    void TearDown() override
+    {
+        Render::RenderDeviceImpl& d = *Render::device;
+        if (window_) {
+            d.End2D();
+            d.EndScene();
+            d.ReleaseDevice();
+        }
+        window_.reset();
+    }
+
+    // An axis-aligned rectangle (x, y from the bottom-left) in one colour.
+    static void FillRect(float x, float y, float w, float h, uint32_t argb)
+    {
+        Render::device->DrawQuadRectUV(math::Vector3(x, y + h, 0), math::Vector3(x + w, y + h, 0),
+                                       math::Vector3(x, y, 0), math::Vector3(x + w, y, 0), argb, argb, argb, argb,
+                                       FRect(0, 1, 0, 1));
+    }
+
+    static uint32_t Pixel(int x, int y) { return Render::ReadFrame(x, y, 1, 1).At(0, 0); }
+
+    std::unique_ptr<Platform::GLWindow> window_;
+};
