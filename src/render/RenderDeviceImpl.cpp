@@ -488,8 +488,7 @@ void RenderDeviceImpl::SetClientArrays(const void* base, int count, int stride, 
     for (int set = 0; set < std::max(uvSets, texCoordArrays_); ++set) {
         glClientActiveTexture(GL_TEXTURE0 + set);
         if (set < uvSets) {
-            if (set >= texCoordArrays_)
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, stride, at(uvOffset + set * 8));
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
