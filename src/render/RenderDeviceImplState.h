@@ -64,8 +64,8 @@ struct RenderDeviceImpl::StageData {
     // Set by a release on another thread: the names GL holds may be stale.
     std::atomic<bool> bindingsStale{false};
 
-    // A 1 x 1 white texture on stages that have none: their operations then
-    // read TEXTURE as white, so texturing off gives the vertex colour.
+    // A 1 x 1 white texture for a stage that has none but reads the texture
+    // factor (other such stages pass the previous result on).
     unsigned whiteTexture = 0;
 
     // The textures a mode switch clears (dynamic ones); loaders add to it.

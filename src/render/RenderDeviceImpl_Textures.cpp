@@ -32,6 +32,14 @@ bool GLSLVersionAtLeast120() {
     return major > 1 || (major == 1 && minor >= 20);
 }
 
+bool UsesTextureFactor(const TextureStageState& state) {
+    const auto reads = [](const StageCombine& c) {
+        return c.op != StageOp::Disable && ((c.arg1 & ~ARG_COMPLEMENT) == ARG_TFACTOR ||
+                                            (c.arg2 & ~ARG_COMPLEMENT) == ARG_TFACTOR);
+    };
+    return reads(state.color) || reads(state.alpha);
+}
+
 StageCombine ModulateCurrentTexture() { return {StageOp::Modulate, ARG_CURRENT, ARG_TEXTURE}; }
 
 // A 3D picture read from a DDS volume file: level 0 only, 32-bit A8R8G8B8 /
@@ -177,8 +185,10 @@ void RenderDeviceImpl::ApplyStages() {
     bool chain = true;  // a disabled stage switches every later one off
     bool touched = false;
     for (int s = 0; s < kStageCount; ++s) {
-        const bool on = chain && d.stages[s].color.op != StageOp::Disable;
-        chain = on;
+        chain = chain && d.stages[s].color.op != StageOp::Disable;
+        // A stage without texture passes the previous result on, unless it
+        // reads the texture factor: then TEXTURE reads as white.
+        const bool on = chain && (d.stageTexture[s] != 0 || UsesTextureFactor(d.stages[s]));
         const unsigned name = on ? (d.stageTexture[s] ? d.stageTexture[s] : d.whiteTexture) : 0;
         const unsigned bindTarget = d.stageTexture[s] ? d.stageTarget[s] : GL_TEXTURE_2D;
         const bool enableChanged = !d.appliedValid || d.appliedTarget[s] != (on ? bindTarget : 0);
