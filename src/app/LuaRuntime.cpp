@@ -208,9 +208,19 @@ void Lua_RunFile(const std::string& path) {
         lua_pop(L, 1);
         return;
     }
-    // Unprotected: an error goes to the enclosing script call, or, when engine
-    // code ran the file directly, to the panic function.
-    lua_call(L, 0, 0);
+    // Inside a running script the error belongs to the enclosing script call.
+    lua_Debug ar;
+    if (lua_getstack(L, 0, &ar)) {
+        lua_call(L, 0, 0);
+        return;
+    }
+    // Run directly by engine code: the error ends the process once the handler
+    // has logged it, with the trace of the failing stack (which the panic
+    // function would no longer see).
+    lua_pushcfunction(L, &Lua_ErrorHandler);
+    lua_insert(L, -2);
+    if (lua_pcall(L, 0, 0, -2) != 0) _exit(1);
+    lua_pop(L, 1);
 }
 
 void Lua_DoString(const std::string& text) {
