@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
