@@ -28,7 +28,7 @@ TEST_F(DeviceTest, TexelsDrawnOneToOneMatchPixelForPixel) {
         const Render::FrameImage frame = Render::ReadFrame();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                EXPECT_EQ(UniqueTexel(x, y), frame.At(x0 + x, y0 + y)) << x << ", " << y << " filter " << filter;
+                ASSERT_EQ(UniqueTexel(x, y), frame.At(x0 + x, y0 + y)) << x << ", " << y << " filter " << filter;
         EXPECT_EQ(0xFF000000u, frame.At(x0 - 1, y0));
         EXPECT_EQ(0xFF000000u, frame.At(x0, y0 + h));
         texture->Release();
@@ -167,7 +167,9 @@ std::string TempDir() {
 // The file shows the picture upright: its first row is the texture's top row.
 TEST_F(DeviceTest, SavedPngReadsBackEqualAndUpright) {
     const int w = 12, h = 5;
-    auto texture = MakeTexture(w, h, [](int x, int y) { return UniqueTexel(x, y) & (0x7FFFFFFFu + uint32_t(x) * 0x10000000u); });
+    // Alpha varies too: the file keeps it.
+    const auto texel = [](int x, int y) { return (UniqueTexel(x, y) & 0x00FFFFFFu) | uint32_t(0x40 + x * 16) << 24; };
+    auto texture = MakeTexture(w, h, texel);
     const std::string path = TempDir() + "/saved.png";
     EXPECT_EQ(0, device->SaveTextureAsPng(texture.get(), path));  // uploads first
     EXPECT_NE(0u, texture->deviceTexture);
@@ -184,8 +186,7 @@ TEST_F(DeviceTest, SavedPngReadsBackEqualAndUpright) {
     for (int row = 0; row < h; ++row)
         for (int x = 0; x < w; ++x) {
             const int y = h - 1 - row;
-            const uint32_t expected = UniqueTexel(x, y) & (0x7FFFFFFFu + uint32_t(x) * 0x10000000u);
-            ASSERT_EQ(expected, pixels[std::size_t(row) * w + x]) << "row " << row << " x " << x;
+            ASSERT_EQ(texel(x, y), pixels[std::size_t(row) * w + x]) << "row " << row << " x " << x;
         }
     std::remove(path.c_str());
     texture->Release();
