@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "foundation/Log.h"
@@ -164,6 +165,8 @@ void RenderDeviceImpl::SetDefaultRenderStates()
         glDisableClientState(GL_COLOR_ARRAY);
         colorArray_ = false;
         texCoordArrays_ = textureUnits_;
+        clientActiveUnit_ = -1;
+        arraysBase_ = nullptr;
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         boundArrayBuffer_ = 0;
     }
@@ -304,8 +307,7 @@ void RenderDeviceImpl::SetAlphaTest(int reference)
         return;
     }
     glEnable(GL_ALPHA_TEST);
-    // Half a step below the reference: byte alpha >= reference, free of float rounding.
-    glAlphaFunc(GL_GEQUAL, (float(reference) - 0.5f) / 255.0f);
+    glAlphaFunc(GL_GEQUAL, float(reference) / 255.0f);
 }
 
 int RenderDeviceImpl::GetAlphaTestRef() const { return alphaTestRef_; }
@@ -463,6 +465,8 @@ void RenderDeviceImpl::SetClientArrays(const void* base, int count, int stride, 
 {
     // base is null for arrays in a GL buffer: then the pointers are offsets.
     auto at = [base](int offset) { return reinterpret_cast<const void*>(uintptr_t(base) + uintptr_t(offset)); };
+    arraysBase_ = base;
+    arraysStride_ = stride;
     glVertexPointer(3, GL_FLOAT, stride, base);
     const bool colors = colorOffset >= 0;
     if (colors != colorArray_) {
@@ -486,16 +490,19 @@ void RenderDeviceImpl::SetClientArrays(const void* base, int count, int stride, 
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, swizzled_.data());
     }
     for (int set = 0; set < std::max(uvSets, texCoordArrays_); ++set) {
-        glClientActiveTexture(GL_TEXTURE0 + set);
+        if (set != clientActiveUnit_) {
+            clientActiveUnit_ = set;
+            glClientActiveTexture(GL_TEXTURE0 + set);
+        }
         if (set < uvSets) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            if (set >= texCoordArrays_)
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, stride, at(uvOffset + set * 8));
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
     }
     texCoordArrays_ = uvSets;
-    glClientActiveTexture(GL_TEXTURE0);
 }
 
 void RenderDeviceImpl::BindArrayBuffer(unsigned buffer)
@@ -510,9 +517,18 @@ void RenderDeviceImpl::DrawFromMemory(unsigned primitive, const void* vertices, 
 {
     if (!window_ || count <= 0)
         return;
+    // Small draws go through one fixed block: the arrays then point at the same
+    // place from call to call and GL need not be told again.
+    const size_t bytes = size_t(count) * size_t(stride);
+    if (bgraArrays_ && bytes <= sizeof(scratch_)) {
+        std::memcpy(scratch_, vertices, bytes);
+        vertices = scratch_;
+    }
     PrepareDraw();
     BindArrayBuffer(0);
-    SetClientArrays(vertices, count, stride, offsetof(Vertex, color), offsetof(Vertex, u), uvSets);
+    if (!bgraArrays_ || vertices != arraysBase_ || stride != arraysStride_ || uvSets != texCoordArrays_ ||
+        !colorArray_)
+        SetClientArrays(vertices, count, stride, offsetof(Vertex, color), offsetof(Vertex, u), uvSets);
     glDrawArrays(primitive, 0, count);
 }
 

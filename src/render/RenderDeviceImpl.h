@@ -265,6 +265,10 @@ private:
     bool frontFaceInTarget_ = false;
     bool colorArray_ = false;
     int texCoordArrays_ = 0;
+    int clientActiveUnit_ = -1;  // glClientActiveTexture, -1 unknown
+    const void* arraysBase_ = nullptr;  // where the arrays point (null: into a buffer)
+    int arraysStride_ = 0;
+    alignas(16) unsigned char scratch_[64 * sizeof(VertexTex3)];  // small draws from memory
     unsigned boundArrayBuffer_ = 0;
     bool forcePow2_ = false;
     std::vector<uint8_t> swizzled_;  // CPU colour swizzle when GL_BGRA arrays are missing

@@ -1,7 +1,7 @@
 // Immediate drawing into a headless 800 x 600 back buffer, checked pixel by pixel.
 #include "device_fixture.h"
 
-#include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -117,6 +117,14 @@ TEST_F(DeviceTest, AlphaZeroDrawsNothing)
     EXPECT_EQ(Black, Pixel(22, 2));
     device->DrawTriangleColored(20, 0, 40, 0, 20, 20, uv, uv, uv, Ink, Ink, Ink);
     EXPECT_EQ(Ink, Pixel(22, 2));
+
+    // The test passes alpha equal to the reference and above, nothing below.
+    for (auto [reference, alpha, drawn] : {std::tuple{1, 1, true}, {128, 127, false}, {128, 128, true}}) {
+        device->SetAlphaTest(reference);
+        FillRect(50, 0, 8, 8, Black);
+        FillRect(50, 0, 8, 8, uint32_t(alpha) << 24 | 0xFFFFFFu);
+        EXPECT_EQ(drawn ? 0xFFFFFFFFu : Black, Pixel(54, 4)) << reference << " " << alpha;
+    }
 
     device->SetAlphaTest(0);
     EXPECT_EQ(0, device->GetAlphaTestRef());
