@@ -495,8 +495,9 @@ void RenderDeviceImpl::SetClientArrays(const void* base, int count, int stride, 
             glClientActiveTexture(GL_TEXTURE0 + set);
         }
         if (set < uvSets) {
-            if (set >= texCoordArrays_)
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            // Always enabled: after a state reset texCoordArrays_ counts every
+            // unit so that stale arrays get disabled, not that they are on.
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, stride, at(uvOffset + set * 8));
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
