@@ -80,25 +80,27 @@ Target* RenderDeviceImpl::CreateTarget(int width, int height, bool alpha, bool d
 
 void RenderDeviceImpl::DeleteTarget(Target*& target) {
     StageData& d = *stage_;
-    if (target == nullptr) return;
-    if (d.currentTarget == target) {
+    // The reference may be one of the device's own fields (the pick target).
+    Target* const doomed = target;
+    target = nullptr;
+    if (doomed == nullptr) return;
+    if (d.currentTarget == doomed) {
         d.currentTarget = nullptr;
         if (HasGL()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    if (d.stage0Target == target) d.stage0Target = nullptr;
-    if (d.pickTarget == target) {
+    if (d.stage0Target == doomed) d.stage0Target = nullptr;
+    if (d.pickTarget == doomed) {
         d.pickTarget = nullptr;
         d.pickPending = false;
     }
-    if (target->texture != 0) {
+    if (doomed->texture != 0) {
         for (int s = 0; s < kStageCount; ++s)
-            if (d.stageTexture[s] == target->texture) d.stageTexture[s] = 0;
+            if (d.stageTexture[s] == doomed->texture) d.stageTexture[s] = 0;
         d.appliedValid = false;
     }
     auto it = std::find_if(d.targets.begin(), d.targets.end(),
-                           [target](const std::unique_ptr<Target>& t) { return t.get() == target; });
+                           [doomed](const std::unique_ptr<Target>& t) { return t.get() == doomed; });
     if (it != d.targets.end()) d.targets.erase(it);  // frees its GL objects
-    target = nullptr;
 }
 
 void RenderDeviceImpl::BeginRenderToTarget(Target* target, const Color& clearColor) {
