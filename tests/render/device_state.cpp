@@ -1,0 +1,258 @@
+// Device state without drawing, the result log, lights and material on the
+// scene graph's device buffers, and the frame written as PNG.
+#include "device_fixture.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "foundation/Log.h"
+#include "render/GLErrorCheck.h"
+#include "scenegraph/DeviceBuffer.h"
+#include "scenegraph/Light.h"
+#include "scenegraph/Material.h"
+#include "scenegraph/VertexLayout.h"
+
+namespace {
+
+using Render::device;
+using Render::RenderDeviceImpl;
+using V = math::Vector3;
+namespace fs = std::filesystem;
+
+TEST(DeviceDefaults, BeforeAWindowIsBound)
+{
+    RenderDeviceImpl d;
+    EXPECT_EQ(1024, d.GetTargetWidth());
+    EXPECT_EQ(768, d.GetTargetHeight());
+    EXPECT_EQ(0xFFFFFFFFu, d.GetColorARGB());
+    EXPECT_EQ(1, d.GetAlphaTestRef());
+    EXPECT_EQ(Render::MATRIX_WORLD, d.GetMatrixMode());
+    EXPECT_EQ(0, d.GetBlendMode());
+    EXPECT_FALSE(d.IsRenderingToTarget());
+    EXPECT_FALSE(d.NeedsPow2Textures());
+    d.ForcePow2Textures(true);
+    EXPECT_TRUE(d.NeedsPow2Textures());
+    d.SetScreenSize(800, 600);
+    EXPECT_EQ(800, d.GetTargetWidth());
+
+    d.SetAlpha(0x80);
+    EXPECT_EQ(0x80FFFFFFu, d.GetColorARGB());
+    d.SetColor(Color(1, 2, 3, 4));
+    EXPECT_EQ(0x04010203u, d.GetColorARGB());
+    d.SetColorARGB(0x10203040u);
+    EXPECT_EQ(Color(0x20, 0x30, 0x40, 0x10), d.GetColor());
+    d.SetBlendMode(7);
+    EXPECT_EQ(7, d.GetBlendMode());
+    d.SetAlphaTest(0);
+    EXPECT_EQ(0, d.GetAlphaTestRef());
+    d.EnableFog(true);
+    d.EnableLighting(true);
+    EXPECT_TRUE(d.IsFogEnabled());
+    EXPECT_TRUE(d.IsLightingEnabled());
+
+    d.AddVideoMemory(3 << 20);
+    d.AddVideoMemory(512 << 10);
+    EXPECT_EQ(3, d.GetUsedVideoMemoryMB());
+    d.AddVideoMemory(-(1 << 20));
+    EXPECT_EQ(2, d.GetUsedVideoMemoryMB());
+}
+
+struct ModeCase {
+    bool exact;
+    int width, height;
+    int expectedWidth, expectedHeight;
+};
+
+class DisplayModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(DisplayModes, BestListedModeOrTheDesktop)
+{
+    const ModeCase c = GetParam();
+    RenderDeviceImpl d;
+    d.SetDisplayModes({{1024, 576, 60}, {1280, 720, 60}, {1366, 768, 60}, {1920, 1080, 60}}, {1920, 1080, 60});
+    d.SetExactDisplayMode(c.exact);
+    const IRect mode = d.FindDisplayMode(c.width, c.height);
+    EXPECT_EQ(0, mode.x);
+    EXPECT_EQ(0, mode.y);
+    EXPECT_EQ(c.expectedWidth, mode.width);
+    EXPECT_EQ(c.expectedHeight, mode.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choice, DisplayModes,
+                         ::testing::Values(ModeCase{false, 1280, 720, 1280, 720},    // exact
+                                           ModeCase{false, 1200, 675, 1280, 720},    // same aspect, wider
+                                           ModeCase{false, 1116, 600, 1920, 1080},   // other aspect: desktop
+                                           ModeCase{true, 800, 600, 1920, 1080},     // nothing 4:3: the last
+                                           ModeCase{true, 1366, 768, 1366, 768},
+                                           ModeCase{false, 1920, 1080, 1920, 1080}));
+
+TEST(DisplayModes, EmptyListGivesTheDesktop)
+{
+    RenderDeviceImpl d;
+    d.SetDisplayModes({}, {1600, 900, 60});
+    d.SetExactDisplayMode(true);
+    const IRect mode = d.FindDisplayMode(800, 600);
+    EXPECT_EQ(1600, mode.width);
+    EXPECT_EQ(900, mode.height);
+}
+
+TEST(SceneRecords, DefaultsTheDeviceReads)
+{
+    const SceneGraph::ColorValue c = SceneGraph::ColorValue::FromARGB(0x80FF0000u);
+    EXPECT_FLOAT_EQ(1.0f, c.r);
+    EXPECT_FLOAT_EQ(0.0f, c.g);
+    EXPECT_NEAR(0.50196f, c.a, 1e-5f);
+
+    const std::shared_ptr<SceneGraph::Material> m = SceneGraph::Material::Create();
+    EXPECT_FLOAT_EQ(0.2f, m->GetAmbient().r);
+    EXPECT_FLOAT_EQ(1.0f, m->GetDiffuse().g);
+    EXPECT_FLOAT_EQ(0.0f, m->GetSpecular().b);
+    EXPECT_FLOAT_EQ(1.0f, m->GetEmissive().a);
+    EXPECT_EQ(0.0f, m->GetPower());
+    EXPECT_FALSE(m->GetTexture());
+
+    const auto spot = SceneGraph::SpotLight::Create(V(1, 2, 3), V(0, 0, -1));
+    EXPECT_EQ(SceneGraph::Light::SPOT, spot->GetType());
+    EXPECT_EQ(0.0f, spot->GetInnerAngle() + spot->GetOuterAngle() + spot->GetFalloff() + spot->GetRange());
+    EXPECT_TRUE(spot->IsEnabled());
+    const std::shared_ptr<SceneGraph::Light> copy = spot->Clone();
+    EXPECT_EQ(SceneGraph::Light::SPOT, copy->GetType());
+    EXPECT_EQ(3.0f, copy->GetPosition().z);
+
+    for (uint32_t code : {0x112u, 0x111Cu, 0x111Eu})
+        ASSERT_TRUE(SceneGraph::FindVertexLayout(code)) << code;
+    EXPECT_EQ(32, SceneGraph::FindVertexLayout(0x112)->stride);
+    EXPECT_EQ(48, SceneGraph::FindVertexLayout(0x111C)->stride);
+    EXPECT_EQ(52, SceneGraph::FindVertexLayout(0x111E)->stride);
+    EXPECT_EQ(nullptr, SceneGraph::FindVertexLayout(0x142));
+}
+
+// A log file of the test's own, read back as text.
+class LoggedDeviceTest : public DeviceTest {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("vantorel_device_log_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        Log::Instance().Open((dir_ / "log.htm").string(), true);
+        DeviceTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DeviceTest::TearDown();
+        Log::Instance().Close();
+        fs::remove_all(dir_);
+    }
+    std::string LogText() const
+    {
+        std::ifstream in(dir_ / "log.htm");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir_;
+};
+
+TEST_F(LoggedDeviceTest, ResultLogAndAdapterLines)
+{
+    EXPECT_FALSE(Render::CheckGLError("Quiet: "));
+    glEnable(0x7FFF);  // not a capability
+    EXPECT_TRUE(Render::CheckGLError("Create IB: "));
+    EXPECT_FALSE(Render::CheckGLError("Quiet: "));
+    device->LogAdapterInfo();
+    const std::string text = LogText();
+    EXPECT_NE(std::string::npos, text.find("Create IB:  : GL_INVALID_ENUM"));
+    EXPECT_EQ(std::string::npos, text.find("Quiet"));
+    EXPECT_NE(std::string::npos, text.find("Textures pow2: false conditional non-pow2: false"));
+    EXPECT_NE(std::string::npos, text.find("D3D Driver: "));
+    EXPECT_NE(std::string::npos, text.find("Description: "));
+    EXPECT_NE(std::string::npos, text.find(std::string("Version: ") +
+                                           reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+}
+
+TEST_F(LoggedDeviceTest, FrameSavedAsPng)
+{
+    FillRect(0, 0, 10, 10, 0xFFFF0000u);
+    const fs::path file = dir_ / "frame.png";
+    ASSERT_TRUE(Render::SaveFramePng(Render::ReadFrame(), file.string()));
+    std::ifstream in(file, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, 8);
+    EXPECT_EQ(0, std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8));
+}
+
+// One mesh triangle (layout 0x112) facing the viewer around (100, 100).
+std::shared_ptr<SceneGraph::DeviceBuffer> MeshTriangle()
+{
+    auto buffer = device->CreateDeviceVertexBuffer(SceneGraph::FVF_MESH, 32, 3);
+    if (!buffer)
+        return buffer;
+    EXPECT_EQ(96u, buffer->GetSize());
+    struct MeshVertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    auto* v = buffer->LockAs<MeshVertex>();
+    if (!v)
+        return nullptr;
+    v[0] = {50, 50, 0, 0, 0, 1, 0, 0};
+    v[1] = {150, 50, 0, 0, 0, 1, 1, 0};
+    v[2] = {100, 150, 0, 0, 0, 1, 0.5f, 1};
+    buffer->Unlock();
+    return buffer;
+}
+
+TEST_F(DeviceTest, LightsAndMaterialOnMeshBuffers)
+{
+    const auto vertices = MeshTriangle();
+    ASSERT_TRUE(vertices);
+    const auto indices = device->CreateDeviceIndexBuffer(false, 3);
+    ASSERT_TRUE(indices);
+    EXPECT_EQ(2u, indices->GetStride());
+    auto* i = indices->LockAs<uint16_t>();
+    ASSERT_TRUE(i);
+    i[0] = 0;
+    i[1] = 1;
+    i[2] = 2;
+    indices->Unlock();
+
+    // Unlit, the mesh is white; lit by a red directional light along -z it is red.
+    device->DrawDeviceBufferIndexed(Render::PRIMITIVE_TRIANGLES, vertices, indices);
+    EXPECT_EQ(0xFFFFFFFFu, Pixel(100, 80));
+
+    device->EnableLighting(true);
+    device->SetMaterial(SceneGraph::Material::Create());
+    auto off = SceneGraph::PointLight::Create(V(100, 100, 50));
+    off->SetEnabled(false);
+    off->SetAttenuation0(1);
+    device->AddLight(off);  // takes no light index
+    struct Directional : SceneGraph::Light {
+        int GetType() const override { return DIRECTIONAL; }
+        std::shared_ptr<SceneGraph::Light> Clone() const override { return std::make_shared<Directional>(*this); }
+    };
+    auto sun = std::make_shared<Directional>();
+    sun->SetDirection(V(0, 0, -1));
+    sun->SetDiffuse(SceneGraph::ColorValue(1, 0, 0, 1));
+    device->AddLight(sun);
+    device->DrawDeviceBufferIndexed(Render::PRIMITIVE_TRIANGLES, vertices, indices);
+    EXPECT_EQ(0xFFFF0000u, Pixel(100, 80));
+    EXPECT_EQ(0xFF000000u, Pixel(10, 10));
+
+    // A new frame switches the frame's lights off: only the material's
+    // ambient (0.2) times no ambient light remains.
+    device->BeginScene();
+    device->DrawDeviceBuffer(Render::PRIMITIVE_TRIANGLES, vertices);
+    EXPECT_EQ(0xFF000000u, Pixel(100, 80));
+    device->EnableLighting(false);
+
+    // Kinds outside 0..4 draw nothing.
+    device->DrawDeviceBuffer(9, vertices);
+    EXPECT_EQ(0xFF000000u, Pixel(100, 80));
+}
+
+}  // namespace
