@@ -8,8 +8,7 @@ namespace Platform {
 
 std::vector<DisplayMode> GetDisplayModes() {
     std::vector<DisplayMode> modes;
-    VideoSystem video;
-    if (!video.IsReady()) return modes;
+    if (!InitVideo()) return modes;
     int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
@@ -20,25 +19,22 @@ std::vector<DisplayMode> GetDisplayModes() {
 }
 
 bool GetDesktopDisplayMode(DisplayMode& mode) {
-    VideoSystem video;
     SDL_DisplayMode desktop;
-    if (!video.IsReady() || SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+    if (!InitVideo() || SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
     mode = {desktop.w, desktop.h, desktop.refresh_rate};
     return true;
 }
 
 bool GetUsableBounds(DisplayBounds& bounds) {
-    VideoSystem video;
     SDL_Rect area;
-    if (!video.IsReady() || SDL_GetDisplayUsableBounds(0, &area) != 0) return false;
+    if (!InitVideo() || SDL_GetDisplayUsableBounds(0, &area) != 0) return false;
     bounds = {area.x, area.y, area.w, area.h};
     return true;
 }
 
 float GetDpiScale() {
-    VideoSystem video;
     float hdpi = 0.0f;
-    if (!video.IsReady() || SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0 || hdpi <= 0.0f)
+    if (!InitVideo() || SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0 || hdpi <= 0.0f)
         return 1.0f;
     return hdpi / 96.0f;
 }

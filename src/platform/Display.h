@@ -1,6 +1,6 @@
 #pragma once
 // Queries on the displays: modes, the work area and the DPI scale. Each call
-// brings SDL video up for itself when no window holds it yet.
+// brings SDL video up when it is not yet (InitVideo).
 
 #include <vector>
 

@@ -4,14 +4,10 @@
 
 #include <SDL.h>
 
-#include <mutex>
 
 namespace Platform {
 
 namespace {
-
-std::mutex videoMutex;
-int videoUsers = 0;
 
 // Attributes are global in SDL; every creation sets all of them.
 void SetContextAttributes(bool shareWithCurrent, int depthBits) {
@@ -50,25 +46,23 @@ CreatedWindow CreateWindowWithContext(const char* title, int x, int y, int w, in
 
 }  // namespace
 
-VideoSystem::VideoSystem() {
-    std::lock_guard<std::mutex> lock(videoMutex);
-    if (videoUsers == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        LogError(std::string("SDL video init failed: ") + SDL_GetError());
-        return;
-    }
-    ++videoUsers;
-    ready_ = true;
-}
-
-VideoSystem::~VideoSystem() {
-    if (!ready_) return;
-    std::lock_guard<std::mutex> lock(videoMutex);
-    if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+bool InitVideo() {
+    // Never shut down, and the GL library stays loaded while no window exists,
+    // so the driver is set up once per process.
+    static const bool ready = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            LogError(std::string("SDL video init failed: ") + SDL_GetError());
+            return false;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0)
+            LogError(std::string("Can't load the OpenGL library: ") + SDL_GetError());
+        return true;
+    }();
+    return ready;
 }
 
 std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowDesc& desc) {
-    auto video = std::make_unique<VideoSystem>();
-    if (!video->IsReady()) return nullptr;
+    if (!InitVideo()) return nullptr;
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -80,7 +74,6 @@ std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowDesc& desc) {
         return nullptr;
     }
     std::unique_ptr<GLWindow> window(new GLWindow());
-    window->video_ = std::move(video);
     window->window_ = made.window;
     window->context_ = made.context;
     window->SetSwapInterval(desc.swapInterval);
@@ -179,7 +172,6 @@ std::unique_ptr<LoaderContext> GLWindow::CreateLoaderContext() {
         return nullptr;
     }
     std::unique_ptr<LoaderContext> loader(new LoaderContext());
-    loader->video_ = std::make_unique<VideoSystem>();
     loader->window_ = made.window;
     loader->context_ = made.context;
     return loader;
@@ -194,6 +186,8 @@ bool LoaderContext::MakeCurrent() { return SDL_GL_MakeCurrent(window_, context_)
 
 void LoaderContext::Release() {
     if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
+    // SDL keeps per-thread state (the current context) that a plain thread must free.
+    SDL_TLSCleanup();
 }
 
 bool HasCurrentGLContext() { return SDL_GL_GetCurrentContext() != nullptr; }

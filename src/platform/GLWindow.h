@@ -9,20 +9,10 @@ struct SDL_Window;
 
 namespace Platform {
 
-// Keeps SDL's video subsystem up while any holder lives. The start-up takes one
-// before it asks for display modes; every window holds one.
-class VideoSystem {
-public:
-    VideoSystem();
-    ~VideoSystem();
-    VideoSystem(const VideoSystem&) = delete;
-    VideoSystem& operator=(const VideoSystem&) = delete;
-    // False when SDL video could not start (no display, no driver); logged once.
-    bool IsReady() const { return ready_; }
-
-private:
-    bool ready_ = false;
-};
+// Brings SDL video up on the first call (from the main thread) and keeps it for
+// the rest of the process. False when it cannot start (no display, no driver);
+// logged once. Start-up calls it before it asks for display modes.
+bool InitVideo();
 
 struct WindowSize {
     int width = 0;
@@ -85,13 +75,13 @@ public:
 
 private:
     GLWindow() = default;
-    std::unique_ptr<VideoSystem> video_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
 };
 
 // A loader thread's GL context. Created and destroyed on the main thread;
-// the loader thread calls MakeCurrent when it starts and Release when it ends.
+// the loader thread calls MakeCurrent when it starts and Release as the last
+// thing before it ends (it also frees SDL's data for that thread).
 class LoaderContext {
 public:
     ~LoaderContext();
@@ -104,7 +94,6 @@ public:
 private:
     friend class GLWindow;
     LoaderContext() = default;
-    std::unique_ptr<VideoSystem> video_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
 };

@@ -43,6 +43,13 @@ int Recurse(int depth) {
     return Recurse(depth + 1) + block[0];
 }
 
+// Real faults, not reports of the undefined-behaviour checker.
+__attribute__((no_sanitize("undefined"))) void WriteThroughNull() { *static_cast<volatile int*>(nullptr) = 1; }
+__attribute__((no_sanitize("undefined"))) void DivideByZero() { zero = 7 / zero; }
+void OverflowTheStack() { zero = Recurse(0); }
+void Abort() { std::abort(); }
+void RaiseBus() { raise(SIGBUS); }
+
 struct CrashCase {
     const char* name;
     void (*crash)();
@@ -52,12 +59,11 @@ struct CrashCase {
 };
 
 const CrashCase kCases[] = {
-    {"NullWrite", [] { *static_cast<volatile int*>(nullptr) = 1; }, SIGSEGV, "Access violation!",
-     "Exception code : 3221225477"},
-    {"DivideByZero", [] { zero = 7 / zero; }, SIGFPE, "Divide by zero!", "Exception code : 3221225620"},
-    {"StackOverflow", [] { zero = Recurse(0); }, SIGSEGV, "Stack overflow!", "Exception code : 3221225725"},
-    {"Abort", [] { std::abort(); }, SIGABRT, "Unhandled exception!", "Exception code : 6"},
-    {"Bus", [] { raise(SIGBUS); }, SIGBUS, "In page error!", "Exception code : 3221225478"},
+    {"NullWrite", WriteThroughNull, SIGSEGV, "Access violation!", "Exception code : 3221225477"},
+    {"DivideByZero", DivideByZero, SIGFPE, "Divide by zero!", "Exception code : 3221225620"},
+    {"StackOverflow", OverflowTheStack, SIGSEGV, "Stack overflow!", "Exception code : 3221225725"},
+    {"Abort", Abort, SIGABRT, "Unhandled exception!", "Exception code : 6"},
+    {"Bus", RaiseBus, SIGBUS, "In page error!", "Exception code : 3221225478"},
 };
 
 class CrashHandlerTest : public ::testing::TestWithParam<CrashCase> {
