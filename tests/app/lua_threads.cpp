@@ -89,6 +89,23 @@ TEST_F(LuaThreads, BodyByGlobalNameAndThreadIsNilOnTheMainState) {
     EXPECT_TRUE(Flag("outside"));
 }
 
+TEST_F(LuaThreads, ThreadThatIsNoThreadIsACastError) {
+    Lua_DoString("_thread = 5 found = Thread() _thread = nil");
+    EXPECT_TRUE(Global("found").is_nil());
+    const auto lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "LUA: Cast error: unable to make cast to LuaThread*");
+}
+
+TEST_F(LuaThreads, LastReferenceCollectedInsideAnotherThread) {
+    Lua_DoString("t = RunLuaThread(function() end)");
+    Frames(2, 0.1f);  // finished and dropped: the script holds the last reference
+    Lua_DoString("RunLuaThread(function() t = nil collectgarbage() collected = true end)");
+    Frames(2, 0.1f);
+    EXPECT_TRUE(Flag("collected"));
+    EXPECT_TRUE(luaThreadManager.isEmpty());
+}
+
 TEST_F(LuaThreads, ChildrenRunUnderTheirParentAndEndWithIt) {
     Lua_DoString(R"(
         childTicks = 0
