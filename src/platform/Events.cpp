@@ -83,7 +83,8 @@ bool Translate(const SDL_Event& in, Event& out) {
     case SDL_TEXTINPUT:
         out.type = EventType::Text;
         out.text = in.text.text;
-        out.alt = (SDL_GetModState() & KMOD_ALT) != 0;
+        // Right Alt may be AltGr, which types characters; left Alt makes system keys.
+        out.alt = (SDL_GetModState() & KMOD_LALT) != 0;
         return true;
     default: return false;
     }

@@ -36,7 +36,7 @@ struct Event {
     int wheelDelta = 0;           // 120 per wheel step, upwards positive
     int virtualKey = 0;           // KeyDown/KeyUp; 0 for keys without a code
     bool repeat = false;          // KeyDown from auto-repeat
-    bool alt = false;             // KeyDown/Text: Alt was held
+    bool alt = false;             // KeyDown: Alt was held; Text: left Alt was held
     std::string text;             // Text: UTF-8
 };
 
