@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "foundation/Color.h"
+#include "foundation/XmlDocument.h"
+
+// Typed attribute values of XML elements. An absent attribute reads as empty
+// text (0, false); the forms ending in Or give their default only when the
+// attribute is absent. A boolean is true only for "true" and "1".
+namespace Xml {
+
+bool HasAttr(const TiXmlElement* element, const char* name);
+std::string ReadString(const TiXmlElement* element, const char* name);
+std::string ReadStringOr(const TiXmlElement* element, const char* name, const std::string& fallback);
+int ReadInt(const TiXmlElement* element, const char* name);
+int ReadIntOr(const TiXmlElement* element, const char* name, int fallback);
+float ReadFloat(const TiXmlElement* element, const char* name);
+float ReadFloatOr(const TiXmlElement* element, const char* name, float fallback);
+bool ReadBool(const TiXmlElement* element, const char* name);
+bool ReadBoolOr(const TiXmlElement* element, const char* name, bool fallback);
+Color ReadColor(const TiXmlElement* element, const char* name);
+
+void WriteString(TiXmlElement* element, const char* name, const std::string& value);
+void WriteIntAsText(TiXmlElement* element, const char* name, int value);
+void WriteBool(TiXmlElement* element, const char* name, bool value);
+// Six decimals: 0.5 is "0.500000".
+void WriteFloat(TiXmlElement* element, const char* name, float value);
+
+// A document for the name, loaded (see TiXmlDocument::LoadFile); check its
+// Error() before use.
+std::unique_ptr<TiXmlDocument> LoadDocument(const std::string& fileName);
+
+using RapidNode = rapidxml::xml_node<char>;
+
+bool RapidHasAttr(const RapidNode* node, const char* name);
+std::string RapidReadString(const RapidNode* node, const char* name);
+std::string RapidReadStringOr(const RapidNode* node, const char* name, const std::string& fallback);
+int RapidReadInt(const RapidNode* node, const char* name);
+int RapidReadIntOr(const RapidNode* node, const char* name, int fallback);
+float RapidReadFloat(const RapidNode* node, const char* name);
+float RapidReadFloatOr(const RapidNode* node, const char* name, float fallback);
+bool RapidReadBool(const RapidNode* node, const char* name);
+bool RapidReadBoolOr(const RapidNode* node, const char* name, bool fallback);
+Color RapidReadColor(const RapidNode* node, const char* name);
+
+}  // namespace Xml
