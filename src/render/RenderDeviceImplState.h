@@ -84,6 +84,7 @@ struct RenderDeviceImpl::StageData {
     // Shaders.
     ShaderProgram* boundShader = nullptr;
     std::set<ShaderProgram*> shaderPrograms;
+    bool skinningAttributes = false;  // the blend attribute arrays are enabled
 
     // The thread that built the device: the one that draws. Uploads on other
     // threads finish theirs with glFinish before the texture counts as uploaded.

@@ -60,6 +60,26 @@ void RenderDeviceImpl::SetPixelShaderConstants(int firstRegister, const float* d
     SetVertexShaderConstants(firstRegister, data, floatCount);  // one uniform space per program
 }
 
+void RenderDeviceImpl::EnableSkinningAttributes(int stride, int weightCount, int boneIndexOffset) {
+    if (stage_->boundShader == nullptr || !HasGL() || weightCount <= 0 || boneIndexOffset < 0) return;
+    constexpr uintptr_t kWeightsOffset = 12;  // right after the position
+    glEnableVertexAttribArray(kBlendWeightsAttribute);
+    glVertexAttribPointer(kBlendWeightsAttribute, weightCount, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(kWeightsOffset));
+    // Bone indices are bytes the program reads as plain floats (0..255).
+    glEnableVertexAttribArray(kBlendIndicesAttribute);
+    glVertexAttribPointer(kBlendIndicesAttribute, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(uintptr_t(boneIndexOffset)));
+    stage_->skinningAttributes = true;
+}
+
+void RenderDeviceImpl::DisableSkinningAttributes() {
+    if (!stage_->skinningAttributes || !HasGL()) return;
+    glDisableVertexAttribArray(kBlendWeightsAttribute);
+    glDisableVertexAttribArray(kBlendIndicesAttribute);
+    stage_->skinningAttributes = false;
+}
+
 bool RenderDeviceImpl::IsSkinningSupported(int boneCount) {
     return SupportsVertexShader(2, 0) && boneCount <= kMaxSkinningBones &&
            stage_->maxVertexUniformVectors >= kSkinningUniformVectors && HasShaderThroughHook("SkinningDefault");

@@ -223,7 +223,9 @@ void ShaderProgramGL::Unbind() { device->BindShader(nullptr); }
 void ShaderProgramGL::SetConstant(const std::map<std::string, int>& constants, const std::string& name,
                                   const float* data, int floatCount, bool vertex) {
     const auto it = constants.find(name);
-    if (it == constants.end() || it->second < 0 || program_ == 0 || data == nullptr || floatCount < 4) return;
+    if (it == constants.end() || it->second < 0 || program_ == 0 || data == nullptr || floatCount < 4 ||
+        !Platform::HasCurrentGLContext())
+        return;
     if (device->GetBoundShader() == this) {
         if (vertex)
             device->SetVertexShaderConstants(it->second, data, floatCount);

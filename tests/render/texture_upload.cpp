@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "texture_helpers.h"
 #include "render/TextureFormat.h"
@@ -205,6 +207,70 @@ TEST_F(DeviceTest, DestroyedTextureUnbindsAndFreesItsMemory) {
     EXPECT_EQ(before, device->GetUsedVideoMemoryMB());
     DrawQuad(0, 0, 4, 4, 0xFF102030u);  // nothing stale is sampled
     EXPECT_EQ(0xFF102030u, Pixel(1, 1));
+}
+
+// A loader thread uploads in its own shared context; the texture is complete
+// for the main context once it counts as uploaded.
+TEST_F(DeviceTest, LoaderThreadUploadIsSeenByTheMainContext) {
+    auto loader = window_->CreateLoaderContext();
+    ASSERT_TRUE(loader);
+    auto texture = MakeTexture(8, 8, UniqueTexel);
+    std::thread thread([&] {
+        if (!loader->MakeCurrent()) return;
+        texture->SetDynamic(true);
+        texture->Upload();
+        loader->Release();
+    });
+    thread.join();
+    ASSERT_TRUE(texture->uploaded);
+    texture->filter = 0;
+    texture->Bind(0, 0);
+    DrawQuad(40, 40, 8, 8);
+    EXPECT_EQ(UniqueTexel(0, 0), Pixel(40, 40));
+    EXPECT_EQ(UniqueTexel(7, 5), Pixel(47, 45));
+    texture->SetDynamic(false);
+    texture->Release();
+}
+
+void PutLE32(std::string& bytes, std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (8 * i));
+}
+
+// A 2 x 2 x 2 DDS volume (slice 0 red, slice 1 green) loads whole into a 3D
+// texture; drawn with 2D coordinates it shows slice 0.
+TEST_F(DeviceTest, VolumeTextureLoadsFromItsFile) {
+    std::string file(128, '\0');
+    file.replace(0, 4, "DDS ");
+    PutLE32(file, 4, 124);
+    PutLE32(file, 8, 0x1007u | 0x800000u);  // caps, size, pixel format, depth
+    PutLE32(file, 12, 2);
+    PutLE32(file, 16, 2);
+    PutLE32(file, 24, 2);
+    PutLE32(file, 76, 32);
+    PutLE32(file, 80, 0x41u);  // RGB with alpha
+    PutLE32(file, 88, 32);
+    PutLE32(file, 92, 0x00FF0000u);
+    PutLE32(file, 96, 0x0000FF00u);
+    PutLE32(file, 100, 0x000000FFu);
+    PutLE32(file, 104, 0xFF000000u);
+    for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
+        for (int i = 0; i < 4; ++i) file.append(reinterpret_cast<const char*>(&colour), 4);
+    const std::string path = TempDir() + "/volume.dds";
+    std::ofstream(path, std::ios::binary) << file;
+
+    Render::VolumeTexture volume(path);
+    volume.filter = 0;
+    volume.Bind(0, 0);  // uploads itself: it has no group
+    ASSERT_TRUE(volume.uploaded);
+    DrawQuad(60, 60, 4, 4);
+    EXPECT_EQ(0xFFFF0000u, Pixel(61, 61));
+    volume.Release();
+    EXPECT_EQ(0u, volume.deviceTexture);
+
+    Render::VolumeTexture missing(path + ".none");
+    missing.Upload();
+    EXPECT_FALSE(missing.uploaded);
+    std::remove(path.c_str());
 }
 
 }  // namespace
