@@ -335,6 +335,12 @@ private:
     void ApplySampler(unsigned glTarget, int filter, int addressMode);
     // On-demand upload of a texture bound before its upload.
     void UploadOnBind(Texture* texture, bool groupAlways);
+    // While a program is bound, feeds its skinning inputs from the vertex buffer
+    // bound as GL_ARRAY_BUFFER: weightCount floats from byte 12 and four bone
+    // index bytes at boneIndexOffset. Draws of skinned meshes call the first
+    // before and the second after drawing; nothing happens without a program.
+    void EnableSkinningAttributes(int stride, int weightCount, int boneIndexOffset);
+    void DisableSkinningAttributes();
     // --- end of textures, stages, targets, shaders state ---
 };
 
