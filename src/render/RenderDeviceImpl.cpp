@@ -84,6 +84,9 @@ void RenderDeviceImpl::BindWindowDX(Platform::GLWindow* window, int width, int h
         return;
     }
     window_ = window;
+    ++generation_;
+    contextToken_ = std::make_shared<int>(0);
+    mainThread_ = std::this_thread::get_id();
     windowWidth_ = width;
     windowHeight_ = height;
     windowed_ = !window->IsFullScreen();
@@ -114,6 +117,7 @@ void RenderDeviceImpl::ReleaseDevice()
     // The context belongs to the window; without the device's hold on it, later
     // releases only drop their names.
     window_ = nullptr;
+    contextToken_.reset();
 }
 
 void RenderDeviceImpl::Reset(bool windowed, int width, int height)
@@ -167,12 +171,12 @@ void RenderDeviceImpl::SetDefaultRenderStates()
         texCoordArrays_ = textureUnits_;
         clientActiveUnit_ = -1;
         arraysBase_ = nullptr;
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        boundArrayBuffer_ = 0;
+        glBindBuffer(GL_ARRAY_BUFFER, 0);  // kept at 0 between calls
     }
     EnableAlphaBlending(true);
     SetAlphaTest(alphaTestRef_);
     EnableFog(false);
+    vertexFogMode_ = 0;
     SetFog(0.0f, 1.0f, 1.0f, 3, 0, Color(1, 47, 141, 255));
     SetBlendMode(BLEND_ALPHA);
     ApplyDefaultStageStates();
@@ -337,28 +341,40 @@ void RenderDeviceImpl::EnableCulling(bool enable)
 void RenderDeviceImpl::EnableFog(bool enable)
 {
     fogEnabled_ = enable;
-    if (window_)
-        enable ? glEnable(GL_FOG) : glDisable(GL_FOG);
+    ApplyFog();
 }
 
 bool RenderDeviceImpl::IsFogEnabled() const { return fogEnabled_; }
 
 void RenderDeviceImpl::SetFog(float start, float end, float density, int mode, int perVertex, const Color& color)
 {
+    if (mode < 1 || mode > 3)
+        mode = 0;
+    (perVertex == 1 ? vertexFogMode_ : tableFogMode_) = mode;
+    if (window_) {
+        glFogf(GL_FOG_DENSITY, density);
+        glFogf(GL_FOG_START, start);
+        glFogf(GL_FOG_END, end);
+        const GLfloat c[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f};
+        glFogfv(GL_FOG_COLOR, c);
+    }
+    ApplyFog();
+}
+
+// Per-pixel (table) fog wins over per-vertex fog; with both modes none there is no fog.
+void RenderDeviceImpl::ApplyFog()
+{
     if (!window_)
         return;
-    glFogf(GL_FOG_DENSITY, density);
-    glFogf(GL_FOG_START, start);
-    glFogf(GL_FOG_END, end);
-    switch (mode) {
-    case 1: glFogi(GL_FOG_MODE, GL_EXP); break;
-    case 2: glFogi(GL_FOG_MODE, GL_EXP2); break;
-    case 3: glFogi(GL_FOG_MODE, GL_LINEAR); break;
-    default: break;  // none: GL keeps its mode, the fog switch decides
+    const int mode = tableFogMode_ != 0 ? tableFogMode_ : vertexFogMode_;
+    if (!fogEnabled_ || mode == 0) {
+        glDisable(GL_FOG);
+        return;
     }
-    glHint(GL_FOG_HINT, perVertex == 1 ? GL_FASTEST : GL_NICEST);
-    const GLfloat c[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f};
-    glFogfv(GL_FOG_COLOR, c);
+    static const GLint modes[] = {0, GL_EXP, GL_EXP2, GL_LINEAR};
+    glFogi(GL_FOG_MODE, modes[mode]);
+    glHint(GL_FOG_HINT, tableFogMode_ != 0 ? GL_NICEST : GL_FASTEST);
+    glEnable(GL_FOG);
 }
 
 void RenderDeviceImpl::EnableLighting(bool enable)
@@ -506,14 +522,6 @@ void RenderDeviceImpl::SetClientArrays(const void* base, int count, int stride, 
     texCoordArrays_ = uvSets;
 }
 
-void RenderDeviceImpl::BindArrayBuffer(unsigned buffer)
-{
-    if (buffer != boundArrayBuffer_) {
-        boundArrayBuffer_ = buffer;
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    }
-}
-
 void RenderDeviceImpl::DrawFromMemory(unsigned primitive, const void* vertices, int count, int stride, int uvSets)
 {
     if (!window_ || count <= 0)
@@ -526,7 +534,6 @@ void RenderDeviceImpl::DrawFromMemory(unsigned primitive, const void* vertices, 
         vertices = scratch_;
     }
     PrepareDraw();
-    BindArrayBuffer(0);
     if (!bgraArrays_ || vertices != arraysBase_ || stride != arraysStride_ || uvSets != texCoordArrays_ ||
         !colorArray_)
         SetClientArrays(vertices, count, stride, offsetof(Vertex, color), offsetof(Vertex, u), uvSets);
@@ -612,17 +619,36 @@ void RenderDeviceImpl::DrawTriangleTex2(float x1, float y1, float x2, float y2, 
 
 // --- VertexBuffer operations --------------------------------------------------------
 
+bool RenderDeviceImpl::OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+bool RenderDeviceImpl::HasDeviceBuffer(const VertexBuffer& buffer) const
+{
+    return buffer.GetDeviceBuffer() != 0 && buffer.GetDeviceBufferGeneration() == generation_ && window_;
+}
+
+bool RenderDeviceImpl::HasDeviceIndexBuffer(const VertexBufferIndexed& buffer) const
+{
+    return buffer.GetDeviceIndexBuffer() != 0 && buffer.GetDeviceIndexBufferGeneration() == generation_ && window_;
+}
+
+void RenderDeviceImpl::FinishIfLoader()
+{
+    if (!OnMainThread())
+        glFinish();
+}
+
 void RenderDeviceImpl::CreateVertexBuffer(VertexBuffer& buffer, int vertexCount)
 {
     ReleaseVertexBuffer(buffer);
-    if (vertexCount < 1 || !window_)
+    if (vertexCount < 1 || !HasGL())
         return;
     GLuint name = 0;
     glGenBuffers(1, &name);
     glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount) * GLsizeiptr(sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, boundArrayBuffer_);
     const GLenum error = glGetError();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    FinishIfLoader();
     if (error != GL_NO_ERROR || name == 0) {
         LogError("couldn't create vertex buffer: " + std::to_string(error));
         LogError(std::string("Create VB:  : ") + GLErrorName(error));
@@ -630,42 +656,46 @@ void RenderDeviceImpl::CreateVertexBuffer(VertexBuffer& buffer, int vertexCount)
             glDeleteBuffers(1, &name);
         return;
     }
-    buffer.SetDeviceBuffer(name, vertexCount);
+    buffer.SetDeviceBuffer(name, vertexCount, generation_);
 }
 
 void RenderDeviceImpl::CreateIndexBuffer(VertexBufferIndexed& buffer, int indexCount)
 {
     ReleaseIndexBuffer(buffer);
-    if (indexCount < 1 || !window_)
+    if (indexCount < 1 || !HasGL())
         return;
     GLuint name = 0;
     glGenBuffers(1, &name);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount) * 2, nullptr, GL_DYNAMIC_DRAW);
+    const bool failed = CheckGLError("Create IB: ");
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    if (CheckGLError("Create IB: ")) {
+    FinishIfLoader();
+    if (failed) {
         glDeleteBuffers(1, &name);
         return;
     }
-    buffer.SetDeviceIndexBuffer(name, indexCount);
+    buffer.SetDeviceIndexBuffer(name, indexCount, generation_);
 }
 
 void RenderDeviceImpl::UploadVertices(VertexBuffer& buffer, int count)
 {
-    if (buffer.GetDeviceBuffer() == 0 || !window_)
+    if (!HasDeviceBuffer(buffer))
         return;
     if (count <= 0 || count > buffer.GetVertexCount())
         count = buffer.GetVertexCount();
     count = std::min(count, buffer.GetDeviceBufferVertices());
     if (count <= 0)
         return;
-    BindArrayBuffer(buffer.GetDeviceBuffer());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.GetDeviceBuffer());
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count) * GLsizeiptr(sizeof(Vertex)), buffer.GetVertices().data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    FinishIfLoader();
 }
 
 void RenderDeviceImpl::UploadIndices(VertexBufferIndexed& buffer)
 {
-    if (buffer.GetDeviceIndexBuffer() == 0 || !window_)
+    if (!HasDeviceIndexBuffer(buffer))
         return;
     const int count = std::min(buffer.GetIndexCount(), buffer.GetDeviceIndexBufferIndices());
     if (count <= 0)
@@ -673,11 +703,12 @@ void RenderDeviceImpl::UploadIndices(VertexBufferIndexed& buffer)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.GetDeviceIndexBuffer());
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(count) * 2, buffer.GetIndices().data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    FinishIfLoader();
 }
 
 void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer& buffer, int count)
 {
-    if (buffer.GetDeviceBuffer() == 0 || !window_)
+    if (!HasDeviceBuffer(buffer))
         return;
     if (count <= 0 || count > buffer.GetVertexCount())
         count = buffer.GetVertexCount();
@@ -690,15 +721,15 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer& buffer, int count)
         return;
     }
     PrepareDraw();
-    BindArrayBuffer(buffer.GetDeviceBuffer());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.GetDeviceBuffer());
     SetClientArrays(nullptr, count, sizeof(Vertex), offsetof(Vertex, color), offsetof(Vertex, u), 1);
     glDrawArrays(GL_TRIANGLES, 0, count);
-    BindArrayBuffer(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed& buffer)
 {
-    if (buffer.GetDeviceBuffer() == 0 || buffer.GetDeviceIndexBuffer() == 0 || !window_)
+    if (!HasDeviceBuffer(buffer) || !HasDeviceIndexBuffer(buffer))
         return;
     const int indices = std::min(buffer.GetIndexCount(), buffer.GetDeviceIndexBufferIndices()) / 3 * 3;
     const int vertices = std::min(buffer.GetVertexCount(), buffer.GetDeviceBufferVertices());
@@ -707,16 +738,15 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed& buffer)
     PrepareDraw();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.GetDeviceIndexBuffer());
     if (bgraArrays_) {
-        BindArrayBuffer(buffer.GetDeviceBuffer());
+        glBindBuffer(GL_ARRAY_BUFFER, buffer.GetDeviceBuffer());
         SetClientArrays(nullptr, vertices, sizeof(Vertex), offsetof(Vertex, color), offsetof(Vertex, u), 1);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
     } else {
-        BindArrayBuffer(0);
         SetClientArrays(buffer.GetVertices().data(), vertices, sizeof(Vertex), offsetof(Vertex, color),
                         offsetof(Vertex, u), 1);
     }
     glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices - 1), indices, GL_UNSIGNED_SHORT, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    BindArrayBuffer(0);
 }
 
 void RenderDeviceImpl::DrawStripDepthTested(VertexBuffer& buffer)
@@ -746,12 +776,10 @@ void RenderDeviceImpl::ReleaseVertexBuffer(VertexBuffer& buffer)
     GLuint name = buffer.GetDeviceBuffer();
     if (name == 0)
         return;
-    if (HasGL()) {
-        if (boundArrayBuffer_ == name)
-            BindArrayBuffer(0);
+    // Names of an earlier binding, or with no context current (exit): dropped.
+    if (HasDeviceBuffer(buffer) && HasGL())
         glDeleteBuffers(1, &name);
-    }
-    buffer.SetDeviceBuffer(0, 0);
+    buffer.SetDeviceBuffer(0, 0, 0);
 }
 
 void RenderDeviceImpl::ReleaseIndexBuffer(VertexBufferIndexed& buffer)
@@ -759,9 +787,9 @@ void RenderDeviceImpl::ReleaseIndexBuffer(VertexBufferIndexed& buffer)
     GLuint name = buffer.GetDeviceIndexBuffer();
     if (name == 0)
         return;
-    if (HasGL())
+    if (HasDeviceIndexBuffer(buffer) && HasGL())
         glDeleteBuffers(1, &name);
-    buffer.SetDeviceIndexBuffer(0, 0);
+    buffer.SetDeviceIndexBuffer(0, 0, 0);
 }
 
 // --- the scene graph's device buffers --------------------------------------------------
@@ -775,12 +803,13 @@ std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceVertexBu
     glGenBuffers(1, &name);
     glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexSize) * vertexCount, nullptr, GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, boundArrayBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (CheckGLError("Create VB: ") || name == 0) {
         glDeleteBuffers(1, &name);
         return nullptr;
     }
-    return std::make_shared<SceneGraph::VertexBufferGL>(name, formatCode, uint32_t(vertexCount), uint32_t(vertexSize));
+    return std::make_shared<SceneGraph::VertexBufferGL>(name, formatCode, uint32_t(vertexCount), uint32_t(vertexSize),
+                                                        contextToken_);
 }
 
 std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceIndexBuffer(bool indices32, int indexCount)
@@ -797,7 +826,7 @@ std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceIndexBuf
         glDeleteBuffers(1, &name);
         return nullptr;
     }
-    return std::make_shared<SceneGraph::IndexBufferGL>(name, uint32_t(indexCount), uint32_t(stride));
+    return std::make_shared<SceneGraph::IndexBufferGL>(name, uint32_t(indexCount), uint32_t(stride), contextToken_);
 }
 
 void RenderDeviceImpl::DrawDeviceBuffer(int kind, std::shared_ptr<SceneGraph::DeviceBuffer> vertices)
@@ -828,7 +857,7 @@ void RenderDeviceImpl::DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer
     if (count <= 0 || (indices && indices->GetBuffer() == 0))
         return;
     PrepareDraw();
-    BindArrayBuffer(vertices.GetBuffer());
+    glBindBuffer(GL_ARRAY_BUFFER, vertices.GetBuffer());
     // Mesh vertices carry no colour: the material gives the diffuse colour.
     glDisable(GL_COLOR_MATERIAL);
     SetClientArrays(nullptr, int(vertices.GetCount()), layout->stride, -1, layout->uvOffset, 1);
@@ -844,7 +873,6 @@ void RenderDeviceImpl::DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer
     }
     glDisableClientState(GL_NORMAL_ARRAY);
     glEnable(GL_COLOR_MATERIAL);
-    BindArrayBuffer(0);
 }
 
 }  // namespace Render

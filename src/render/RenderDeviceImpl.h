@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Display.h"
@@ -212,6 +213,12 @@ public:
     // every allocation adds, every release subtracts. Safe from any thread.
     void AddVideoMemory(int64_t bytes);
     bool IsBound() const { return window_ != nullptr; }
+    // Counts the bindings of a window. GL names made under an earlier binding
+    // belong to a context that is gone: they are dropped, never freed.
+    unsigned GetDeviceGeneration() const { return generation_; }
+    // Alive from BindWindowDX to ReleaseDevice; GL objects that free themselves
+    // (the scene graph's buffers) hold it weakly.
+    std::weak_ptr<const void> GetContextToken() const { return contextToken_; }
     Platform::GLWindow* GetWindow() const { return window_; }
     // Applies the device's matrices to GL; every draw calls it first. The
     // texture halves of the device call it too before drawing on their own.
@@ -232,6 +239,15 @@ private:
     int CompareAspects() const;
     // A GL context is current, so GL objects may be freed.
     bool HasGL() const;
+    // The buffer's device buffers exist under the current binding.
+    bool HasDeviceBuffer(const VertexBuffer& buffer) const;
+    bool HasDeviceIndexBuffer(const VertexBufferIndexed& buffer) const;
+    // Buffer creation and uploads may come from loader threads (on a context
+    // of their own): buffer bindings go back to 0 after every call, and a
+    // loader waits until its data is in before the main context may draw it.
+    bool OnMainThread() const;
+    void FinishIfLoader();
+    void ApplyFog();
     int SurfaceHeight() const;  // height of what is drawn into (target or back buffer)
     void ReadDisplayModes();
 
@@ -241,11 +257,13 @@ private:
     // Points the GL arrays at vertices in memory (base) or in the bound array
     // buffer (base null); colorOffset -1 for vertices without colour.
     void SetClientArrays(const void* base, int count, int stride, int colorOffset, int uvOffset, int uvSets);
-    void BindArrayBuffer(unsigned buffer);
     void PrepareDraw();
     void DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer& vertices, const SceneGraph::DeviceBuffer* indices);
 
     Platform::GLWindow* window_ = nullptr;
+    unsigned generation_ = 0;
+    std::shared_ptr<int> contextToken_;
+    std::thread::id mainThread_;
     bool windowed_ = true;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
@@ -269,7 +287,6 @@ private:
     const void* arraysBase_ = nullptr;  // where the arrays point (null: into a buffer)
     int arraysStride_ = 0;
     alignas(16) unsigned char scratch_[64 * sizeof(VertexTex3)];  // small draws from memory
-    unsigned boundArrayBuffer_ = 0;
     bool forcePow2_ = false;
     std::vector<uint8_t> swizzled_;  // CPU colour swizzle when GL_BGRA arrays are missing
 
@@ -277,6 +294,8 @@ private:
     int blendMode_ = 0;
     int alphaTestRef_ = 1;
     bool fogEnabled_ = false;
+    int vertexFogMode_ = 0;  // fog modes: 0 none, 1 exp, 2 exp2, 3 linear
+    int tableFogMode_ = 3;   // the table mode wins when it is not none
     bool lightingEnabled_ = false;
     bool vertexBlending_ = false;
     unsigned lightsInUse_ = 0;

@@ -387,6 +387,8 @@ void RenderDeviceImpl::SetViewport(int x, int y, int width, int height)
 {
     const float tw = float(GetTargetWidth());
     const float th = float(GetTargetHeight());
+    if (tw <= 0.0f || th <= 0.0f)
+        return;
     const FRect content = IsRenderingToTarget() ? FRect(0.0f, tw, 0.0f, th) : GetContentRect();
     const float cw = content.xEnd - content.xStart;
     const float ch = content.yEnd - content.yStart;

@@ -64,13 +64,16 @@ public:
     const std::vector<Render::Vertex>& GetVertices() const { return vertices_; }
     std::vector<Render::Vertex>& GetVertices() { return vertices_; }
 
-    // The device's buffer (a GL name, 0 for none) and the vertices it holds.
+    // The device's buffer (a GL name, 0 for none), the vertices it holds and
+    // the device binding it was made under (names of an earlier one are stale).
     unsigned GetDeviceBuffer() const { return deviceBuffer_; }
     int GetDeviceBufferVertices() const { return deviceBufferVertices_; }
-    void SetDeviceBuffer(unsigned buffer, int vertices)
+    unsigned GetDeviceBufferGeneration() const { return deviceBufferGeneration_; }
+    void SetDeviceBuffer(unsigned buffer, int vertices, unsigned generation)
     {
         deviceBuffer_ = buffer;
         deviceBufferVertices_ = vertices;
+        deviceBufferGeneration_ = generation;
     }
 
 protected:
@@ -83,6 +86,7 @@ private:
     bool dirty_ = true;
     unsigned deviceBuffer_ = 0;
     int deviceBufferVertices_ = 0;
+    unsigned deviceBufferGeneration_ = 0;
     int vertexCount_ = 0;
     int primitiveCount_ = 0;
     std::vector<Render::Vertex> vertices_;
@@ -118,10 +122,12 @@ public:
 
     unsigned GetDeviceIndexBuffer() const { return deviceIndexBuffer_; }
     int GetDeviceIndexBufferIndices() const { return deviceIndexBufferIndices_; }
-    void SetDeviceIndexBuffer(unsigned buffer, int indices)
+    unsigned GetDeviceIndexBufferGeneration() const { return deviceIndexBufferGeneration_; }
+    void SetDeviceIndexBuffer(unsigned buffer, int indices, unsigned generation)
     {
         deviceIndexBuffer_ = buffer;
         deviceIndexBufferIndices_ = indices;
+        deviceIndexBufferGeneration_ = generation;
     }
 
 protected:
@@ -131,6 +137,7 @@ private:
     int indexCount_ = 0;
     unsigned deviceIndexBuffer_ = 0;
     int deviceIndexBufferIndices_ = 0;
+    unsigned deviceIndexBufferGeneration_ = 0;
     std::vector<uint16_t> indices_;
 };
 

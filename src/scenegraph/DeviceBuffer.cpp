@@ -7,9 +7,14 @@
 namespace SceneGraph {
 namespace {
 
-void* MapBuffer(GLenum target, unsigned buffer)
+bool Usable(unsigned buffer, const std::weak_ptr<const void>& context)
 {
-    if (buffer == 0 || !Platform::HasCurrentGLContext())
+    return buffer != 0 && !context.expired() && Platform::HasCurrentGLContext();
+}
+
+void* MapBuffer(GLenum target, unsigned buffer, const std::weak_ptr<const void>& context)
+{
+    if (!Usable(buffer, context))
         return nullptr;
     glBindBuffer(target, buffer);
     void* data = glMapBuffer(target, GL_WRITE_ONLY);
@@ -18,19 +23,19 @@ void* MapBuffer(GLenum target, unsigned buffer)
     return data;
 }
 
-void UnmapBuffer(GLenum target, unsigned buffer)
+void UnmapBuffer(GLenum target, unsigned buffer, const std::weak_ptr<const void>& context)
 {
-    if (buffer == 0 || !Platform::HasCurrentGLContext())
+    if (!Usable(buffer, context))
         return;
     glBindBuffer(target, buffer);
     glUnmapBuffer(target);
     glBindBuffer(target, 0);
 }
 
-void DeleteBuffer(unsigned buffer)
+void DeleteBuffer(unsigned buffer, const std::weak_ptr<const void>& context)
 {
-    // At exit or after the device is gone there is no context: nothing to free.
-    if (buffer != 0 && Platform::HasCurrentGLContext()) {
+    // At exit or after the device is released the name is no longer ours.
+    if (Usable(buffer, context)) {
         GLuint name = buffer;
         glDeleteBuffers(1, &name);
     }
@@ -38,26 +43,27 @@ void DeleteBuffer(unsigned buffer)
 
 }  // namespace
 
-VertexBufferGL::VertexBufferGL(unsigned buffer, uint32_t formatCode, uint32_t count, uint32_t stride)
-    : DeviceBuffer(count, stride), buffer_(buffer), formatCode_(formatCode)
+VertexBufferGL::VertexBufferGL(unsigned buffer, uint32_t formatCode, uint32_t count, uint32_t stride,
+                               std::weak_ptr<const void> context)
+    : DeviceBuffer(count, stride), buffer_(buffer), formatCode_(formatCode), context_(std::move(context))
 {
 }
 
-VertexBufferGL::~VertexBufferGL() { DeleteBuffer(buffer_); }
+VertexBufferGL::~VertexBufferGL() { DeleteBuffer(buffer_, context_); }
 
-void* VertexBufferGL::Lock() { return MapBuffer(GL_ARRAY_BUFFER, buffer_); }
+void* VertexBufferGL::Lock() { return MapBuffer(GL_ARRAY_BUFFER, buffer_, context_); }
 
-void VertexBufferGL::Unlock() { UnmapBuffer(GL_ARRAY_BUFFER, buffer_); }
+void VertexBufferGL::Unlock() { UnmapBuffer(GL_ARRAY_BUFFER, buffer_, context_); }
 
-IndexBufferGL::IndexBufferGL(unsigned buffer, uint32_t count, uint32_t stride)
-    : DeviceBuffer(count, stride), buffer_(buffer)
+IndexBufferGL::IndexBufferGL(unsigned buffer, uint32_t count, uint32_t stride, std::weak_ptr<const void> context)
+    : DeviceBuffer(count, stride), buffer_(buffer), context_(std::move(context))
 {
 }
 
-IndexBufferGL::~IndexBufferGL() { DeleteBuffer(buffer_); }
+IndexBufferGL::~IndexBufferGL() { DeleteBuffer(buffer_, context_); }
 
-void* IndexBufferGL::Lock() { return MapBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_); }
+void* IndexBufferGL::Lock() { return MapBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_, context_); }
 
-void IndexBufferGL::Unlock() { UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_); }
+void IndexBufferGL::Unlock() { UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_, context_); }
 
 }  // namespace SceneGraph

@@ -1,8 +1,10 @@
 #pragma once
 // GL buffer objects the render device creates for meshes. The wrappers own
-// their buffer and free it when destroyed, as long as a GL context is current.
+// their buffer and free it when destroyed, as long as the device binding that
+// made it lives and a GL context is current (never at exit or after release).
 
 #include <cstdint>
+#include <memory>
 
 namespace SceneGraph {
 
@@ -34,9 +36,11 @@ private:
 };
 
 // A GL array buffer with the vertex format code of its layout (VertexLayout.h).
+// context: alive while the GL context the buffer was made in is the device's.
 class VertexBufferGL : public DeviceBuffer {
 public:
-    VertexBufferGL(unsigned buffer, uint32_t formatCode, uint32_t count, uint32_t stride);
+    VertexBufferGL(unsigned buffer, uint32_t formatCode, uint32_t count, uint32_t stride,
+                   std::weak_ptr<const void> context);
     ~VertexBufferGL() override;
 
     unsigned GetBuffer() const override { return buffer_; }
@@ -47,12 +51,13 @@ public:
 private:
     unsigned buffer_;
     uint32_t formatCode_;
+    std::weak_ptr<const void> context_;
 };
 
 // A GL element array buffer; stride 2 for 16-bit, 4 for 32-bit indices.
 class IndexBufferGL : public DeviceBuffer {
 public:
-    IndexBufferGL(unsigned buffer, uint32_t count, uint32_t stride);
+    IndexBufferGL(unsigned buffer, uint32_t count, uint32_t stride, std::weak_ptr<const void> context);
     ~IndexBufferGL() override;
 
     unsigned GetBuffer() const override { return buffer_; }
@@ -61,6 +66,7 @@ public:
 
 private:
     unsigned buffer_;
+    std::weak_ptr<const void> context_;
 };
 
 }  // namespace SceneGraph

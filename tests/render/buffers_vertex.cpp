@@ -4,7 +4,11 @@
 
 #include <cstring>
 
+#include <epoxy/gl.h>
+
 #include "render/VertexBuffer.h"
+#include "scenegraph/DeviceBuffer.h"
+#include "scenegraph/VertexLayout.h"
 
 namespace {
 
@@ -145,14 +149,37 @@ TEST_F(BufferDrawing, DeviceBuffersFollowTheSize)
     EXPECT_NE(indexed.GetDeviceBuffer(), copy.GetDeviceBuffer());
     EXPECT_NE(indexed.GetDeviceIndexBuffer(), copy.GetDeviceIndexBuffer());
 
-    // Released with the device gone: the names are dropped, nothing is freed.
-    VertexBuffer late;
-    late.ResizeQuads(1);
+}
+
+// Names made under an earlier window belong to a context that is gone:
+// releasing them later frees nothing in the new one.
+TEST_F(BufferDrawing, StaleNamesAreDroppedNotFreed)
+{
+    VertexBuffer old;
+    old.ResizeQuads(1);
+    auto oldMesh = device->CreateDeviceVertexBuffer(SceneGraph::FVF_MESH, 32, 3);
+    ASSERT_TRUE(oldMesh);
+    device->End2D();
     device->ReleaseDevice();
-    late.Resize(0);
-    EXPECT_EQ(0u, late.GetDeviceBuffer());
-    device->BindWindowDX(window_.get(), Width, Height);
-    device->Begin2D();
+    window_.reset();
+    SetUp();  // a new window and context
+
+    VertexBuffer fresh;
+    fresh.ResizeQuads(1);
+    const auto freshMesh = device->CreateDeviceVertexBuffer(SceneGraph::FVF_MESH, 32, 3);
+    ASSERT_TRUE(freshMesh);
+    oldMesh.reset();
+    old.Resize(0);
+    EXPECT_EQ(0u, old.GetDeviceBuffer());
+    old.ResizeQuads(1);  // usable again under the new binding
+    EXPECT_NE(0u, old.GetDeviceBuffer());
+    EXPECT_TRUE(glIsBuffer(fresh.GetDeviceBuffer()));
+    EXPECT_TRUE(glIsBuffer(freshMesh->GetBuffer()));
+
+    fresh.SetRectQuad(0, 0, 0, 4, 4, Color(0, 0, 255, 255));
+    fresh.UploadCount(0);
+    fresh.Draw(0);
+    EXPECT_EQ(0xFF0000FFu, Pixel(2, 2));
 }
 
 TEST_F(BufferDrawing, BothKindsDrawTheirQuadsAndCountsCanBeLowered)

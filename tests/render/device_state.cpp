@@ -187,6 +187,31 @@ TEST_F(LoggedDeviceTest, FrameSavedAsPng)
     EXPECT_EQ(0, std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8));
 }
 
+// Table fog wins over vertex fog; with both modes none, fog stays off in GL.
+TEST_F(DeviceTest, FogModes)
+{
+    device->EnableFog(true);
+    EXPECT_TRUE(device->IsFogEnabled());
+    GLint mode = 0;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    EXPECT_TRUE(glIsEnabled(GL_FOG));  // the default table mode is linear
+    EXPECT_EQ(GL_LINEAR, mode);
+    device->SetFog(0, 1, 0.5f, 2, 1, Color(10, 20, 30, 0));  // vertex exp2: the table mode still wins
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    EXPECT_EQ(GL_LINEAR, mode);
+    device->SetFog(0, 1, 0.5f, 0, 0, Color(10, 20, 30, 0));  // table none: vertex exp2
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    EXPECT_EQ(GL_EXP2, mode);
+    GLfloat color[4];
+    glGetFloatv(GL_FOG_COLOR, color);
+    EXPECT_FLOAT_EQ(1.0f, color[3]);
+    EXPECT_NEAR(20 / 255.0f, color[1], 1e-6f);
+    device->SetFog(0, 1, 0.5f, 9, 1, Color());  // both none
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    EXPECT_TRUE(device->IsFogEnabled());
+    device->EnableFog(false);
+}
+
 // One mesh triangle (layout 0x112) facing the viewer around (100, 100).
 std::shared_ptr<SceneGraph::DeviceBuffer> MeshTriangle()
 {
