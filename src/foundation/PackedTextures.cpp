@@ -1,0 +1,234 @@
+#include "foundation/PackedTextures.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "foundation/FileAccess.h"
+#include "foundation/FileListing.h"
+#include "foundation/Log.h"
+#include "foundation/StringUtils.h"
+
+namespace {
+
+constexpr std::size_t kBlock = 512;
+constexpr std::size_t kNameField = 100;
+constexpr std::size_t kSizeField = 124;
+constexpr std::size_t kSizeDigits = 11;
+
+struct Selection {
+    const char* start = nullptr;
+    const char* position = nullptr;
+    int size = 0;
+};
+
+thread_local Selection t_selection;
+
+// The size field's octal digits, a space counting as 0; -1 above the int range.
+std::int64_t ReadSize(const char* header)
+{
+    std::int64_t value = 0;
+    for (std::size_t i = 0; i < kSizeDigits; ++i) {
+        const char c = header[kSizeField + i];
+        if (c == ' ')
+            value *= 8;
+        else if (c >= '0' && c <= '7')
+            value = value * 8 + (c - '0');
+        else
+            break;
+        if (value > INT_MAX)
+            return -1;
+    }
+    return value;
+}
+
+std::string ErrnoText()
+{
+    return std::strerror(errno);
+}
+
+}  // namespace
+
+PackedArchive::PackedArchive(std::shared_ptr<const char> mapping, std::size_t mappedSize,
+                             std::vector<PackedEntry> entries)
+    : mapping_(std::move(mapping)), mappedSize_(mappedSize), entries_(std::move(entries))
+{
+    std::sort(entries_.begin(), entries_.end(),
+              [](const PackedEntry& a, const PackedEntry& b) { return a.name < b.name; });
+}
+
+const PackedEntry* PackedArchive::Find(const std::string& key) const
+{
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                     [](const PackedEntry& entry, const std::string& k) { return entry.name < k; });
+    return it != entries_.end() && it->name == key ? &*it : nullptr;
+}
+
+PackedTextures& PackedTextures::Instance()
+{
+    static const std::unique_ptr<PackedTextures> packs = [] {
+        auto mounted = std::make_unique<PackedTextures>();
+        for (const std::string& name : FindFilesOnDisk("*.tar", FileAttributeFilter::Any()))
+            mounted->MountTar(name, 1);
+        return mounted;
+    }();
+    return *packs;
+}
+
+std::string PackedTextures::NormaliseName(const std::string& name)
+{
+    return ToForwardSlashes(ToLowerUtf8(name));
+}
+
+bool PackedTextures::MountTar(const std::string& fileName, int /*flag*/)
+{
+    const std::string localised = LocalisedName(fileName);
+    const std::string chosen = !localised.empty() && FileExists(localised) ? localised : fileName;
+    const std::string path = ResolveDiskPath(chosen);
+
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        LogError("Cannot open tar pack " + chosen + ": " + (path.empty() ? std::string("not found") : ErrnoText()));
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        LogError("Cannot map tar pack " + chosen + ": not a file with data");
+        ::close(fd);
+        return false;
+    }
+    const std::size_t mappedSize = static_cast<std::size_t>(info.st_size);
+    void* view = ::mmap(nullptr, mappedSize, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (view == MAP_FAILED) {
+        LogError("Cannot map tar pack " + chosen + ": " + ErrnoText());
+        return false;
+    }
+    std::shared_ptr<const char> mapping(static_cast<const char*>(view),
+                                        [mappedSize](const char* p) { ::munmap(const_cast<char*>(p), mappedSize); });
+
+    const char* base = mapping.get();
+    std::vector<PackedEntry> entries;
+    bool cut = false;
+    std::size_t header = 0;
+    for (;;) {
+        if (header >= mappedSize)
+            break;
+        if (mappedSize - header < kBlock) {
+            cut = true;
+            break;
+        }
+        const char* block = base + header;
+        std::string name(block, ::strnlen(block, kNameField));
+        if (name.empty())
+            break;
+        const std::int64_t size = ReadSize(block);
+        const std::size_t data = header + kBlock;
+        // Served only when the whole entry lies inside the pack and fits the int fields.
+        if (size < 0 || data > static_cast<std::size_t>(INT_MAX) || static_cast<std::size_t>(size) > mappedSize - data) {
+            cut = true;
+            break;
+        }
+        name = NormaliseName(name);
+        if (name.compare(0, 2, "./") == 0)
+            name.erase(0, 2);
+        if (!name.empty() && name.back() != '/')
+            entries.push_back({std::move(name), static_cast<int>(size), static_cast<int>(data)});
+        header = data + (static_cast<std::size_t>(size) + kBlock - 1) / kBlock * kBlock;
+    }
+    if (cut)
+        LogError("Tar pack " + chosen + " is cut short or damaged after " + std::to_string(entries.size()) +
+                 " entries");
+    if (cut && entries.empty())
+        return false;
+
+    archives_.push_back(std::make_unique<PackedArchive>(std::move(mapping), mappedSize, std::move(entries)));
+    return true;
+}
+
+bool PackedTextures::Exists(const std::string& name) const
+{
+    if (name.find('\0') != std::string::npos)
+        return false;
+    const std::string key = NormaliseName(name);
+    return std::any_of(archives_.begin(), archives_.end(),
+                       [&key](const std::unique_ptr<PackedArchive>& archive) { return archive->Find(key) != nullptr; });
+}
+
+PackedSpan PackedTextures::Find(const std::string& name) const
+{
+    if (archives_.empty() || name.find('\0') != std::string::npos)
+        return {};
+    const std::string key = NormaliseName(name);
+    const std::string localised = LocalisedName(key);
+    const std::string localisedKey = localised.empty() ? std::string() : NormaliseName(localised);
+    for (const auto& archive : archives_) {
+        const PackedEntry* entry = localisedKey.empty() ? nullptr : archive->Find(localisedKey);
+        if (!entry)
+            entry = archive->Find(key);
+        if (entry)
+            return archive->Span(*entry);
+    }
+    return {};
+}
+
+bool PackedTextures::Open(const std::string& name)
+{
+    const PackedSpan span = Find(name);
+    if (!span)
+        return false;
+    t_selection = {span.data, span.data, span.size};
+    return true;
+}
+
+bool PackedTextures::Close(const std::string& /*name*/)
+{
+    return true;
+}
+
+std::vector<std::string> PackedTextures::FindFiles(const std::string& pattern) const
+{
+    const std::string key = NormaliseName(pattern);
+    std::vector<std::string> names;
+    for (const auto& archive : archives_) {
+        for (const PackedEntry& entry : archive->Entries()) {
+            if (WildcardMatch(key, entry.name))
+                names.push_back(entry.name);
+        }
+    }
+    return names;
+}
+
+PackedSpan PackedTextures::Selected()
+{
+    return {t_selection.start, t_selection.size};
+}
+
+std::size_t PackedTextures::SelectedRemaining()
+{
+    if (!t_selection.start)
+        return 0;
+    return static_cast<std::size_t>(t_selection.start + t_selection.size - t_selection.position);
+}
+
+std::size_t PackedTextures::ReadSelected(void* destination, std::size_t count)
+{
+    const std::size_t n = std::min(count, SelectedRemaining());
+    if (n > 0) {
+        std::memcpy(destination, t_selection.position, n);
+        t_selection.position += n;
+    }
+    return n;
+}
+
+void PackedTextures::RewindSelected()
+{
+    t_selection.position = t_selection.start;
+}

@@ -1,0 +1,76 @@
+#include "foundation/XmlDocument.h"
+
+#include <algorithm>
+
+#include "foundation/FileAccess.h"
+#include "foundation/Log.h"
+#include "foundation/PackedTextures.h"
+
+namespace {
+
+// A disk file read as text: CR LF becomes LF. False when no file opened.
+bool ReadTextFile(const std::string& name, std::string& text)
+{
+    std::FILE* file = OpenLocalisedFileForReading(name, "rb");
+    if (!file)
+        return false;
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        length = std::ftell(file);
+    if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        text.resize(static_cast<std::size_t>(length));
+        text.resize(std::fread(&text[0], 1, text.size(), file));
+        std::size_t out = 0;
+        for (std::size_t in = 0; in < text.size(); ++in) {
+            if (!(text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n'))
+                text[out++] = text[in];
+        }
+        text.resize(out);
+    }
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+namespace Xml {
+
+bool TiXmlDocument::LoadFile(const char* fileName, TiXmlEncoding encoding)
+{
+    const std::string name = fileName ? fileName : "";
+    Clear();
+    ClearError();
+    SetValue(name);
+
+    std::string text;
+    const PackedTextures& packs = PackedTextures::Instance();
+    if (packs.IsLoaded()) {
+        if (const PackedSpan entry = packs.Find(name))
+            text.assign(entry.data, static_cast<std::size_t>(entry.size));
+    }
+    if (text.empty()) {
+        if (!ReadTextFile(name, text)) {
+            ErrorMessage("File not found", name);
+            return false;
+        }
+        if (text.empty()) {
+            SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
+            return false;
+        }
+    }
+
+    Parse(text.c_str(), nullptr, encoding);
+    if (Error()) {
+        ErrorMessage("XML", name + ": Error while parsing XML-file");
+        return false;
+    }
+    return true;
+}
+
+bool TiXmlDocument::LoadFile(TiXmlEncoding encoding)
+{
+    const std::string name = ValueStr();
+    return LoadFile(name.c_str(), encoding);
+}
+
+}  // namespace Xml
