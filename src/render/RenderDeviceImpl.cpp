@@ -93,8 +93,9 @@ void RenderDeviceImpl::BindWindowDX(Platform::GLWindow* window, int width, int h
     window->MakeCurrent();
     window->SetSwapInterval(swapInterval_);
 
-    bgraArrays_ = epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_vertex_array_bgra") ||
-                  epoxy_has_gl_extension("GL_EXT_vertex_array_bgra");
+    bgraSupported_ = epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_vertex_array_bgra") ||
+                     epoxy_has_gl_extension("GL_EXT_vertex_array_bgra");
+    bgraArrays_ = bgraSupported_ && bgraAllowed_;
     GLint planes = 0;
     glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
     maxClipPlanes_ = std::min<int>(planes, 32);
@@ -263,6 +264,13 @@ void RenderDeviceImpl::AddVideoMemory(int64_t bytes) { videoMemoryBytes_ += byte
 bool RenderDeviceImpl::NeedsPow2Textures() const { return forcePow2_; }
 
 void RenderDeviceImpl::ForcePow2Textures(bool force) { forcePow2_ = force; }
+
+void RenderDeviceImpl::AllowBgraArrays(bool allow)
+{
+    bgraAllowed_ = allow;
+    bgraArrays_ = bgraSupported_ && allow;
+    arraysBase_ = nullptr;  // the colour pointer changes kind
+}
 
 void RenderDeviceImpl::SetScreenSize(int width, int height)
 {

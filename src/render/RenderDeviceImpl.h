@@ -205,6 +205,8 @@ public:
     void SetExactDisplayMode(bool exact);
     // Tests force the power-of-two texture paths with this.
     void ForcePow2Textures(bool force);
+    // Tests switch BGRA colour arrays off to run the CPU colour swizzle.
+    void AllowBgraArrays(bool allow);
     // Display modes as the device lists them (read once, when first asked).
     const std::vector<Platform::DisplayMode>& GetDisplayModes();
     // Replaces the mode list and desktop mode (tests; the next query keeps them).
@@ -275,7 +277,9 @@ private:
     std::vector<Platform::DisplayMode> displayModes_;
     Platform::DisplayMode desktopMode_;
 
-    bool bgraArrays_ = false;
+    bool bgraSupported_ = false;  // GL takes GL_BGRA colour arrays
+    bool bgraAllowed_ = true;
+    bool bgraArrays_ = false;     // both
     int maxLights_ = 8;
     int textureUnits_ = 8;
     // GL state the device tracks to skip redundant calls.

@@ -3,6 +3,8 @@
 
 #include <tuple>
 
+#include "render/VertexBuffer.h"
+
 namespace {
 
 using Render::device;
@@ -156,6 +158,29 @@ TEST_F(DeviceTest, EveryImmediateCallDraws)
         EXPECT_EQ(c, f.At(x, 2)) << x;
     for (int x : {15, 35, 55, 75, 95})
         EXPECT_EQ(Black, f.At(x, 2)) << x;
+}
+
+// Without BGRA colour arrays the colours are swizzled on the CPU: the same pixels.
+TEST_F(DeviceTest, CpuColourSwizzleGivesTheSamePixels)
+{
+    device->AllowBgraArrays(false);
+    FillRect(3, 3, 1, 1, Ink);
+    VertexBuffer buffer;
+    buffer.ResizeQuads(1);
+    buffer.SetRectQuad(0, 10, 10, 2, 2, Color(0x33, 0x66, 0xCC, 255));
+    buffer.UploadCount(0);
+    buffer.Draw(0);
+    VertexBufferIndexed indexed;
+    indexed.ResizeQuads(1);
+    indexed.SetRectQuad(0, 20, 20, 2, 2, Color(0x33, 0x66, 0xCC, 255));
+    indexed.UploadCount(0);
+    indexed.Draw(0);
+    device->AllowBgraArrays(true);
+    FillRect(5, 3, 1, 1, Ink);
+    const Render::FrameImage f = Render::ReadFrame();
+    for (auto [x, y] : {std::pair{3, 3}, {5, 3}, {10, 10}, {11, 11}, {20, 20}, {21, 21}})
+        EXPECT_EQ(Ink, f.At(x, y)) << x << ", " << y;
+    EXPECT_EQ(Black, f.At(4, 3));
 }
 
 // Tints in the vertex colours reach the frame unchanged (byte order included).
