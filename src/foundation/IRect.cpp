@@ -1,6 +1,7 @@
 #include "foundation/IRect.h"
 
 #include "foundation/Log.h"
+#include "foundation/NumberText.h"
 
 #include <algorithm>
 #include <string>
@@ -14,13 +15,26 @@ IRect::IRect(const FRect& r)
 {
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The texts StringToInt reads as a number: a digit, or '-' and a digit.
+bool StartsWithNumber(const char* text) { return IsDigit(text[0]) || (text[0] == '-' && IsDigit(text[1])); }
+
+} // namespace
+
 IRect::IRect(const TiXmlElement* element)
 {
     if (!element)
         return;
+    // Read as every XML integer is (StringToInt: "012" is 0, "12px" is 12).
     const std::pair<const char*, int*> fields[] = {{"x", &x}, {"y", &y}, {"width", &width}, {"height", &height}};
     for (const auto& [name, field] : fields) {
-        if (element->QueryIntAttribute(name, field) != TIXML_SUCCESS)
+        const char* text = element->Attribute(name);
+        if (text && StartsWithNumber(text))
+            *field = StringToInt(text);
+        else
             LogError(std::string("Rectangle \"") + element->Value() + "\" has no integer attribute \"" + name +
                      "\"; it stays 0");
     }

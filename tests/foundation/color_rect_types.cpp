@@ -82,6 +82,9 @@ TEST(ColorRectTypes, RectangleConversions)
 
     const TiXmlElement full = TinyElement(R"(x="1" y="-2" width="30" height="40")");
     EXPECT_EQ(IRect(&full), IRect(1, -2, 30, 40));
+    // The engine's integer text, not the C scan: a leading 0 reads as 0.
+    const TiXmlElement odd = TinyElement(R"(x="012" y="-0" width="12px" height="-3.5")");
+    EXPECT_EQ(IRect(&odd), IRect(0, 0, 12, -3));
 }
 
 TEST(ColorRectTypes, RectangleWithMissingAttributesIsLogged)
