@@ -145,12 +145,22 @@ void Matrix::Decompose(Vector3& scale, Quaternion& rotation, Vector3& translatio
     else
         scale = Vector3(m[0][0], m[1][1], m[2][2]);
 
+    // The rows divided by their scales. A row scaled to 0 (a node shrunk away)
+    // has no direction of its own: it is rebuilt from the other two, so the
+    // rotation stays finite and Compose still gives the matrix back.
+    Vector3 rows[3];
+    const float scales[3] = {scale.x, scale.y, scale.z};
+    for (int i = 0; i < 3; ++i)
+        rows[i] = scales[i] != 0.0f ? Vector3(m[i][0], m[i][1], m[i][2]) * (1.0f / scales[i]) : Vector3();
+    for (int i = 0; i < 3; ++i)
+        if (scales[i] == 0.0f)
+            rows[i] = Cross(rows[(i + 1) % 3], rows[(i + 2) % 3]);
+
     // Compose puts in the transpose of the quaternion's matrix, so the
-    // quaternion is that of the transposed, row-normalised upper 3x3.
-    const float sx = 1.0f / scale.x, sy = 1.0f / scale.y, sz = 1.0f / scale.z;
-    const Matrix transposed(m[0][0] * sx, m[1][0] * sy, m[2][0] * sz, 0.0f,
-                            m[0][1] * sx, m[1][1] * sy, m[2][1] * sz, 0.0f,
-                            m[0][2] * sx, m[1][2] * sy, m[2][2] * sz, 0.0f,
+    // quaternion is that of the transposed rows.
+    const Matrix transposed(rows[0].x, rows[1].x, rows[2].x, 0.0f,
+                            rows[0].y, rows[1].y, rows[2].y, 0.0f,
+                            rows[0].z, rows[1].z, rows[2].z, 0.0f,
                             0.0f, 0.0f, 0.0f, 1.0f);
     rotation = Quaternion::FromRotationMatrix(transposed);
     translation = GetTranslation();

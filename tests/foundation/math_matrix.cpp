@@ -163,6 +163,10 @@ TEST(MathMatrix, DecomposeThenComposeGivesTheMatrixBack)
         {Vector3(2, 3, 0.5f), Vector3(0.3f, 1.0f, -0.4f), Vector3(1, 1, 1)},
         {Vector3(1.01f, 0.5f, 4), Vector3(0, 0, 1.5f), Vector3(0)},
         {Vector3(0.25f, 0.25f, 0.25f), Vector3(2.0f, 0.1f, 3.0f), Vector3(0, -5, 0)},
+        // Shrunk to nothing along one axis: the rotation stays finite.
+        {Vector3(0, 1, 1), Vector3(0, 0, 0), Vector3(2, 0, 0)},
+        {Vector3(0, 1, 1), Vector3(0.3f, 1.0f, -0.4f), Vector3(0)},
+        {Vector3(1.5f, 0, 2), Vector3(-1.2f, 0.2f, 2.5f), Vector3(4, 4, 4)},
     };
     for (const auto& c : cases) {
         const Matrix m = Matrix::Scaling(c.scale) * Matrix::RotationFromAngles(c.angles) * Matrix::Translation(c.translation);
