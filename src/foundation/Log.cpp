@@ -55,21 +55,21 @@ void AppendTimeStamp(std::string& out)
     out += "</Font></B>";
 }
 
-void AppendBlackText(std::string& out, const std::string& text)
-{
-    out += "<Font Size = 1 Color = Black Face = Verdana>";
-    AppendEscaped(out, text);
-    out += "</Font><BR>";
-}
-
-void AppendColoredText(std::string& out, const std::string& text, const std::string& color)
+void AppendFontOpen(std::string& out, const std::string& color)
 {
     out += "<Font Size = 1 Color = ";
     out += SafeColor(color);
     out += " Face = Verdana>";
+}
+
+void AppendColoredText(std::string& out, const std::string& text, const std::string& color)
+{
+    AppendFontOpen(out, color);
     AppendEscaped(out, text);
     out += "</Font><BR>";
 }
+
+void AppendBlackText(std::string& out, const std::string& text) { AppendColoredText(out, text, "Black"); }
 
 void AppendErrorCaption(std::string& out, const std::string& caption)
 {
@@ -80,9 +80,7 @@ void AppendErrorCaption(std::string& out, const std::string& caption)
 
 void AppendColoredCaption(std::string& out, const std::string& caption, const std::string& color)
 {
-    out += "<Font Size = 1 Color = ";
-    out += SafeColor(color);
-    out += " Face = Verdana>";
+    AppendFontOpen(out, color);
     AppendEscaped(out, caption);
     out += " : </Font>";
 }
@@ -116,9 +114,11 @@ public:
             std::cerr << plain_ << '\n';
     }
     std::string& Bytes() { return bytes_; }
+    // The line as plain text for the stderr echo.
     void Plain(const std::string& caption, const std::string& text)
     {
-        plain_ = caption.empty() ? text : caption + " : " + text;
+        if (log_.echo_)
+            plain_ = caption.empty() ? text : caption + " : " + text;
     }
 
 private:

@@ -23,8 +23,9 @@ std::string Utf8Erase(const std::string& text, std::size_t start, std::size_t co
 std::string Utf8Insert(const std::string& text, std::size_t index, const std::string& insertion);
 
 // Conversions stop at the first NUL and give "" when the conversion fails.
-// Code page 0 (the settings' default) is CP1252, 65001 is UTF-8; a page the
-// system cannot convert is logged. Bytes that are not valid in the page become
+// Code pages are Windows numbers: 0 (the settings' default) is CP1252, 65001 is
+// UTF-8, 20866 KOI8-R, 28591.. ISO-8859-1..; a page the system cannot convert
+// is logged. Bytes that are not valid in the page become
 // U+FFFD, as does an unpaired surrogate in wide text.
 std::string WideToUtf8(const std::u16string& wide);
 std::u16string CodePageToWide(const std::string& bytes, int codePage);

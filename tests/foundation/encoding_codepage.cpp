@@ -30,6 +30,11 @@ TEST(CodePageTest, ConvertsToUtf8)
         {1252, "a\x81" "b", "a\xEF\xBF\xBD" "b"},  // a byte the page leaves undefined
         {932, "a\x82", "a\xEF\xBF\xBD"},            // a double-byte character cut short
         {65001, "\xFF" "x", "\xEF\xBF\xBDx"},
+        // Windows pages that iconv knows by their standard names only
+        {20866, "\xF0\xD2\xC9", "При"},
+        {28595, "\xBF\xE0\xD8", "При"},
+        {28605, "\xA4", "€"},
+        {54936, "\x81\x30\x81\x30", "\xC2\x80"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CodePageToUtf8(c.bytes, c.codePage), c.utf8) << "code page " << c.codePage << ": " << c.bytes;

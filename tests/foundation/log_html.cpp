@@ -207,6 +207,20 @@ TEST_F(LogFile, HolderLogsOnWhileOtherThreadsWait)
     EXPECT_EQ(Lines(), kBlack + "first</Font><BR>" + kBlack + "second</Font><BR>" + kBlack + "other</Font><BR>");
 }
 
+TEST_F(LogFile, EchoToStderrShowsLinesAsPlainText)
+{
+    Log log;
+    log.SetEchoToStderr(true);
+    ::testing::internal::CaptureStderr();
+    log.Write("before open");
+    log.Open(path_, true);
+    log.WriteError("<Cap>", "a&b");
+    log.WritePlain("p");
+    log.SetEchoToStderr(false);
+    log.Write("quiet");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "before open\n<Cap> : a&b\np\n");
+}
+
 TEST_F(LogFile, FreeFunctionsWriteTheGlobalLogAndShowBoxes)
 {
     Log::Instance().Open(path_, true);
