@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
-#include "foundation/LanguageSettings.h"
 #include "app/LuaThread.h"
+#include "foundation/FileAccess.h"
 #include "foundation/Log.h"
+#include "foundation/PackedTextures.h"
 #include "foundation/StringUtils.h"
 #include "lualib.h"
 
@@ -168,21 +168,19 @@ lua_State* RenderState(lua_State* L) {
 
 thread_local bool t_inThreadLookup = false;
 
-bool FileOnDisk(const std::string& path) {
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fclose(file);
-        return true;
-    }
-    return false;
-}
-
 // Pushes the compiled chunk of the script file, or the error message; returns
-// the load status.
+// the load status. The packs come first, then the language folder, then the
+// plain path.
 int LoadScriptChunk(lua_State* L, const std::string& path) {
-    const std::string localised = Core::LanguageSettings::GetLanguageFolder() + path;
-    if (Core::LanguageSettings::HasLanguageFolder() && FileOnDisk(localised))
-        return luaL_loadfile(L, localised.c_str());
-    return luaL_loadfile(L, path.c_str());
+    PackedTextures& packs = PackedTextures::Instance();
+    if (packs.IsLoaded()) {
+        if (const PackedSpan entry = packs.Find(path))
+            return luaL_loadbuffer(L, entry.data, static_cast<std::size_t>(entry.size), path.c_str());
+    }
+    const std::string localised = LocalisedName(path);
+    const std::string& chosen = !localised.empty() && FileExists(localised) ? localised : path;
+    const std::string onDisk = ResolveDiskPath(chosen);
+    return luaL_loadfile(L, onDisk.empty() ? chosen.c_str() : onDisk.c_str());
 }
 
 }  // namespace

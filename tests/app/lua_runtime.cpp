@@ -53,6 +53,13 @@ TEST_F(LuaRuntime, LanguageFolderIsTriedBeforeThePlainPath) {
     EXPECT_EQ(GlobalAs<std::string>("which"), "plain");
 }
 
+TEST_F(LuaRuntime, NamesFromDataMatchTheDiskInAnyCase) {
+    WriteFile("Scripts/Mixed.lua", "mixed = true");
+    // By absolute path: the file layer caches folder listings by name.
+    Lua_RunFile((dir_ / "scripts\\MIXED.lua").string());
+    EXPECT_TRUE(GlobalAs<bool>("mixed"));
+}
+
 TEST_F(LuaRuntime, DoStringOfIncompleteStatementLogsTheText) {
     Lua_DoString("x = ");
     EXPECT_THAT(LogLines(), ElementsAre("LUA: DoString call error (x = )",
