@@ -1,9 +1,10 @@
 #include "platform/SingleInstanceGuard.h"
 
+#include "foundation/FileAccess.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -45,7 +46,7 @@ std::string WithSlash(const std::string& folder) {
 
 SingleInstanceGuard::SingleInstanceGuard(const std::string& name, const std::string& dataFolder) {
     const std::string folder = WithSlash(dataFolder);
-    mkdir(folder.c_str(), 0700);
+    CreateDirectoryTree(folder);
     socketAddress_ = SocketAddress(folder + name + ".sock");
 
     lockFd_ = open((folder + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
