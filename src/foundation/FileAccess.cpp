@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <ctime>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "foundation/LanguageSettings.h"
 #include "foundation/PackedTextures.h"
@@ -20,7 +23,9 @@
 namespace {
 
 // Lower-cased names of a folder's entries to their names on disk, built on the
-// first case-insensitive look-up in that folder.
+// first case-insensitive look-up in that folder. Folders are known by their
+// inode, so changing the working folder does not confuse them, and a listing
+// is read again when the folder's modification time moved on.
 class FolderListings {
 public:
     static FolderListings& Instance()
@@ -32,50 +37,67 @@ public:
     // The entry of the folder whose folded name is `folded`, or "".
     std::string Match(const std::string& folder, const std::string& folded)
     {
+        const char* path = folder.empty() ? "." : folder.c_str();
+        struct stat info;
+        if (::stat(path, &info) != 0)
+            return std::string();
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = listings_.find(folder);
-        if (it == listings_.end())
-            it = listings_.emplace(folder, Read(folder)).first;
-        const auto found = it->second.find(folded);
-        return found == it->second.end() ? std::string() : found->second;
+        Listing& listing = listings_[{info.st_dev, info.st_ino}];
+        if (!listing.read || listing.modified.tv_sec != info.st_mtim.tv_sec ||
+            listing.modified.tv_nsec != info.st_mtim.tv_nsec) {
+            listing.names = Read(path);
+            listing.modified = info.st_mtim;
+            listing.read = true;
+        }
+        const auto found = listing.names.find(folded);
+        return found == listing.names.end() ? std::string() : found->second;
     }
 
     void Forget(const std::string& folder)
     {
+        struct stat info;
+        if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0)
+            return;
         std::lock_guard<std::mutex> lock(mutex_);
-        listings_.erase(folder);
-    }
-
-    void ForgetAll()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        listings_.clear();
+        listings_.erase({info.st_dev, info.st_ino});
     }
 
 private:
-    using Listing = std::unordered_map<std::string, std::string>;
+    using Names = std::unordered_map<std::string, std::string>;
+    struct Listing {
+        Names names;
+        timespec modified{};
+        bool read = false;
+    };
+    struct KeyHash {
+        std::size_t operator()(const std::pair<dev_t, ino_t>& key) const
+        {
+            return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(key.first) * 0x9E3779B97F4A7C15ull ^
+                                              static_cast<std::uint64_t>(key.second));
+        }
+    };
 
-    static Listing Read(const std::string& folder)
+    static Names Read(const char* folder)
     {
-        std::vector<std::string> names;
-        if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+        std::vector<std::string> entries;
+        if (DIR* dir = ::opendir(folder)) {
             while (const dirent* entry = ::readdir(dir)) {
                 const std::string name = entry->d_name;
                 if (name != "." && name != "..")
-                    names.push_back(name);
+                    entries.push_back(name);
             }
             ::closedir(dir);
         }
         // Sorted, so that of names differing only in case the same one always wins.
-        std::sort(names.begin(), names.end());
-        Listing listing;
-        for (const std::string& name : names)
-            listing.emplace(ToLowerUtf8(name), name);
-        return listing;
+        std::sort(entries.begin(), entries.end());
+        Names names;
+        for (const std::string& name : entries)
+            names.emplace(ToLowerUtf8(name), name);
+        return names;
     }
 
     std::mutex mutex_;
-    std::unordered_map<std::string, Listing> listings_;
+    std::unordered_map<std::pair<dev_t, ino_t>, Listing, KeyHash> listings_;
 };
 
 bool PathExists(const std::string& path)
@@ -252,14 +274,8 @@ std::unique_ptr<char[]> ReadWholeFile(const std::string& path, int* size, int ex
 
 bool SetWorkingDirectory(const std::string& path)
 {
-    std::string resolved = ResolveDiskPath(path);
-    if (resolved.empty())
-        return false;
-    const bool changed = ::chdir(resolved.c_str()) == 0;
-    // Cached listings are keyed by paths relative to the old folder.
-    if (changed)
-        FolderListings::Instance().ForgetAll();
-    return changed;
+    const std::string resolved = ResolveDiskPath(path);
+    return !resolved.empty() && ::chdir(resolved.c_str()) == 0;
 }
 
 bool CopyFileNoOverwrite(const std::string& source, const std::string& destination)

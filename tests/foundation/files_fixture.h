@@ -1,0 +1,138 @@
+#pragma once
+
+// Temporary folders, small files, tar packs and log capture for the file layer's tests.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/LanguageSettings.h"
+#include "foundation/Log.h"
+
+namespace files_test {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder, removed again at the end.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vantorel-files-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+// Works inside a fresh folder while it lives.
+class InTempDir {
+public:
+    InTempDir() : previous_(fs::current_path()) { fs::current_path(dir_.Path()); }
+    ~InTempDir() { fs::current_path(previous_); }
+    const TempDir& Dir() const { return dir_; }
+
+private:
+    TempDir dir_;
+    fs::path previous_;
+};
+
+// Switches the language folder on while it lives.
+class LanguageFolder {
+public:
+    explicit LanguageFolder(const std::string& folder) { Core::LanguageSettings::SetLanguageFolder(folder); }
+    ~LanguageFolder() { Core::LanguageSettings::DisableLanguageFolder(); }
+};
+
+// The log written to a file of its own while it lives.
+class LogCapture {
+public:
+    LogCapture() { Log::Instance().Open(dir_ / "log.htm", true); }
+    ~LogCapture() { Log::Instance().Close(); }
+
+    std::string Text() const { return ReadFile(dir_ / "log.htm"); }
+    int Count(const std::string& piece) const
+    {
+        const std::string text = Text();
+        int count = 0;
+        for (std::size_t pos = text.find(piece); pos != std::string::npos; pos = text.find(piece, pos + 1))
+            ++count;
+        return count;
+    }
+
+private:
+    TempDir dir_;
+};
+
+struct TarMember {
+    std::string name;
+    std::string data;
+    char type = '0';  // '5' for a folder
+};
+
+// A ustar archive: one 512-byte header per member, data padded to whole
+// blocks, two zero blocks at the end.
+inline std::string MakeTar(const std::vector<TarMember>& members)
+{
+    std::string tar;
+    for (const TarMember& member : members) {
+        char header[512] = {};
+        std::memcpy(header, member.name.data(), std::min<std::size_t>(member.name.size(), 100));
+        std::snprintf(header + 100, 8, "%07o", 0644);
+        std::snprintf(header + 108, 8, "%07o", 0);
+        std::snprintf(header + 116, 8, "%07o", 0);
+        std::snprintf(header + 124, 12, "%011o", static_cast<unsigned>(member.data.size()));
+        std::snprintf(header + 136, 12, "%011o", 0);
+        header[156] = member.type;
+        std::memcpy(header + 257, "ustar", 6);
+        std::memcpy(header + 263, "00", 2);
+        std::memset(header + 148, ' ', 8);
+        unsigned sum = 0;
+        for (unsigned char c : header)
+            sum += c;
+        std::snprintf(header + 148, 8, "%06o", sum);
+        tar.append(header, sizeof header);
+        tar += member.data;
+        tar.append((512 - member.data.size() % 512) % 512, '\0');
+    }
+    tar.append(1024, '\0');
+    return tar;
+}
+
+}  // namespace files_test
