@@ -40,6 +40,17 @@ bool UsesTextureFactor(const TextureStageState& state) {
     return reads(state.color) || reads(state.alpha);
 }
 
+// A name made under an earlier binding of the device belongs to a context
+// that is gone: it is forgotten, never freed.
+template <class T>
+void DropStaleName(T& texture, unsigned generation) {
+    if (texture.deviceTexture != 0 && texture.deviceGeneration != generation) {
+        texture.deviceTexture = 0;
+        texture.deviceBytes = 0;
+        texture.uploaded = false;
+    }
+}
+
 StageCombine ModulateCurrentTexture() { return {StageOp::Modulate, ARG_CURRENT, ARG_TEXTURE}; }
 
 // A 3D picture read from a DDS volume file: level 0 only, 32-bit A8R8G8B8 /
@@ -243,6 +254,8 @@ void RenderDeviceImpl::EmptyActiveStages() {
 }
 
 void RenderDeviceImpl::UploadOnBind(Texture* texture, bool groupAlways) {
+    DropStaleName(*texture, GetDeviceGeneration());
+    if (texture->deviceTexture != 0) return;
     const bool ownUpload = texture->group.empty() || (!groupAlways && texture->group == "NoLoadGroup");
     // Until the resource manager fills the hook, a grouped texture uploads itself.
     if (ownUpload || !UploadGroupThroughHook(texture->group)) texture->Upload(true);
@@ -271,7 +284,7 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, uint32_t combine
         texture->bound = true;
         d.stage0Texture = texture;
     }
-    if (texture->deviceTexture == 0) UploadOnBind(texture, false);
+    UploadOnBind(texture, false);
     if (stage == 0) d.stage0DeviceTexture = texture->deviceTexture;
     d.stageTexture[stage] = texture->deviceTexture;
     d.stageTarget[stage] = GL_TEXTURE_2D;
@@ -301,7 +314,7 @@ void RenderDeviceImpl::BindTextureStage0(Texture* texture) {
     texture->drawn = true;
     texture->bound = true;
     d.stage0Texture = texture;
-    if (texture->deviceTexture == 0) UploadOnBind(texture, true);
+    UploadOnBind(texture, true);
     d.stage0DeviceTexture = texture->deviceTexture;
     d.stageTexture[0] = texture->deviceTexture;
     d.stageTarget[0] = GL_TEXTURE_2D;
@@ -321,6 +334,7 @@ void RenderDeviceImpl::BindTextureStage0(Texture* texture) {
 void RenderDeviceImpl::BindVolumeTexture(VolumeTexture* texture, int stage, uint32_t combineMode) {
     StageData& d = *stage_;
     if (texture == nullptr || stage < 0 || stage >= kStageCount) return;
+    DropStaleName(*texture, GetDeviceGeneration());
     if (stage == 0) {
         ClearBoundFlags();
         EmptyActiveStages();
@@ -483,7 +497,9 @@ void RenderDeviceImpl::SetCompressTextures(bool compress) { stage_->compressText
 
 void RenderDeviceImpl::Upload(Texture* texture) {
     StageData& d = *stage_;
-    if (texture == nullptr || texture->deviceTexture != 0 || !HasGL()) return;
+    if (texture == nullptr || !HasGL()) return;
+    DropStaleName(*texture, GetDeviceGeneration());
+    if (texture->deviceTexture != 0) return;
     const Image& image = texture->image;
     const int w = texture->allocatedWidth;
     const int h = texture->allocatedHeight;
@@ -521,6 +537,7 @@ void RenderDeviceImpl::Upload(Texture* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, filled - 1);
         if (!d.OnMainThread()) glFinish();
         texture->deviceTexture = name;
+        texture->deviceGeneration = GetDeviceGeneration();
         texture->deviceBytes = int64_t(offset);
         AddVideoMemory(texture->deviceBytes);
         texture->uploaded = true;
@@ -557,6 +574,7 @@ void RenderDeviceImpl::Upload(Texture* texture) {
     // A loader's texture must be complete before the main context draws it.
     if (!d.OnMainThread()) glFinish();
     texture->deviceTexture = name;
+    texture->deviceGeneration = GetDeviceGeneration();
     texture->deviceBytes = int64_t(bytes);
     AddVideoMemory(texture->deviceBytes);
     texture->uploaded = true;
@@ -567,7 +585,7 @@ void RenderDeviceImpl::ReleaseTexture(Texture* texture) {
     if (texture == nullptr) return;
     const unsigned name = texture->deviceTexture;
     if (name != 0) {
-        if (Platform::HasCurrentGLContext()) {
+        if (Platform::HasCurrentGLContext() && texture->deviceGeneration == GetDeviceGeneration()) {
             if (d.OnMainThread()) {
                 for (int s = 0; s < kStageCount; ++s) {
                     if (d.stageTexture[s] == name) d.stageTexture[s] = 0;
@@ -641,7 +659,9 @@ void RenderDeviceImpl::UnlockTexture(Texture* texture) {
 
 void RenderDeviceImpl::UploadVolumeTexture(VolumeTexture* texture) {
     StageData& d = *stage_;
-    if (texture == nullptr || texture->deviceTexture != 0 || !HasGL() || !d.volumeTextures) return;
+    if (texture == nullptr || !HasGL() || !d.volumeTextures) return;
+    DropStaleName(*texture, GetDeviceGeneration());
+    if (texture->deviceTexture != 0) return;
     VolumePicture picture;
     std::string error;
     if (!ReadDdsVolume(texture->path, picture, error)) {
@@ -665,6 +685,7 @@ void RenderDeviceImpl::UploadVolumeTexture(VolumeTexture* texture) {
     }
     if (!d.OnMainThread()) glFinish();
     texture->deviceTexture = name;
+    texture->deviceGeneration = GetDeviceGeneration();
     texture->deviceBytes = int64_t(picture.pixels.size());
     AddVideoMemory(texture->deviceBytes);
     texture->uploaded = true;
@@ -674,7 +695,7 @@ void RenderDeviceImpl::ReleaseVolumeTexture(VolumeTexture* texture) {
     StageData& d = *stage_;
     if (texture == nullptr) return;
     if (texture->deviceTexture != 0) {
-        if (Platform::HasCurrentGLContext()) {
+        if (Platform::HasCurrentGLContext() && texture->deviceGeneration == GetDeviceGeneration()) {
             if (d.OnMainThread()) {
                 for (int s = 0; s < kStageCount; ++s)
                     if (d.stageTexture[s] == texture->deviceTexture) d.stageTexture[s] = 0;

@@ -123,7 +123,10 @@ void PartialTexture::Upload(bool) {}
 
 void PartialTexture::UploadRect(int, int, int, int, int) {}
 
-void PartialTexture::BorrowAtlasTexture() { deviceTexture = atlas_ ? atlas_->deviceTexture : 0; }
+void PartialTexture::BorrowAtlasTexture() {
+    deviceTexture = atlas_ ? atlas_->deviceTexture : 0;
+    deviceGeneration = atlas_ ? atlas_->deviceGeneration : 0;
+}
 
 void PartialTexture::Bind(int stage, uint32_t combineMode) {
     BorrowAtlasTexture();

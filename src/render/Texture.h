@@ -66,6 +66,7 @@ public:
     bool uploaded = false;  // set by the device upload, cleared by its release
     // The GL texture name; 0 until uploaded. Set and cleared by the device only.
     unsigned deviceTexture = 0;
+    unsigned deviceGeneration = 0;  // the device binding the texture was made under
     int64_t deviceBytes = 0;  // device memory counted for the device texture
     int filter = 1;          // 1 bilinear, 0 point sampling
     int addressMode = 1;     // 1 clamp, other wrap
@@ -151,6 +152,7 @@ public:
     bool bound = false;
     bool uploaded = false;
     unsigned deviceTexture = 0;  // GL 3D texture name
+    unsigned deviceGeneration = 0;
     int64_t deviceBytes = 0;
     int filter = 1;
     int addressMode = 1;

@@ -209,6 +209,22 @@ TEST_F(DeviceTest, DestroyedTextureUnbindsAndFreesItsMemory) {
     EXPECT_EQ(0xFF102030u, Pixel(1, 1));
 }
 
+// After the device is bound to a new window, a texture of the old binding is
+// uploaded again on its next bind instead of using (or freeing) a stale name.
+TEST_F(DeviceTest, TextureOfAnEarlierBindingUploadsAgain) {
+    auto texture = MakeTexture(2, 2, [](int, int) { return 0xFFFF0000u; });
+    texture->Upload();
+    const unsigned generation = texture->deviceGeneration;
+    TearDown();
+    SetUp();  // a new window and context; the picture is still in the buffer
+    texture->Bind(0, 0);
+    EXPECT_NE(generation, texture->deviceGeneration);
+    EXPECT_TRUE(texture->uploaded);
+    DrawQuad(5, 5, 2, 2);
+    EXPECT_EQ(0xFFFF0000u, Pixel(5, 5));
+    texture->Release();
+}
+
 // A loader thread uploads in its own shared context; the texture is complete
 // for the main context once it counts as uploaded.
 TEST_F(DeviceTest, LoaderThreadUploadIsSeenByTheMainContext) {
