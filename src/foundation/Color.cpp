@@ -3,8 +3,10 @@
 #include "foundation/MathUtils.h"
 #include "foundation/NumberText.h"
 #include "foundation/Random.h"
+#include "foundation/StringUtils.h"
 
 #include <string_view>
+#include <vector>
 
 #include <rapidxml/rapidxml.hpp>
 #include <tinyxml.h>
@@ -30,15 +32,11 @@ Color::Color(const std::string& text)
             this->*channels[i] = LowByte(HexToInt(std::string_view(text).substr(2 * i + 1, 2)));
         return;
     }
-    std::string_view rest(text);
-    for (int i = 0; i < 4; ++i) {
-        const std::size_t end = rest.find(';');
+    const std::vector<std::string> pieces = SplitString(text, ';');
+    for (std::size_t i = 0; i < 4 && i < pieces.size(); ++i) {
         int value = 0;
-        ScanInt(rest.substr(0, end), value);
+        ScanInt(pieces[i], value);
         this->*channels[i] = LowByte(value);
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/MathUtils.h"
 #include "foundation/XmlForward.h"
 
 // RGBA colour, one byte each, in this memory order. Default opaque white.
