@@ -1,5 +1,6 @@
 #include "foundation/ZipArchive.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <minizip/unzip.h>
@@ -59,22 +60,23 @@ void ZipArchive::ReadFile(const std::string& member, std::vector<char>& out, std
     if (unzOpenCurrentFile(file) != UNZ_OK)
         throw std::runtime_error("cannot open file " + member);
 
+    // The buffer grows only as far as the data really inflates.
     const std::size_t size = static_cast<std::size_t>(info.uncompressed_size);
-    out.assign(size + extraBytes, '\0');
+    out.clear();
     std::size_t done = 0;
     while (done < size) {
-        const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size - done, kReadChunk));
-        const int got = unzReadCurrentFile(file, out.data() + done, chunk);
+        const std::size_t chunk = std::min<std::size_t>(size - done, kReadChunk);
+        out.resize(done + chunk);
+        const int got = unzReadCurrentFile(file, out.data() + done, static_cast<unsigned>(chunk));
         if (got <= 0)
             break;
         done += static_cast<std::size_t>(got);
     }
-    // The member must inflate to exactly its stated size.
-    char probe;
-    if (done != size || unzReadCurrentFile(file, &probe, 1) != 0) {
+    if (done != size) {
         unzCloseCurrentFile(file);
         throw std::runtime_error("cannot read file " + member);
     }
+    out.resize(size + extraBytes, '\0');
     if (unzCloseCurrentFile(file) != UNZ_OK)
         throw std::runtime_error("cannot close file " + member);
 }
