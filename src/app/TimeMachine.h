@@ -15,6 +15,10 @@ class TimeMachine
 {
 public:
     // Where message jobs go: the message manager plugs its putMessage in.
+    // Without a sink a due message job is dropped. Plug it in after the
+    // globals are built, not from another global's constructor: their order
+    // across files is not fixed, and this object's own construction would
+    // clear a sink set before it.
     using MessageSink = std::function<void(const Message&)>;
 
     enum State { kNoSuchJob = -1, kWaiting = 0, kHasRun = 1 };
