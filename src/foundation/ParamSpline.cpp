@@ -11,6 +11,19 @@ std::size_t FirstKeyAtOrAfter(const std::vector<ParamSpline::Key>& keys, float t
     return i;
 }
 
+// The cubic from key q to key p at t: the local parameter, the value step and
+// the tangents scaled to the segment.
+struct Segment
+{
+    float s, diff, m0, m1;
+};
+
+Segment SegmentAt(const ParamSpline::Key& q, const ParamSpline::Key& p, float t)
+{
+    const float d = p.time - q.time;
+    return Segment{(t - q.time) / d, p.value - q.value, d * q.gradOut, d * p.gradIn};
+}
+
 } // namespace
 
 void ParamSpline::CalculateGradients()
@@ -46,11 +59,7 @@ float ParamSpline::ValueAt(float t) const
     if (p.time == t || i == 0)
         return p.value;
     const Key& q = keys_[i - 1];
-    const float d = p.time - q.time;
-    const float s = (t - q.time) / d;
-    const float diff = p.value - q.value;
-    const float m0 = d * q.gradOut;
-    const float m1 = d * p.gradIn;
+    const auto [s, diff, m0, m1] = SegmentAt(q, p, t);
     return q.value + s * (m0 + s * (3.0f * diff - 2.0f * m0 - m1 + s * (m0 + m1 - 2.0f * diff)));
 }
 
@@ -70,11 +79,6 @@ float ParamSpline::GradientAt(float t) const
         return (p.gradIn + p.gradOut) / 2.0f;
     if (i == 0)
         return p.gradOut;
-    const Key& q = keys_[i - 1];
-    const float d = p.time - q.time;
-    const float s = (t - q.time) / d;
-    const float diff = p.value - q.value;
-    const float m0 = d * q.gradOut;
-    const float m1 = d * p.gradIn;
+    const auto [s, diff, m0, m1] = SegmentAt(keys_[i - 1], p, t);
     return m0 + s * (6.0f * diff - 4.0f * m0 - 2.0f * m1 + s * (3.0f * m0 + 3.0f * m1 - 6.0f * diff));
 }
