@@ -1,0 +1,134 @@
+#include "foundation/MessageBoxSink.h"
+#include "foundation/PackedTextures.h"
+#include "foundation/XmlDocument.h"
+
+#include <type_traits>
+
+#include "files_fixture.h"
+
+using namespace files_test;
+
+namespace {
+
+const std::string kLevel = "<Level name=\"one\">\r\n  <Field w=\"8\"/>\r\n  <Text>two\r\nlines</Text>\r\n</Level>\r\n";
+
+// The working folder of this file's tests with its pack, mounted once.
+class XmlFiles : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        here_ = std::make_unique<InTempDir>();
+        WriteFile("xml.tar", MakeTar({{"packed.xml", kLevel},
+                                      {"both.xml", "<Both from=\"pack\"/>"},
+                                      {"zero.xml", ""},
+                                      {"de/packed.xml", "<Level name=\"de\"/>"}}));
+        WriteFile("both.xml", "<Both from=\"disk\"");  // would not parse
+        WriteFile("zero.xml", "<Zero from=\"disk\"/>");
+        WriteFile("crlf.xml", kLevel);
+        WriteFile("Broken.xml", "<a><b></a>");
+        WriteFile("empty.xml", "");
+        WriteFile("local.xml", "<Local lang=\"none\"/>");
+        WriteFile("de/local.xml", "<Local lang=\"de\"/>");
+        PackedTextures::Instance();
+    }
+    void TearDown() override { here_.reset(); }
+
+private:
+    std::unique_ptr<InTempDir> here_;
+};
+
+const auto* const kXmlFiles = ::testing::AddGlobalTestEnvironment(new XmlFiles);
+
+std::string Printed(const Xml::TiXmlDocument& document)
+{
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+class XmlLoading : public ::testing::Test {
+protected:
+    std::vector<MessageBoxRecorder::Box> Boxes() const { return boxes.Shown(); }
+
+    LogCapture log;
+    MessageBoxRecorder boxes;
+};
+
+TEST_F(XmlLoading, PackedAndCrLfDiskFilesGiveTheSameDocument)
+{
+    Xml::TiXmlDocument packed, disk;
+    ASSERT_TRUE(packed.LoadFile("packed.xml"));
+    ASSERT_TRUE(disk.LoadFile("CRLF.XML"));
+    EXPECT_EQ(Printed(packed), Printed(disk));
+    EXPECT_STREQ(disk.Value(), "CRLF.XML");
+    EXPECT_STREQ(packed.RootElement()->FirstChildElement("Text")->GetText(), "two lines");  // white space condensed
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(XmlLoading, ThePackIsReadBeforeTheDisk)
+{
+    Xml::TiXmlDocument both;
+    ASSERT_TRUE(both.LoadFile("BOTH.xml"));
+    EXPECT_STREQ(both.RootElement()->Attribute("from"), "pack");
+    // An empty entry counts as missing from the packs.
+    Xml::TiXmlDocument zero;
+    ASSERT_TRUE(zero.LoadFile("zero.xml"));
+    EXPECT_STREQ(zero.RootElement()->Attribute("from"), "disk");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(XmlLoading, TheLanguageFolderComesBeforeThePlainName)
+{
+    LanguageFolder de("de/");
+    Xml::TiXmlDocument packed("packed.xml"), local("local.xml");
+    ASSERT_TRUE(packed.LoadFile());
+    ASSERT_TRUE(local.LoadFile());
+    EXPECT_STREQ(packed.RootElement()->Attribute("name"), "de");
+    EXPECT_STREQ(local.RootElement()->Attribute("lang"), "de");
+    EXPECT_STREQ(local.Value(), "local.xml");
+}
+
+TEST_F(XmlLoading, AMissingFileShowsOneBoxWithTheBareName)
+{
+    LanguageFolder de("de/");
+    Xml::TiXmlDocument document;
+    EXPECT_FALSE(document.LoadFile("levels\\missing.xml"));
+    const auto shown = Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "File not found");
+    EXPECT_EQ(shown[0].text, "levels\\missing.xml");
+    EXPECT_EQ(log.Count("levels\\missing.xml"), 1);
+}
+
+TEST_F(XmlLoading, ABrokenFileShowsTheXmlBox)
+{
+    Xml::TiXmlDocument document;
+    EXPECT_FALSE(document.LoadFile("broken.xml"));
+    EXPECT_TRUE(document.Error());
+    const auto shown = Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "XML");
+    EXPECT_EQ(shown[0].text, "broken.xml: Error while parsing XML-file");
+    EXPECT_EQ(log.Count("broken.xml: Error while parsing XML-file"), 1);
+}
+
+TEST_F(XmlLoading, AnEmptyFileFailsWithoutABox)
+{
+    Xml::TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile("packed.xml"));
+    EXPECT_FALSE(document.LoadFile("empty.xml"));
+    EXPECT_EQ(document.RootElement(), nullptr);  // the old content is gone
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Our loaders hide every loader of TinyXML's document.
+template <class Doc, class = void>
+struct LoadsFromFile : std::false_type {};
+template <class Doc>
+struct LoadsFromFile<Doc, std::void_t<decltype(std::declval<Doc&>().LoadFile(static_cast<FILE*>(nullptr)))>>
+    : std::true_type {};
+static_assert(LoadsFromFile<::TiXmlDocument>::value);
+static_assert(!LoadsFromFile<Xml::TiXmlDocument>::value);
+static_assert(std::is_same_v<Xml::TiXmlElement, ::TiXmlElement>);
+
+}  // namespace
