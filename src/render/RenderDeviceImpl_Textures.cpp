@@ -9,6 +9,7 @@
 
 #include <epoxy/gl.h>
 
+#include "foundation/FileStream.h"
 #include "foundation/Log.h"
 #include "foundation/NumberText.h"
 #include "platform/GLWindow.h"
@@ -67,15 +68,13 @@ uint32_t ReadLE32(const unsigned char* p) {
 }
 
 bool ReadDdsVolume(const std::string& path, VolumePicture& out, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    FileStream file(path);  // from disk, the localised name first
+    unsigned char header[128];
+    if (!file.IsOpen()) {
         error = "cannot open " + path;
         return false;
     }
-    unsigned char header[128];
-    const bool headerRead = std::fread(header, 1, sizeof header, file) == sizeof header;
-    if (!headerRead || std::memcmp(header, "DDS ", 4) != 0) {
-        std::fclose(file);
+    if (file.Read(header, sizeof header) != sizeof header || std::memcmp(header, "DDS ", 4) != 0) {
         error = "not a DDS file: " + path;
         return false;
     }
@@ -99,7 +98,6 @@ bool ReadDdsVolume(const std::string& path, VolumePicture& out, std::string& err
         out.type = GL_UNSIGNED_BYTE;
         bytesPerPixel = 1;
     } else {
-        std::fclose(file);
         error = "unsupported volume format in " + path;
         return false;
     }
@@ -107,14 +105,11 @@ bool ReadDdsVolume(const std::string& path, VolumePicture& out, std::string& err
     if (out.width <= 0 || out.height <= 0 || out.depth <= 0 || out.width > kMaxExtent || out.height > kMaxExtent ||
         out.depth > kMaxExtent ||
         std::size_t(out.width) * out.height * out.depth * bytesPerPixel > kDecodeBufferSize) {
-        std::fclose(file);
         error = "bad volume size in " + path;
         return false;
     }
     out.pixels.resize(std::size_t(out.width) * out.height * out.depth * bytesPerPixel);
-    const bool complete = std::fread(out.pixels.data(), 1, out.pixels.size(), file) == out.pixels.size();
-    std::fclose(file);
-    if (!complete) {
+    if (file.Read(out.pixels.data(), out.pixels.size()) != out.pixels.size()) {
         error = "truncated volume file " + path;
         return false;
     }

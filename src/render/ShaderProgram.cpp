@@ -1,13 +1,12 @@
 #include "render/ShaderProgram.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
 
 #include <epoxy/gl.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include "foundation/FileStream.h"
 #include "foundation/Log.h"
 #include "foundation/NumberText.h"
 #include "platform/GLWindow.h"
@@ -17,11 +16,14 @@ namespace Render {
 
 namespace {
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+// The file from disk (the localised name first), whole; empty when missing.
+std::string ReadShaderSource(const std::string& path) {
+    FileStream file(path);
+    std::string text;
+    if (!file.IsOpen()) return text;
+    text.resize(std::size_t(file.GetSize()));
+    text.resize(file.Read(text.data(), text.size()));
+    return text;
 }
 
 std::string InfoLog(GLuint object, bool program) {
@@ -161,7 +163,7 @@ bool ShaderProgramGL::Load(const std::string& vertexPath, const std::string& pix
         const std::string path = GlslPath(dataPath, vertex);
         std::string& source = vertex ? vertexSource_ : pixelSource_;
         LogMessage("Loading shader file " + path);
-        if (!ReadTextFile(path, source)) source.clear();
+        source = ReadShaderSource(path);
         LogMessage("Compiling shader...");
         const unsigned shader = Compile(source, vertex, true);
         if (shader == 0) {
