@@ -74,6 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{Render::PIXEL_565, 2, false, 0x07FFu, 255, 255, 0},       // G 63, R 31
                       LayoutCase{Render::PIXEL_8888, 4, false, 0x00336699u, 0x33, 0x66, 0x99}));
 
+// A texture of a size and a fill byte: every byte of its pixels, alpha ignored.
+TEST_F(DeviceTest, TextureOfSizeShowsItsFillByte) {
+    auto texture = Render::Texture::TextureOfSize(4, 2, 0x80);
+    EXPECT_EQ(4, texture->allocatedWidth);
+    EXPECT_EQ(2, texture->height);
+    texture->Upload();
+    texture->Bind(0, 0);
+    DrawQuad(20, 20, 4, 2);
+    EXPECT_EQ(0xFF808080u, Pixel(23, 21));
+    texture->Release();
+}
+
 // --- compressed pictures
 
 std::vector<unsigned char> Block(std::initializer_list<int> bytes) {
