@@ -1,0 +1,73 @@
+#include "foundation/FileListing.h"
+#include "foundation/PackedTextures.h"
+
+#include "files_fixture.h"
+
+using namespace files_test;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// The working folder with a pack, mounted at the first file access.
+class ListingFolder : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        here_ = std::make_unique<InTempDir>();
+        WriteFile("Data/Anim/b.PNG", "b");
+        WriteFile("Data/Anim/a.png", "a");
+        WriteFile("Data/Anim/a.png.txt", "not a picture");
+        WriteFile("Data/Anim/Noext", "n");
+        fs::create_directories("Data/Anim/sub.png");
+        WriteFile("LEVELS.TAR", MakeTar({{"data/anim/packed.png", "p"}, {"data/anim/other.jpg", "o"}}));
+        PackedTextures::Instance();
+    }
+    void TearDown() override { here_.reset(); }
+
+private:
+    std::unique_ptr<InTempDir> here_;
+};
+
+const auto* const kListingFolder = ::testing::AddGlobalTestEnvironment(new ListingFolder);
+
+TEST(Listing, DiskNamesKeepTheMasksFolderAndIgnoreCase)
+{
+    EXPECT_EQ(FindFilesOnDisk("Data/anim/*.png", FileAttributeFilter::NotFolder()),
+              (Names{"Data/anim/a.png", "Data/anim/b.PNG"}));
+    EXPECT_EQ(FindFilesOnDisk("data\\ANIM\\*.PNG", FileAttributeFilter::Any()),
+              (Names{"data\\ANIM\\a.png", "data\\ANIM\\b.PNG", "data\\ANIM\\sub.png"}));
+    EXPECT_EQ(FindFilesOnDisk("Data/Anim/sub.png", FileAttributeFilter{FileAttributeFilter::kFolder,
+                                                                       FileAttributeFilter::kFolder}),
+              (Names{"Data/Anim/sub.png"}));
+    EXPECT_EQ(FindFilesOnDisk("*.tar", FileAttributeFilter::Any()), (Names{"LEVELS.TAR"}));
+    EXPECT_TRUE(FindFilesOnDisk("Missing/*.png", FileAttributeFilter::Any()).empty());
+}
+
+TEST(Listing, TheSearchStarMayStandForNothing)
+{
+    const struct {
+        const char* mask;
+        Names names;
+    } cases[] = {
+        {"Data/Anim/a*", {"Data/Anim/a.png", "Data/Anim/a.png.txt"}},
+        {"Data/Anim/a.png*", {"Data/Anim/a.png", "Data/Anim/a.png.txt"}},
+        {"Data/Anim/?.png", {"Data/Anim/a.png", "Data/Anim/b.PNG"}},
+        {"Data/Anim/*.*", {"Data/Anim/Noext", "Data/Anim/a.png", "Data/Anim/a.png.txt", "Data/Anim/b.PNG"}},
+        {"Data/Anim/*x*", {"Data/Anim/Noext", "Data/Anim/a.png.txt"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindFilesOnDisk(c.mask, FileAttributeFilter::NotFolder()), c.names) << c.mask;
+}
+
+TEST(Listing, FindFilesAddsThePackedEntries)
+{
+    EXPECT_EQ(FindFiles("Data/Anim/*.png", FileAttributeFilter::NotFolder()),
+              (Names{"Data/Anim/a.png", "Data/Anim/b.PNG", "data/anim/packed.png"}));
+    // The packs keep their own wildcard: '*' stands for at least one character.
+    EXPECT_EQ(PackedTextures::Instance().FindFiles("data/anim/*"),
+              (Names{"data/anim/other.jpg", "data/anim/packed.png"}));
+    EXPECT_TRUE(PackedTextures::Instance().FindFiles("data/anim/packed.png*").empty());
+}
+
+}  // namespace
