@@ -12,30 +12,22 @@ using Render::device;
 constexpr uint32_t Black = 0xFF000000u;
 constexpr uint32_t Ink = 0xFF3366CCu;  // distinct channels catch swapped colour bytes
 
-// 1 x 1 quads on a checker pattern, and in the four corners of the screen,
-// land on exactly their pixel.
+// 1 x 1 quads on a checker pattern over the whole screen land on exactly
+// their pixel, edges and corners included.
 TEST_F(DeviceTest, UnitQuadsLandPixelForPixel)
 {
-    const int x0 = 37, y0 = 21, w = 48, h = 32;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if ((x + y) % 2 == 0)
-                FillRect(float(x0 + x), float(y0 + y), 1, 1, Ink);
-    for (auto [x, y] : {std::pair{0, 0}, {Width - 1, 0}, {0, Height - 1}, {Width - 1, Height - 1}})
-        FillRect(float(x), float(y), 1, 1, Ink);
-
+    for (int y = 0; y < Height; ++y)
+        for (int x = y % 2; x < Width; x += 2)
+            FillRect(float(x), float(y), 1, 1, Ink);
     const Render::FrameImage frame = Render::ReadFrame();
     ASSERT_EQ(Width, frame.width);
-    for (int y = -1; y <= h; ++y)
-        for (int x = -1; x <= w; ++x) {
-            const bool inside = x >= 0 && y >= 0 && x < w && y < h;
-            const uint32_t expected = inside && (x + y) % 2 == 0 ? Ink : Black;
-            ASSERT_EQ(expected, frame.At(x0 + x, y0 + y)) << "at " << x << ", " << y;
-        }
-    EXPECT_EQ(Ink, frame.At(0, 0));
-    EXPECT_EQ(Ink, frame.At(Width - 1, Height - 1));
-    EXPECT_EQ(Black, frame.At(1, 0));
-    EXPECT_EQ(Black, frame.At(Width - 2, Height - 1));
+    ASSERT_EQ(Height, frame.height);
+    int wrong = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (frame.At(x, y) != ((x + y) % 2 == 0 ? Ink : Black) && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is " << std::hex << frame.At(x, y);
+    EXPECT_EQ(0, wrong);
 }
 
 // Lines between pixel centres (+0.5) cover the pixels from the first end up to,
