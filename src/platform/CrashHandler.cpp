@@ -234,7 +234,7 @@ void WriteDump(const siginfo_t* info, const CrashKind& kind, const CivilTime& no
     mkdir(setup.dumpFolder, 0700);
     Text name;
     name.Add("v1.0-");
-    name.AddSigned(now.year);
+    name.AddUnsigned(static_cast<unsigned long long>(now.year), 4);
     name.AddUnsigned(now.month, 2);
     name.AddUnsigned(now.day, 2);
     name.AddChar('-');

@@ -34,7 +34,9 @@ bool GetUsableBounds(DisplayBounds& bounds) {
 
 float GetDpiScale() {
     float hdpi = 0.0f;
-    if (!InitVideo() || SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0 || hdpi <= 0.0f)
+    // X servers often derive the DPI from a wrong physical size; a desktop's
+    // logical DPI is never below 96.
+    if (!InitVideo() || SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) != 0 || hdpi <= 96.0f)
         return 1.0f;
     return hdpi / 96.0f;
 }

@@ -25,7 +25,7 @@ std::vector<DisplayMode> GetDisplayModes();
 bool GetDesktopDisplayMode(DisplayMode& mode);
 // The work area of display 0 (the desktop less panels); false without video.
 bool GetUsableBounds(DisplayBounds& bounds);
-// Horizontal logical pixels per inch over 96; 1 when unknown.
+// Horizontal logical pixels per inch over 96; 1 when unknown or lower.
 float GetDpiScale();
 
 }  // namespace Platform
