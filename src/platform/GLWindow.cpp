@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-
 namespace Platform {
 
 namespace {
