@@ -56,9 +56,8 @@ std::string ErrnoText()
 
 }  // namespace
 
-PackedArchive::PackedArchive(std::shared_ptr<const char> mapping, std::size_t mappedSize,
-                             std::vector<PackedEntry> entries)
-    : mapping_(std::move(mapping)), mappedSize_(mappedSize), entries_(std::move(entries))
+PackedArchive::PackedArchive(std::shared_ptr<const char> mapping, std::vector<PackedEntry> entries)
+    : mapping_(std::move(mapping)), entries_(std::move(entries))
 {
     std::sort(entries_.begin(), entries_.end(),
               [](const PackedEntry& a, const PackedEntry& b) { return a.name < b.name; });
@@ -149,7 +148,7 @@ bool PackedTextures::MountTar(const std::string& fileName, int /*flag*/)
     if (cut && entries.empty())
         return false;
 
-    archives_.push_back(std::make_unique<PackedArchive>(std::move(mapping), mappedSize, std::move(entries)));
+    archives_.push_back(std::make_unique<PackedArchive>(std::move(mapping), std::move(entries)));
     return true;
 }
 

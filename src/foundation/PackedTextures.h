@@ -23,7 +23,8 @@ struct PackedSpan {
 // One mapped tar file and its entries sorted by name.
 class PackedArchive {
 public:
-    PackedArchive(std::shared_ptr<const char> mapping, std::size_t mappedSize, std::vector<PackedEntry> entries);
+    // Takes the entries in any order; they must lie inside the mapping.
+    PackedArchive(std::shared_ptr<const char> mapping, std::vector<PackedEntry> entries);
 
     // Exact look-up of a normalised name.
     const PackedEntry* Find(const std::string& key) const;
@@ -32,7 +33,6 @@ public:
 
 private:
     std::shared_ptr<const char> mapping_;
-    std::size_t mappedSize_;
     std::vector<PackedEntry> entries_;
 };
 
