@@ -15,8 +15,7 @@ FrameImage ReadFrame(int x, int y, int width, int height)
     image.width = width;
     image.height = height;
     image.pixels.resize(size_t(width) * size_t(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // Four-byte pixels: rows are tightly packed under any pack alignment.
     // GL_BGRA with the reversed packing gives 0xAARRGGBB words on any byte order.
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.pixels.data());
     return image;
