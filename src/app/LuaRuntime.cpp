@@ -235,7 +235,7 @@ void Lua_DoString(const char* text) { Lua_DoString(std::string(text ? text : "")
 
 void Lua_ReportError(lua_State* L, const std::string& text) {
     if (!text.empty()) Lua_LogLine(text);
-    Lua_ErrorHandler(L);
+    if (L) Lua_ErrorHandler(L);
 }
 
 void Lua_ReportCallError(lua_State* L, const char* name, const char* what) {
