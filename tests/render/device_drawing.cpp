@@ -175,6 +175,37 @@ TEST_F(DeviceTest, CpuColourSwizzleGivesTheSamePixels)
     EXPECT_EQ(Black, f.At(4, 3));
 }
 
+// Culling drops the triangles that appear clockwise on the back buffer. A
+// target holds its picture the other way up from the surface a top-down device
+// draws into, so there the logically counter-clockwise ones go.
+TEST_F(DeviceTest, CullingDropsClockwiseTriangles)
+{
+    const FPoint uv;
+    auto drawPair = [&] {
+        device->DrawTriangleColored(0, 0, 0, 10, 10, 0, uv, uv, uv, Ink, Ink, Ink);     // clockwise
+        device->DrawTriangleColored(20, 0, 30, 0, 20, 10, uv, uv, uv, Ink, Ink, Ink);   // counter-clockwise
+    };
+    device->EnableCulling(true);
+    drawPair();
+    EXPECT_EQ(Black, Pixel(2, 2));
+    EXPECT_EQ(Ink, Pixel(22, 2));
+
+    Render::Target* target = device->CreateTarget(64, 64, false, false);
+    ASSERT_TRUE(target);
+    device->BeginRenderToTarget(target, Color(0, 0, 0, 255));
+    drawPair();
+    const Render::FrameImage inTarget = Render::ReadFrame();
+    device->EndRenderToTarget();
+    device->DeleteTarget(target);
+    ASSERT_EQ(64, inTarget.width);
+    EXPECT_EQ(Ink, inTarget.At(2, 2));
+    EXPECT_EQ(Black, inTarget.At(22, 2));
+
+    device->EnableCulling(false);
+    drawPair();
+    EXPECT_EQ(Ink, Pixel(2, 2));
+}
+
 // Tints in the vertex colours reach the frame unchanged (byte order included).
 TEST_F(DeviceTest, VertexColoursInterpolateAcrossAQuad)
 {
