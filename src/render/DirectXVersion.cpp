@@ -7,7 +7,6 @@
 #include "foundation/Log.h"
 #include "platform/GLWindow.h"
 
-namespace Render {
 namespace {
 
 bool HasFramebufferObjects()
@@ -41,5 +40,3 @@ bool GetDirectXVersion(unsigned& packedVersion, char* versionText, int textSize)
         std::snprintf(versionText, size_t(textSize), "%d.%d", major, minor);
     return true;
 }
-
-}  // namespace Render
