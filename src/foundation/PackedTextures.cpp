@@ -83,7 +83,21 @@ PackedTextures& PackedTextures::Instance()
 
 std::string PackedTextures::NormaliseName(const std::string& name)
 {
-    return ToForwardSlashes(ToLowerUtf8(name));
+    // Plain ASCII names, nearly all of them, in one pass.
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return ToForwardSlashes(ToLowerUtf8(name));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        else if (c == '\\')
+            c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/')
+            continue;
+        out += c;
+    }
+    return out;
 }
 
 bool PackedTextures::MountTar(const std::string& fileName, int /*flag*/)
