@@ -45,6 +45,14 @@ TEST_F(TarPacks, NamesAreFoldedAndFolderEntriesSkipped)
     EXPECT_EQ(packs.FindFiles("TEXTURES\\*.png"), (std::vector<std::string>{"textures/a.png"}));
 }
 
+TEST_F(TarPacks, NamesEndWithTheirField)
+{
+    const std::string full(100, 'n');  // no terminating zero in the header
+    ASSERT_TRUE(Mount(packs, "long.tar", {{full, "full"}, {"next", "after"}}));
+    EXPECT_EQ(Bytes(packs.Find(full)), "full");
+    EXPECT_EQ(Bytes(packs.Find("next")), "after");
+}
+
 TEST_F(TarPacks, EntriesEndOnWholeBlocks)
 {
     const std::string block(512, 'a'), longer = std::string(512, 'b') + "c";
@@ -175,6 +183,7 @@ public:
         WriteFile("DATA.TAR", MakeTar({{"both.txt", "from pack"}, {"Packed/Only.txt", "packed only"}}));
         WriteFile("both.txt", "from disk");
         WriteFile("readme.txt", "not a pack");
+        WriteFile("Broken.tar", std::string(700, 'b'));
         PackedTextures::Instance();
     }
     void TearDown() override { here_.reset(); }
@@ -187,7 +196,7 @@ const auto* const kWorkingFolderPacks = ::testing::AddGlobalTestEnvironment(new 
 
 TEST(WorkingFolderPacksTest, MountedAtFirstAccessAndSearchedAsTheTableSays)
 {
-    ASSERT_TRUE(PackedTextures::Instance().IsLoaded());
+    ASSERT_TRUE(PackedTextures::Instance().IsLoaded());  // beside the broken pack
     EXPECT_TRUE(PackedFileExists("packed\\only.txt"));
     EXPECT_TRUE(ResourceFileExists("packed/only.txt"));
     EXPECT_FALSE(FileExists("packed/only.txt"));
