@@ -3,6 +3,7 @@
 #include "app/Input.h"
 #include "app/WindowLinks.h"
 #include "foundation/LanguageSettings.h"
+#include "foundation/Log.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/GLWindow.h"
@@ -17,35 +18,82 @@ namespace {
 
 constexpr int kEnter = 13, kEscape = 27, kF4 = 115, kF10 = 121;
 
+// iconv's name of a Windows code page, as the text layer reads pages: "CP" and
+// the number, but for the pages iconv knows by their standard names only.
 std::string IconvName(int codePage) {
-    if (codePage == 0) return "CP1252";
-    if (codePage == 65001) return "UTF-8";
-    return "CP" + std::to_string(codePage);
+    switch (codePage) {
+    case 0: return "CP1252";
+    case 10000: return "MACINTOSH";
+    case 20127: return "ASCII";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    case 20932:
+    case 51932: return "EUC-JP";
+    case 51949: return "EUC-KR";
+    case 54936: return "GB18030";
+    case 65000: return "UTF-7";
+    case 65001: return "UTF-8";
+    default:
+        if ((codePage >= 28591 && codePage <= 28599) || codePage == 28603 || codePage == 28605)
+            return "ISO-8859-" + std::to_string(codePage - 28590);
+        return "CP" + std::to_string(codePage);
+    }
 }
 
-// The typed text as bytes of the code page; a character the page lacks is dropped.
-std::string ToCodePage(const std::string& utf8, int codePage) {
-    iconv_t converter = iconv_open(IconvName(codePage).c_str(), "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return "";
-    std::string out;
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    while (inLeft > 0) {
+// Typed text as bytes of the settings' code page; a character the page lacks is
+// dropped. One converter for the page in use, opened again when it changes; a
+// page that cannot be converted is logged once and types nothing.
+class CodePageEncoder {
+public:
+    CodePageEncoder() = default;
+    CodePageEncoder(const CodePageEncoder&) = delete;
+    CodePageEncoder& operator=(const CodePageEncoder&) = delete;
+    ~CodePageEncoder() { Close(); }
+
+    std::string Encode(const std::string& utf8, int codePage) {
+        if (codePage != codePage_) Open(codePage);
+        if (!IsOpen()) return "";
+        std::string out;
+        char* in = const_cast<char*>(utf8.data());
+        std::size_t inLeft = utf8.size();
+        while (inLeft > 0) {
+            char buffer[16];
+            char* outPtr = buffer;
+            std::size_t outLeft = sizeof(buffer);
+            const std::size_t result = iconv(handle_, &in, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+            if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            // Skip the one character that cannot be written (or a broken byte).
+            std::size_t skip = 1;
+            while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
+            in += skip;
+            inLeft -= skip;
+        }
+        // Back to the initial shift state for pages that have one.
         char buffer[16];
         char* outPtr = buffer;
         std::size_t outLeft = sizeof(buffer);
-        const std::size_t result = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+        iconv(handle_, nullptr, nullptr, &outPtr, &outLeft);
         out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-        if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-        // Skip the one character that cannot be written (or a broken byte).
-        std::size_t skip = 1;
-        while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
-        in += skip;
-        inLeft -= skip;
+        return out;
     }
-    iconv_close(converter);
-    return out;
-}
+
+private:
+    bool IsOpen() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    void Close() {
+        if (IsOpen()) iconv_close(handle_);
+        handle_ = reinterpret_cast<iconv_t>(-1);
+    }
+    void Open(int codePage) {
+        Close();
+        codePage_ = codePage;
+        handle_ = iconv_open(IconvName(codePage).c_str(), "UTF-8");
+        if (!IsOpen()) LogError("Cannot convert text to code page " + std::to_string(codePage));
+    }
+
+    iconv_t handle_ = reinterpret_cast<iconv_t>(-1);
+    int codePage_ = -1;
+};
 
 }  // namespace
 
@@ -103,8 +151,8 @@ void MainWindow::SetWindowed(bool windowed) {
     if (windowed == windowed_ || !window_) return;
     windowed_ = windowed;
     application_.SetFullScreen(!windowed);
-    const IRect rect = ComputeWindowRect(windowed);
     if (!windowed) {
+        // Full screen covers the desktop mode; no rectangle to place.
         window_->SetFullScreen(true);
         window_->Raise();
         const IRect client = GetClientRect();
@@ -113,6 +161,7 @@ void MainWindow::SetWindowed(bool windowed) {
     } else {
         window_->SetFullScreen(false);
         window_->Restore();
+        const IRect rect = ComputeWindowRect(true);
         window_->SetWindowSize(rect.width, rect.height);
         window_->Show();
         window_->Raise();
@@ -191,7 +240,9 @@ void MainWindow::OnKeyDown(const Platform::Event& event) {
 }
 
 void MainWindow::OnText(const std::string& utf8) {
-    for (unsigned char byte : ToCodePage(utf8, LanguageSettings::GetCodePage()))
+    // Text events come on the main thread only.
+    static CodePageEncoder encoder;
+    for (unsigned char byte : encoder.Encode(utf8, LanguageSettings::GetCodePage()))
         if (byte >= 32) input_.OnChar(byte);
 }
 

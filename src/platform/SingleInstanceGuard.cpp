@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -52,7 +53,9 @@ SingleInstanceGuard::SingleInstanceGuard(const std::string& name, const std::str
     lockFd_ = open((folder + name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // Without a lock file the game runs as the first instance.
     if (lockFd_ < 0) return;
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    // Only a lock held by another copy means one runs; a file system without
+    // locks lets the game run as the first instance.
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         alreadyRunning_ = true;
         return;
     }

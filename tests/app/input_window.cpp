@@ -157,6 +157,18 @@ TEST_F(WindowProcedure, TypedTextReachesTheScreenAsBytesOfTheCodePage) {
     EXPECT_EQ((Strings{"key 198"}), screen.calls);
 }
 
+TEST_F(WindowProcedure, CodePagesKnownByTheirStandardNamesTypeToo) {
+    const struct {
+        int codePage, zhe;
+    } cases[] = {{20866, 246}, {28595, 182}};  // KOI8-R, ISO-8859-5
+    for (const auto& c : cases) {
+        screen.calls.clear();
+        Core::LanguageSettings::SetCodePage(c.codePage);
+        Send(Text("\xD0\x96" "b"));
+        EXPECT_EQ((Strings{"key " + std::to_string(c.zhe), "key 98"}), screen.calls) << c.codePage;
+    }
+}
+
 TEST_F(WindowProcedure, FocusAndMinimisingPauseAndResume) {
     Send(Make(EventType::FocusLost));
     Send(Make(EventType::Exposed));  // paused: one frame is drawn
@@ -183,9 +195,8 @@ TEST_F(WindowProcedure, ModeSwitchResetsTheDeviceAndTellsTheApplication) {
     EXPECT_TRUE(application.calls.empty());
     window->SetWindowed(false);
     EXPECT_FALSE(window->IsWindowed());
-    ASSERT_EQ(2u, device.calls.size());
-    EXPECT_EQ("FindDisplayMode 800x600", device.calls[0]);
-    EXPECT_EQ(0u, device.calls[1].find("Reset full "));
+    ASSERT_EQ(1u, device.calls.size());
+    EXPECT_EQ(0u, device.calls[0].find("Reset full "));
     EXPECT_EQ((Strings{"full screen field", "custom cursor", "mode applied"}), application.calls);
     device.calls.clear();
     application.calls.clear();
