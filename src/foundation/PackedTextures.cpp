@@ -9,7 +9,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+
+#include <png.h>
+// After <cstdio>: libjpeg's header needs FILE and size_t.
+#include <jerror.h>
+#include <jpeglib.h>
 
 #include "foundation/FileAccess.h"
 #include "foundation/FileListing.h"
@@ -52,6 +58,48 @@ std::int64_t ReadSize(const char* header)
 std::string ErrnoText()
 {
     return std::strerror(errno);
+}
+
+constexpr std::size_t kPngSignature = 8;
+
+// The JPEG source over one packed entry, taken when the source is set.
+struct PackedJpegSource {
+    jpeg_source_mgr manager;
+    const JOCTET* start;
+    std::size_t size;
+};
+
+void JpegInitSource(j_decompress_ptr info)
+{
+    const auto* source = reinterpret_cast<PackedJpegSource*>(info->src);
+    info->src->next_input_byte = source->start;
+    info->src->bytes_in_buffer = source->size;
+}
+
+// Called only when the entry is used up: an end-of-image marker lets the
+// decoder finish a cut picture instead of reading past the entry.
+boolean JpegFillInputBuffer(j_decompress_ptr info)
+{
+    static const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+    WARNMS(info, JWRN_JPEG_EOF);
+    info->src->next_input_byte = kEndOfImage;
+    info->src->bytes_in_buffer = sizeof kEndOfImage;
+    return TRUE;
+}
+
+void JpegSkipInputData(j_decompress_ptr info, long count)
+{
+    if (count <= 0)
+        return;
+    const std::size_t n = std::min(static_cast<std::size_t>(count), info->src->bytes_in_buffer);
+    info->src->next_input_byte += n;
+    info->src->bytes_in_buffer -= n;
+}
+
+// The term function is the init function: it hands out the whole entry again.
+void JpegTermSource(j_decompress_ptr info)
+{
+    JpegInitSource(info);
 }
 
 }  // namespace
@@ -244,4 +292,37 @@ std::size_t PackedTextures::ReadSelected(void* destination, std::size_t count)
 void PackedTextures::RewindSelected()
 {
     t_selection.position = t_selection.start;
+}
+
+void PackedTextures::PngReadCallback(png_structp png, png_bytep destination, std::size_t length)
+{
+    Selection& selection = t_selection;
+    if (!selection.start)
+        png_error(png, "Error in packed textures");
+    if (selection.position == selection.start) {
+        if (static_cast<std::size_t>(selection.size) < kPngSignature ||
+            png_sig_cmp(reinterpret_cast<png_const_bytep>(selection.start), 0, kPngSignature) != 0)
+            png_error(png, "invalid png signature");
+        selection.position += kPngSignature;
+    }
+    if (length > SelectedRemaining())
+        png_error(png, "Read past the end of the packed entry");
+    ReadSelected(destination, length);
+}
+
+void PackedTextures::SetJpegSource(j_decompress_ptr info)
+{
+    if (!info->src || info->src->init_source != JpegInitSource)
+        info->src = static_cast<jpeg_source_mgr*>((*info->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT, sizeof(PackedJpegSource)));
+    auto* source = reinterpret_cast<PackedJpegSource*>(info->src);
+    source->manager.init_source = JpegInitSource;
+    source->manager.fill_input_buffer = JpegFillInputBuffer;
+    source->manager.skip_input_data = JpegSkipInputData;
+    source->manager.resync_to_restart = jpeg_resync_to_restart;
+    source->manager.term_source = JpegTermSource;
+    source->manager.next_input_byte = nullptr;
+    source->manager.bytes_in_buffer = 0;
+    source->start = reinterpret_cast<const JOCTET*>(t_selection.start);
+    source->size = t_selection.start ? static_cast<std::size_t>(t_selection.size) : 0;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct png_struct_def;
+struct jpeg_decompress_struct;
 
 // One file of a tar pack: its normalised name (lower case, '/' separators, no
 // leading "./"), size and the offset of its data in the pack.
@@ -75,6 +79,15 @@ public:
     static std::size_t SelectedRemaining();
     static std::size_t ReadSelected(void* destination, std::size_t count);
     static void RewindSelected();
+
+    // libpng read function over this thread's selected entry. Checks the PNG
+    // signature on the first read and steps over it, so the decoder declares
+    // its 8 bytes read (png_set_sig_bytes). Raises libpng's error with no entry
+    // selected, a bad signature, or a read past the end of the entry.
+    static void PngReadCallback(png_struct_def* png, unsigned char* destination, std::size_t length);
+    // Makes the decompressor read this thread's selected entry (as it is at
+    // jpeg_read_header); a cut entry ends in an end-of-image marker.
+    static void SetJpegSource(jpeg_decompress_struct* info);
 
     // Lower case, '\' as '/', "//" as '/'.
     static std::string NormaliseName(const std::string& name);

@@ -1,0 +1,285 @@
+// PNG and JPEG pictures decoded straight out of a tar pack through the pack's
+// libpng read function and libjpeg source.
+#include "foundation/PackedTextures.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <thread>
+
+#include <png.h>
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "files_fixture.h"
+
+using namespace files_test;
+
+namespace {
+
+using Pixels = std::vector<unsigned char>;
+
+// Colour of pixel (x, y) in both test pictures: left half red, right half blue.
+void TestColour(int x, int width, unsigned char* rgb)
+{
+    rgb[0] = x < width / 2 ? 220 : 20;
+    rgb[1] = 30;
+    rgb[2] = x < width / 2 ? 20 : 220;
+}
+
+void PngFail(png_structp png, png_const_charp message)
+{
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void AppendToString(png_structp png, png_bytep data, std::size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+std::string MakePng(int width, int height)
+{
+    std::string bytes, error;
+    Pixels rgba(static_cast<std::size_t>(width) * height * 4, 255);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        rows[y] = &rgba[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x)
+            TestColour(x, width, rows[y] + x * 4);
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngFail, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("png writer: " + error);
+    }
+    png_set_write_fn(png, &bytes, AppendToString, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+struct PngResult {
+    std::string error;
+    int width = 0, height = 0;
+    Pixels rgba;
+    std::vector<png_bytep> rows;
+};
+
+// Decodes this thread's selected entry as the picture loaders do; false with
+// libpng's error text on failure. Everything libpng's jump may cross lives in
+// the caller's result.
+bool DecodeSelectedPng(PngResult& result)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &result.error, PngFail, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, nullptr, PackedTextures::PngReadCallback);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    result.width = static_cast<int>(png_get_image_width(png, info));
+    result.height = static_cast<int>(png_get_image_height(png, info));
+    result.rgba.resize(png_get_rowbytes(png, info) * result.height);
+    result.rows.resize(result.height);
+    for (int y = 0; y < result.height; ++y)
+        result.rows[y] = &result.rgba[png_get_rowbytes(png, info) * y];
+    png_read_image(png, result.rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+std::string MakeJpeg(int width, int height)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    Pixels row(static_cast<std::size_t>(width) * 3);
+    for (int x = 0; x < width; ++x)
+        TestColour(x, width, &row[x * 3]);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    bool sawEndOfFile = false;
+};
+
+void JpegFail(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void JpegNote(j_common_ptr info, int level)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    if (level < 0 && errors->manager.msg_code == JWRN_JPEG_EOF)
+        errors->sawEndOfFile = true;
+}
+
+struct JpegResult {
+    JpegErrors errors;
+    jpeg_decompress_struct info;
+    int width = 0, height = 0;
+    Pixels rgb;
+};
+
+// Decodes this thread's selected entry through the pack's source; false when
+// libjpeg gave up.
+bool DecodeSelectedJpeg(JpegResult& result)
+{
+    result.info.err = jpeg_std_error(&result.errors.manager);
+    result.errors.manager.error_exit = JpegFail;
+    result.errors.manager.emit_message = JpegNote;
+    jpeg_create_decompress(&result.info);
+    if (setjmp(result.errors.jump)) {
+        jpeg_destroy_decompress(&result.info);
+        return false;
+    }
+    PackedTextures::SetJpegSource(&result.info);
+    jpeg_read_header(&result.info, TRUE);
+    result.info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&result.info);
+    result.width = static_cast<int>(result.info.output_width);
+    result.height = static_cast<int>(result.info.output_height);
+    result.rgb.resize(static_cast<std::size_t>(result.width) * result.height * 3);
+    while (result.info.output_scanline < result.info.output_height) {
+        JSAMPROW row = &result.rgb[static_cast<std::size_t>(result.info.output_scanline) * result.width * 3];
+        jpeg_read_scanlines(&result.info, &row, 1);
+    }
+    jpeg_finish_decompress(&result.info);
+    jpeg_destroy_decompress(&result.info);
+    return true;
+}
+
+class PackedPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        png = MakePng(16, 8);
+        jpeg = MakeJpeg(16, 16);
+        WriteFile(dir / "pictures.tar",
+                  MakeTar({{"Pictures/Red.PNG", png},
+                           {"cut.png", png.substr(0, png.size() / 2)},
+                           {"not.png", "GIF89a, not a png at all"},
+                           {"tiny.png", "\x89PNG"},
+                           {"pictures/blue.jpg", jpeg},
+                           {"cut.jpg", jpeg.substr(0, jpeg.size() - 12)},  // inside the scan
+                           // An APP1 segment claiming more bytes than the entry holds.
+                           {"overlong.jpg", std::string("\xFF\xD8\xFF\xE1\xFF\xF0" "abc", 9)}}));
+        ASSERT_TRUE(packs.MountTar(dir / "pictures.tar", 1));
+    }
+
+    TempDir dir;
+    PackedTextures packs;
+    std::string png, jpeg;
+};
+
+TEST_F(PackedPictures, APngDecodesFromItsEntry)
+{
+    ASSERT_TRUE(packs.Open("pictures\\red.png"));
+    PngResult result;
+    ASSERT_TRUE(DecodeSelectedPng(result)) << result.error;
+    ASSERT_EQ(result.width, 16);
+    ASSERT_EQ(result.height, 8);
+    for (int x : {0, 7, 8, 15}) {
+        unsigned char expected[3];
+        TestColour(x, 16, expected);
+        const unsigned char* pixel = &result.rgba[(5 * 16 + x) * 4];
+        EXPECT_EQ(Pixels(pixel, pixel + 4), (Pixels{expected[0], expected[1], expected[2], 255})) << x;
+    }
+    // The whole entry was read and no more.
+    EXPECT_EQ(PackedTextures::SelectedRemaining(), 0u);
+
+    // Opening it again starts over at the signature.
+    ASSERT_TRUE(packs.Open("pictures/red.png"));
+    PngResult again;
+    EXPECT_TRUE(DecodeSelectedPng(again)) << again.error;
+    EXPECT_EQ(again.rgba, result.rgba);
+}
+
+TEST_F(PackedPictures, APngReadFailsWithLibpngsErrorAndStaysInsideTheEntry)
+{
+    const struct {
+        const char* entry;
+        const char* error;
+    } cases[] = {
+        {"not.png", "invalid png signature"},
+        {"tiny.png", "invalid png signature"},
+        {"cut.png", "Read past the end of the packed entry"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(packs.Open(c.entry));
+        PngResult result;
+        EXPECT_FALSE(DecodeSelectedPng(result)) << c.entry;
+        EXPECT_EQ(result.error, c.error) << c.entry;
+    }
+
+    // A thread that selected nothing has no packed picture to read.
+    PngResult unselected;
+    bool decoded = true;
+    std::thread([&] { decoded = DecodeSelectedPng(unselected); }).join();
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(unselected.error, "Error in packed textures");
+}
+
+TEST_F(PackedPictures, AJpegDecodesFromItsEntry)
+{
+    ASSERT_TRUE(packs.Open("Pictures/Blue.JPG"));
+    JpegResult result;
+    ASSERT_TRUE(DecodeSelectedJpeg(result));
+    ASSERT_EQ(result.width, 16);
+    ASSERT_EQ(result.height, 16);
+    EXPECT_FALSE(result.errors.sawEndOfFile);
+    for (int x : {0, 5, 10, 15}) {
+        unsigned char expected[3];
+        TestColour(x, 16, expected);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(result.rgb[(9 * 16 + x) * 3 + channel], expected[channel], 16) << x << "/" << channel;
+    }
+}
+
+TEST_F(PackedPictures, ADamagedJpegNeverReadsPastItsEntry)
+{
+    // A cut picture ends at a supplied end-of-image marker, with libjpeg's warning.
+    ASSERT_TRUE(packs.Open("cut.jpg"));
+    JpegResult cut;
+    ASSERT_TRUE(DecodeSelectedJpeg(cut));
+    EXPECT_EQ(cut.width, 16);
+    EXPECT_TRUE(cut.errors.sawEndOfFile);
+
+    // A skip beyond the entry stops at its end; libjpeg then finds no picture.
+    ASSERT_TRUE(packs.Open("overlong.jpg"));
+    JpegResult overlong;
+    EXPECT_FALSE(DecodeSelectedJpeg(overlong));
+    EXPECT_EQ(overlong.errors.manager.msg_code, JERR_NO_IMAGE);
+}
+
+}  // namespace
