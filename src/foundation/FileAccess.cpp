@@ -247,7 +247,11 @@ bool ResourceFileExists(const std::string& path)
 
 std::unique_ptr<char[]> ReadWholeFile(const std::string& path, int* size, int extraBytes)
 {
-    std::FILE* file = OpenLocalisedFileForReading(path);
+    return ReadAndCloseFile(OpenLocalisedFileForReading(path), size, extraBytes);
+}
+
+std::unique_ptr<char[]> ReadAndCloseFile(std::FILE* file, int* size, int extraBytes)
+{
     if (!file)
         return nullptr;
     extraBytes = std::max(extraBytes, 0);

@@ -23,6 +23,8 @@ bool ResourceFileExists(const std::string& path);
 // or short-read file; then size is left alone (or 0 after a short read).
 // Otherwise size gets the length and `extraBytes` zero bytes follow the data.
 std::unique_ptr<char[]> ReadWholeFile(const std::string& path, int* size = nullptr, int extraBytes = 0);
+// The same over a file opened for reading ("rb"), closed afterwards (null does nothing).
+std::unique_ptr<char[]> ReadAndCloseFile(std::FILE* file, int* size = nullptr, int extraBytes = 0);
 
 bool SetWorkingDirectory(const std::string& path);
 // Fails when the destination exists.

@@ -11,29 +11,19 @@ void MemoryFileReader::Open(const std::string& name)
 {
     Close();
     if (loadWholeFile_) {
-        std::FILE* file = OpenDiskFileForReading(name);
-        if (!file)
-            return;
-        long length = -1;
-        if (std::fseek(file, 0, SEEK_END) == 0)
-            length = std::ftell(file);
-        if (length > 0 && length <= INT_MAX && std::fseek(file, 0, SEEK_SET) == 0) {
-            std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(length)]);
-            if (std::fread(buffer.get(), 1, static_cast<std::size_t>(length), file) == static_cast<std::size_t>(length)) {
-                owned_ = std::move(buffer);
-                data_ = owned_.get();
-                size_ = static_cast<int>(length);
-                name_ = name;
-            }
+        owned_ = ReadAndCloseFile(OpenDiskFileForReading(name), &size_);
+        if (owned_) {
+            data_ = owned_.get();
+            name_ = name;
         }
-        std::fclose(file);
         return;
     }
     const PackedTextures& packs = PackedTextures::Instance();
     if (!packs.IsLoaded())
         return;
     // The entry's place is copied at once; the reader keeps its own position.
-    if (const PackedSpan entry = packs.Find(name)) {
+    // An empty entry holds no bytes, so the disk is tried next.
+    if (const PackedSpan entry = packs.Find(name); entry.size > 0) {
         data_ = entry.data;
         size_ = entry.size;
         name_ = name;

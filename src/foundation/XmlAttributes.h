@@ -30,8 +30,8 @@ void WriteBool(TiXmlElement* element, const char* name, bool value);
 // Six decimals: 0.5 is "0.500000".
 void WriteFloat(TiXmlElement* element, const char* name, float value);
 
-// A document for the name, loaded (see TiXmlDocument::LoadFile); check its
-// Error() before use.
+// A document for the name, loaded (see TiXmlDocument::LoadFile). It loaded when
+// it has a root element and no Error() (an empty file gives neither).
 std::unique_ptr<TiXmlDocument> LoadDocument(const std::string& fileName);
 
 using RapidNode = rapidxml::xml_node<char>;

@@ -8,15 +8,16 @@
 
 namespace {
 
-// A disk file read as text: CR LF becomes LF. False when no file opened.
-bool ReadTextFile(const std::string& name, std::string& text)
+// A disk file read as text (CR LF becomes LF): its length on disk, or -1 when
+// no file opened.
+long ReadTextFile(const std::string& name, std::string& text)
 {
     std::FILE* file = OpenLocalisedFileForReading(name, "rb");
     if (!file)
-        return false;
-    long length = -1;
+        return -1;
+    long length = 0;
     if (std::fseek(file, 0, SEEK_END) == 0)
-        length = std::ftell(file);
+        length = std::max(std::ftell(file), 0L);
     if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
         text.resize(static_cast<std::size_t>(length));
         text.resize(std::fread(&text[0], 1, text.size(), file));
@@ -28,7 +29,7 @@ bool ReadTextFile(const std::string& name, std::string& text)
         text.resize(out);
     }
     std::fclose(file);
-    return true;
+    return length;
 }
 
 }  // namespace
@@ -40,6 +41,7 @@ bool TiXmlDocument::LoadFile(const char* fileName, TiXmlEncoding encoding)
     const std::string name = fileName ? fileName : "";
     Clear();
     ClearError();
+    location.Clear();
     SetValue(name);
 
     std::string text;
@@ -49,14 +51,17 @@ bool TiXmlDocument::LoadFile(const char* fileName, TiXmlEncoding encoding)
             text.assign(entry.data, static_cast<std::size_t>(entry.size));
     }
     if (text.empty()) {
-        if (!ReadTextFile(name, text)) {
+        const long length = ReadTextFile(name, text);
+        if (length < 0) {
             ErrorMessage("File not found", name);
             return false;
         }
-        if (text.empty()) {
-            SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
+        if (length == 0)
             return false;
-        }
+    }
+    if (text.empty()) {
+        SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
+        return false;
     }
 
     Parse(text.c_str(), nullptr, encoding);

@@ -180,8 +180,10 @@ public:
     void SetUp() override
     {
         here_ = std::make_unique<InTempDir>();
-        WriteFile("DATA.TAR", MakeTar({{"both.txt", "from pack"}, {"Packed/Only.txt", "packed only"}}));
+        WriteFile("DATA.TAR",
+                  MakeTar({{"both.txt", "from pack"}, {"Packed/Only.txt", "packed only"}, {"empty.txt", ""}}));
         WriteFile("both.txt", "from disk");
+        WriteFile("empty.txt", "disk, not empty");
         WriteFile("readme.txt", "not a pack");
         WriteFile("Broken.tar", std::string(700, 'b'));
         PackedTextures::Instance();
@@ -207,6 +209,8 @@ TEST(WorkingFolderPacksTest, MountedAtFirstAccessAndSearchedAsTheTableSays)
     EXPECT_EQ(packed.ReadLine(), "from pack");
     FileStream whole("both.txt", 1);
     EXPECT_EQ(whole.ReadLine(), "from disk");
+    FileStream empty("empty.txt", 0);  // an empty entry counts as missing from the packs
+    EXPECT_EQ(empty.ReadLine(), "disk, not empty");
     FileStream disk("both.txt");
     EXPECT_EQ(disk.ReadLine(), "from disk");
     int size = 0;

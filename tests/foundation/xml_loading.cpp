@@ -118,6 +118,7 @@ TEST_F(XmlLoading, AnEmptyFileFailsWithoutABox)
     ASSERT_TRUE(document.LoadFile("packed.xml"));
     EXPECT_FALSE(document.LoadFile("empty.xml"));
     EXPECT_EQ(document.RootElement(), nullptr);  // the old content is gone
+    EXPECT_FALSE(document.Error());
     EXPECT_TRUE(Boxes().empty());
 }
 
