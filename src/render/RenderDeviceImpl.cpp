@@ -871,6 +871,12 @@ void RenderDeviceImpl::DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer
     SetClientArrays(nullptr, int(vertices.GetCount()), layout->stride, -1, layout->uvOffset, 1);
     glEnableClientState(GL_NORMAL_ARRAY);
     glNormalPointer(GL_FLOAT, layout->stride, reinterpret_cast<const void*>(uintptr_t(layout->normalOffset)));
+    // Blend weights and bone indices reach a bound program (nothing happens without one).
+    const bool skinned = layout->boneIndexOffset >= 0;
+    if (skinned)
+        EnableSkinningAttributes(layout->stride, layout->weightCount, layout->boneIndexOffset);
+    // The pointers keep the buffer; draws from memory need the binding back at 0.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     const GLenum primitive = primitiveOfKind[kind];
     if (indices) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->GetBuffer());
@@ -879,6 +885,8 @@ void RenderDeviceImpl::DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer
     } else {
         glDrawArrays(primitive, 0, count);
     }
+    if (skinned)
+        DisableSkinningAttributes();
     glDisableClientState(GL_NORMAL_ARRAY);
     glEnable(GL_COLOR_MATERIAL);
 }

@@ -13,6 +13,7 @@
 
 #include "foundation/Log.h"
 #include "render/GLErrorCheck.h"
+#include "render/ShaderProgram.h"
 #include "scenegraph/DeviceBuffer.h"
 #include "scenegraph/Light.h"
 #include "scenegraph/Material.h"
@@ -278,6 +279,77 @@ TEST_F(DeviceTest, LightsAndMaterialOnMeshBuffers)
     // Kinds outside 0..4 draw nothing.
     device->DrawDeviceBuffer(9, vertices);
     EXPECT_EQ(0xFF000000u, Pixel(100, 80));
+}
+
+// Drawing a mesh buffer leaves nothing bound that later draws from memory
+// would read through.
+TEST_F(DeviceTest, ImmediateDrawingAfterAMeshBuffer)
+{
+    const auto vertices = MeshTriangle();
+    ASSERT_TRUE(vertices);
+    device->DrawDeviceBuffer(Render::PRIMITIVE_TRIANGLES, vertices);
+    FillRect(300, 300, 4, 4, 0xFF3366CCu);
+    EXPECT_EQ(0xFF3366CCu, Pixel(301, 301));
+    EXPECT_EQ(0xFFFFFFFFu, Pixel(100, 80));
+}
+
+// Skinned layouts feed their blend weights and bone indices to a bound program:
+// this one moves each vertex by offsets[bone index 1] x weight 2.
+TEST_F(LoggedDeviceTest, SkinnedLayoutsFeedTheBoundProgram)
+{
+    std::ofstream(dir_ / "skin.vert") << R"(#version 120
+attribute vec4 blendWeights;
+attribute vec4 blendIndices;
+uniform vec4 offsets[3];
+void main() {
+    vec2 shift = offsets[int(blendIndices.y)].xy * blendWeights.z;
+    gl_Position = gl_ModelViewProjectionMatrix * (gl_Vertex + vec4(shift, 0.0, 0.0));
+})";
+    std::ofstream(dir_ / "skin.frag") << "#version 120\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }";
+    Render::ShaderProgramGL program;
+    ASSERT_TRUE(program.Load((dir_ / "skin.vs").string(), (dir_ / "skin.ps").string()));
+    program.Upload();
+    const float offsets[12] = {0, 300, 0, 0, 0, 300, 0, 0, 200, 0, 0, 0};
+
+    const auto indices = device->CreateDeviceIndexBuffer(false, 3);
+    ASSERT_TRUE(indices);
+    auto* index = indices->LockAs<uint16_t>();
+    ASSERT_TRUE(index);
+    index[0] = 0, index[1] = 1, index[2] = 2;
+    indices->Unlock();
+
+    for (uint32_t code : {0x111Eu, 0x111Cu}) {
+        const SceneGraph::VertexLayout& layout = *SceneGraph::FindVertexLayout(code);
+        const auto vertices = device->CreateDeviceVertexBuffer(code, layout.stride, 3);
+        ASSERT_TRUE(vertices);
+        auto* bytes = vertices->LockAs<unsigned char>();
+        ASSERT_TRUE(bytes);
+        const float corners[3][2] = {{50, 50}, {150, 50}, {100, 150}};
+        for (int i = 0; i < 3; ++i) {
+            unsigned char* v = bytes + i * layout.stride;
+            std::memset(v, 0, size_t(layout.stride));
+            const float position[3] = {corners[i][0], corners[i][1], 0};
+            const float weights[4] = {0, 0, 1, 0};
+            const unsigned char bones[4] = {0, 2, 0, 0};
+            std::memcpy(v, position, sizeof position);
+            std::memcpy(v + 12, weights, sizeof(float) * size_t(layout.weightCount));
+            std::memcpy(v + layout.boneIndexOffset, bones, sizeof bones);
+        }
+        vertices->Unlock();
+
+        program.Bind();
+        program.SetVertexConstant("offsets", offsets, 12);
+        device->DrawDeviceBufferIndexed(Render::PRIMITIVE_TRIANGLES, vertices, indices);
+        program.Unbind();
+        EXPECT_EQ(0xFF00FF00u, Pixel(300, 80)) << std::hex << code;
+        EXPECT_EQ(0xFF000000u, Pixel(100, 80)) << std::hex << code;
+        EXPECT_EQ(0xFF000000u, Pixel(100, 380)) << std::hex << code;
+        GLint enabled = 1;
+        glGetVertexAttribiv(Render::kBlendIndicesAttribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(0, enabled);
+        device->BeginScene();
+    }
+    program.Release();
 }
 
 }  // namespace
