@@ -743,16 +743,25 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed& buffer)
     const int vertices = std::min(buffer.GetVertexCount(), buffer.GetDeviceBufferVertices());
     if (indices <= 0 || vertices <= 0)
         return;
-    PrepareDraw();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.GetDeviceIndexBuffer());
-    if (bgraArrays_) {
-        glBindBuffer(GL_ARRAY_BUFFER, buffer.GetDeviceBuffer());
-        SetClientArrays(nullptr, vertices, sizeof(Vertex), offsetof(Vertex, color), offsetof(Vertex, u), 1);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    } else {
-        SetClientArrays(buffer.GetVertices().data(), vertices, sizeof(Vertex), offsetof(Vertex, color),
-                        offsetof(Vertex, u), 1);
+    if (!bgraArrays_) {
+        // The colours need the CPU swizzle: vertices and indices come from the
+        // memory copy, where GL would read past the list for an index naming
+        // no vertex. Such a draw is refused.
+        const std::vector<Vertex>& list = buffer.GetVertices();
+        const uint16_t* first = buffer.GetIndices().data();
+        if (*std::max_element(first, first + indices) >= list.size())
+            return;
+        PrepareDraw();
+        SetClientArrays(list.data(), int(list.size()), sizeof(Vertex), offsetof(Vertex, color), offsetof(Vertex, u),
+                        1);
+        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, first);
+        return;
     }
+    PrepareDraw();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.GetDeviceBuffer());
+    SetClientArrays(nullptr, vertices, sizeof(Vertex), offsetof(Vertex, color), offsetof(Vertex, u), 1);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.GetDeviceIndexBuffer());
     glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices - 1), indices, GL_UNSIGNED_SHORT, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }

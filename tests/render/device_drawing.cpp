@@ -175,6 +175,21 @@ TEST_F(DeviceTest, CpuColourSwizzleGivesTheSamePixels)
     EXPECT_EQ(Black, f.At(4, 3));
 }
 
+// Drawn from memory, an index that names no vertex refuses the whole draw
+// instead of reading past the vertex list.
+TEST_F(DeviceTest, CpuColourSwizzleRefusesIndicesPastTheVertices)
+{
+    device->AllowBgraArrays(false);
+    VertexBufferIndexed indexed;
+    indexed.ResizeQuads(1);
+    indexed.SetRectQuad(0, 20, 20, 2, 2, Color(0x33, 0x66, 0xCC, 255));
+    indexed.SetIndex(4, 60000);
+    indexed.UploadCount(0);
+    indexed.Draw(0);
+    device->AllowBgraArrays(true);
+    EXPECT_EQ(Black, Pixel(20, 20));
+}
+
 // Culling drops the triangles that appear clockwise on the back buffer. A
 // target holds its picture the other way up from the surface a top-down device
 // draws into, so there the logically counter-clockwise ones go.
