@@ -85,8 +85,8 @@ public:
     // its 8 bytes read (png_set_sig_bytes). Raises libpng's error with no entry
     // selected, a bad signature, or a read past the end of the entry.
     static void PngReadCallback(png_struct_def* png, unsigned char* destination, std::size_t length);
-    // Makes the decompressor read this thread's selected entry (as it is at
-    // jpeg_read_header); a cut entry ends in an end-of-image marker.
+    // Makes the decompressor read this thread's selected entry, as it is now;
+    // a cut entry ends in an end-of-image marker.
     static void SetJpegSource(jpeg_decompress_struct* info);
 
     // Lower case, '\' as '/', "//" as '/'.

@@ -96,7 +96,7 @@ bool DecodeSelectedPng(PngResult& result)
     return true;
 }
 
-std::string MakeJpeg(int width, int height)
+std::string MakeJpeg(int width, int height, int restartInterval = 0)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -111,6 +111,7 @@ std::string MakeJpeg(int width, int height)
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
+    info.restart_interval = static_cast<unsigned>(restartInterval);
     jpeg_start_compress(&info, TRUE);
     Pixels row(static_cast<std::size_t>(width) * 3);
     for (int x = 0; x < width; ++x)
@@ -130,6 +131,7 @@ struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     bool sawEndOfFile = false;
+    bool resynced = false;
 };
 
 void JpegFail(j_common_ptr info)
@@ -142,6 +144,8 @@ void JpegNote(j_common_ptr info, int level)
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
     if (level < 0 && errors->manager.msg_code == JWRN_JPEG_EOF)
         errors->sawEndOfFile = true;
+    if (level < 0 && errors->manager.msg_code == JWRN_MUST_RESYNC)
+        errors->resynced = true;
 }
 
 struct JpegResult {
@@ -170,7 +174,12 @@ bool DecodeSelectedJpeg(JpegResult& result)
     result.width = static_cast<int>(result.info.output_width);
     result.height = static_cast<int>(result.info.output_height);
     result.rgb.resize(static_cast<std::size_t>(result.width) * result.height * 3);
-    while (result.info.output_scanline < result.info.output_height) {
+    // A decoder that stops handing out rows would keep this loop going forever.
+    for (int calls = 0; result.info.output_scanline < result.info.output_height; ++calls) {
+        if (calls > result.height) {
+            jpeg_destroy_decompress(&result.info);
+            return false;
+        }
         JSAMPROW row = &result.rgb[static_cast<std::size_t>(result.info.output_scanline) * result.width * 3];
         jpeg_read_scanlines(&result.info, &row, 1);
     }
@@ -185,6 +194,12 @@ protected:
     {
         png = MakePng(16, 8);
         jpeg = MakeJpeg(16, 16);
+        // Four blocks with a restart marker between each two; the first one
+        // is given the wrong number.
+        std::string restarts = MakeJpeg(64, 16, 1);
+        const std::size_t rst0 = restarts.find("\xFF\xD0", restarts.find("\xFF\xDA"));
+        ASSERT_NE(rst0, std::string::npos);
+        restarts[rst0 + 1] = '\xD3';
         WriteFile(dir / "pictures.tar",
                   MakeTar({{"Pictures/Red.PNG", png},
                            {"cut.png", png.substr(0, png.size() / 2)},
@@ -192,6 +207,7 @@ protected:
                            {"tiny.png", "\x89PNG"},
                            {"pictures/blue.jpg", jpeg},
                            {"cut.jpg", jpeg.substr(0, jpeg.size() - 12)},  // inside the scan
+                           {"restarts.jpg", restarts},
                            // An APP1 segment claiming more bytes than the entry holds.
                            {"overlong.jpg", std::string("\xFF\xD8\xFF\xE1\xFF\xF0" "abc", 9)}}));
         ASSERT_TRUE(packs.MountTar(dir / "pictures.tar", 1));
@@ -266,7 +282,7 @@ TEST_F(PackedPictures, AJpegDecodesFromItsEntry)
     }
 }
 
-TEST_F(PackedPictures, ADamagedJpegNeverReadsPastItsEntry)
+TEST_F(PackedPictures, ADamagedJpegNeverReadsPastItsEntryNorStalls)
 {
     // A cut picture ends at a supplied end-of-image marker, with libjpeg's warning.
     ASSERT_TRUE(packs.Open("cut.jpg"));
@@ -280,6 +296,13 @@ TEST_F(PackedPictures, ADamagedJpegNeverReadsPastItsEntry)
     JpegResult overlong;
     EXPECT_FALSE(DecodeSelectedJpeg(overlong));
     EXPECT_EQ(overlong.errors.manager.msg_code, JERR_NO_IMAGE);
+
+    // A wrongly numbered restart marker is passed over and decoding goes on.
+    ASSERT_TRUE(packs.Open("restarts.jpg"));
+    JpegResult restarts;
+    ASSERT_TRUE(DecodeSelectedJpeg(restarts));
+    EXPECT_EQ(restarts.width, 64);
+    EXPECT_TRUE(restarts.errors.resynced);
 }
 
 }  // namespace
