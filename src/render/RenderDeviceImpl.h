@@ -355,6 +355,10 @@ private:
     void EmptyActiveStages();
     // Sampler settings of the texture bound at the active unit.
     void ApplySampler(unsigned glTarget, int filter, int addressMode);
+    // Puts a GL texture (2D or 3D) on a stage with a combine code (0: colour and
+    // alpha CURRENT x TEXTURE) and sets its sampler; the active stages grow to
+    // cover the stage.
+    void PutOnStage(int stage, unsigned name, unsigned glTarget, uint32_t combineMode, int filter, int addressMode);
     // On-demand upload of a texture bound before its upload.
     void UploadOnBind(Texture* texture, bool groupAlways);
     // While a program is bound, feeds its skinning inputs from the vertex buffer

@@ -34,12 +34,12 @@ struct RenderDeviceImpl::StageData {
     bool volumeTextures = false;
     bool glslPrograms = false;   // GLSL 1.20 programs can be built
     int maxVertexUniformVectors = 0;
+    int units = kStageCount;  // fixed-function texture units GL has, at most kStageCount
 
     bool compressTextures = false;  // stored; no compressed format is chosen on GL
     unsigned compressedFormat = 0;
 
     // Stage-0 bookkeeping.
-    unsigned stage0DeviceTexture = 0;
     Texture* stage0Texture = nullptr;
     Target* stage0Target = nullptr;
     VolumeTexture* stage0Volume = nullptr;

@@ -221,14 +221,20 @@ bool RenderDeviceImpl::ReadTargetToTexture(Target* target, Texture* texture) {
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, d.currentTarget ? d.currentTarget->surface : 0);
 
+    // Level 0 of the texture takes what fits of the picture; the texture keeps
+    // its size and format, so its sizes and UV scale stay true.
     {
         KeepTextureBinding keep(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, decodeBuffer);
+        GLint tw = 0, th = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, std::min(w, int(tw)), std::min(h, int(th)), GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, decodeBuffer);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     if (CheckGLError("ReadTargetToTexture: ")) return false;
-    AddVideoMemory(int64_t(bytes) - texture->deviceBytes);
-    texture->deviceBytes = int64_t(bytes);
     image.CopyFromDecodeBuffer();
     texture->uploaded = true;
     return true;

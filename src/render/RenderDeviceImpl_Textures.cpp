@@ -135,6 +135,10 @@ void RenderDeviceImpl::ApplyDefaultStageStates() {
     GLint components = 0;
     glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &components);
     d.maxVertexUniformVectors = components / 4;
+    // Fixed-function texturing runs on fewer units than shaders may sample.
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    d.units = std::clamp<int>(units, 1, kStageCount);
     d.compressedFormat = 0;  // textures are never compressed on upload here
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -160,7 +164,6 @@ void RenderDeviceImpl::ApplyDefaultStageStates() {
     d.activeStages = 0;
     d.lastBindStage = -1;
     d.lastBindMode = 0;
-    d.stage0DeviceTexture = 0;
     d.textureFactor = 0xFFFFFFFFu;
     d.appliedValid = false;
     ApplyStages();
@@ -174,7 +177,6 @@ void RenderDeviceImpl::ReleaseStageResources() {
     for (ShaderProgram* program : std::set<ShaderProgram*>(d.shaderPrograms)) ReleaseShader(program);
     ClearBoundFlags();
     for (int s = 0; s < kStageCount; ++s) d.stageTexture[s] = 0;
-    d.stage0DeviceTexture = 0;
     d.activeStages = 0;
     d.lastBindStage = -1;
     if (d.whiteTexture != 0 && Platform::HasCurrentGLContext()) glDeleteTextures(1, &d.whiteTexture);
@@ -190,7 +192,7 @@ void RenderDeviceImpl::ApplyStages() {
     if (d.bindingsStale.exchange(false)) d.appliedValid = false;
     bool chain = true;  // a disabled stage switches every later one off
     bool touched = false;
-    for (int s = 0; s < kStageCount; ++s) {
+    for (int s = 0; s < d.units; ++s) {
         chain = chain && d.stages[s].color.op != StageOp::Disable;
         // A stage without texture passes the previous result on, unless it
         // reads the texture factor: then TEXTURE reads as white.
@@ -256,16 +258,29 @@ void RenderDeviceImpl::UploadOnBind(Texture* texture, bool groupAlways) {
     if (ownUpload || !UploadGroupThroughHook(texture->group)) texture->Upload(true);
 }
 
-namespace {
-
-// Binds a 2D texture at a unit and leaves that unit active, to set the sampler
-// there (GL keeps sampler settings in the texture object).
-void BindAtUnit(int stage, unsigned name) {
-    glActiveTexture(GL_TEXTURE0 + stage);
-    glBindTexture(GL_TEXTURE_2D, name);
+void RenderDeviceImpl::PutOnStage(int stage, unsigned name, unsigned glTarget, uint32_t combineMode, int filter,
+                                  int addressMode) {
+    StageData& d = *stage_;
+    d.stageTexture[stage] = name;
+    d.stageTarget[stage] = glTarget;
+    d.stageMode[stage] = combineMode;
+    d.activeStages = std::max(d.activeStages, stage + 1);
+    TextureStageState& state = d.stages[stage];
+    if (combineMode != 0) {
+        ApplyCombineCode(combineMode, state);
+    } else {
+        state.color = ModulateCurrentTexture();
+        state.alpha = ModulateCurrentTexture();
+    }
+    // GL keeps the sampler in the texture object: set it where it is bound.
+    if (HasGL() && name != 0 && stage < d.units) {
+        glActiveTexture(GL_TEXTURE0 + stage);
+        glBindTexture(glTarget, name);
+        d.appliedTexture[stage] = name;
+        ApplySampler(glTarget, filter, addressMode);
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
-
-}  // namespace
 
 void RenderDeviceImpl::BindTexture(Texture* texture, int stage, uint32_t combineMode) {
     StageData& d = *stage_;
@@ -280,25 +295,8 @@ void RenderDeviceImpl::BindTexture(Texture* texture, int stage, uint32_t combine
         d.stage0Texture = texture;
     }
     UploadOnBind(texture, false);
-    if (stage == 0) d.stage0DeviceTexture = texture->deviceTexture;
-    d.stageTexture[stage] = texture->deviceTexture;
-    d.stageTarget[stage] = GL_TEXTURE_2D;
-    d.stageMode[stage] = combineMode;
-    d.activeStages = std::max(d.activeStages, stage + 1);
-    TextureStageState& state = d.stages[stage];
-    if (combineMode != 0) {
-        ApplyCombineCode(combineMode, state);
-    } else {
-        state.color = ModulateCurrentTexture();
-        state.alpha = ModulateCurrentTexture();
-        if (texture->colorOperation != 1) state.color.op = StageOp::Add;
-    }
-    if (HasGL() && texture->deviceTexture != 0) {
-        BindAtUnit(stage, texture->deviceTexture);
-        d.appliedTexture[stage] = texture->deviceTexture;
-        ApplySampler(GL_TEXTURE_2D, texture->filter, texture->addressMode);
-        glActiveTexture(GL_TEXTURE0);
-    }
+    PutOnStage(stage, texture->deviceTexture, GL_TEXTURE_2D, combineMode, texture->filter, texture->addressMode);
+    if (combineMode == 0 && texture->colorOperation != 1) d.stages[stage].color.op = StageOp::Add;
     ApplyStages();
 }
 
@@ -310,15 +308,16 @@ void RenderDeviceImpl::BindTextureStage0(Texture* texture) {
     texture->bound = true;
     d.stage0Texture = texture;
     UploadOnBind(texture, true);
-    d.stage0DeviceTexture = texture->deviceTexture;
     d.stageTexture[0] = texture->deviceTexture;
     d.stageTarget[0] = GL_TEXTURE_2D;
     d.activeStages = std::max(d.activeStages, 1);
     d.stages[0].color.arg1 = ARG_DIFFUSE;
     d.stages[0].alpha.op = StageOp::Modulate;
     if (HasGL() && texture->deviceTexture != 0) {
-        BindAtUnit(0, texture->deviceTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
         d.appliedTexture[0] = texture->deviceTexture;
+        // The address mode stays as it was.
         const GLint sampling = texture->filter != 0 ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
@@ -331,7 +330,7 @@ void RenderDeviceImpl::BindVolumeTexture(VolumeTexture* texture, int stage, uint
     if (texture == nullptr || stage < 0 || stage >= kStageCount) return;
     DropStaleName(*texture, GetDeviceGeneration());
     if (stage == 0) {
-        ClearBoundFlags();
+        ClearBoundFlags();  // a second time in EmptyActiveStages: both may be set
         EmptyActiveStages();
         texture->drawn = true;
         texture->bound = true;
@@ -340,25 +339,8 @@ void RenderDeviceImpl::BindVolumeTexture(VolumeTexture* texture, int stage, uint
     if (texture->deviceTexture == 0) {
         if (texture->group.empty() || !UploadGroupThroughHook(texture->group)) texture->Upload();
     }
-    if (stage == 0) d.stage0DeviceTexture = texture->deviceTexture;
-    d.stageTexture[stage] = texture->deviceTexture;
-    d.stageTarget[stage] = texture->deviceTexture ? GL_TEXTURE_3D : GL_TEXTURE_2D;
-    d.stageMode[stage] = combineMode;
-    d.activeStages = std::max(d.activeStages, stage + 1);
-    TextureStageState& state = d.stages[stage];
-    if (combineMode != 0) {
-        ApplyCombineCode(combineMode, state);
-    } else {
-        state.color = ModulateCurrentTexture();
-        state.alpha = ModulateCurrentTexture();
-    }
-    if (HasGL() && texture->deviceTexture != 0) {
-        glActiveTexture(GL_TEXTURE0 + stage);
-        glBindTexture(GL_TEXTURE_3D, texture->deviceTexture);
-        ApplySampler(GL_TEXTURE_3D, texture->filter, texture->addressMode);
-        glActiveTexture(GL_TEXTURE0);
-        d.appliedValid = false;  // the unit's 3D binding changed behind the cache
-    }
+    PutOnStage(stage, texture->deviceTexture, texture->deviceTexture ? GL_TEXTURE_3D : GL_TEXTURE_2D, combineMode,
+               texture->filter, texture->addressMode);
     ApplyStages();
 }
 
@@ -367,24 +349,8 @@ void RenderDeviceImpl::BindTarget(Target* target, int stage, uint32_t combineMod
     if (target == nullptr || stage < 0 || stage >= kStageCount) return;
     ClearBoundFlags();
     if (stage == 0) EmptyActiveStages();
-    d.activeStages = std::max(d.activeStages, stage + 1);
     d.stage0Target = target;
-    d.stageTexture[stage] = target->texture;
-    d.stageTarget[stage] = GL_TEXTURE_2D;
-    d.stageMode[stage] = combineMode;
-    TextureStageState& state = d.stages[stage];
-    if (combineMode != 0) {
-        ApplyCombineCode(combineMode, state);
-    } else {
-        state.color = ModulateCurrentTexture();
-        state.alpha = ModulateCurrentTexture();
-    }
-    if (HasGL() && target->texture != 0) {
-        BindAtUnit(stage, target->texture);
-        d.appliedTexture[stage] = target->texture;
-        ApplySampler(GL_TEXTURE_2D, target->filter, target->addressMode);
-        glActiveTexture(GL_TEXTURE0);
-    }
+    PutOnStage(stage, target->texture, GL_TEXTURE_2D, combineMode, target->filter, target->addressMode);
     ApplyStages();
 }
 
@@ -398,7 +364,8 @@ void RenderDeviceImpl::BindTargetStage0(Target* target) {
     d.activeStages = std::max(d.activeStages, 1);
     d.stages[0].color.arg1 = ARG_DIFFUSE;
     if (HasGL() && target->texture != 0) {
-        BindAtUnit(0, target->texture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target->texture);
         d.appliedTexture[0] = target->texture;
         ApplySampler(GL_TEXTURE_2D, target->filter, target->addressMode);
     }
@@ -501,7 +468,7 @@ void RenderDeviceImpl::Upload(Texture* texture) {
     const int blockBytes = DxtBlockBytes(image.compressedFormat);
     if (!texture->dynamic && blockBytes != 0) {
         if (!d.s3tc) {
-            LogError("RenderDeviceImpl::Upload, 2  : compressed textures are not supported (" + texture->id + ")");
+            LogError("RenderDeviceImpl::Upload, 2 : compressed textures are not supported (" + texture->id + ")");
             return;
         }
         KeepTextureBinding keep(GL_TEXTURE_2D);
@@ -522,7 +489,7 @@ void RenderDeviceImpl::Upload(Texture* texture) {
             FlipDxtLevel(level.data(), lw, lh, image.compressedFormat);
             glCompressedTexImage2D(GL_TEXTURE_2D, l, DxtGLFormat(image.compressedFormat), lw, lh, 0, GLsizei(size),
                                    level.data());
-            if (TakeGLError("RenderDeviceImpl::Upload, 2 ") != GL_NO_ERROR) break;
+            if (TakeGLError("RenderDeviceImpl::Upload, 2") != GL_NO_ERROR) break;
             ++filled;
         }
         if (filled == 0) {
@@ -589,7 +556,6 @@ void RenderDeviceImpl::ReleaseTexture(Texture* texture) {
             } else {
                 d.bindingsStale = true;
             }
-            if (d.stage0DeviceTexture == name) d.stage0DeviceTexture = 0;
             glDeleteTextures(1, &name);
         }
         AddVideoMemory(-texture->deviceBytes);

@@ -67,6 +67,36 @@ TEST_F(DeviceTest, TargetIsDrawnReadBackAndUsedAsTexture) {
     texture->Release();
 }
 
+// Read back into a texture of another size than the power-of-two picture, the
+// texture keeps its size: drawn at that size it shows the target 1:1.
+TEST_F(DeviceTest, ReadBackKeepsTheTexturesSize) {
+    Render::Target* target = device->CreateTarget(48, 24, true, false);
+    device->BeginRenderToTarget(target, Color(0, 0, 255, 255));
+    FillRect(10, 5, 8, 4, Red);
+    device->EndRenderToTarget();
+
+    auto texture = MakeTexture(48, 24, [](int, int) { return Black; });
+    texture->filter = 0;
+    texture->Upload();
+    ASSERT_TRUE(device->ReadTargetToTexture(target, texture.get()));
+    EXPECT_EQ(64u, texture->image.width);  // the picture is the power-of-two one
+    EXPECT_EQ(32u, texture->image.height);
+    EXPECT_EQ(48, texture->allocatedWidth);
+
+    device->Begin2D();
+    texture->Bind(0, 0);
+    DrawQuad(300, 300, 48, 24);
+    const Render::FrameImage frame = Render::ReadFrame();
+    EXPECT_EQ(Red, frame.At(310, 305));
+    EXPECT_EQ(Red, frame.At(317, 308));
+    EXPECT_EQ(Blue, frame.At(309, 305));
+    EXPECT_EQ(Blue, frame.At(318, 305));
+    EXPECT_EQ(Blue, frame.At(347, 323));
+    device->End2D();
+    device->DeleteTarget(target);
+    texture->Release();
+}
+
 // Two colours, one above the other: the pick reads the row where y was drawn.
 TEST_F(DeviceTest, PickColorReadsThePixelDrawnAtThePoint) {
     EXPECT_EQ(0xFFFFFFu, device->PickColor(IPoint(5, 5)));  // no picking frame yet
