@@ -4,6 +4,7 @@
 #include "app/WindowLinks.h"
 #include "foundation/LanguageSettings.h"
 #include "foundation/Log.h"
+#include "foundation/StringUtils.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/GLWindow.h"
@@ -17,28 +18,6 @@ namespace Core {
 namespace {
 
 constexpr int kEnter = 13, kEscape = 27, kF4 = 115, kF10 = 121;
-
-// iconv's name of a Windows code page, as the text layer reads pages: "CP" and
-// the number, but for the pages iconv knows by their standard names only.
-std::string IconvName(int codePage) {
-    switch (codePage) {
-    case 0: return "CP1252";
-    case 10000: return "MACINTOSH";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 20932:
-    case 51932: return "EUC-JP";
-    case 51949: return "EUC-KR";
-    case 54936: return "GB18030";
-    case 65000: return "UTF-7";
-    case 65001: return "UTF-8";
-    default:
-        if ((codePage >= 28591 && codePage <= 28599) || codePage == 28603 || codePage == 28605)
-            return "ISO-8859-" + std::to_string(codePage - 28590);
-        return "CP" + std::to_string(codePage);
-    }
-}
 
 // Typed text as bytes of the settings' code page; a character the page lacks is
 // dropped. One converter for the page in use, opened again when it changes; a
@@ -87,7 +66,7 @@ private:
     void Open(int codePage) {
         Close();
         codePage_ = codePage;
-        handle_ = iconv_open(IconvName(codePage).c_str(), "UTF-8");
+        handle_ = iconv_open(IconvCodePageName(codePage).c_str(), "UTF-8");
         if (!IsOpen()) LogError("Cannot convert text to code page " + std::to_string(codePage));
     }
 

@@ -69,30 +69,6 @@ const CaseTable& LowerCaseTable()
     return table;
 }
 
-// iconv's name of a Windows code page: "CP" and the number, but for the pages
-// iconv knows by their standard names.
-std::string IconvName(int codePage)
-{
-    switch (codePage) {
-    case 0: return "CP1252";
-    case 10000: return "MACINTOSH";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 21866: return "KOI8-U";
-    case 20932:
-    case 51932: return "EUC-JP";
-    case 51949: return "EUC-KR";
-    case 54936: return "GB18030";
-    case 65000: return "UTF-7";
-    case 65001: return "UTF-8";
-    case 28603:
-    case 28605: return "ISO-8859-" + IntToString(codePage - 28590);
-    default:
-        if (codePage >= 28591 && codePage <= 28599)
-            return "ISO-8859-" + IntToString(codePage - 28590);
-        return "CP" + IntToString(codePage);
-    }
-}
 
 bool HostIsLittleEndian()
 {
@@ -219,7 +195,7 @@ std::string WideToUtf8(const std::u16string& wide)
 
 std::u16string CodePageToWide(const std::string& bytes, int codePage)
 {
-    const std::string name = IconvName(codePage);
+    const std::string name = IconvCodePageName(codePage);
     Iconv converter(HostIsLittleEndian() ? "UTF-16LE" : "UTF-16BE", name.c_str());
     if (!converter.ok()) {
         LogError("Cannot convert text from code page " + IntToString(codePage));
@@ -384,5 +360,30 @@ bool WildcardMatch(const std::string& pattern, const std::string& text)
         } else {
             return false;
         }
+    }
+}
+
+// iconv's name of a Windows code page: "CP" and the number, but for the pages
+// iconv knows by their standard names.
+std::string IconvCodePageName(int codePage)
+{
+    switch (codePage) {
+    case 0: return "CP1252";
+    case 10000: return "MACINTOSH";
+    case 20127: return "ASCII";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    case 20932:
+    case 51932: return "EUC-JP";
+    case 51949: return "EUC-KR";
+    case 54936: return "GB18030";
+    case 65000: return "UTF-7";
+    case 65001: return "UTF-8";
+    case 28603:
+    case 28605: return "ISO-8859-" + IntToString(codePage - 28590);
+    default:
+        if (codePage >= 28591 && codePage <= 28599)
+            return "ISO-8859-" + IntToString(codePage - 28590);
+        return "CP" + IntToString(codePage);
     }
 }

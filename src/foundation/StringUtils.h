@@ -30,6 +30,8 @@ std::string Utf8Insert(const std::string& text, std::size_t index, const std::st
 std::string WideToUtf8(const std::u16string& wide);
 std::u16string CodePageToWide(const std::string& bytes, int codePage);
 std::string CodePageToUtf8(const std::string& bytes, int codePage);
+// The name iconv knows a Windows code page by.
+std::string IconvCodePageName(int codePage);
 
 // Lower case for Latin and Cyrillic capitals (a fixed table of 142 letters);
 // everything else, malformed sequences included, is copied unchanged.
