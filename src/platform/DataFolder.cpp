@@ -40,7 +40,7 @@ std::string GetUserDataFolder() {
     const std::string override = Environment("VANTOREL_DATA_DIR");
     if (!override.empty()) return WithSlash(override);
     std::string base = Environment("XDG_DATA_HOME");
-    // The base directory specification ignores relative paths.
+    // Relative XDG folders are to be ignored.
     if (base.empty() || base[0] != '/') base = WithSlash(HomeFolder()) + ".local/share";
     return WithSlash(base) + "Korvane Entertainment/Vantorel/";
 }
