@@ -11,7 +11,8 @@
 //    depth range, so a program converts z itself (z = 2z - w);
 //  - blend weights arrive in the attribute "blendWeights", bone indices in
 //    "blendIndices" (unsigned bytes read as floats, not normalised);
-//  - a program drawn under clip rectangles writes gl_ClipVertex.
+//  - a program drawn under clip rectangles writes gl_ClipVertex in eye space
+//    (gl_ModelViewMatrix * gl_Vertex: the device gives its clip planes there).
 
 #include <map>
 #include <string>

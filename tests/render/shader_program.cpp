@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override {
         Log::Instance().Close();
+        std::filesystem::remove_all(dir_);
         Render::SetHasShaderHook(nullptr);
         DeviceTest::TearDown();
     }
@@ -103,6 +105,27 @@ TEST_F(ShaderTest, MissingOrBrokenFilesFailWithTheCompilersLog) {
     EXPECT_EQ(0u, broken.GetProgram());
     broken.Bind();  // no program: the fixed-function path stays
     EXPECT_EQ(nullptr, device->GetBoundShader());
+}
+
+// A program that writes gl_ClipVertex in eye space is cut by clip rectangles.
+TEST_F(ShaderTest, ClipRectanglesCutProgramsThatWriteTheClipVertex) {
+    Write("clipped.vert", R"(#version 120
+void main() {
+    gl_Position = ftransform();
+    gl_ClipVertex = gl_ModelViewMatrix * gl_Vertex;
+    gl_FrontColor = gl_Color;
+})");
+    Render::ShaderProgramGL program;
+    ASSERT_TRUE(program.Load(dir_ + "/clipped.hlsl", ""));
+    program.Upload();
+    program.Bind();
+    device->Translate(math::Vector3(5, 0, 0));  // the planes follow the world
+    device->PushClipRect(IRect(0, 0, 30, 600), false, false, true, false);
+    FillRect(10, 20, 40, 4, 0xFFFF0000u);
+    device->PopClipRect();
+    program.Unbind();
+    EXPECT_EQ(0xFFFF0000u, Pixel(33, 21));
+    EXPECT_EQ(0xFF000000u, Pixel(36, 21));
 }
 
 TEST_F(ShaderTest, SkinningNeedsProgramsTheBoneLimitAndTheDefaultShader) {

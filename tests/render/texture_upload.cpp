@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -172,10 +173,10 @@ TEST_F(DeviceTest, DxtMipChainTakesEachLevelFromConsecutiveBytes) {
 
 // --- saving and life
 
+// A fresh folder of the test's own; empty when none can be made.
 std::string TempDir() {
     char pattern[] = "/tmp/vantorel-texture-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "/tmp";
+    return mkdtemp(pattern) ? pattern : "";
 }
 
 // The file shows the picture upright: its first row is the texture's top row.
@@ -184,7 +185,9 @@ TEST_F(DeviceTest, SavedPngReadsBackEqualAndUpright) {
     // Alpha varies too: the file keeps it.
     const auto texel = [](int x, int y) { return (UniqueTexel(x, y) & 0x00FFFFFFu) | uint32_t(0x40 + x * 16) << 24; };
     auto texture = MakeTexture(w, h, texel);
-    const std::string path = TempDir() + "/saved.png";
+    const std::string dir = TempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/saved.png";
     EXPECT_EQ(0, device->SaveTextureAsPng(texture.get(), path));  // uploads first
     EXPECT_NE(0u, texture->deviceTexture);
 
@@ -202,7 +205,7 @@ TEST_F(DeviceTest, SavedPngReadsBackEqualAndUpright) {
             const int y = h - 1 - row;
             ASSERT_EQ(texel(x, y), pixels[std::size_t(row) * w + x]) << "row " << row << " x " << x;
         }
-    std::remove(path.c_str());
+    std::filesystem::remove_all(dir);
     texture->Release();
 }
 
@@ -283,7 +286,9 @@ TEST_F(DeviceTest, VolumeTextureLoadsFromItsFile) {
     PutLE32(file, 104, 0xFF000000u);
     for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
         for (int i = 0; i < 4; ++i) file.append(reinterpret_cast<const char*>(&colour), 4);
-    const std::string path = TempDir() + "/volume.dds";
+    const std::string dir = TempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/volume.dds";
     std::ofstream(path, std::ios::binary) << file;
 
     Render::VolumeTexture volume(path);
@@ -298,7 +303,7 @@ TEST_F(DeviceTest, VolumeTextureLoadsFromItsFile) {
     Render::VolumeTexture missing(path + ".none");
     missing.Upload();
     EXPECT_FALSE(missing.uploaded);
-    std::remove(path.c_str());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
