@@ -811,27 +811,30 @@ void RenderDeviceImpl::ReleaseIndexBuffer(VertexBufferIndexed& buffer)
 
 // --- the scene graph's device buffers --------------------------------------------------
 
+SceneGraph::GLBufferOrigin RenderDeviceImpl::BufferOrigin() const { return {contextToken_, mainThread_}; }
+
 std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceVertexBuffer(uint32_t formatCode,
                                                                                      int vertexSize, int vertexCount)
 {
-    if (!window_ || vertexSize <= 0 || vertexCount <= 0)
+    if (vertexSize <= 0 || vertexCount <= 0 || !HasGL())
         return nullptr;
     GLuint name = 0;
     glGenBuffers(1, &name);
     glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexSize) * vertexCount, nullptr, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    FinishIfLoader();
     if (CheckGLError("Create VB: ") || name == 0) {
         glDeleteBuffers(1, &name);
         return nullptr;
     }
     return std::make_shared<SceneGraph::VertexBufferGL>(name, formatCode, uint32_t(vertexCount), uint32_t(vertexSize),
-                                                        contextToken_);
+                                                        BufferOrigin());
 }
 
 std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceIndexBuffer(bool indices32, int indexCount)
 {
-    if (!window_ || indexCount <= 0)
+    if (indexCount <= 0 || !HasGL())
         return nullptr;
     const int stride = indices32 ? 4 : 2;
     GLuint name = 0;
@@ -839,11 +842,12 @@ std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceIndexBuf
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(stride) * indexCount, nullptr, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    FinishIfLoader();
     if (CheckGLError("Create IB: ") || name == 0) {
         glDeleteBuffers(1, &name);
         return nullptr;
     }
-    return std::make_shared<SceneGraph::IndexBufferGL>(name, uint32_t(indexCount), uint32_t(stride), contextToken_);
+    return std::make_shared<SceneGraph::IndexBufferGL>(name, uint32_t(indexCount), uint32_t(stride), BufferOrigin());
 }
 
 void RenderDeviceImpl::DrawDeviceBuffer(int kind, std::shared_ptr<SceneGraph::DeviceBuffer> vertices)

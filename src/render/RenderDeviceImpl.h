@@ -15,6 +15,10 @@
 #include "platform/Display.h"
 #include "render/RenderDeviceInterface.h"
 
+namespace SceneGraph {
+struct GLBufferOrigin;
+}
+
 namespace Render {
 
 class RenderDeviceImpl : public RenderDeviceInterface {
@@ -210,7 +214,7 @@ public:
     const std::vector<Platform::DisplayMode>& GetDisplayModes();
     // Replaces the mode list and desktop mode (tests; the next query keeps them).
     void SetDisplayModes(const std::vector<Platform::DisplayMode>& modes, const Platform::DisplayMode& desktop);
-    // Bytes of device memory the device allocated (buffers, textures, targets):
+    // Bytes of texture memory the device allocated (textures and targets):
     // every allocation adds, every release subtracts. Safe from any thread.
     void AddVideoMemory(int64_t bytes);
     bool IsBound() const { return window_ != nullptr; }
@@ -260,6 +264,7 @@ private:
     void SetClientArrays(const void* base, int count, int stride, int colorOffset, int uvOffset, int uvSets);
     void PrepareDraw();
     void DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer& vertices, const SceneGraph::DeviceBuffer* indices);
+    SceneGraph::GLBufferOrigin BufferOrigin() const;
 
     Platform::GLWindow* window_ = nullptr;
     unsigned generation_ = 0;

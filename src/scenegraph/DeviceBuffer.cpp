@@ -5,65 +5,58 @@
 #include "platform/GLWindow.h"
 
 namespace SceneGraph {
-namespace {
 
-bool Usable(unsigned buffer, const std::weak_ptr<const void>& context)
+GLDeviceBuffer::GLDeviceBuffer(unsigned target, unsigned buffer, uint32_t count, uint32_t stride,
+                               GLBufferOrigin origin)
+    : DeviceBuffer(count, stride), target_(target), buffer_(buffer), origin_(std::move(origin))
 {
-    return buffer != 0 && !context.expired() && Platform::HasCurrentGLContext();
 }
 
-void* MapBuffer(GLenum target, unsigned buffer, const std::weak_ptr<const void>& context)
-{
-    if (!Usable(buffer, context))
-        return nullptr;
-    glBindBuffer(target, buffer);
-    void* data = glMapBuffer(target, GL_WRITE_ONLY);
-    if (!data)
-        glBindBuffer(target, 0);
-    return data;
-}
-
-void UnmapBuffer(GLenum target, unsigned buffer, const std::weak_ptr<const void>& context)
-{
-    if (!Usable(buffer, context))
-        return;
-    glBindBuffer(target, buffer);
-    glUnmapBuffer(target);
-    glBindBuffer(target, 0);
-}
-
-void DeleteBuffer(unsigned buffer, const std::weak_ptr<const void>& context)
+GLDeviceBuffer::~GLDeviceBuffer()
 {
     // At exit or after the device is released the name is no longer ours.
-    if (Usable(buffer, context)) {
-        GLuint name = buffer;
+    if (Usable()) {
+        GLuint name = buffer_;
         glDeleteBuffers(1, &name);
     }
 }
 
-}  // namespace
+bool GLDeviceBuffer::Usable() const
+{
+    return buffer_ != 0 && !origin_.context.expired() && Platform::HasCurrentGLContext();
+}
+
+void* GLDeviceBuffer::Lock()
+{
+    if (!Usable())
+        return nullptr;
+    glBindBuffer(target_, buffer_);
+    void* data = glMapBuffer(target_, GL_WRITE_ONLY);
+    if (!data)
+        glBindBuffer(target_, 0);
+    return data;
+}
+
+void GLDeviceBuffer::Unlock()
+{
+    if (!Usable())
+        return;
+    glBindBuffer(target_, buffer_);
+    glUnmapBuffer(target_);
+    glBindBuffer(target_, 0);
+    if (std::this_thread::get_id() != origin_.drawingThread)
+        glFinish();
+}
 
 VertexBufferGL::VertexBufferGL(unsigned buffer, uint32_t formatCode, uint32_t count, uint32_t stride,
-                               std::weak_ptr<const void> context)
-    : DeviceBuffer(count, stride), buffer_(buffer), formatCode_(formatCode), context_(std::move(context))
+                               GLBufferOrigin origin)
+    : GLDeviceBuffer(GL_ARRAY_BUFFER, buffer, count, stride, std::move(origin)), formatCode_(formatCode)
 {
 }
 
-VertexBufferGL::~VertexBufferGL() { DeleteBuffer(buffer_, context_); }
-
-void* VertexBufferGL::Lock() { return MapBuffer(GL_ARRAY_BUFFER, buffer_, context_); }
-
-void VertexBufferGL::Unlock() { UnmapBuffer(GL_ARRAY_BUFFER, buffer_, context_); }
-
-IndexBufferGL::IndexBufferGL(unsigned buffer, uint32_t count, uint32_t stride, std::weak_ptr<const void> context)
-    : DeviceBuffer(count, stride), buffer_(buffer), context_(std::move(context))
+IndexBufferGL::IndexBufferGL(unsigned buffer, uint32_t count, uint32_t stride, GLBufferOrigin origin)
+    : GLDeviceBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer, count, stride, std::move(origin))
 {
 }
-
-IndexBufferGL::~IndexBufferGL() { DeleteBuffer(buffer_, context_); }
-
-void* IndexBufferGL::Lock() { return MapBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_, context_); }
-
-void IndexBufferGL::Unlock() { UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_, context_); }
 
 }  // namespace SceneGraph

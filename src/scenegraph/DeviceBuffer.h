@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace SceneGraph {
 
@@ -35,38 +36,50 @@ private:
     uint32_t stride_;
 };
 
-// A GL array buffer with the vertex format code of its layout (VertexLayout.h).
-// context: alive while the GL context the buffer was made in is the device's.
-class VertexBufferGL : public DeviceBuffer {
+// Where a GL buffer was made: context is alive while the GL context of the
+// device binding that made it is the device's; drawingThread is the thread
+// that draws. Data written on any other thread (a loader's shared context) is
+// finished before Unlock returns, so the drawing context sees all of it.
+struct GLBufferOrigin {
+    std::weak_ptr<const void> context;
+    std::thread::id drawingThread;
+};
+
+// A GL buffer of one binding target (array or element array).
+class GLDeviceBuffer : public DeviceBuffer {
 public:
-    VertexBufferGL(unsigned buffer, uint32_t formatCode, uint32_t count, uint32_t stride,
-                   std::weak_ptr<const void> context);
-    ~VertexBufferGL() override;
+    ~GLDeviceBuffer() override;
 
     unsigned GetBuffer() const override { return buffer_; }
     void* Lock() override;
     void Unlock() override;
+
+protected:
+    GLDeviceBuffer(unsigned target, unsigned buffer, uint32_t count, uint32_t stride, GLBufferOrigin origin);
+
+private:
+    bool Usable() const;
+
+    unsigned target_;
+    unsigned buffer_;
+    GLBufferOrigin origin_;
+};
+
+// A GL array buffer with the vertex format code of its layout (VertexLayout.h).
+class VertexBufferGL : public GLDeviceBuffer {
+public:
+    VertexBufferGL(unsigned buffer, uint32_t formatCode, uint32_t count, uint32_t stride, GLBufferOrigin origin);
+
     uint32_t GetFVF() const { return formatCode_; }
 
 private:
-    unsigned buffer_;
     uint32_t formatCode_;
-    std::weak_ptr<const void> context_;
 };
 
 // A GL element array buffer; stride 2 for 16-bit, 4 for 32-bit indices.
-class IndexBufferGL : public DeviceBuffer {
+class IndexBufferGL : public GLDeviceBuffer {
 public:
-    IndexBufferGL(unsigned buffer, uint32_t count, uint32_t stride, std::weak_ptr<const void> context);
-    ~IndexBufferGL() override;
-
-    unsigned GetBuffer() const override { return buffer_; }
-    void* Lock() override;
-    void Unlock() override;
-
-private:
-    unsigned buffer_;
-    std::weak_ptr<const void> context_;
+    IndexBufferGL(unsigned buffer, uint32_t count, uint32_t stride, GLBufferOrigin origin);
 };
 
 }  // namespace SceneGraph

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
 #include "foundation/Log.h"
 #include "render/GLErrorCheck.h"
 #include "render/ShaderProgram.h"
+#include "render/VertexBuffer.h"
 #include "scenegraph/DeviceBuffer.h"
 #include "scenegraph/Light.h"
 #include "scenegraph/Material.h"
@@ -291,6 +293,31 @@ TEST_F(DeviceTest, ImmediateDrawingAfterAMeshBuffer)
     FillRect(300, 300, 4, 4, 0xFF3366CCu);
     EXPECT_EQ(0xFF3366CCu, Pixel(301, 301));
     EXPECT_EQ(0xFFFFFFFFu, Pixel(100, 80));
+}
+
+// Loader threads make and fill buffers in a shared context of their own; the
+// main context draws them whole.
+TEST_F(DeviceTest, BuffersFilledOnALoaderThreadDraw)
+{
+    auto loader = window_->CreateLoaderContext();
+    ASSERT_TRUE(loader);
+    std::shared_ptr<SceneGraph::DeviceBuffer> mesh;
+    VertexBuffer quads;
+    std::thread thread([&] {
+        if (!loader->MakeCurrent())
+            return;
+        mesh = MeshTriangle();
+        quads.ResizeQuads(1);
+        quads.SetRectQuad(0, 300, 300, 4, 4, Color(0x33, 0x66, 0xCC, 255));
+        quads.UploadCount(0);
+        loader->Release();
+    });
+    thread.join();
+    ASSERT_TRUE(mesh);
+    device->DrawDeviceBuffer(Render::PRIMITIVE_TRIANGLES, mesh);
+    quads.Draw(0);
+    EXPECT_EQ(0xFFFFFFFFu, Pixel(100, 80));
+    EXPECT_EQ(0xFF3366CCu, Pixel(301, 301));
 }
 
 // Skinned layouts feed their blend weights and bone indices to a bound program:
