@@ -29,10 +29,12 @@ bool CheckGLError(const std::string& caller)
         const GLenum error = glGetError();
         if (error == GL_NO_ERROR)
             break;
-        LogError(caller + " : " + GLErrorName(error));
+        LogGLError(caller, error);
         failed = true;
     }
     return failed;
 }
+
+void LogGLError(const std::string& caller, unsigned error) { LogError(caller + " : " + GLErrorName(error)); }
 
 }  // namespace Render

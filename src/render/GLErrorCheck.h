@@ -10,5 +10,7 @@ namespace Render {
 const char* GLErrorName(unsigned error);
 // True when GL reported an error (each one logged).
 bool CheckGLError(const std::string& caller);
+// Logs one error GL already gave: caller + " : " + its name.
+void LogGLError(const std::string& caller, unsigned error);
 
 }  // namespace Render

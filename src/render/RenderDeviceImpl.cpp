@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "foundation/Log.h"
 #include "platform/GLWindow.h"
@@ -645,23 +646,32 @@ void RenderDeviceImpl::FinishIfLoader()
         glFinish();
 }
 
+// A new GL buffer of that many bytes, or 0 with the error GL gave.
+std::pair<unsigned, unsigned> RenderDeviceImpl::NewGLBuffer(unsigned target, size_t bytes, unsigned usage)
+{
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(target, name);
+    glBufferData(target, GLsizeiptr(bytes), nullptr, usage);
+    const GLenum error = glGetError();
+    glBindBuffer(target, 0);
+    FinishIfLoader();
+    if (error != GL_NO_ERROR && name != 0) {
+        glDeleteBuffers(1, &name);
+        name = 0;
+    }
+    return {name, error};
+}
+
 void RenderDeviceImpl::CreateVertexBuffer(VertexBuffer& buffer, int vertexCount)
 {
     ReleaseVertexBuffer(buffer);
     if (vertexCount < 1 || !HasGL())
         return;
-    GLuint name = 0;
-    glGenBuffers(1, &name);
-    glBindBuffer(GL_ARRAY_BUFFER, name);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount) * GLsizeiptr(sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
-    const GLenum error = glGetError();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    FinishIfLoader();
-    if (error != GL_NO_ERROR || name == 0) {
+    const auto [name, error] = NewGLBuffer(GL_ARRAY_BUFFER, size_t(vertexCount) * sizeof(Vertex), GL_DYNAMIC_DRAW);
+    if (name == 0) {
         LogError("couldn't create vertex buffer: " + std::to_string(error));
-        LogError(std::string("Create VB:  : ") + GLErrorName(error));
-        if (name != 0)
-            glDeleteBuffers(1, &name);
+        LogGLError("Create VB: ", error);
         return;
     }
     buffer.SetDeviceBuffer(name, vertexCount, generation_);
@@ -672,15 +682,9 @@ void RenderDeviceImpl::CreateIndexBuffer(VertexBufferIndexed& buffer, int indexC
     ReleaseIndexBuffer(buffer);
     if (indexCount < 1 || !HasGL())
         return;
-    GLuint name = 0;
-    glGenBuffers(1, &name);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount) * 2, nullptr, GL_DYNAMIC_DRAW);
-    const bool failed = CheckGLError("Create IB: ");
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    FinishIfLoader();
-    if (failed) {
-        glDeleteBuffers(1, &name);
+    const auto [name, error] = NewGLBuffer(GL_ELEMENT_ARRAY_BUFFER, size_t(indexCount) * 2, GL_DYNAMIC_DRAW);
+    if (name == 0) {
+        LogGLError("Create IB: ", error);
         return;
     }
     buffer.SetDeviceIndexBuffer(name, indexCount, generation_);
@@ -766,7 +770,9 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed& buffer)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void RenderDeviceImpl::DrawStripDepthTested(VertexBuffer& buffer)
+// The memory vertices as primitive count strip or fan primitives, depth tested
+// (the depth state stays so).
+void RenderDeviceImpl::DrawDepthTested(unsigned primitive, const VertexBuffer& buffer)
 {
     if (!window_)
         return;
@@ -774,19 +780,12 @@ void RenderDeviceImpl::DrawStripDepthTested(VertexBuffer& buffer)
     glDepthFunc(GL_LEQUAL);
     const int count = std::min(buffer.GetPrimitiveCount() + 2, int(buffer.GetVertices().size()));
     if (buffer.GetPrimitiveCount() > 0)
-        DrawFromMemory(GL_TRIANGLE_STRIP, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
+        DrawFromMemory(primitive, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
 }
 
-void RenderDeviceImpl::DrawFanDepthTested(VertexBuffer& buffer)
-{
-    if (!window_)
-        return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    const int count = std::min(buffer.GetPrimitiveCount() + 2, int(buffer.GetVertices().size()));
-    if (buffer.GetPrimitiveCount() > 0)
-        DrawFromMemory(GL_TRIANGLE_FAN, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
-}
+void RenderDeviceImpl::DrawStripDepthTested(VertexBuffer& buffer) { DrawDepthTested(GL_TRIANGLE_STRIP, buffer); }
+
+void RenderDeviceImpl::DrawFanDepthTested(VertexBuffer& buffer) { DrawDepthTested(GL_TRIANGLE_FAN, buffer); }
 
 void RenderDeviceImpl::ReleaseVertexBuffer(VertexBuffer& buffer)
 {
@@ -818,14 +817,9 @@ std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceVertexBu
 {
     if (vertexSize <= 0 || vertexCount <= 0 || !HasGL())
         return nullptr;
-    GLuint name = 0;
-    glGenBuffers(1, &name);
-    glBindBuffer(GL_ARRAY_BUFFER, name);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexSize) * vertexCount, nullptr, GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    FinishIfLoader();
-    if (CheckGLError("Create VB: ") || name == 0) {
-        glDeleteBuffers(1, &name);
+    const auto [name, error] = NewGLBuffer(GL_ARRAY_BUFFER, size_t(vertexSize) * size_t(vertexCount), GL_STATIC_DRAW);
+    if (name == 0) {
+        LogGLError("Create VB: ", error);
         return nullptr;
     }
     return std::make_shared<SceneGraph::VertexBufferGL>(name, formatCode, uint32_t(vertexCount), uint32_t(vertexSize),
@@ -837,14 +831,10 @@ std::shared_ptr<SceneGraph::DeviceBuffer> RenderDeviceImpl::CreateDeviceIndexBuf
     if (indexCount <= 0 || !HasGL())
         return nullptr;
     const int stride = indices32 ? 4 : 2;
-    GLuint name = 0;
-    glGenBuffers(1, &name);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(stride) * indexCount, nullptr, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    FinishIfLoader();
-    if (CheckGLError("Create IB: ") || name == 0) {
-        glDeleteBuffers(1, &name);
+    const auto [name, error] =
+        NewGLBuffer(GL_ELEMENT_ARRAY_BUFFER, size_t(stride) * size_t(indexCount), GL_STATIC_DRAW);
+    if (name == 0) {
+        LogGLError("Create IB: ", error);
         return nullptr;
     }
     return std::make_shared<SceneGraph::IndexBufferGL>(name, uint32_t(indexCount), uint32_t(stride), BufferOrigin());

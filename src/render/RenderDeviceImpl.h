@@ -5,11 +5,13 @@
 // engine uses everywhere; GL gets the same sixteen floats.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Display.h"
@@ -265,6 +267,8 @@ private:
     void PrepareDraw();
     void DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer& vertices, const SceneGraph::DeviceBuffer* indices);
     SceneGraph::GLBufferOrigin BufferOrigin() const;
+    std::pair<unsigned, unsigned> NewGLBuffer(unsigned target, std::size_t bytes, unsigned usage);
+    void DrawDepthTested(unsigned primitive, const VertexBuffer& buffer);
 
     Platform::GLWindow* window_ = nullptr;
     unsigned generation_ = 0;
