@@ -283,6 +283,47 @@ TEST_F(DeviceTest, LightsAndMaterialOnMeshBuffers)
     EXPECT_EQ(0xFF000000u, Pixel(100, 80));
 }
 
+// Point and spot lights are placed in world space: a point light above the
+// triangle lights it, a spot light only when pointed at it and only inside its
+// cone of half the outer angle. Lighting is per vertex: the corners are 45 and
+// 55 degrees off the spot's axis.
+TEST_F(DeviceTest, PointAndSpotLightsLightWhatTheyReach)
+{
+    const auto vertices = MeshTriangle();
+    ASSERT_TRUE(vertices);
+    const auto green = SceneGraph::ColorValue(0, 1, 0, 1);
+    auto point = SceneGraph::PointLight::Create(V(100, 100, 50));
+    point->SetAttenuation0(1);
+    point->SetDiffuse(green);
+    const auto spot = [&](V direction, float outerAngle) {
+        auto light = SceneGraph::SpotLight::Create(V(100, 100, 50), direction);
+        light->SetAttenuation0(1);
+        light->SetDiffuse(green);
+        light->SetOuterAngle(outerAngle);
+        return light;
+    };
+    const std::pair<std::shared_ptr<SceneGraph::Light>, bool> cases[] = {
+        {point, true},
+        {spot(V(0, 0, -1), 2.5f), true},   // 72 degrees around the axis
+        {spot(V(0, 0, 1), 2.5f), false},   // pointing away
+        {spot(V(0, 0, -1), 1.2f), false},  // 34 degrees: every corner outside
+    };
+    device->EnableLighting(true);
+    for (const auto& [light, lit] : cases) {
+        device->BeginScene();
+        device->SetMaterial(SceneGraph::Material::Create());
+        device->AddLight(light);
+        device->DrawDeviceBuffer(Render::PRIMITIVE_TRIANGLES, vertices);
+        const uint32_t p = Pixel(100, 80);
+        EXPECT_EQ(0u, p & 0xFF00FFu) << std::hex << p;
+        if (lit)
+            EXPECT_GT((p >> 8) & 0xFF, 100u) << light->GetType();
+        else
+            EXPECT_EQ(0u, (p >> 8) & 0xFF) << light->GetType();
+    }
+    device->EnableLighting(false);
+}
+
 // Drawing a mesh buffer leaves nothing bound that later draws from memory
 // would read through.
 TEST_F(DeviceTest, ImmediateDrawingAfterAMeshBuffer)
