@@ -202,7 +202,9 @@ void VertexBufferIndexed::Recreate(int vertexCount, int indexCount)
 
 void VertexBufferIndexed::StoreQuad(int n, const Render::Vertex (&q)[4])
 {
-    if (n < 0 || size_t(n) * 4 + 4 > GetVertices().size() || size_t(n) * 6 + 6 > indices_.size())
+    // 16-bit indices reach the first 16384 quads only; later ones would wrap
+    // onto the first.
+    if (n < 0 || n >= MaxQuads || size_t(n) * 4 + 4 > GetVertices().size() || size_t(n) * 6 + 6 > indices_.size())
         return;
     std::copy(q, q + 4, GetVertices().begin() + n * 4);
     const uint16_t base = uint16_t(n * 4);

@@ -94,6 +94,9 @@ private:
 
 class VertexBufferIndexed : public VertexBuffer {
 public:
+    // Quads the 16-bit indices can address; setters ignore later ones.
+    static constexpr int MaxQuads = 16384;
+
     VertexBufferIndexed() = default;
     // The copy gets its own device index buffer when the source has one, not
     // filled (the owner uploads before drawing).

@@ -97,6 +97,15 @@ TEST(VertexBufferBounds, OutOfRangeWritesAndCountsAreRefused)
     EXPECT_EQ(6, indexed.GetIndexCount());
     indexed.SetRotatedQuad(1, 0, 0, 1, 1, 0, White, 0, 1, 0, 1);  // beyond the one quad
     EXPECT_EQ(6u, indexed.GetIndices().size());
+
+    // Past the quads 16-bit indices address, setters write nothing.
+    indexed.ResizeQuads(VertexBufferIndexed::MaxQuads + 1);
+    indexed.SetRectQuad(VertexBufferIndexed::MaxQuads - 1, 0, 0, 1, 1, White);
+    indexed.SetRectQuad(VertexBufferIndexed::MaxQuads, 0, 0, 1, 1, White);
+    const size_t last = size_t(VertexBufferIndexed::MaxQuads) * 6;
+    EXPECT_EQ(65535, indexed.GetIndices()[last - 2]);
+    EXPECT_EQ((std::vector<uint16_t>(6, 0)), std::vector<uint16_t>(indexed.GetIndices().begin() + last,
+                                                                    indexed.GetIndices().end()));
 }
 
 TEST(VertexBufferLayout, RotatedQuads)
