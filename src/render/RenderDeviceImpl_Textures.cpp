@@ -54,6 +54,29 @@ void DropStaleName(T& texture, unsigned generation) {
 
 StageCombine ModulateCurrentTexture() { return {StageOp::Modulate, ARG_CURRENT, ARG_TEXTURE}; }
 
+// After a texture's glTexImage: a failure is logged (out of memory with the
+// memory in use) and frees the new name. False then.
+bool Created(RenderDeviceImpl& device, GLuint name, const char* caller) {
+    const GLenum error = TakeGLError(caller);
+    if (error == GL_NO_ERROR) return true;
+    if (error == GL_OUT_OF_MEMORY)
+        LogErrorCaptioned("Out of video memory", "Used mem:" + IntToString(device.GetUsedVideoMemoryMB()));
+    glDeleteTextures(1, &name);
+    return false;
+}
+
+// The texture takes its new GL name and counts as uploaded. A loader's upload
+// is finished first, so the main context never draws a half-filled texture.
+template <class T>
+void TakeUpload(RenderDeviceImpl& device, T& texture, GLuint name, int64_t bytes, bool loader) {
+    if (loader) glFinish();
+    texture.deviceTexture = name;
+    texture.deviceGeneration = device.GetDeviceGeneration();
+    texture.deviceBytes = bytes;
+    device.AddVideoMemory(bytes);
+    texture.uploaded = true;
+}
+
 // A 3D picture read from a DDS volume file: level 0 only, 32-bit A8R8G8B8 /
 // X8R8G8B8 or 8-bit luminance.
 struct VolumePicture {
@@ -485,11 +508,11 @@ void RenderDeviceImpl::Upload(Texture* texture) {
             const std::size_t size = DxtLevelBytes(lw, lh, blockBytes);
             if (offset + size > kDecodeBufferSize) break;
             level.assign(decodeBuffer + offset, decodeBuffer + offset + size);
-            offset += size;
             FlipDxtLevel(level.data(), lw, lh, image.compressedFormat);
             glCompressedTexImage2D(GL_TEXTURE_2D, l, DxtGLFormat(image.compressedFormat), lw, lh, 0, GLsizei(size),
                                    level.data());
             if (TakeGLError("RenderDeviceImpl::Upload, 2") != GL_NO_ERROR) break;
+            offset += size;
             ++filled;
         }
         if (filled == 0) {
@@ -497,12 +520,7 @@ void RenderDeviceImpl::Upload(Texture* texture) {
             return;
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, filled - 1);
-        if (!d.OnMainThread()) glFinish();
-        texture->deviceTexture = name;
-        texture->deviceGeneration = GetDeviceGeneration();
-        texture->deviceBytes = int64_t(offset);
-        AddVideoMemory(texture->deviceBytes);
-        texture->uploaded = true;
+        TakeUpload(*this, *texture, name, int64_t(offset), !d.OnMainThread());
         return;
     }
 
@@ -526,20 +544,8 @@ void RenderDeviceImpl::Upload(Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     ApplySampler(GL_TEXTURE_2D, texture->filter, texture->addressMode);
     glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, w, h, 0, format.format, format.type, decodeBuffer);
-    const GLenum error = TakeGLError(texture->dynamic ? "RenderDeviceImpl::Upload, 1" : "Create Texture: ");
-    if (error == GL_OUT_OF_MEMORY)
-        LogErrorCaptioned("Out of video memory", "Used mem:" + IntToString(GetUsedVideoMemoryMB()));
-    if (error != GL_NO_ERROR) {
-        glDeleteTextures(1, &name);
-        return;
-    }
-    // A loader's texture must be complete before the main context draws it.
-    if (!d.OnMainThread()) glFinish();
-    texture->deviceTexture = name;
-    texture->deviceGeneration = GetDeviceGeneration();
-    texture->deviceBytes = int64_t(bytes);
-    AddVideoMemory(texture->deviceBytes);
-    texture->uploaded = true;
+    if (Created(*this, name, texture->dynamic ? "RenderDeviceImpl::Upload, 1" : "Create Texture: "))
+        TakeUpload(*this, *texture, name, int64_t(bytes), !d.OnMainThread());
 }
 
 void RenderDeviceImpl::ReleaseTexture(Texture* texture) {
@@ -637,19 +643,8 @@ void RenderDeviceImpl::UploadVolumeTexture(VolumeTexture* texture) {
     ApplySampler(GL_TEXTURE_3D, texture->filter, texture->addressMode);
     glTexImage3D(GL_TEXTURE_3D, 0, picture.internalFormat, picture.width, picture.height, picture.depth, 0,
                  picture.format, picture.type, picture.pixels.data());
-    const GLenum glError = TakeGLError("RenderDeviceImpl::Upload, 1");
-    if (glError == GL_OUT_OF_MEMORY)
-        LogErrorCaptioned("Out of video memory", "Used mem:" + IntToString(GetUsedVideoMemoryMB()));
-    if (glError != GL_NO_ERROR) {
-        glDeleteTextures(1, &name);
-        return;
-    }
-    if (!d.OnMainThread()) glFinish();
-    texture->deviceTexture = name;
-    texture->deviceGeneration = GetDeviceGeneration();
-    texture->deviceBytes = int64_t(picture.pixels.size());
-    AddVideoMemory(texture->deviceBytes);
-    texture->uploaded = true;
+    if (Created(*this, name, "RenderDeviceImpl::Upload, 1"))
+        TakeUpload(*this, *texture, name, int64_t(picture.pixels.size()), !d.OnMainThread());
 }
 
 void RenderDeviceImpl::ReleaseVolumeTexture(VolumeTexture* texture) {
