@@ -155,17 +155,26 @@ TEST_F(VecClass, PropertiesReadAndWrite) {
     EXPECT_THAT(Run("local v = Vec() v.x = 'text'"), HasSubstr("no matching overload of 'x'"));
 }
 
-struct Inner {
+struct Deep {
     int value = 0;
 };
+struct Inner {
+    int value = 0;
+    Deep deep;
+    Deep& GetDeep() { return deep; }
+};
 struct Outer {
+    Outer() { ++alive; }
+    ~Outer() { --alive; }
     Inner inner;
     Inner& GetInner() { return inner; }
     Inner CopyInner() const { return inner; }
+    static inline int alive = 0;
 };
 
 TEST_F(BindTest, ReturnedReferenceChangesTheObjectAndKeepsItAlive) {
-    Bind::Class<Inner>(L, "Inner").def_readwrite("value", &Inner::value);
+    Bind::Class<Deep>(L, "Deep").def_readwrite("value", &Deep::value);
+    Bind::Class<Inner>(L, "Inner").def_readwrite("value", &Inner::value).def("GetDeep", &Inner::GetDeep);
     Bind::Class<Outer>(L, "Outer").constructor<>().def("GetInner", &Outer::GetInner).def("CopyInner", &Outer::CopyInner);
     EXPECT_EQ(Run(R"(
         local o = Outer()
@@ -177,9 +186,16 @@ TEST_F(BindTest, ReturnedReferenceChangesTheObjectAndKeepsItAlive) {
         collectgarbage()
         kept.value = 8   -- the outer object is still alive
         later = kept.value
+        local function DeepOfNew() return Outer():GetInner():GetDeep() end
+        deep = DeepOfNew()   -- a reference of a reference keeps the outer object too
+        collectgarbage()
+        deep.value = 9
     )"), "");
     EXPECT_EQ(Get<int>("seen"), 7);
     EXPECT_EQ(Get<int>("later"), 8);
+    EXPECT_EQ(Outer::alive, 2);
+    EXPECT_EQ(Run("deep = nil kept = nil collectgarbage() collectgarbage()"), "");
+    EXPECT_EQ(Outer::alive, 0);
 }
 
 TEST_F(BindTest, OverloadsAreToldApartByNumberAndString) {

@@ -236,14 +236,15 @@ void push_value(lua_State* L, const T& value) {
 }
 
 // Pushes a function result. A reference to a bound class refers to the object
-// in place and, when it lives inside a script-owned `self`, keeps `self` alive.
+// in place and, when `self` dies with a script value (its own copy, or a
+// reference into one), keeps `self` alive.
 template <class R>
 int push_result(lua_State* L, R&& value) {
     using D = std::remove_cv_t<std::remove_reference_t<R>>;
     if constexpr (std::is_lvalue_reference_v<R> && is_bound_class_v<D>) {
         push_pointer(L, &value);
         const Instance* self = instance_at(L, 1);
-        if (self && self->owned()) keep_alive(L, 1);
+        if (self && self->script_bound()) keep_alive(L, 1);
         return 1;
     } else {
         return Param<R>::push(L, std::forward<R>(value));

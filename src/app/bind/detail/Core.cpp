@@ -230,6 +230,7 @@ void throw_unregistered(lua_State* L, const ClassInfo& info) {
 
 void keep_alive(lua_State* L, int owner) {
     owner = absolute(L, owner);
+    static_cast<Instance*>(lua_touserdata(L, -1))->anchored = true;
     lua_createtable(L, 1, 0);
     lua_pushvalue(L, owner);
     lua_rawseti(L, -2, 1);

@@ -55,9 +55,13 @@ struct Instance {
     virtual const std::shared_ptr<void>* shared() const { return nullptr; }
     // True when the object lives exactly as long as this script value.
     virtual bool owned() const { return false; }
+    // True when the object dies with a script value: its own, or the one a
+    // reference keeps alive (see keep_alive).
+    bool script_bound() const { return owned() || anchored; }
 
     void* ptr;             // the object, as a pointer to `cls`'s type
     const ClassInfo* cls;  // the most-derived registered class known
+    bool anchored = false;  // a reference that keeps its owner alive
 };
 
 // An object the engine owns; the script only refers to it.
@@ -107,7 +111,7 @@ void push_instance(lua_State* L, const ClassInfo& info, A&&... args) {
     lua_setmetatable(L, -2);
 }
 
-// Makes the userdata on top of the stack keep the value at `owner` alive.
+// Makes the instance on top of the stack keep the value at `owner` alive.
 void keep_alive(lua_State* L, int owner);
 
 // One signature of an overloaded function.
