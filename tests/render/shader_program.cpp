@@ -11,6 +11,8 @@
 #include "foundation/Log.h"
 #include "render/DeviceHooks.h"
 #include "render/ShaderProgram.h"
+#include "scenegraph/DeviceBuffer.h"
+#include "scenegraph/VertexLayout.h"
 
 namespace {
 
@@ -126,6 +128,41 @@ void main() {
     program.Unbind();
     EXPECT_EQ(0xFFFF0000u, Pixel(33, 21));
     EXPECT_EQ(0xFF000000u, Pixel(36, 21));
+}
+
+// A skinned mesh feeds its weights and bone index bytes (read as 0..255) to the
+// bound program; the program shows them as its colour.
+TEST_F(ShaderTest, SkinnedMeshFeedsWeightsAndBoneIndices) {
+    Write("skin.vert", R"(#version 120
+attribute vec3 blendWeights;
+attribute vec4 blendIndices;
+void main() {
+    gl_Position = ftransform();
+    gl_FrontColor = vec4(blendIndices.x / 255.0, blendIndices.w / 255.0, blendWeights.y, 1.0);
+})");
+    Render::ShaderProgramGL program;
+    ASSERT_TRUE(program.Load(dir_ + "/skin.hlsl", ""));
+    struct SkinnedVertex {
+        float x, y, z, weights[3];
+        uint8_t bones[4];
+        float nx, ny, nz, u, v;
+    };
+    static_assert(sizeof(SkinnedVertex) == 48, "layout 0x111C");
+    auto buffer = device->CreateDeviceVertexBuffer(SceneGraph::FVF_SKINNED_MESH, 48, 3);
+    ASSERT_TRUE(buffer);
+    auto* v = buffer->LockAs<SkinnedVertex>();
+    ASSERT_TRUE(v);
+    const float xy[3][2] = {{50, 50}, {150, 50}, {100, 150}};
+    for (int i = 0; i < 3; ++i) v[i] = {xy[i][0], xy[i][1], 0, {0.25f, 0.5f, 0.25f}, {51, 7, 9, 204}, 0, 0, 1, 0, 0};
+    buffer->Unlock();
+    program.Upload();
+    program.Bind();
+    device->DrawDeviceBuffer(Render::PRIMITIVE_TRIANGLES, buffer);
+    program.Unbind();
+    const uint32_t p = Pixel(100, 80);
+    EXPECT_NEAR(51, int(p >> 16 & 0xFF), 1);
+    EXPECT_NEAR(204, int(p >> 8 & 0xFF), 1);
+    EXPECT_NEAR(128, int(p & 0xFF), 1);
 }
 
 TEST_F(ShaderTest, SkinningNeedsProgramsTheBoneLimitAndTheDefaultShader) {
