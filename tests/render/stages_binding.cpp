@@ -74,6 +74,19 @@ TEST_F(BindingTest, RepeatedBindChangesNothingUntilAnotherStageZeroBind) {
     EXPECT_EQ(waiting.get(), device->GetBoundTexture());
 }
 
+// At stage 1 the repeat is skipped while the texture is bound at stage 0; a
+// stage-0 bind in between makes the next stage-1 bind set it again.
+TEST_F(BindingTest, RepeatedBindAtStageOneSetsItOnce) {
+    auto waiting = GroupTexture("Common");  // every bind that sets it asks for the group
+    waiting->Bind(0, 0);
+    waiting->Bind(1, 2);
+    waiting->Bind(1, 2);
+    EXPECT_EQ(2u, groups_.size());
+    waiting->Bind(0, 0);
+    waiting->Bind(1, 2);
+    EXPECT_EQ(4u, groups_.size());
+}
+
 TEST_F(BindingTest, WithoutTheHookAGroupedTextureUploadsItself) {
     Render::SetGroupUploadHook(nullptr);
     auto texture = GroupTexture("Common");
