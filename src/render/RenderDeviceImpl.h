@@ -370,6 +370,9 @@ private:
     void PutOnStage(int stage, unsigned name, unsigned glTarget, uint32_t combineMode, int filter, int addressMode);
     // On-demand upload of a texture bound before its upload.
     void UploadOnBind(Texture* texture, bool groupAlways);
+    // Frees a texture's GL name (only with a current context of the binding it
+    // was made under), takes it off the stages and uncounts its memory.
+    void FreeDeviceTexture(unsigned& name, unsigned generation, int64_t& bytes);
     // While a program is bound, feeds its skinning inputs from the vertex buffer
     // bound as GL_ARRAY_BUFFER: weightCount floats from byte 12 and four bone
     // index bytes at boneIndexOffset. Draws of skinned meshes call the first

@@ -548,26 +548,29 @@ void RenderDeviceImpl::Upload(Texture* texture) {
         TakeUpload(*this, *texture, name, int64_t(bytes), !d.OnMainThread());
 }
 
+void RenderDeviceImpl::FreeDeviceTexture(unsigned& name, unsigned generation, int64_t& bytes) {
+    StageData& d = *stage_;
+    if (name == 0) return;
+    if (Platform::HasCurrentGLContext() && generation == GetDeviceGeneration()) {
+        if (d.OnMainThread()) {
+            for (int s = 0; s < kStageCount; ++s) {
+                if (d.stageTexture[s] == name) d.stageTexture[s] = 0;
+                if (d.appliedTexture[s] == name) d.appliedValid = false;
+            }
+        } else {
+            d.bindingsStale = true;  // the main context may still hold the name
+        }
+        glDeleteTextures(1, &name);
+    }
+    AddVideoMemory(-bytes);
+    bytes = 0;
+    name = 0;
+}
+
 void RenderDeviceImpl::ReleaseTexture(Texture* texture) {
     StageData& d = *stage_;
     if (texture == nullptr) return;
-    const unsigned name = texture->deviceTexture;
-    if (name != 0) {
-        if (Platform::HasCurrentGLContext() && texture->deviceGeneration == GetDeviceGeneration()) {
-            if (d.OnMainThread()) {
-                for (int s = 0; s < kStageCount; ++s) {
-                    if (d.stageTexture[s] == name) d.stageTexture[s] = 0;
-                    if (d.appliedTexture[s] == name) d.appliedValid = false;
-                }
-            } else {
-                d.bindingsStale = true;
-            }
-            glDeleteTextures(1, &name);
-        }
-        AddVideoMemory(-texture->deviceBytes);
-        texture->deviceBytes = 0;
-        texture->deviceTexture = 0;
-    }
+    FreeDeviceTexture(texture->deviceTexture, texture->deviceGeneration, texture->deviceBytes);
     if (d.stage0Texture == texture) {
         texture->bound = false;
         d.stage0Texture = nullptr;
@@ -650,21 +653,7 @@ void RenderDeviceImpl::UploadVolumeTexture(VolumeTexture* texture) {
 void RenderDeviceImpl::ReleaseVolumeTexture(VolumeTexture* texture) {
     StageData& d = *stage_;
     if (texture == nullptr) return;
-    if (texture->deviceTexture != 0) {
-        if (Platform::HasCurrentGLContext() && texture->deviceGeneration == GetDeviceGeneration()) {
-            if (d.OnMainThread()) {
-                for (int s = 0; s < kStageCount; ++s)
-                    if (d.stageTexture[s] == texture->deviceTexture) d.stageTexture[s] = 0;
-                d.appliedValid = false;
-            } else {
-                d.bindingsStale = true;
-            }
-            glDeleteTextures(1, &texture->deviceTexture);
-        }
-        AddVideoMemory(-texture->deviceBytes);
-        texture->deviceBytes = 0;
-        texture->deviceTexture = 0;
-    }
+    FreeDeviceTexture(texture->deviceTexture, texture->deviceGeneration, texture->deviceBytes);
     if (d.stage0Volume == texture) {
         texture->bound = false;
         d.stage0Volume = nullptr;
