@@ -127,12 +127,12 @@ void RenderDeviceImpl::Reset(bool windowed, int width, int height)
     BeforeReset();
     if (!window_)
         return;
+    // The main window has already switched mode and size; the size given is the
+    // new back buffer (drawable pixels, which differ from window units on HiDPI
+    // screens), so the window itself is left alone here.
     windowWidth_ = width;
     windowHeight_ = height;
     windowed_ = windowed;
-    window_->SetFullScreen(!windowed);
-    if (windowed)
-        window_->SetWindowSize(width, height);
     window_->SetSwapInterval(swapInterval_);
 
     SetDefaultRenderStates();

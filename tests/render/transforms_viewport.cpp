@@ -60,6 +60,21 @@ TEST_F(DeviceTest, LetterBoxInFullScreenOnly)
     device->Begin2D();
 }
 
+// Reset is told the new back buffer in drawable pixels; the window has already
+// been placed by the main window, so a reset must not resize it (on a HiDPI
+// screen that would grow the window at every reset).
+TEST_F(DeviceTest, ResetLeavesTheWindowAlone)
+{
+    const Platform::WindowSize before = window_->GetWindowSize();
+    device->Reset(true, 2 * Width, 2 * Height);
+    const Platform::WindowSize after = window_->GetWindowSize();
+    EXPECT_EQ(before.width, after.width);
+    EXPECT_EQ(before.height, after.height);
+    EXPECT_FALSE(window_->IsFullScreen());
+    ExpectViewport(IRect(0, 0, 2 * Width, 2 * Height), device->GetViewport());
+    device->Reset(true, Width, Height);
+}
+
 // The viewport's y counts from the top of the target, as the engine's layouts expect.
 TEST_F(DeviceTest, ViewportInPixels)
 {
