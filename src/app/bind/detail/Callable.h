@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "app/bind/detail/Convert.h"
@@ -37,10 +38,14 @@ struct CallableTraits<R (C::*)(A...) const> : Signature<R, const C&, A...> {};
 template <class R, class C, class... A>
 struct CallableTraits<R (C::*)(A...) const noexcept> : Signature<R, const C&, A...> {};
 
-// For a lambda, &F::operator() is a member function of the closure type; the
-// closure itself is not a script argument.
+// Function and member function pointers as they are; for a lambda,
+// &F::operator() is a member function of the closure type, and the closure
+// itself is not a script argument.
+template <class F, class = void>
+struct FunctionTraits : CallableTraits<F> {};
+
 template <class F>
-struct FunctionTraits {
+struct FunctionTraits<F, std::void_t<decltype(&F::operator())>> {
     using Member = CallableTraits<decltype(&F::operator())>;
     template <class Tuple>
     struct DropFirst;
@@ -51,19 +56,6 @@ struct FunctionTraits {
     using Result = typename Member::Result;
     using Args = typename DropFirst<typename Member::Args>::type;
 };
-template <class R, class... A>
-struct FunctionTraits<R (*)(A...)> : CallableTraits<R (*)(A...)> {};
-template <class R, class... A>
-struct FunctionTraits<R (*)(A...) noexcept> : CallableTraits<R (*)(A...) noexcept> {};
-template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...)> : CallableTraits<R (C::*)(A...)> {};
-template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) noexcept> : CallableTraits<R (C::*)(A...) noexcept> {};
-template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) const> : CallableTraits<R (C::*)(A...) const> {};
-template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) const noexcept>
-    : CallableTraits<R (C::*)(A...) const noexcept> {};
 
 template <class T>
 constexpr bool injected_v = is_injected<std::remove_cv_t<std::remove_reference_t<T>>>::value;
