@@ -81,6 +81,8 @@ LuaThread::~LuaThread() {
     parent_ = nullptr;
     luaThreadManager.TakeOut(this);
     ReleaseNow();
+    // A script may still hold the coroutine; it belongs to no thread now.
+    environment_.set("_thread", Bind::Object());
     body_ = Bind::Object();
 }
 
@@ -230,7 +232,6 @@ void LuaThread::ReleaseNow() {
         ref_ = 0;
     }
     coroutine_ = nullptr;
-    environment_ = Bind::Object();
     started_ = false;
 }
 

@@ -106,6 +106,15 @@ TEST_F(LuaThreads, LastReferenceCollectedInsideAnotherThread) {
     EXPECT_TRUE(luaThreadManager.isEmpty());
 }
 
+TEST_F(LuaThreads, CoroutineKeptByAScriptOutlivesItsThread) {
+    Lua_DoString("t = RunLuaThread(function() co = coroutine.running() end)");
+    Frames(2, 0.1f);
+    EXPECT_THAT(Lua_ValueToText(Global("co")), StartsWith("Thread("));  // finished, not yet destroyed
+    Lua_DoString("t = nil collectgarbage()");
+    EXPECT_EQ(Lua_ValueToText(Global("co")), "");  // belongs to no thread any more
+    Lua_DoString("co = nil");
+}
+
 TEST_F(LuaThreads, ChildrenRunUnderTheirParentAndEndWithIt) {
     Lua_DoString(R"(
         childTicks = 0
