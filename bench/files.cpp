@@ -2,7 +2,6 @@
 // and looking up 1,000 names in the tar packs versus std::ifstream and a hash set.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "foundation/FileStream.h"
 #include "foundation/PackedTextures.h"
 #include "foundation/StringUtils.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -38,16 +38,14 @@ void AppendTarMember(std::string& tar, const std::string& name, const std::strin
 // A working folder holding "bench.tar" (the big file and 1,000 small entries)
 // and the big file on disk, made once per run and removed at exit.
 struct Fixture {
-    fs::path folder;
+    testsupport::TempFolder folder{"vantorel-bench-"};
     std::vector<std::string> names;  // as data would write them: mixed case, backslashes
 
     Fixture()
     {
-        std::string pattern = (fs::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!folder.Made())
             std::abort();
-        folder = pattern;
-        fs::current_path(folder);
+        fs::current_path(folder.Path());
 
         std::string big(kFileSize, '\0');
         for (std::size_t i = 0; i < big.size(); ++i)
@@ -64,11 +62,6 @@ struct Fixture {
         tar.append(1024, '\0');
         std::ofstream("bench.tar", std::ios::binary) << tar;
         PackedTextures::Instance();
-    }
-    ~Fixture()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 };
 

@@ -1,29 +1,26 @@
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Utf8CharRange.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
 // One time-stamped line: build, open, append, close.
 void BM_LogLine(benchmark::State& state)
 {
-    std::string dir = (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    const testsupport::TempFolder dir("vantorel-bench-");
+    if (!dir.Made()) {
         state.SkipWithError("no temporary folder");
         return;
     }
     Log log;
-    log.Open(dir + "/log.htm", true);
+    log.Open(dir / "log.htm", true);
     const std::string text = "Texture not found: textures/menu/background_<2>.png";
     for (auto _ : state)
         log.WriteError("Resource", text);
     log.Close();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LogLine);
 

@@ -2,15 +2,13 @@
 
 #include "foundation/Log.h"
 #include "foundation/VariableSet.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace {
 
@@ -65,15 +63,13 @@ class FactoryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() / ("factory_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        Log::Instance().Open((dir_ / "log.htm").string(), true);
+        ASSERT_TRUE(dir_.Made());
+        Log::Instance().Open(dir_ / "log.htm", true);
         logSizeAtStart_ = LogText().size();
     }
     void TearDown() override
     {
         Log::Instance().Close();
-        std::filesystem::remove_all(dir_);
     }
     std::string LogText() const
     {
@@ -84,7 +80,7 @@ protected:
     }
     std::string NewLogText() const { return LogText().substr(logSizeAtStart_); }
 
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_{"vantorel-factory-"};
     std::size_t logSizeAtStart_ = 0;
 };
 

@@ -1,12 +1,12 @@
 #include "app/KeyMap.h"
 #include "app/LuaRuntime.h"
 #include "foundation/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -49,28 +49,25 @@ TEST(KeyMapRead, OnlyTheFirstCharacterNamesTheKeyAndLaterEntriesWin) {
 class KeyMapFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vantorel-keymap-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
+        ASSERT_TRUE(folder_.Made());
         ASSERT_NE(nullptr, getcwd(previous_, sizeof(previous_)));
-        ASSERT_EQ(0, chdir(folder_.c_str()));
-        Log::Instance().Open(folder_ + "/log.htm", true);
+        ASSERT_EQ(0, chdir(folder_.Path().c_str()));
+        Log::Instance().Open(folder_ / "log.htm", true);
     }
     void TearDown() override {
         Log::Instance().Close();
         EXPECT_EQ(0, chdir(previous_));
-        std::system(("rm -rf '" + folder_ + "'").c_str());
     }
     void Write(const char* text) {
         std::ofstream("KeyMap.xml") << text;
     }
     std::string LogText() const {
-        std::ifstream in(folder_ + "/log.htm");
+        std::ifstream in(folder_ / "log.htm");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    std::string folder_;
+    testsupport::TempFolder folder_{"vantorel-keymap-"};
     char previous_[4096] = {};
 };
 

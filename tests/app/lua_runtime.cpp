@@ -56,7 +56,7 @@ TEST_F(LuaRuntime, LanguageFolderIsTriedBeforeThePlainPath) {
 TEST_F(LuaRuntime, NamesFromDataMatchTheDiskInAnyCase) {
     WriteFile("Scripts/Mixed.lua", "mixed = true");
     // By absolute path: the file layer caches folder listings by name.
-    Lua_RunFile((dir_ / "scripts\\MIXED.lua").string());
+    Lua_RunFile(dir_ / "scripts\\MIXED.lua");
     EXPECT_TRUE(GlobalAs<bool>("mixed"));
 }
 

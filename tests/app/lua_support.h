@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "app/LuaThreadManager.h"
 #include "app/luathread_bindings.h"
 #include "foundation/Log.h"
+#include "support/TempFolder.h"
 
 // One interpreter per test program (the runtime never closes it) with the
 // script-thread API, and a log in a temporary folder that every test starts
@@ -28,13 +28,10 @@ protected:
     }
 
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vantorel-lua-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        ASSERT_TRUE(dir_.Made());
         saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);  // script chunk names stay short
-        Log::Instance().Open((dir_ / "log.htm").string(), true);
+        std::filesystem::current_path(dir_.Path());  // script chunk names stay short
+        Log::Instance().Open(dir_ / "log.htm", true);
     }
 
     void TearDown() override {
@@ -42,8 +39,6 @@ protected:
         luaThreadManager.Update(0.0f);
         Log::Instance().Close();
         std::filesystem::current_path(saved_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     void WriteFile(const std::string& name, const std::string& text) const {
@@ -53,7 +48,7 @@ protected:
     }
 
     // The texts of the log's lines, unescaped.
-    std::vector<std::string> LogLines() const { return ReadLogLines((dir_ / "log.htm").string()); }
+    std::vector<std::string> LogLines() const { return ReadLogLines(dir_ / "log.htm"); }
 
     static std::vector<std::string> ReadLogLines(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -86,6 +81,6 @@ protected:
         return Bind::cast<T>(Global(name));
     }
 
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_{"vantorel-lua-"};
     std::filesystem::path saved_;
 };

@@ -2,18 +2,17 @@
 #include "foundation/FRect.h"
 #include "foundation/IRect.h"
 #include "foundation/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <rapidxml/rapidxml.hpp>
 #include <tinyxml.h>
 
-#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 void PrintTo(const Color& c, std::ostream* os) { *os << '(' << +c.r << ", " << +c.g << ", " << +c.b << ", " << +c.a << ')'; }
 void PrintTo(const IRect& r, std::ostream* os) { *os << '(' << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ')'; }
@@ -89,15 +88,16 @@ TEST(ColorRectTypes, RectangleConversions)
 
 TEST(ColorRectTypes, RectangleWithMissingAttributesIsLogged)
 {
-    const auto logPath = std::filesystem::temp_directory_path() / ("rect_log_" + std::to_string(getpid()) + ".htm");
-    Log::Instance().Open(logPath.string(), true);
+    const testsupport::TempFolder dir("vantorel-rect-");
+    ASSERT_TRUE(dir.Made());
+    const std::string logPath = dir / "log.htm";
+    Log::Instance().Open(logPath, true);
     const TiXmlElement partial = TinyElement(R"(x="7" height="oops")");
     EXPECT_EQ(IRect(&partial), IRect(7, 0, 0, 0));
     Log::Instance().Close();
     std::ifstream file(logPath);
     std::stringstream text;
     text << file.rdbuf();
-    std::filesystem::remove(logPath);
     EXPECT_NE(text.str().find("attribute \"width\""), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("attribute \"height\""), std::string::npos);
     EXPECT_EQ(text.str().find("attribute \"x\""), std::string::npos);

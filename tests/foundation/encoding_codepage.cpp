@@ -1,14 +1,11 @@
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -63,9 +60,9 @@ TEST(CodePageTest, WideTextIsUtf16)
 
 TEST(CodePageTest, UnknownPageGivesEmptyTextAndOneLogLine)
 {
-    std::string dir = (fs::temp_directory_path() / "vantorel-enc-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string path = dir + "/log.htm";
+    const testsupport::TempFolder dir("vantorel-enc-");
+    ASSERT_TRUE(dir.Made());
+    const std::string path = dir / "log.htm";
     Log::Instance().Open(path, true);
 
     EXPECT_EQ(CodePageToUtf8("abc", 12345), "");
@@ -82,7 +79,6 @@ TEST(CodePageTest, UnknownPageGivesEmptyTextAndOneLogLine)
     for (std::size_t pos = 0; (pos = log.find("ERROR : ", pos)) != std::string::npos; ++pos)
         ++lines;
     EXPECT_EQ(lines, 2u);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,19 +3,19 @@
 // Temporary folders, small files, tar packs and log capture for the file layer's tests.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "foundation/LanguageSettings.h"
 #include "foundation/Log.h"
+#include "support/TempFolder.h"
 
 namespace files_test {
 
@@ -36,29 +36,15 @@ inline void WriteFile(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A fresh folder, removed again at the end.
-class TempDir {
+// A fresh folder, removed again at the end; the fixtures below cannot assert,
+// so a folder that cannot be made throws.
+class TempDir : public testsupport::TempFolder {
 public:
-    TempDir()
+    TempDir() : TempFolder("vantorel-files-")
     {
-        std::string pattern = (fs::temp_directory_path() / "vantorel-files-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!Made())
             throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
     }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
 };
 
 // Works inside a fresh folder while it lives.

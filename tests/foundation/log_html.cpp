@@ -1,5 +1,6 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBoxSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,9 @@ class LogFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "vantorel-log-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "log.htm").string();
+        ASSERT_TRUE(dir_.Made());
+        path_ = dir_ / "log.htm";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::string Read() const
     {
@@ -67,7 +65,7 @@ protected:
         return lines;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder dir_{"vantorel-log-"};
     std::string path_;
 };
 
@@ -144,7 +142,7 @@ TEST_F(LogFile, LifecycleOfTheFile)
     EXPECT_EQ(Read(), firstRun + kHeader + kBlack + "2</Font><BR>" + kFooter);
 
     Log unwritable;
-    unwritable.Open((dir_ / "missing" / "log.htm").string(), true);
+    unwritable.Open(dir_ / "missing/log.htm", true);
     unwritable.Write("dropped");
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }

@@ -86,7 +86,7 @@ TEST_F(TarPacks, ABrokenPackLeavesTheGoodOneMounted)
 {
     LogCapture log;
     WriteFile(dir / "broken.tar", "not a tar at all");
-    fs::create_directory(dir.Path() / "folder.tar");
+    fs::create_directory(dir / "folder.tar");
     EXPECT_FALSE(packs.MountTar(dir / "broken.tar", 1));
     EXPECT_FALSE(packs.IsLoaded());
     EXPECT_FALSE(packs.MountTar(dir / "folder.tar", 1));

@@ -1,4 +1,5 @@
 #include "platform/CrashHandler.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +70,10 @@ const CrashCase kCases[] = {
 class CrashHandlerTest : public ::testing::TestWithParam<CrashCase> {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vantorel-crash-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = std::string(pattern) + "/";
+        ASSERT_TRUE(temp_.Made());
+        folder_ = temp_.PathWithSlash();
     }
-    void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
+    testsupport::TempFolder temp_{"vantorel-crash-"};
     std::string folder_;
 };
 
@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrashHandlerTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CrashCase>& info) { return info.param.name; });
 
 TEST(CrashHandlerAddress, FaultAddressIsSixteenUpperCaseHexDigits) {
-    char pattern[] = "/tmp/vantorel-crash-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    const std::string folder = std::string(pattern) + "/";
+    const testsupport::TempFolder temp("vantorel-crash-");
+    ASSERT_TRUE(temp.Made());
+    const std::string folder = temp.PathWithSlash();
     const pid_t child = fork();
     if (child == 0) {
         Platform::InstallCrashHandler(folder, folder + "log.htm");
@@ -144,7 +144,6 @@ TEST(CrashHandlerAddress, FaultAddressIsSixteenUpperCaseHexDigits) {
     const std::string text = ReadFile(folder + "log.htm");
     EXPECT_NE(std::string::npos, text.find(">Exception adress : 00000000000ABCD0</Font>")) << text;
     EXPECT_NE(std::string::npos, text.find(">Exception flags : 1</Font>")) << text;  // SEGV_MAPERR
-    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace

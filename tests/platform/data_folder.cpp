@@ -1,4 +1,5 @@
 #include "platform/DataFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,18 @@ protected:
             saved_[i] = value ? value : "";
             hadValue_[i] = value != nullptr;
         }
-        char pattern[] = "/tmp/vantorel-data-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        temp_ = pattern;
+        ASSERT_TRUE(temp_.Made());
     }
     void TearDown() override {
         for (std::size_t i = 0; i < 3; ++i) {
             if (hadValue_[i]) setenv(kNames[i], saved_[i].c_str(), 1);
             else unsetenv(kNames[i]);
         }
-        std::system(("rm -rf '" + temp_ + "'").c_str());
     }
     static constexpr const char* kNames[3] = {"VANTOREL_DATA_DIR", "XDG_DATA_HOME", "HOME"};
     std::string saved_[3];
     bool hadValue_[3] = {};
-    std::string temp_;
+    testsupport::TempFolder temp_{"vantorel-data-"};
 };
 
 TEST_F(DataFolderTest, OverrideThenXdgDataHomeThenHome) {
@@ -51,7 +49,7 @@ TEST_F(DataFolderTest, OverrideThenXdgDataHomeThenHome) {
 }
 
 TEST_F(DataFolderTest, CreatesThePrivateFolderWithItsSubFolders) {
-    const std::string root = temp_ + "/Korvane Entertainment/Vantorel/";
+    const std::string root = temp_ / "Korvane Entertainment/Vantorel/";
     ASSERT_TRUE(Platform::CreateDataFolders(root));
     ASSERT_TRUE(Platform::CreateDataFolders(root));  // existing folders are passed over
     for (const char* sub : {"", "ScreenShots", "Log", "Log/CommonLog", "CRASHDUMP"}) {
@@ -65,7 +63,7 @@ TEST_F(DataFolderTest, CreatesThePrivateFolderWithItsSubFolders) {
 }
 
 TEST_F(DataFolderTest, ReportsAFolderThatCannotBeMade) {
-    const std::string file = temp_ + "/plain-file";
+    const std::string file = temp_ / "plain-file";
     std::fclose(std::fopen(file.c_str(), "w"));
     EXPECT_FALSE(Platform::CreateDataFolders(file + "/Vantorel/"));
 }

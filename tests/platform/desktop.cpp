@@ -2,21 +2,21 @@
 #include "foundation/MessageBoxSink.h"
 #include "platform/MessageBox.h"
 #include "platform/ShellOpen.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 TEST(DesktopOpen, OnlyExistingRegularFilesAndWebAddressesArePassedOn) {
-    char pattern[] = "/tmp/vantorel-open-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    const std::string folder = pattern;
-    const std::string file = folder + "/manual.pdf";
+    const testsupport::TempFolder temp("vantorel-open-");
+    ASSERT_TRUE(temp.Made());
+    const std::string& folder = temp.Path();
+    const std::string file = temp / "manual.pdf";
     std::fclose(std::fopen(file.c_str(), "w"));
     const struct {
         std::string target;
@@ -37,7 +37,6 @@ TEST(DesktopOpen, OnlyExistingRegularFilesAndWebAddressesArePassedOn) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.openable, Platform::IsOpenableTarget(c.target)) << c.target;
     EXPECT_FALSE(Platform::OpenWithDesktop(folder));
-    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST(MessageBoxes, HeadlessSinkReturnsAtOnceAfterTheLogLine) {

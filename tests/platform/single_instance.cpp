@@ -1,4 +1,5 @@
 #include "platform/SingleInstanceGuard.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -18,11 +18,9 @@ const char kName[] = "Vantorel-B64E04A4-5333-4DFF-AFB7-527DF1CD78BD";
 class SingleInstance : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vantorel-instance-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        folder_ = pattern;
+        ASSERT_TRUE(temp_.Made());
+        folder_ = temp_.Path();
     }
-    void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
 
     // A second process that starts like the game: guard, search, exit code 0 when it ends.
     pid_t StartSecondProcess() {
@@ -40,7 +38,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string folder_;
+    testsupport::TempFolder temp_{"vantorel-instance-"};
+    std::string folder_;  // the guards' data folder, somewhere inside temp_
 };
 
 TEST_F(SingleInstance, SecondProcessAsksTheFirstToComeForwardAndExits) {

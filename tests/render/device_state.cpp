@@ -5,12 +5,9 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "foundation/Log.h"
 #include "render/GLErrorCheck.h"
@@ -20,13 +17,13 @@
 #include "scenegraph/Light.h"
 #include "scenegraph/Material.h"
 #include "scenegraph/VertexLayout.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 using Render::device;
 using Render::RenderDeviceImpl;
 using V = math::Vector3;
-namespace fs = std::filesystem;
 
 TEST(DeviceDefaults, BeforeAWindowIsBound)
 {
@@ -141,16 +138,14 @@ class LoggedDeviceTest : public DeviceTest {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("vantorel_device_log_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        Log::Instance().Open((dir_ / "log.htm").string(), true);
+        ASSERT_TRUE(dir_.Made());
+        Log::Instance().Open(dir_ / "log.htm", true);
         DeviceTest::SetUp();
     }
     void TearDown() override
     {
         DeviceTest::TearDown();
         Log::Instance().Close();
-        fs::remove_all(dir_);
     }
     std::string LogText() const
     {
@@ -159,7 +154,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir_;
+    testsupport::TempFolder dir_{"vantorel-device-"};
 };
 
 TEST_F(LoggedDeviceTest, ResultLogAndAdapterLines)
@@ -182,8 +177,8 @@ TEST_F(LoggedDeviceTest, ResultLogAndAdapterLines)
 TEST_F(LoggedDeviceTest, FrameSavedAsPng)
 {
     FillRect(0, 0, 10, 10, 0xFFFF0000u);
-    const fs::path file = dir_ / "frame.png";
-    ASSERT_TRUE(Render::SaveFramePng(Render::ReadFrame(), file.string()));
+    const std::string file = dir_ / "frame.png";
+    ASSERT_TRUE(Render::SaveFramePng(Render::ReadFrame(), file));
     std::ifstream in(file, std::ios::binary);
     char signature[8] = {};
     in.read(signature, 8);
@@ -375,7 +370,7 @@ void main() {
 })";
     std::ofstream(dir_ / "skin.frag") << "#version 120\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }";
     Render::ShaderProgramGL program;
-    ASSERT_TRUE(program.Load((dir_ / "skin.vs").string(), (dir_ / "skin.ps").string()));
+    ASSERT_TRUE(program.Load(dir_ / "skin.vs", dir_ / "skin.ps"));
     program.Upload();
     const float offsets[12] = {0, 300, 0, 0, 0, 300, 0, 0, 200, 0, 0, 0};
 

@@ -1,9 +1,7 @@
 // GLSL programs standing for the data's shader files: building, constants by
 // name, binding, failures and the skinning check.
 #include <epoxy/gl.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +11,7 @@
 #include "render/ShaderProgram.h"
 #include "scenegraph/DeviceBuffer.h"
 #include "scenegraph/VertexLayout.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -33,33 +32,30 @@ class ShaderTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        char pattern[] = "/tmp/vantorel-shader-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
-        Log::Instance().Open(dir_ + "/log.htm", true);
+        ASSERT_TRUE(dir_.Made());
+        Log::Instance().Open(dir_ / "log.htm", true);
     }
     void TearDown() override {
         Log::Instance().Close();
-        std::filesystem::remove_all(dir_);
         Render::SetHasShaderHook(nullptr);
         DeviceTest::TearDown();
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ + "/" + name) << text; }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
     std::string LogText() const {
-        std::ifstream file(dir_ + "/log.htm");
+        std::ifstream file(dir_ / "log.htm");
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
     }
 
-    std::string dir_;
+    testsupport::TempFolder dir_{"vantorel-shader-"};
 };
 
 TEST_F(ShaderTest, ProgramDrawsWithItsNamedConstants) {
     Write("tinted.vert", kVertex);
     Write("tinted.frag", kFragment);
     Render::ShaderProgramGL program;
-    ASSERT_TRUE(program.Load(dir_ + "/tinted.hlsl", dir_ + "/tinted.hlsl"));
+    ASSERT_TRUE(program.Load(dir_ / "tinted.hlsl", dir_ / "tinted.hlsl"));
     EXPECT_TRUE(program.HasVertexConstant("offset"));
     EXPECT_FALSE(program.HasVertexConstant("tint"));
     EXPECT_TRUE(program.HasPixelConstant("tint"));
@@ -96,13 +92,13 @@ TEST_F(ShaderTest, ProgramDrawsWithItsNamedConstants) {
 
 TEST_F(ShaderTest, MissingOrBrokenFilesFailWithTheCompilersLog) {
     Render::ShaderProgramGL missing;
-    EXPECT_FALSE(missing.Load(dir_ + "/absent.hlsl", ""));
-    EXPECT_NE(std::string::npos, LogText().find("Loading shader file " + dir_ + "/absent.vert"));
+    EXPECT_FALSE(missing.Load(dir_ / "absent.hlsl", ""));
+    EXPECT_NE(std::string::npos, LogText().find("Loading shader file " + (dir_ / "absent.vert")));
     EXPECT_NE(std::string::npos, LogText().find("Shader Failed!"));
 
     Write("broken.frag", "#version 120\nvoid main() { gl_FragColor = undefinedThing; }\n");
     Render::ShaderProgramGL broken;
-    EXPECT_FALSE(broken.Load("", dir_ + "/broken.hlsl"));
+    EXPECT_FALSE(broken.Load("", dir_ / "broken.hlsl"));
     EXPECT_NE(std::string::npos, LogText().find("undefinedThing"));
     EXPECT_EQ(0u, broken.GetProgram());
     broken.Bind();  // no program: the fixed-function path stays
@@ -118,7 +114,7 @@ void main() {
     gl_FrontColor = gl_Color;
 })");
     Render::ShaderProgramGL program;
-    ASSERT_TRUE(program.Load(dir_ + "/clipped.hlsl", ""));
+    ASSERT_TRUE(program.Load(dir_ / "clipped.hlsl", ""));
     program.Upload();
     program.Bind();
     device->Translate(math::Vector3(5, 0, 0));  // the planes follow the world
@@ -141,7 +137,7 @@ void main() {
     gl_FrontColor = vec4(blendIndices.x / 255.0, blendIndices.w / 255.0, blendWeights.y, 1.0);
 })");
     Render::ShaderProgramGL program;
-    ASSERT_TRUE(program.Load(dir_ + "/skin.hlsl", ""));
+    ASSERT_TRUE(program.Load(dir_ / "skin.hlsl", ""));
     struct SkinnedVertex {
         float x, y, z, weights[3];
         uint8_t bones[4];

@@ -1,15 +1,13 @@
 // Texture uploads in every layout the device takes, read back as pixels.
 #include <png.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "texture_helpers.h"
 #include "render/TextureFormat.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -173,21 +171,15 @@ TEST_F(DeviceTest, DxtMipChainTakesEachLevelFromConsecutiveBytes) {
 
 // --- saving and life
 
-// A fresh folder of the test's own; empty when none can be made.
-std::string TempDir() {
-    char pattern[] = "/tmp/vantorel-texture-XXXXXX";
-    return mkdtemp(pattern) ? pattern : "";
-}
-
 // The file shows the picture upright: its first row is the texture's top row.
 TEST_F(DeviceTest, SavedPngReadsBackEqualAndUpright) {
     const int w = 12, h = 5;
     // Alpha varies too: the file keeps it.
     const auto texel = [](int x, int y) { return (UniqueTexel(x, y) & 0x00FFFFFFu) | uint32_t(0x40 + x * 16) << 24; };
     auto texture = MakeTexture(w, h, texel);
-    const std::string dir = TempDir();
-    ASSERT_FALSE(dir.empty());
-    const std::string path = dir + "/saved.png";
+    const testsupport::TempFolder dir("vantorel-texture-");
+    ASSERT_TRUE(dir.Made());
+    const std::string path = dir / "saved.png";
     EXPECT_EQ(0, device->SaveTextureAsPng(texture.get(), path));  // uploads first
     EXPECT_NE(0u, texture->deviceTexture);
 
@@ -205,7 +197,6 @@ TEST_F(DeviceTest, SavedPngReadsBackEqualAndUpright) {
             const int y = h - 1 - row;
             ASSERT_EQ(texel(x, y), pixels[std::size_t(row) * w + x]) << "row " << row << " x " << x;
         }
-    std::filesystem::remove_all(dir);
     texture->Release();
 }
 
@@ -286,9 +277,9 @@ TEST_F(DeviceTest, VolumeTextureLoadsFromItsFile) {
     PutLE32(file, 104, 0xFF000000u);
     for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
         for (int i = 0; i < 4; ++i) file.append(reinterpret_cast<const char*>(&colour), 4);
-    const std::string dir = TempDir();
-    ASSERT_FALSE(dir.empty());
-    const std::string path = dir + "/volume.dds";
+    const testsupport::TempFolder dir("vantorel-texture-");
+    ASSERT_TRUE(dir.Made());
+    const std::string path = dir / "volume.dds";
     std::ofstream(path, std::ios::binary) << file;
 
     Render::VolumeTexture volume(path);
@@ -303,7 +294,6 @@ TEST_F(DeviceTest, VolumeTextureLoadsFromItsFile) {
     Render::VolumeTexture missing(path + ".none");
     missing.Upload();
     EXPECT_FALSE(missing.uploaded);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
