@@ -34,7 +34,7 @@ if (( ${#missing[@]} )) || (( need_locale )); then
   if (( ${#missing[@]} )); then
     echo "Installing: ${missing[*]}"
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt-get install -y -qq "${missing[@]}"
   fi
   if (( need_locale )); then
     if ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
