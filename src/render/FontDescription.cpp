@@ -2,10 +2,13 @@
 
 #include <climits>
 
+#include "foundation/FileStream.h"
 #include "foundation/Log.h"
 #include "foundation/NumberText.h"
 #include "foundation/StringUtils.h"
 #include "render/BitmapFont.h"
+#include "render/Image.h"
+#include "render/Texture.h"
 
 namespace Render {
 
@@ -46,6 +49,42 @@ int ReadLabelled(std::string line, const char* label) {
 int Clip(long long v) { return v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : int(v)); }
 
 }  // namespace
+
+void FontDescription::Load(const std::string& path, bool upload, int pixelType) {
+    int pictureHeight = 0;
+    if (upload) {
+        auto picture = std::make_shared<Texture>();
+        picture->pixelType = pixelType;
+        picture->SetCompress(true);
+        // Its own path, so that a reload or an upload on bind decodes this picture.
+        picture->id = picture->path = path;
+        {
+            std::lock_guard<std::recursive_mutex> lock(DecodeBufferLock());
+            picture->LoadImage(path);
+            picture->SetBilinear(true);
+            picture->Upload(true);
+        }
+        textureWidth = picture->GetAllocatedRect().width;
+        textureHeight = picture->GetAllocatedRect().height;
+        pictureHeight = picture->GetRect().height;
+        texture = std::move(picture);
+    } else {
+        Image info;
+        info.ReadInfo(path);
+        textureWidth = int(info.width);
+        textureHeight = int(info.height);
+        pictureHeight = int(info.height);
+    }
+    FileStream stream;
+    stream.Open(path + ".txt");
+    if (!stream.IsOpen()) return;
+    ReadDescription(
+        [&stream](std::string& line) {
+            line = stream.ReadLine();
+            return !(line.empty() && stream.IsEof());
+        },
+        pictureHeight, path);
+}
 
 void FontDescription::ReadDescription(const std::function<bool(std::string&)>& nextLine, int pictureHeight,
                                       const std::string& path) {
