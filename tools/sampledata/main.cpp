@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FontPictures.h"
 #include "PictureWriters.h"
 
 namespace {
@@ -77,6 +78,14 @@ int main(int argc, char** argv) {
     for (const auto& file : files) {
         if (file.bytes.empty() || !SaveBytes(textures + file.name, file.bytes)) {
             std::fprintf(stderr, "sampledata: cannot write %s%s\n", textures.c_str(), file.name);
+            ++failed;
+        }
+    }
+    const std::string fonts = std::string(argv[1]) + "/font";
+    std::filesystem::create_directories(fonts, error);
+    for (const auto& font : {std::make_pair("StartLevel", 4), std::make_pair("arial", 2)}) {
+        if (!WriteSampleFont(fonts, font.first, font.second)) {
+            std::fprintf(stderr, "sampledata: cannot write the font %s\n", font.first);
             ++failed;
         }
     }

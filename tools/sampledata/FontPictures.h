@@ -1,0 +1,13 @@
+#pragma once
+// The sample installation's bitmap fonts: a picture of every glyph and its
+// ".txt" description, drawn from a built-in 5 x 7 pixel alphabet.
+
+#include <string>
+
+namespace sampledata {
+
+// Writes "<folder>/<name>.png" and "<folder>/<name>.txt", the alphabet
+// enlarged by scale. False when a file cannot be written.
+bool WriteSampleFont(const std::string& folder, const std::string& name, int scale);
+
+}  // namespace sampledata
