@@ -1,7 +1,6 @@
 // The sample installation's fonts, as the sample-data tool writes them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "device_fixture.h"
 #include "foundation/files_fixture.h"
@@ -9,7 +8,6 @@
 #include "render/FontTable.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/TextPrint.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -17,15 +15,14 @@ constexpr uint32_t Black = 0xFF000000u;
 
 class SampleFontTest : public DeviceTest {
 protected:
-    void LoadSampleFonts() {
-        const std::string base = std::string(VANTOREL_SAMPLE_DIR) + "/font/";
-        const std::string list = dir_ / "fonts.xml";
-        std::ofstream(list) << "<Resources><Fonts><font name=\"StartLevel\" path=\"" << base << "StartLevel\"/>"
-                            << "<font name=\"arial\" path=\"" << base << "arial\"/></Fonts></Resources>";
-        manager_.LoadResourceFile(list);
+    // The sample's resource list, read in the installation folder.
+    void LoadSampleList() {
+        const auto previous = files_test::fs::current_path();
+        files_test::fs::current_path(VANTOREL_SAMPLE_DIR);
+        manager_.LoadResourceFile("Resources.xml");
+        files_test::fs::current_path(previous);
     }
 
-    testsupport::TempFolder dir_{"vantorel-samplefonts-"};
     Core::ResourceManagerImpl manager_;
     files_test::LogCapture log_;
 };
@@ -39,12 +36,16 @@ int Lit(const Render::FrameImage& f, int x0, int x1, int y0, int y1) {
 }
 
 TEST_F(SampleFontTest, GlyphCellsLandOnTheirPictures) {
-    LoadSampleFonts();
+    LoadSampleList();
     ASSERT_TRUE(Render::IsFontLoaded("StartLevel"));
     ASSERT_TRUE(Render::IsFontLoaded("arial"));
     EXPECT_EQ(0, log_.Count("Char coordinates"));
     const auto big = Render::FindFont("StartLevel");
     EXPECT_EQ(36, big->lineHeight);
+    EXPECT_EQ(14, big->spaceWidth);
+    EXPECT_EQ(1, Render::FindFont("arial")->spacing);
+    EXPECT_TRUE(Render::FindFont("debug")->isAlias);
+    EXPECT_EQ(Render::FindFont("arial")->texture, Render::FindFont("debug")->texture);
     // "I" is three pixels of the alphabet wide: its cell holds exactly them.
     Render::BindFont("StartLevel");
     Render::PrintText(100, 300, "I");

@@ -1,6 +1,7 @@
 #include "FontPictures.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,20 @@ bool WriteSampleFont(const std::string& folder, const std::string& name, int sca
     }
     return SaveBytes(folder + "/" + name + ".png", EncodePng(picture)) &&
            SaveBytes(folder + "/" + name + ".txt", Bytes(text.begin(), text.end()));
+}
+
+int WriteFontSamples(const std::string& installation) {
+    const std::string folder = installation + "/font";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    int failed = 0;
+    for (const auto& font : {std::make_pair("StartLevel", 4), std::make_pair("arial", 2)}) {
+        if (!WriteSampleFont(folder, font.first, font.second)) {
+            std::fprintf(stderr, "sampledata: cannot write the font %s\n", font.first);
+            ++failed;
+        }
+    }
+    return failed;
 }
 
 }  // namespace sampledata

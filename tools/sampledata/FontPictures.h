@@ -9,5 +9,8 @@ namespace sampledata {
 // Writes "<folder>/<name>.png" and "<folder>/<name>.txt", the alphabet
 // enlarged by scale. False when a file cannot be written.
 bool WriteSampleFont(const std::string& folder, const std::string& name, int scale);
+// The installation's fonts into "<installation>/font": "StartLevel" (the pause
+// text) and "arial" (the developer counters). Returns how many failed.
+int WriteFontSamples(const std::string& installation);
 
 }  // namespace sampledata

@@ -7,6 +7,7 @@
 
 #include "FontPictures.h"
 #include "PictureWriters.h"
+#include "ResourceSamples.h"
 
 namespace {
 
@@ -81,13 +82,7 @@ int main(int argc, char** argv) {
             ++failed;
         }
     }
-    const std::string fonts = std::string(argv[1]) + "/font";
-    std::filesystem::create_directories(fonts, error);
-    for (const auto& font : {std::make_pair("StartLevel", 4), std::make_pair("arial", 2)}) {
-        if (!WriteSampleFont(fonts, font.first, font.second)) {
-            std::fprintf(stderr, "sampledata: cannot write the font %s\n", font.first);
-            ++failed;
-        }
-    }
+    failed += WriteResourceSamples(argv[1]);
+    failed += WriteFontSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
