@@ -44,8 +44,11 @@ LayoutBuffer& Buffer() {
     return buffer;
 }
 
-std::string Grouped(const std::string& text, bool groupDigits) {
-    return groupDigits && IsDigitGroupingOn() ? InsertDigitGroupSeparators(text) : text;
+// Lays out the text, grouped when asked and grouping is on; the plain text is
+// laid out as it stands, without a copy.
+int LayoutGrouped(const std::string& text, bool groupDigits) {
+    if (groupDigits && IsDigitGroupingOn()) return LayoutText(InsertDigitGroupSeparators(text));
+    return LayoutText(text);
 }
 
 // The world matrix that places a laid-out line of the given width; draw runs
@@ -155,9 +158,8 @@ int MeasurePixels(const std::string& text, const BitmapFont& font, bool narrowSp
 }  // namespace
 
 float MeasureText(const std::string& text, const BitmapFont& font) {
-    const bool grouping = IsDigitGroupingOn();
-    const std::string& measured = grouping ? InsertDigitGroupSeparators(text) : text;
-    return float(MeasurePixels(measured, font, grouping)) * font.scale;
+    if (IsDigitGroupingOn()) return float(MeasurePixels(InsertDigitGroupSeparators(text), font, true)) * font.scale;
+    return float(MeasurePixels(text, font, false)) * font.scale;
 }
 
 int GetTextWidth(const std::string& text) {
@@ -170,7 +172,7 @@ int GetTextWidthInFont(const std::string& text, const std::string& fontName) {
 }
 
 void PrintText(float x, float y, const std::string& text, float scale, int align, bool vcentre, bool groupDigits) {
-    const int width = LayoutText(Grouped(text, groupDigits));
+    const int width = LayoutGrouped(text, groupDigits);
     if (GetLaidOutGlyphCount() == 0) return;
     Placed(x, y, GetCurrentFont()->scale, scale, align, vcentre, width, DrawLaidOut);
 }
@@ -231,7 +233,7 @@ void PrintTextRaw(float x, float y, const std::string& text, float scale, int al
 
 void PrintTextPartlyColored(const FPoint& point, const std::string& text, float fraction, const Color& color,
                             float scale, int align, bool vcentre, bool groupDigits) {
-    const int width = LayoutText(Grouped(text, groupDigits));
+    const int width = LayoutGrouped(text, groupDigits);
     const int glyphs = GetLaidOutGlyphCount();
     if (glyphs == 0) return;
     if (fraction >= 0.0f && fraction <= 1.0f) {
@@ -243,7 +245,7 @@ void PrintTextPartlyColored(const FPoint& point, const std::string& text, float 
 
 void PrintTextGlow(int glowWidth, float progress, const Color& color, const FPoint& point, const std::string& text,
                    int length, float scale, int align, bool vcentre, bool groupDigits) {
-    const int width = LayoutText(Grouped(text, groupDigits));
+    const int width = LayoutGrouped(text, groupDigits);
     const int glyphs = GetLaidOutGlyphCount();
     if (glyphs == 0) return;
     Placed(point.x, point.y, GetCurrentFont()->scale, scale, align, vcentre, width, [&] {
