@@ -9,6 +9,7 @@
 #include "foundation/files_fixture.h"
 #include "render/BitmapFont.h"
 #include "render/TextPrint.h"
+#include "render/VertexBuffer.h"
 
 namespace {
 
@@ -162,6 +163,33 @@ TEST_F(TextTest, UnknownFontsAreLoggedAndHaveNoSpace) {
     Render::BindFont("nofont");  // binds nothing, and measures nothing
     EXPECT_EQ(0, Render::LayoutText("abc"));
     EXPECT_EQ(2, log_.Count("Font \"nofont\" is not loaded."));
+}
+
+TEST_F(TextTest, RawPrintingDrawsGlyphQuadsAtTheMeasuredWidth) {
+    auto narrow = fonttest::MakeDescription("raw");
+    narrow.narrowSpaceFactor = 0.5f;
+    Render::LoadFont(narrow);
+    Render::BindFont("raw");
+    // No layout buffer, no limit: 401 glyphs give 401 quads.
+    EXPECT_EQ(802u, Record([] { Render::PrintTextRaw(0, 0, std::string(401, 'a'), 0.1f); }).size());
+    // U+202F is a full space here; the right end is the measured width.
+    const auto left = Extent([] { Render::PrintTextRaw(100, 50, "a\u202Fb"); });
+    EXPECT_FLOAT_EQ(100.0f, left.first);
+    EXPECT_FLOAT_EQ(130.0f, left.second);  // 10 + 2 + 8 + 10
+    const auto right = Extent([] { Render::PrintTextRaw(300, 50, "ab", 2.0f, 1); });
+    EXPECT_FLOAT_EQ(300.0f - 48.0f, right.first);  // measured 24, twice
+    EXPECT_FLOAT_EQ(300.0f - 4.0f, right.second);  // the trailing spacing stays
+}
+
+TEST_F(TextTest, VertexBufferHoldsTheLaidOutGlyphs) {
+    VertexBuffer buffer;
+    const Color green(0, 255, 0, 255);
+    Render::FillTextVertexBuffer("abc", buffer, &green);
+    ASSERT_EQ(18, buffer.GetVertexCount());
+    EXPECT_EQ(green.ToArgb(), buffer.GetVertices()[17].color);
+    EXPECT_FLOAT_EQ(34.0f, buffer.GetVertices()[17].x);
+    Render::FillTextVertexBuffer("", buffer);
+    EXPECT_EQ(0, buffer.GetVertexCount());
 }
 
 TEST_F(TextTest, DigitGroupingIsOffUntilALanguageSetsIt) {
