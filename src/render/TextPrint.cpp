@@ -51,17 +51,16 @@ int LayoutGrouped(const std::string& text, bool groupDigits) {
     return LayoutText(text);
 }
 
-// The world matrix that places a laid-out line of the given width; draw runs
-// inside it.
+// Draws a laid-out line of the given width in the current font inside the
+// world matrix that places it.
 template <class Draw>
-void Placed(float x, float y, float fontScale, float scale, int align, bool vcentre, int width, Draw draw) {
+void Placed(float x, float y, float scale, int align, bool vcentre, int width, Draw draw) {
+    const std::shared_ptr<BitmapFont> font = GetCurrentFont();
     const int mode = device->GetMatrixMode();
     device->SetMatrixMode(MATRIX_WORLD);
     device->PushMatrix();
     device->Translate(math::Vector3(x, y, 0.0f));
-    const std::shared_ptr<BitmapFont> font = GetCurrentFont();
-    if (vcentre && font)
-        device->Translate(math::Vector3(0.0f, -float(font->lineHeight) * fontScale * 0.5f, 0.0f));
+    if (vcentre) device->Translate(math::Vector3(0.0f, -float(font->lineHeight) * font->scale * 0.5f, 0.0f));
     device->Scale(scale, scale, 1.0f);
     if (align == 1)
         device->Translate(math::Vector3(-float(width), 0.0f, 0.0f));
@@ -174,7 +173,7 @@ int GetTextWidthInFont(const std::string& text, const std::string& fontName) {
 void PrintText(float x, float y, const std::string& text, float scale, int align, bool vcentre, bool groupDigits) {
     const int width = LayoutGrouped(text, groupDigits);
     if (GetLaidOutGlyphCount() == 0) return;
-    Placed(x, y, GetCurrentFont()->scale, scale, align, vcentre, width, DrawLaidOut);
+    Placed(x, y, scale, align, vcentre, width, DrawLaidOut);
 }
 
 void PrintTextAt(int x, int y, const std::string& text, float scale, int align, bool vcentre, bool groupDigits) {
@@ -240,7 +239,7 @@ void PrintTextPartlyColored(const FPoint& point, const std::string& text, float 
         const int colored = int(std::floor(fraction * float(glyphs)));
         for (int i = 0; i < colored; ++i) SetGlyphColor(i, color.ToArgb());
     }
-    Placed(point.x, point.y, GetCurrentFont()->scale, scale, align, vcentre, width, DrawLaidOut);
+    Placed(point.x, point.y, scale, align, vcentre, width, DrawLaidOut);
 }
 
 void PrintTextGlow(int glowWidth, float progress, const Color& color, const FPoint& point, const std::string& text,
@@ -248,7 +247,7 @@ void PrintTextGlow(int glowWidth, float progress, const Color& color, const FPoi
     const int width = LayoutGrouped(text, groupDigits);
     const int glyphs = GetLaidOutGlyphCount();
     if (glyphs == 0) return;
-    Placed(point.x, point.y, GetCurrentFont()->scale, scale, align, vcentre, width, [&] {
+    Placed(point.x, point.y, scale, align, vcentre, width, [&] {
         DrawLaidOut();
         const int half = glowWidth / 2;
         const int n = (length > 0 ? length : glyphs) + half;
