@@ -1,6 +1,8 @@
 #include "render/TextPrint.h"
 
 #include <cmath>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/DigitGrouping.h"
@@ -27,9 +29,15 @@ CharKind KindOf(char32_t code) {
 }
 
 // The advance of U+202F: a space narrowed by the font's factor.
-int NarrowSpaceAdvance(const BitmapFont& font) {
+int64_t NarrowSpaceAdvance(const BitmapFont& font) {
     const float keep = math::Clamp(0.0f, 1.0f, 1.0f - font.narrowSpaceFactor);
-    return font.spaceWidth + font.spacing - int(float(font.GetSpaceAdvance()) * keep);
+    return int64_t(font.spaceWidth) + font.spacing - int64_t(double(font.GetSpaceAdvance()) * keep);
+}
+
+// Pixel widths as ints; a width past their range (absurd metrics) saturates.
+int ToWidth(double pixels) {
+    if (std::isnan(pixels)) return 0;
+    return pixels >= double(INT_MAX) ? INT_MAX : (pixels <= double(INT_MIN) ? INT_MIN : int(pixels));
 }
 
 // Main thread only: the glyphs of the last layout.
@@ -90,7 +98,7 @@ int LayoutText(const std::string& text, const Color* color) {
     const uint32_t argb = color ? color->ToArgb() : device->GetColorARGB();
     const float top = -float(font->margin) * s;
     const float bottom = float(font->margin + font->lineHeight) * s;
-    int pen = 0;
+    int64_t pen = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t code = Utf8NextChar(text, pos);
@@ -119,11 +127,11 @@ int LayoutText(const std::string& text, const Color* color) {
         Vertex* v = out.vertices + out.glyphs * 6;
         v[0] = tl, v[1] = tr, v[2] = bl;
         v[3] = bl, v[4] = tr, v[5] = br;
-        pen += font->spacing + g->advanceExtra + g->width;
+        pen += int64_t(font->spacing) + g->advanceExtra + g->width;
         ++out.glyphs;
     }
     if (pen > 0) pen -= font->spacing;
-    out.width = int(float(pen) * s);
+    out.width = ToWidth(double(pen) * s);
     return out.width;
 }
 
@@ -137,8 +145,8 @@ const Vertex* GetLaidOutGlyphVertices(int i) {
 namespace {
 
 // The measure's walk in font pixels; U+202F narrowed when asked.
-int MeasurePixels(const std::string& text, const BitmapFont& font, bool narrowSpaces) {
-    int sum = 0;
+int64_t MeasurePixels(const std::string& text, const BitmapFont& font, bool narrowSpaces) {
+    int64_t sum = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t code = Utf8NextChar(text, pos);
@@ -148,7 +156,7 @@ int MeasurePixels(const std::string& text, const BitmapFont& font, bool narrowSp
         } else if (kind != CharKind::Glyph) {
             sum += font.GetSpaceAdvance();
         } else if (const Glyph* g = font.Find(int32_t(code))) {
-            sum += g->xOffset + g->width + g->advanceExtra + font.spacing;
+            sum += int64_t(g->xOffset) + g->width + g->advanceExtra + font.spacing;
         }
     }
     return sum;
@@ -163,11 +171,11 @@ float MeasureText(const std::string& text, const BitmapFont& font) {
 
 int GetTextWidth(const std::string& text) {
     const std::shared_ptr<BitmapFont> font = GetCurrentFont();
-    return font ? int(MeasureText(text, *font)) : 0;
+    return font ? ToWidth(MeasureText(text, *font)) : 0;
 }
 
 int GetTextWidthInFont(const std::string& text, const std::string& fontName) {
-    return int(MeasureText(text, *GetFont(fontName)));
+    return ToWidth(MeasureText(text, *GetFont(fontName)));
 }
 
 void PrintText(float x, float y, const std::string& text, float scale, int align, bool vcentre, bool groupDigits) {
@@ -209,7 +217,7 @@ void PrintTextRaw(float x, float y, const std::string& text, float scale, int al
     const uint32_t argb = device->GetColorARGB();
     const float top = -float(font->margin);
     const float bottom = float(font->lineHeight + font->margin);
-    int pen = 0;
+    int64_t pen = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t code = Utf8NextChar(text, pos);
@@ -224,7 +232,7 @@ void PrintTextRaw(float x, float y, const std::string& text, float scale, int al
         device->DrawQuadRectUV(math::Vector3(left, top, 0.0f), math::Vector3(right, top, 0.0f),
                                math::Vector3(left, bottom, 0.0f), math::Vector3(right, bottom, 0.0f), argb, argb,
                                argb, argb, FRect(g->uStart, g->uEnd, g->vStart, g->vEnd));
-        pen += g->xOffset + g->width + g->advanceExtra + font->spacing;
+        pen += int64_t(g->xOffset) + g->width + g->advanceExtra + font->spacing;
     }
     device->PopMatrix();
     device->SetMatrixMode(mode);

@@ -1,6 +1,9 @@
 // Layout, measuring and placing of one line of text in a font the test makes.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include "device_fixture.h"
 #include "feedback_recorder.h"
 #include "font_fixture.h"
@@ -190,6 +193,28 @@ TEST_F(TextTest, VertexBufferHoldsTheLaidOutGlyphs) {
     EXPECT_FLOAT_EQ(34.0f, buffer.GetVertices()[17].x);
     Render::FillTextVertexBuffer("", buffer);
     EXPECT_EQ(0, buffer.GetVertexCount());
+}
+
+TEST_F(TextTest, AbsurdWidthsSaturateInsteadOfOverflowing) {
+    auto wide = fonttest::MakeDescription("absurd");
+    wide.spaceWidth = INT_MAX;  // as a "spaceSize" may say
+    wide.spacing = INT_MAX;
+    Render::LoadFont(wide);
+    Render::BindFont("absurd");
+    EXPECT_EQ(INT_MAX, Render::LayoutText("a   b"));
+    EXPECT_EQ(INT_MAX, Render::GetTextWidth("a   b"));
+    EXPECT_EQ(INT_MAX, Render::GetSpaceAdvance("absurd"));
+
+    Render::FontDescription d("huge");
+    int line = 0;
+    const char* lines[] = {"ascent = 1", "descent = 99999999999", "height = 99999999999", "xOffset = -99999999999",
+                           "yOffset = 3", "numChars = 1", "char = 97; A = 2147483647; B = 2147483647; C = 1; x = 0; y = 0;"};
+    d.ReadDescription([&](std::string& out) { return line < 7 ? (out = lines[line++], true) : false; }, 256, "huge");
+    int code, a, b, c, x, y;
+    ASSERT_TRUE(d.GetGlyph(0, code, a, b, c, x, y));
+    EXPECT_EQ(97, code);
+    EXPECT_LE(std::abs(a), 1 << 18);
+    EXPECT_LE(std::abs(b), 1 << 18);
 }
 
 TEST_F(TextTest, DigitGroupingIsOffUntilALanguageSetsIt) {
