@@ -59,7 +59,6 @@ TEST_F(InfoCacheTest, HeadersGiveSizesAndAlphaByKind) {
         ASSERT_TRUE(ImageInfoCache::Instance().Find(Path(c.name), cached));
         EXPECT_TRUE(Same(c.info, cached));
     }
-    EXPECT_EQ(0, std::memcmp(Render::decodeBuffer, Render::decodeBuffer, 0));
 }
 
 TEST_F(InfoCacheTest, KnownPathIsNotOpenedAgain) {
