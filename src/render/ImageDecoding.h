@@ -13,6 +13,10 @@ namespace Render {
 // pixel. Otherwise logs "Can't load texture <path>. Picture too large.".
 bool FitsDecodeBuffers(const std::string& path, uint32_t width, uint32_t height, int rawChannels);
 
+// The image becomes an uncompressed width x height picture of 4-byte B, G,
+// R, A pixels with alpha.
+void BecomeBgraPicture(Image& image, uint32_t width, uint32_t height);
+
 // For a picture whose header was read but whose pixels were not: the image
 // takes the header's size as 4-byte B, G, R, A with alpha, and decodeBuffer
 // is zero for its allocated size, so an upload shows it fully transparent.

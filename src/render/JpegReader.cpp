@@ -181,17 +181,22 @@ void BecomeBgra(Image& image, bool alpha) {
     image.hasAlpha = alpha;
 }
 
+// The colour picture of either reader; a failure is logged, and one after the
+// header shows transparent at the header's size.
+bool DecodeColour(Image* target, const std::string& path, ImageInfo* info, JpegShape& shape) {
+    const JpegResult result = DecodeJpeg(target, path, info, shape, true);
+    if (result == JpegResult::Decoded) return true;
+    LoadingError(path);
+    if (target && result == JpegResult::FailedAfterHeader) ShowAsTransparent(*target, shape.width, shape.height);
+    return false;
+}
+
 }  // namespace
 
 void ReadJpegImage(Image* image, const std::string& path, ImageInfo* info) {
     JpegShape shape;
     Image* target = info ? nullptr : image;
-    const JpegResult result = DecodeJpeg(target, path, info, shape, true);
-    if (result != JpegResult::Decoded) {
-        LoadingError(path);
-        if (target && result == JpegResult::FailedAfterHeader) ShowAsTransparent(*target, shape.width, shape.height);
-        return;
-    }
+    if (!DecodeColour(target, path, info, shape)) return;
     if (!target || shape.bgraInDecodeBuffer) return;
     ExpandToBgra(shape, 255);
     if (shape.components == 3 || shape.components == 1) BecomeBgra(*target, false);
@@ -200,12 +205,7 @@ void ReadJpegImage(Image* image, const std::string& path, ImageInfo* info) {
 void ReadJpegWithAlpha(Image* image, const std::string& colourPath, const std::string& alphaPath, ImageInfo* info) {
     JpegShape colour;
     Image* target = info ? nullptr : image;
-    const JpegResult result = DecodeJpeg(target, colourPath, info, colour, true);
-    if (result != JpegResult::Decoded) {
-        LoadingError(colourPath);
-        if (target && result == JpegResult::FailedAfterHeader) ShowAsTransparent(*target, colour.width, colour.height);
-        return;
-    }
+    if (!DecodeColour(target, colourPath, info, colour)) return;
     if (info) {
         info->hasAlpha = true;
         return;

@@ -110,19 +110,6 @@ TEST_F(DecodeTest, PngWithBadSignatureIsRefusedWithItsText) {
     EXPECT_EQ(1, log.Count("Can't load texture " + path + ". Error while checking signature.")) << log.Text();
 }
 
-TEST_F(DecodeTest, PngCutAfterItsHeaderShowsTransparentAtItsSize) {
-    const Bytes whole = sampledata::EncodePng(Distinct(40, 30));
-    const std::string path = Put("cut.png", Bytes(whole.begin(), whole.begin() + long(whole.size() / 2)));
-    Stain(40 * 30 * 4);
-    Image image;
-    Render::ReadPng(&image, path);
-    EXPECT_EQ(40u, image.width);
-    EXPECT_EQ(30u, image.height);
-    EXPECT_TRUE(image.hasAlpha);
-    ExpectTransparent(40 * 30);
-    EXPECT_EQ(1, log.Count(". Error while reading or decoding file.")) << log.Text();
-}
-
 // --- JPEG
 
 TEST_F(DecodeTest, JpegAloneIsOpaqueBgra) {
@@ -177,20 +164,36 @@ TEST_F(DecodeTest, AlphaJpegOfAnotherSizeOrMissingLeavesAlphaZero) {
     EXPECT_EQ(2, log.Count("File loading error"));
 }
 
-TEST_F(DecodeTest, JpegCutInTheMiddleShowsTransparentAtItsHeaderSize) {
-    const Bytes whole = sampledata::EncodeJpeg(Distinct(64, 48), 90);
-    // Halfway into the scan data, after every header segment.
-    const std::string text(whole.begin(), whole.end());
-    const std::size_t scan = text.find("\xFF\xDA");
+// A file cut after its header keeps the header's size and shows transparent,
+// never the pixels of the picture decoded before it.
+TEST_F(DecodeTest, PictureCutAfterItsHeaderShowsTransparentAtItsSize) {
+    const Bytes png = sampledata::EncodePng(Distinct(40, 30));
+    const Bytes jpeg = sampledata::EncodeJpeg(Distinct(64, 48), 90);
+    const std::string jpegText(jpeg.begin(), jpeg.end());
+    const std::size_t scan = jpegText.find("\xFF\xDA");
     ASSERT_NE(std::string::npos, scan);
-    const std::string path = Put("cut.jpg", text.substr(0, scan + (text.size() - scan) / 2));
-    Stain(64 * 48 * 4);
-    Image image(path);
-    EXPECT_EQ(64u, image.width);
-    EXPECT_EQ(48u, image.height);
-    EXPECT_TRUE(image.hasAlpha);
-    ExpectTransparent(64 * 48);
-    EXPECT_EQ(1, log.Count("File loading error")) << log.Text();
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint32_t width, height;
+        const char* logged;
+    } cases[] = {
+        {"cut.png", std::string(png.begin(), png.begin() + long(png.size() / 2)), 40, 30,
+         ". Error while reading or decoding file."},
+        // Halfway into the scan data, after every header segment.
+        {"cut.jpg", jpegText.substr(0, scan + (jpegText.size() - scan) / 2), 64, 48, "File loading error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Put(c.name, c.bytes);
+        Stain(std::size_t(c.width) * c.height * 4);
+        Image image(path);
+        EXPECT_EQ(c.width, image.width);
+        EXPECT_EQ(c.height, image.height);
+        EXPECT_TRUE(image.hasAlpha);
+        ExpectTransparent(std::size_t(c.width) * c.height);
+        EXPECT_EQ(1, log.Count(c.logged)) << log.Text();
+    }
 }
 
 // --- TGA
