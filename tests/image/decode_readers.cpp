@@ -9,6 +9,7 @@
 #include "foundation/MessageBoxSink.h"
 #include "foundation/PackedTextures.h"
 #include "image_fixture.h"
+#include "render/RenderDeviceImpl.h"
 
 using namespace imagetest;
 using Render::Image;
@@ -372,4 +373,18 @@ TEST_F(DecodeTest, DecodesOnTwoThreadsUnderTheLockStayApart) {
     second.join();
     EXPECT_EQ(0, wrongA);
     EXPECT_EQ(0, wrongB);
+}
+
+// 2100 x 1100 fits the buffers as it is, but not padded to 4096 x 2048.
+TEST_F(DecodeTest, DevicesThatPadDecideWhetherAPictureFits) {
+    const std::string path =
+        Put("wide.png", sampledata::EncodePng(sampledata::RawPng{2100, 1100, PNG_COLOR_TYPE_GRAY, 1, {}, {}, {}, 0}));
+    for (bool pow2 : {false, true}) {
+        SCOPED_TRACE(pow2 ? "padding device" : "any size");
+        Render::device->ForcePow2Textures(pow2);
+        Image image(path);
+        EXPECT_EQ(pow2 ? 0u : 2100u, image.width);
+    }
+    Render::device->ForcePow2Textures(false);
+    EXPECT_EQ(1, log.Count(path + ". Picture too large."));
 }
