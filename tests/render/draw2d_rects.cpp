@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, OrientedRectangles,
                          ::testing::Values(OrientationCase{0, kUpright},
                                            OrientationCase{1, {kGreen, kWhite, kRed, kBlue}},
                                            OrientationCase{2, {kWhite, kBlue, kGreen, kRed}},
-                                           OrientationCase{3, {kBlue, kRed, kWhite, kGreen}}));
+                                           OrientationCase{3, {kBlue, kRed, kWhite, kGreen}}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
 // Modes outside 0..3 draw nothing, and nothing at all is drawn while the
 // current alpha is 0, even where blending would show it.

@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, TextureOrientations,
                          ::testing::Values(OrientationCase{0, kUpright},
                                            OrientationCase{1, {kGreen, kWhite, kRed, kBlue}},
                                            OrientationCase{2, {kWhite, kBlue, kGreen, kRed}},
-                                           OrientationCase{3, {kBlue, kRed, kWhite, kGreen}}));
+                                           OrientationCase{3, {kBlue, kRed, kWhite, kGreen}}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
 // A turned picture whose logical size is below the allocated one is moved so
 // that its picture part stays at the point: mode 1 moves y by logical width -
