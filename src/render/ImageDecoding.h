@@ -25,7 +25,11 @@ struct JpegShape {
     uint32_t width = 0;
     uint32_t height = 0;
     int components = 0;
+    // A colour picture asked for as B, G, R, A went straight to decodeBuffer
+    // (alpha 255) instead of decodeScratch.
+    bool bgraInDecodeBuffer = false;
 };
-JpegResult DecodeJpeg(Image* image, const std::string& path, ImageInfo* info, JpegShape& shape);
+JpegResult DecodeJpeg(Image* image, const std::string& path, ImageInfo* info, JpegShape& shape,
+                      bool colourAsBgra = false);
 
 }  // namespace Render
