@@ -211,6 +211,19 @@ TEST_F(ResourceListTest, EffectTexturesComeFromSheetFramesOfTheirGroupOrCommon) 
     EXPECT_EQ(nullptr, dynamic_cast<Render::PartialTexture*>(manager().GetEffectTexture("fx/spark.png", "NoLoadGroup", false)));
 }
 
+TEST_F(ResourceListTest, UnknownTextureIdsAreLookedForInTheParticleSheets) {
+    WriteText(dir, "particles.xml", R"(<Frames frameWidth="8" frameHeight="8">
+        <frame path="fx/star.png" x="0" y="0" width="8" height="8" innerX="0" innerY="0"/></Frames>)");
+    Load("<Resources><Sheets group=\"Particles\"><sheet path=\"" + dir / "particles.png" + "\" xml=\"" +
+         dir / "particles.xml" + "\"/></Sheets></Resources>");
+    EXPECT_TRUE(manager().HasTexture("fx/star.tga"));
+    Render::Texture* star = manager().GetTexture("fx/star.tga", true);
+    ASSERT_NE(nullptr, dynamic_cast<Render::PartialTexture*>(star));
+    EXPECT_EQ(1, star->filter);
+    EXPECT_EQ(star, manager().GetTexture("fx/star.tga"));
+    EXPECT_EQ(nullptr, dynamic_cast<Render::PartialTexture*>(manager().GetTexture("fx/moon.tga")));
+}
+
 TEST_F(ResourceListTest, AMissingListSaysNothingAndABrokenOneSaysWhy) {
     const std::string before = log.Text();
     manager().LoadResourceFile(dir / "absent.xml");
