@@ -360,10 +360,14 @@ void ResourceManagerImpl::AddTexture(const std::string& path, const std::string&
     bool uploadNow = upload;
     {
         std::lock_guard<std::mutex> guard(mapMutex_);
-        if (!textures_.Add(id, std::move(texture), path, group)) {
-            LogError("Duplicate texture id: " + id);
+        const auto* known = textures_.Find(id);
+        if (known != nullptr) {
+            // Animations that share a sheet picture add it again: only another
+            // picture under a taken id is worth a line.
+            if (known->path != path) LogError("Texture id " + id + " is taken");
             return;
         }
+        textures_.Add(id, std::move(texture), path, group);
         uploadNow = uploadNow || textures_.Count(group) > 0;
     }
     if (uploadNow) SetItemUploaded(textures_, id, true);
