@@ -80,6 +80,21 @@ TEST_F(SheetTest, ADescriptionThatIsMissingOrOfAnotherRootHasNoFrames) {
     EXPECT_EQ(nullptr, sheet_.GetFrame(0));
 }
 
+TEST(PixelTypeTest, NamesGiveTheirCodesAndAnythingElseZero) {
+    const std::pair<const char*, int> cases[] = {{"default", 0}, {"8888", 1}, {"888", 2}, {"4444", 3},
+                                                 {"5551", 4},    {"565", 5},  {"compressed", 7}, {"grey", 0}};
+    for (auto [text, code] : cases) {
+        std::string xml = std::string("<e pixelType=\"") + text + "\"/>";
+        rapidxml::xml_document<char> document;
+        document.parse<0>(xml.data());
+        EXPECT_EQ(code, Render::ReadPixelType(document.first_node())) << text;
+    }
+    std::string bare = "<e/>";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(bare.data());
+    EXPECT_EQ(0, Render::ReadPixelType(document.first_node()));
+}
+
 TEST(GridMeshTest, IndicesRunRowByRow) {
     GridMesh grid(3, 2, false);
     ASSERT_TRUE(grid.IsValid());
