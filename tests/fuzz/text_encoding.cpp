@@ -48,8 +48,11 @@ void CheckUtf8Helpers(const std::string& text)
         const std::size_t count = (length - start + 1) / 2;
         const std::string piece = Utf8Substr(text, start, count);
         const std::string rest = Utf8Erase(text, start, count);
-        FUZZ_CHECK(Utf8Insert(rest, start, piece) == text);
         FUZZ_CHECK(Utf8Substr(text, 0, start) + piece + Utf8Substr(text, start + count, length) == text);
+        FUZZ_CHECK(Utf8Substr(text, 0, start) + Utf8Substr(text, start + count, length) == rest);
+        // Cutting malformed text can join its pieces into other characters.
+        if (IsUtf8(text))
+            FUZZ_CHECK(Utf8Insert(rest, start, piece) == text);
     }
 
     const std::string lower = ToLowerUtf8(text);
