@@ -105,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const rapidxml::parse_error&) {
         return 0;
     }
+    // Depth first: the first child, else the next sibling of this or an ancestor.
+    const Node* const top = &document;
     int count = 0;
     for (const Node* node = document.first_node(); node && count < kMaxElements;) {
         if (node->type() == rapidxml::node_element) {
@@ -115,9 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             node = node->first_node();
             continue;
         }
-        while (node && !node->next_sibling())
+        while (node != top && !node->next_sibling())
             node = node->parent();
-        node = node ? node->next_sibling() : nullptr;
+        node = node == top ? nullptr : node->next_sibling();
     }
     return 0;
 }
