@@ -1,5 +1,7 @@
 #include "game/state/IGameInfo.h"
 
+#include "render/ResourceManagerImpl.h"
+
 #include <atomic>
 #include <string_view>
 #include <utility>
@@ -7,9 +9,6 @@
 namespace {
 
 std::atomic<IGameInfo*> g_instance{nullptr};
-
-std::mutex g_refreshMutex;
-std::function<void()> g_refresh;
 
 bool TakePrefix(const std::string& name, const char* prefix, std::string& rest)
 {
@@ -48,22 +47,7 @@ IGameInfo::Lock::~Lock()
 
 void IGameInfo::RequestTextRefresh() const { refreshPending_ = true; }
 
-void IGameInfo::SetPropertyTextRefresh(std::function<void()> refresh)
-{
-    std::lock_guard<std::mutex> lock(g_refreshMutex);
-    g_refresh = std::move(refresh);
-}
-
-void IGameInfo::InvalidatePropertyTexts()
-{
-    std::function<void()> refresh;
-    {
-        std::lock_guard<std::mutex> lock(g_refreshMutex);
-        refresh = g_refresh;
-    }
-    if (refresh)
-        refresh();
-}
+void IGameInfo::InvalidatePropertyTexts() { Core::resourceManager.InvalidateDynamicTexts(); }
 
 std::string IGameInfo::getProperty(const std::string& name, const std::string& fallback)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <mutex>
 #include <string>
 
@@ -58,9 +57,6 @@ public:
         return operation(static_cast<const DataElemSet&>(const_));
     }
     void ReadConstPropertiesXml(const TiXmlElement* container);
-
-    // What refreshes the texts that show properties; the start-up sets it.
-    static void SetPropertyTextRefresh(std::function<void()> refresh);
 
 protected:
     // Held around every store and profile access; re-entrant on one thread.
