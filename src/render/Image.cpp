@@ -31,3 +31,27 @@ void Image::Clear() {
 }
 
 }  // namespace Render
+
+namespace Render {
+
+std::recursive_mutex& DecodeBufferLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+Image::Image(const std::string& path) { Load(path); }
+
+void Image::Load(const std::string&) {}
+void Image::ReadInfo(const std::string&) {}
+void Image::ConvertPixelFormat(int) {}
+void Image::PadToPowerOfTwo() {}
+void Image::BuildMaskFromAlpha(int, int, int, float, float) {}
+void Image::LoadMaskFile(const std::string&, int, int, float, float) {}
+bool Image::IsMaskTransparent(int, int) const { return false; }
+
+int ResolveImageFile(std::string&, std::string& alphaPath) {
+    alphaPath.clear();
+    return IMAGE_FILE_NONE;
+}
+
+}  // namespace Render
