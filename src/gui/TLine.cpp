@@ -113,7 +113,9 @@ bool TLine::AddSegment(const std::string& text, const std::string& attributes, c
             return false;
         }
         i = next;
-        if (i + 1 >= text.size()) {
+        // With spaces breaking, a last byte left is a trailing space, which never
+        // wraps; otherwise every letter is measured, the last one too.
+        if (spacesBreak ? i + 1 >= text.size() : i >= text.size()) {
             words_.emplace_back(text, std::string(), &style);
             return true;
         }
