@@ -80,29 +80,24 @@ bool ResourceManagerImpl::LoadTextTableXml(const std::string& path)
 
 void ResourceManagerImpl::StoreTextTable(const std::vector<TextTableRow>& rows)
 {
-    std::vector<bool> known(rows.size());
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            known[i] = texts_.count(rows[i].id) != 0;
-    }
-    // Built with no lock held: a text may look up other texts as it expands.
-    std::vector<std::shared_ptr<TText>> built(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!known[i])
-            built[i] = std::make_shared<TText>(rows[i].markup, rows[i].style);
-    }
-    std::vector<std::string> repeated;
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!built[i] || !texts_.try_emplace(rows[i].id, built[i]).second)
-                repeated.push_back(rows[i].id);
+    // Row by row, so that a text may include the texts of the rows above it.
+    for (const TextTableRow& row : rows) {
+        bool known;
+        {
+            std::lock_guard<std::mutex> guard(mapMutex_);
+            known = texts_.count(row.id) != 0;
+        }
+        // Built with no lock held: the text looks up other texts as it expands.
+        std::shared_ptr<TText> text = known ? nullptr : std::make_shared<TText>(row.markup, row.style);
+        if (text) {
+            std::lock_guard<std::mutex> guard(mapMutex_);
+            known = !texts_.try_emplace(row.id, text).second;
+        }
+        if (known) {
+            text.reset();  // a refused text goes here, outside the mutex
+            LogError("Text resource '" + row.id + "' already loaded");
         }
     }
-    built.clear();  // the refused texts go here, outside the mutex
-    for (const std::string& id : repeated)
-        LogError("Text resource '" + id + "' already loaded");
     InvalidateDynamicTexts();
     AdvanceLoadStep();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PictureWriters.h"
+#include "TextTableArchive.h"
 
 namespace {
 
@@ -79,6 +80,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sampledata: cannot write %s%s\n", textures.c_str(), file.name);
             ++failed;
         }
+    }
+    // The text table in its OpenDocument form, from the XML Spreadsheet form.
+    const std::string root = argv[1];
+    const TextTableCells texts = ReadXmlSpreadsheetCells(root + "/Texts.xml");
+    if (texts.empty() || !WriteOdsTextTable(root + "/Texts.ods", texts)) {
+        std::fprintf(stderr, "sampledata: cannot write %s/Texts.ods\n", root.c_str());
+        ++failed;
     }
     return failed == 0 ? 0 : 1;
 }
