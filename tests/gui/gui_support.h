@@ -12,11 +12,10 @@
 
 #include "foundation/Log.h"
 #include "game/state/IGameInfo.h"
-#include "render/FontDescription.h"
-#include "render/FontTable.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/texture_helpers.h"
 #include "support/TempFolder.h"
+#include "support/TestFont.h"
 
 namespace guitest {
 
@@ -61,34 +60,12 @@ public:
     std::map<std::string, std::string> local;
 };
 
-// Metrics of the fonts the layout tests use: every letter and digit is
-// LetterWidth wide, a space SpaceWidth, no spacing, line height LineHeight.
-// "tall" is the same with TallLineHeight. The glyph picture is solid white.
+// Metrics of the fonts the layout tests use (support/TestFont.h): "default"
+// of line height LineHeight and "tall" of TallLineHeight.
 constexpr int LetterWidth = 10;
 constexpr int SpaceWidth = 5;
 constexpr int LineHeight = 20;
 constexpr int TallLineHeight = 30;
-
-inline void LoadTestFont(const std::string& name, int lineHeight)
-{
-    Render::FontDescription description(name);
-    std::shared_ptr<Render::Texture> texture =
-        texturetest::MakeTexture(64, 64, [](int, int) { return 0xFFFFFFFFu; });
-    texture->Upload();
-    description.texture = texture;
-    description.textureWidth = 64;
-    description.textureHeight = 64;
-    description.lineHeight = lineHeight;
-    description.spaceWidth = SpaceWidth;
-    auto add = [&](int code) { description.glyphs.push_back({code, 0, LetterWidth, 0, 0, 0}); };
-    for (int c = 'a'; c <= 'z'; ++c)
-        add(c);
-    for (int c = 'A'; c <= 'Z'; ++c)
-        add(c);
-    for (int c = '0'; c <= '9'; ++c)
-        add(c);
-    Render::LoadFont(description);
-}
 
 // The device fixture with the two test fonts uploaded.
 class FontTest : public DeviceTest {
@@ -96,8 +73,8 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        LoadTestFont("default", LineHeight);
-        LoadTestFont("tall", TallLineHeight);
+        testsupport::LoadTestFont("default", LineHeight, LetterWidth, SpaceWidth);
+        testsupport::LoadTestFont("tall", TallLineHeight, LetterWidth, SpaceWidth);
     }
 };
 
