@@ -1,5 +1,7 @@
 #include "gui/TElement.h"
 
+#include <cmath>
+
 namespace {
 
 template <class T>
@@ -10,6 +12,14 @@ void ReplaceIfEqual(T& field, const T& oldValue, const T& newValue)
 }
 
 }  // namespace
+
+int ToPixels(float value)
+{
+    constexpr float limit = 65536.0f;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::fmax(-limit, std::fmin(limit, value)));
+}
 
 void ReplaceMatchingFields(TStyle& style, const TStyle& oldStyle, const TStyle& newStyle)
 {

@@ -25,5 +25,9 @@ protected:
     ~TElement() = default;
 };
 
+// A pixel size from float arithmetic, truncated toward zero and kept within
+// +-65536 so that no sum of a layout overflows; NaN is 0.
+int ToPixels(float value);
+
 // The rule of TElement::ReplaceStyle on one style.
 void ReplaceMatchingFields(TStyle& style, const TStyle& oldStyle, const TStyle& newStyle);

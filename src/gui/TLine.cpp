@@ -18,8 +18,7 @@ int PieceWidth(const std::string& piece, const TStyle& style)
 {
     if (!Render::IsFontLoaded(style.font))
         return 0;
-    return static_cast<int>(
-        std::floor(static_cast<float>(Render::GetTextWidthInFont(piece, style.font)) * style.xScale));
+    return ToPixels(std::floor(static_cast<float>(Render::GetTextWidthInFont(piece, style.font)) * style.xScale));
 }
 
 }  // namespace
@@ -156,7 +155,7 @@ void TLine::AppendLetterPositions(int x, int y, std::vector<IPoint>& positions, 
             const std::size_t start = pos;
             Utf8NextChar(text, pos);
             const std::string letter = text.substr(start, pos - start);
-            positions.emplace_back(x + static_cast<int>(std::lround(static_cast<float>(advance) * style.xScale)), y);
+            positions.emplace_back(x + ToPixels(std::round(static_cast<float>(advance) * style.xScale)), y);
             if (letters)
                 letters->push_back(letter);
             advance += Render::GetTextWidth(letter);

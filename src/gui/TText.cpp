@@ -197,7 +197,7 @@ void TText::Justify()
         return;
     for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {
         TLine& line = lines_[i];
-        const int gap = static_cast<int>(style_.width - static_cast<float>(line.GetSize().x));
+        const int gap = ToPixels(style_.width - static_cast<float>(line.GetSize().x));
         const int spaces = CountStretchableSpaces(line.ToString());
         if (spaces > 0)
             line.SetSpacing(gap / spaces);

@@ -44,9 +44,8 @@ void TWord::Measure()
         return;
     }
     Render::SetExtraSpaceWidth(spacing_);
-    size_.x = static_cast<int>(std::floor(static_cast<float>(Render::GetTextWidthInFont(text_, style_.font)) * style_.xScale));
-    size_.y = static_cast<int>(
-        std::floor(static_cast<float>(Render::GetFontHeight(style_.font)) * style_.yScale + style_.shift));
+    size_.x = ToPixels(std::floor(static_cast<float>(Render::GetTextWidthInFont(text_, style_.font)) * style_.xScale));
+    size_.y = ToPixels(std::floor(static_cast<float>(Render::GetFontHeight(style_.font)) * style_.yScale + style_.shift));
     Render::SetExtraSpaceWidth(0);
     glyphsStale_ = true;
 }

@@ -103,6 +103,8 @@ TEST_F(TextLayout, WordInAFontNotLoadedMeasuresNothing)
     EXPECT_EQ(word.GetSize(), IPoint(0, 0));
     TWord shifted("abc", "scale=1.5 shift=3");
     EXPECT_EQ(shifted.GetSize(), IPoint(45, 33));
+    TWord huge("abc", "scale=1e30");
+    EXPECT_EQ(huge.GetSize(), IPoint(65536, 65536));
 }
 
 TEST_F(TextLayout, LetterPositionsWithVerticalCentre)
@@ -127,34 +129,23 @@ TEST_F(TextLayout, LetterPositionsWithVerticalCentre)
 
 bool Lit(uint32_t argb) { return (argb & 0x00FFFFFFu) != 0; }
 
-// The lit columns of row y, as [first, last].
-std::pair<int, int> LitSpan(int y, int from, int to)
+// The first and last lit pixel on a row (y fixed, x from..to) or a column.
+std::pair<int, int> LitRange(bool alongRow, int fixed, int from, int to)
 {
-    int first = -1;
-    int last = -1;
-    for (int x = from; x < to; ++x) {
-        if (Lit(Render::ReadFrame(x, y, 1, 1).At(0, 0))) {
-            if (first < 0)
-                first = x;
-            last = x;
+    std::pair<int, int> range{-1, -1};
+    for (int at = from; at < to; ++at) {
+        const bool lit = alongRow ? Lit(Render::ReadFrame(at, fixed, 1, 1).At(0, 0))
+                                  : Lit(Render::ReadFrame(fixed, at, 1, 1).At(0, 0));
+        if (lit) {
+            if (range.first < 0)
+                range.first = at;
+            range.second = at;
         }
     }
-    return {first, last};
+    return range;
 }
-
-std::pair<int, int> LitRows(int x, int from, int to)
-{
-    int first = -1;
-    int last = -1;
-    for (int y = from; y < to; ++y) {
-        if (Lit(Render::ReadFrame(x, y, 1, 1).At(0, 0))) {
-            if (first < 0)
-                first = y;
-            last = y;
-        }
-    }
-    return {first, last};
-}
+std::pair<int, int> LitSpan(int y, int from, int to) { return LitRange(true, y, from, to); }
+std::pair<int, int> LitRows(int x, int from, int to) { return LitRange(false, x, from, to); }
 
 using TextDrawing = FontTest;
 

@@ -192,6 +192,15 @@ TEST(RichText, RangeChecks)
     EXPECT_EQ(text.GetLine(1).GetWord(0).GetChar(2), 'o');
 }
 
+TEST(RichText, HugeAndUndefinedWidthsJustifyWithinRange)
+{
+    // Once found by fuzzing: a width past the int range.
+    TText huge("a b c\nd", "width=15555555500 align=width");
+    EXPECT_EQ(huge.GetLine(0).GetSpacing(), 65536 / 2);
+    TText undefined("a b c\nd", "width=nan align=width");
+    EXPECT_EQ(undefined.GetLine(0).GetSpacing(), 0);
+}
+
 TEST(RichText, XmlElementWithLinesAndWithout)
 {
     TiXmlDocument document;

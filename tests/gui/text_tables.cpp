@@ -12,6 +12,7 @@
 #include "gui/TText.h"
 #include "gui/gui_bindings.h"
 #include "gui_support.h"
+#include "render/LoadStep.h"
 
 namespace {
 
@@ -195,13 +196,19 @@ TEST_F(TextTables, SecondLoadKeepsTheFirstTexts)
         EXPECT_EQ(log_.Count(std::string("Text resource '") + id + "' already loaded"), 1) << id;
 }
 
-TEST_F(TextTables, LoadInvalidatesDynamicTexts)
+TEST_F(TextTables, LoadInvalidatesDynamicTextsAndStepsTheLoad)
 {
+    int steps = 0;
+    Core::SetLoadStepHook([&steps] { ++steps; });
     TText shown("#temp:x#");
     shown.ToString();
     ASSERT_FALSE(shown.IsDirty());
     ASSERT_TRUE(resourceManager.LoadTextTableXml(Write("t.xml", kXmlSpreadsheet)));
     EXPECT_TRUE(shown.IsDirty());
+    EXPECT_EQ(steps, 1);
+    EXPECT_FALSE(resourceManager.LoadTextTableXml(Write("bad.xml", "<Workbook/>")));
+    EXPECT_EQ(steps, 1);
+    Core::SetLoadStepHook(nullptr);
 }
 
 TEST_F(TextTables, ReferencesToTableTexts)
