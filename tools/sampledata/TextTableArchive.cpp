@@ -2,6 +2,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -117,6 +118,15 @@ TextTableCells ReadXmlSpreadsheetCells(const std::string& path)
         return {};
     }
     return cells;
+}
+
+int WriteSampleTextTable(const std::string& root)
+{
+    const TextTableCells texts = ReadXmlSpreadsheetCells(root + "/Texts.xml");
+    if (!texts.empty() && WriteOdsTextTable(root + "/Texts.ods", texts))
+        return 0;
+    std::fprintf(stderr, "sampledata: cannot write %s/Texts.ods\n", root.c_str());
+    return 1;
 }
 
 }  // namespace sampledata

@@ -15,6 +15,10 @@ std::string OdsContent(const TextTableCells& cells);
 // The ".ods" archive of the cells.
 bool WriteOdsTextTable(const std::string& path, const TextTableCells& cells);
 
+// The sample installation's "Texts.ods", from its "Texts.xml"; the number of
+// files that could not be written.
+int WriteSampleTextTable(const std::string& root);
+
 // The cells of the first sheet of an XML Spreadsheet file; empty when it cannot be read.
 TextTableCells ReadXmlSpreadsheetCells(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PictureWriters.h"
+#include "ResourceSamples.h"
 #include "TextTableArchive.h"
 
 namespace {
@@ -81,12 +82,7 @@ int main(int argc, char** argv) {
             ++failed;
         }
     }
-    // The text table in its OpenDocument form, from the XML Spreadsheet form.
-    const std::string root = argv[1];
-    const TextTableCells texts = ReadXmlSpreadsheetCells(root + "/Texts.xml");
-    if (texts.empty() || !WriteOdsTextTable(root + "/Texts.ods", texts)) {
-        std::fprintf(stderr, "sampledata: cannot write %s/Texts.ods\n", root.c_str());
-        ++failed;
-    }
+    failed += WriteResourceSamples(argv[1]);
+    failed += WriteSampleTextTable(argv[1]);
     return failed == 0 ? 0 : 1;
 }
