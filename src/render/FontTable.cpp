@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "render/BitmapFont.h"
 #include "render/FontDescription.h"
+#include "render/Image.h"
 #include "render/Texture.h"
 
 namespace Render {
@@ -95,6 +96,17 @@ bool CheckFont(const std::string& name) {
 std::shared_ptr<BitmapFont> GetFont(const std::string& name) {
     CheckFont(name);
     return FindOrAdd(name);
+}
+
+void ReloadFont(const std::string& name) {
+    const std::shared_ptr<BitmapFont> font = FindFont(name);
+    if (!font || !font->texture || font->isAlias) return;
+    // An upload keeps a device texture it already has: release it first, so that
+    // the picture decoded again is the one shown.
+    std::lock_guard<std::recursive_mutex> lock(DecodeBufferLock());
+    font->texture->Release();
+    font->texture->LoadImage(std::string());
+    font->texture->Upload(true);
 }
 
 void ReleaseFont(const std::string& name) {
