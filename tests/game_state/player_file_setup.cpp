@@ -94,4 +94,23 @@ TEST_F(PlayerFileSetup, LoadWithNothingReadableLeavesNoProfile)
     EXPECT_TRUE(statetest::Contains(LogText(), "No player file to read"));
 }
 
+TEST_F(PlayerFileSetup, TheSampleInstallationStartsWithNoPlayers)
+{
+    const std::string sample = std::string(VANTOREL_SAMPLE_DIR) + "/GameInfo.xml";
+    const PlayerFile::Setup setup = PlayerFile::PreparePlayerFile(sample, save_.Path());
+    ASSERT_TRUE(setup.copied);
+    EXPECT_EQ(setup.installationVersion, "Vantorel 30.09.2008");
+    auto info = MakeInfo();
+    info->Load();
+    EXPECT_EQ(info->GetVersion(), 1);
+    EXPECT_TRUE(info->NoPlayers());
+    EXPECT_TRUE(info->HasActiveProfile());
+    EXPECT_FALSE(info->GetGlobalBool("NeedZipLog") || info->GetGlobalBool("GoToSite"));
+    EXPECT_GT(info->getMusicVolume(), 0.0f);
+    EXPECT_GT(info->getSoundVolume(), 0.0f);
+    EXPECT_FALSE(info->isFullScreen());
+    EXPECT_EQ(info->GetGlobalString("ZipReportTo").rfind("https://", 0), 0u);
+    EXPECT_TRUE(statetest::Contains(LogText(), "Выбран игрок: "));
+}
+
 }  // namespace
