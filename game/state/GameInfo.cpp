@@ -24,13 +24,9 @@ constexpr const char kSelectedLine[] = "Выбран игрок: ";
 void WriteNames(TiXmlElement* parent, const char* listName, const char* itemName,
                 const std::set<std::string>& names)
 {
-    Xml::TiXmlElement list(listName);
-    for (const std::string& name : names) {
-        Xml::TiXmlElement item(itemName);
-        Xml::WriteString(&item, "name", name);
-        list.InsertEndChild(item);
-    }
-    parent->InsertEndChild(list);
+    TiXmlElement* list = Xml::AddChild(parent, listName);
+    for (const std::string& name : names)
+        Xml::WriteString(Xml::AddChild(list, itemName), "name", name);
 }
 
 void ReadNames(const TiXmlElement* parent, const char* listName, const char* itemName,
@@ -143,6 +139,11 @@ void GameInfo::BuildAchievements(PlayerInfo& player)
 std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile() const
 {
     const std::string path = PlayerFilePath();
+    std::string defaultFile;
+    {
+        Lock lock(*this);
+        defaultFile = defaultFile_;
+    }
     std::unique_ptr<TiXmlDocument> document;
     const PlayerFile::ReadResult state = PlayerFile::Read(path, document);
     if (state == PlayerFile::ReadResult::kLoaded)
@@ -157,8 +158,8 @@ std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile() const
         }
         LogError("The player file " + path + " does not parse; kept as " + backup);
     }
-    if (defaultFile_.empty() || PlayerFile::IsSameFile(defaultFile_, path)
-        || !PlayerFile::CopyDefault(defaultFile_, path)) {
+    if (defaultFile.empty() || PlayerFile::IsSameFile(defaultFile, path)
+        || !PlayerFile::CopyDefault(defaultFile, path)) {
         LogError("No player file to read in " + GetSaveFolder());
         return nullptr;
     }
@@ -168,13 +169,21 @@ std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile() const
 
 void GameInfo::Load()
 {
-    Lock lock(*this);
-    ReadLevelTables();
+    {
+        Lock lock(*this);
+        ReadLevelTables();
+    }
+    // The disk work runs outside the state's lock.
+    if (const std::unique_ptr<TiXmlDocument> document = OpenPlayerFile())
+        LoadDocument(*document);
+}
 
-    const std::unique_ptr<TiXmlDocument> document = OpenPlayerFile();
-    if (!document)
+void GameInfo::LoadDocument(const TiXmlDocument& document)
+{
+    Lock lock(*this);
+    const TiXmlElement* root = document.RootElement();
+    if (!root)
         return;
-    const TiXmlElement* root = document->RootElement();
 
     const TiXmlElement* info = root->FirstChildElement("GameInfo");
     globals_.ReadXml(info);
@@ -245,6 +254,13 @@ void GameInfo::MakeUnnamedProfile()
 
 bool GameInfo::Save()
 {
+    const std::string text = SaveText();
+    // The disk work runs outside the state's lock.
+    return WriteFileSafely(PlayerFilePath(), text);
+}
+
+std::string GameInfo::SaveText()
+{
     std::string text;
     {
         Lock lock(*this);
@@ -253,45 +269,37 @@ bool GameInfo::Save()
 
         TiXmlDocument document;
         document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
-        Xml::TiXmlElement root("root");
-        Xml::WriteString(&root, "version", Core::kPlayerFileVersion);
+        TiXmlElement* root = Xml::AddChild(&document, "root");
+        Xml::WriteString(root, "version", Core::kPlayerFileVersion);
 
-        Xml::TiXmlElement info("GameInfo");
-        Xml::WriteIntAsText(&info, "version", version_);
-        globals_.WriteXml(&info);
-        root.InsertEndChild(info);
+        TiXmlElement* info = Xml::AddChild(root, "GameInfo");
+        Xml::WriteIntAsText(info, "version", version_);
+        globals_.WriteXml(info);
 
-        Xml::TiXmlElement players("Players");
+        TiXmlElement* players = Xml::AddChild(root, "Players");
         for (const auto& [name, player] : players_) {
-            Xml::TiXmlElement element("Player");
-            Xml::WriteString(&element, "name", name);
-            player.variables.WriteXml(&element);
-            Xml::TiXmlElement achievements("Achievements");
+            TiXmlElement* element = Xml::AddChild(players, "Player");
+            Xml::WriteString(element, "name", name);
+            player.variables.WriteXml(element);
+            TiXmlElement* achievements = Xml::AddChild(element, "Achievements");
             for (const auto& [achievement, counter] : player.achievementCounters) {
                 if (counter <= 0)
                     continue;
-                Xml::TiXmlElement entry("DataElem");
-                Xml::WriteString(&entry, "name", achievement);
-                Xml::WriteIntAsText(&entry, "value", counter);
-                achievements.InsertEndChild(entry);
+                TiXmlElement* entry = Xml::AddChild(achievements, "DataElem");
+                Xml::WriteString(entry, "name", achievement);
+                Xml::WriteIntAsText(entry, "value", counter);
             }
-            element.InsertEndChild(achievements);
-            Xml::WriteString(&element, "ignoreShowedHints", player.ignoreShownHints ? "true" : "false");
-            WriteNames(&element, "ShowedHints", "Hint", player.shownHints);
-            WriteNames(&element, "FoundItems", "Item", player.foundItems);
-            WriteNames(&element, "FoundRegions", "Region", player.foundRegions);
-            players.InsertEndChild(element);
+            Xml::WriteString(element, "ignoreShowedHints", player.ignoreShownHints ? "true" : "false");
+            WriteNames(element, "ShowedHints", "Hint", player.shownHints);
+            WriteNames(element, "FoundItems", "Item", player.foundItems);
+            WriteNames(element, "FoundRegions", "Region", player.foundRegions);
         }
-        root.InsertEndChild(players);
 
-        Xml::TiXmlElement activePlayer("ActivePlayer");
-        Xml::WriteString(&activePlayer, "name", activeName_);
-        root.InsertEndChild(activePlayer);
-        document.InsertEndChild(root);
+        TiXmlElement* activePlayer = Xml::AddChild(root, "ActivePlayer");
+        Xml::WriteString(activePlayer, "name", activeName_);
         text = PrintDocument(document);
     }
-    // The disk work runs outside the state's lock.
-    return WriteFileSafely(PlayerFilePath(), text);
+    return text;
 }
 
 // ---------------------------------------------------------------------------

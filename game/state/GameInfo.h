@@ -50,6 +50,10 @@ public:
     // Banks the play time and writes the player file; false (the old file
     // left as it was) when the write fails.
     bool Save();
+    // Load's reading of an already parsed player file.
+    void LoadDocument(const TiXmlDocument& document);
+    // The player file as Save writes it; banks the play time too.
+    std::string SaveText();
     // The "version" of the file's "GameInfo" element, written back unchanged.
     int GetVersion() const;
 
