@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <thread>
 
 #include "game/state/PlayerFile.h"
 #include "render/DynamicText.h"
@@ -162,6 +163,29 @@ TEST_F(PlayerFileTest, NewPlayersGetCountedUniqueNames)
     EXPECT_FALSE(info->AddNewPlayer("Ann"));
     EXPECT_EQ(info->getName(), "Ben");
     EXPECT_EQ(info->GetGlobalInt("UIN_COUNTER"), 2);
+    EXPECT_TRUE(Contains(info->SaveText(), "<GameInfo version=\"0\">"));
+}
+
+// Start scripts run on loader threads while the main thread plays on.
+TEST_F(PlayerFileTest, LoaderThreadsShareTheState)
+{
+    auto info = LoadFrom(kTwoPlayers);
+    std::thread loader([&info] {
+        for (int i = 0; i < 2000; ++i) {
+            info->setProperty("temp:step", std::to_string(i));
+            info->getProperty("local:ActivePlayer", "");
+            info->SetGlobalInt("Loaded", i);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        info->AddNewPlayer("P" + std::to_string(i));
+        info->SetLocalInt("Level", i);
+        info->DeletePlayer("P" + std::to_string(i - 1));
+    }
+    loader.join();
+    EXPECT_EQ(info->GetGlobalInt("Loaded"), 1999);
+    EXPECT_EQ(info->getNumberOfPlayers(), 3);
+    EXPECT_EQ(info->GetLocalInt("Level"), 199);
 }
 
 TEST_F(PlayerFileTest, AFileWithoutPlayersGivesTheUnnamedProfile)
