@@ -528,85 +528,86 @@ int GameInfo::GetPlayMinutes()
 
 std::string GameInfo::GetLocalProperty(const std::string& name, const std::string& fallback)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetStringOrDef(name, fallback) : fallback;
+    return GetLocalStringOrDef(name, fallback);
 }
 
-void GameInfo::SetLocalProperty(const std::string& name, const std::string& value)
+void GameInfo::SetLocalProperty(const std::string& name, const std::string& value) { SetLocalString(name, value); }
+
+template <class Read, class Value>
+Value GameInfo::ReadLocal(Read read, Value fallback)
+{
+    Lock lock(*this);
+    return active_ ? read(active_->variables) : fallback;
+}
+
+template <class Write>
+void GameInfo::WriteLocal(const std::string& name, Write write)
 {
     Lock lock(*this);
     if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetString(name, value);
+        write(player->variables);
+}
+
+template <class Operation>
+auto GameInfo::OnGlobals(Operation operation)
+{
+    Lock lock(*this);
+    return operation(globals_);
 }
 
 int GameInfo::GetLocalInt(const std::string& name)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetInt(name) : 0;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetInt(name); }, 0);
 }
 
 bool GameInfo::GetLocalBool(const std::string& name)
 {
-    Lock lock(*this);
-    return active_ && active_->variables.GetBool(name);
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetBool(name); }, false);
 }
 
 float GameInfo::GetLocalFloat(const std::string& name)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetFloat(name) : 0.0f;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetFloat(name); }, 0.0f);
 }
 
 std::string GameInfo::GetLocalString(const std::string& name)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetString(name) : std::string();
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetString(name); }, std::string());
 }
 
 int GameInfo::GetLocalIntOrDef(const std::string& name, int fallback)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetIntOrDef(name, fallback) : fallback;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetIntOrDef(name, fallback); }, fallback);
 }
 
 bool GameInfo::GetLocalBoolOrDef(const std::string& name, bool fallback)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetBoolOrDef(name, fallback) : fallback;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetBoolOrDef(name, fallback); }, fallback);
 }
 
 std::string GameInfo::GetLocalStringOrDef(const std::string& name, const std::string& fallback)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetStringOrDef(name, fallback) : fallback;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetStringOrDef(name, fallback); }, fallback);
 }
 
 void GameInfo::SetLocalInt(const std::string& name, int value)
 {
-    Lock lock(*this);
-    if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetInt(name, value);
+    WriteLocal(name, [&](GameVarSet& vars) { vars.SetInt(name, value); });
 }
 
 void GameInfo::SetLocalBool(const std::string& name, bool value)
 {
-    Lock lock(*this);
-    if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetBool(name, value);
+    WriteLocal(name, [&](GameVarSet& vars) { vars.SetBool(name, value); });
 }
 
 void GameInfo::SetLocalFloat(const std::string& name, float value)
 {
-    Lock lock(*this);
-    if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetFloat(name, value);
+    WriteLocal(name, [&](GameVarSet& vars) { vars.SetFloat(name, value); });
 }
 
 void GameInfo::SetLocalString(const std::string& name, const std::string& value)
 {
-    Lock lock(*this);
-    if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetString(name, value);
+    WriteLocal(name, [&](GameVarSet& vars) { vars.SetString(name, value); });
 }
 
 GameVarSet GameInfo::GetLocalVariables() const
@@ -617,68 +618,57 @@ GameVarSet GameInfo::GetLocalVariables() const
 
 int GameInfo::GetGlobalInt(const std::string& name)
 {
-    Lock lock(*this);
-    return globals_.GetInt(name);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetInt(name); });
 }
 
 bool GameInfo::GetGlobalBool(const std::string& name)
 {
-    Lock lock(*this);
-    return globals_.GetBool(name);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetBool(name); });
 }
 
 float GameInfo::GetGlobalFloat(const std::string& name)
 {
-    Lock lock(*this);
-    return globals_.GetFloat(name);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetFloat(name); });
 }
 
 std::string GameInfo::GetGlobalString(const std::string& name)
 {
-    Lock lock(*this);
-    return globals_.GetString(name);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetString(name); });
 }
 
 bool GameInfo::GetGlobalBoolOrDef(const std::string& name, bool fallback)
 {
-    Lock lock(*this);
-    return globals_.GetBoolOrDef(name, fallback);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetBoolOrDef(name, fallback); });
 }
 
 float GameInfo::GetGlobalFloatOrDef(const std::string& name, float fallback)
 {
-    Lock lock(*this);
-    return globals_.GetFloatOrDef(name, fallback);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetFloatOrDef(name, fallback); });
 }
 
 std::string GameInfo::GetGlobalStringOrDef(const std::string& name, const std::string& fallback)
 {
-    Lock lock(*this);
-    return globals_.GetStringOrDef(name, fallback);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetStringOrDef(name, fallback); });
 }
 
 void GameInfo::SetGlobalInt(const std::string& name, int value)
 {
-    Lock lock(*this);
-    globals_.SetInt(name, value);
+    OnGlobals([&](GameVarSet& vars) { vars.SetInt(name, value); });
 }
 
 void GameInfo::SetGlobalBool(const std::string& name, bool value)
 {
-    Lock lock(*this);
-    globals_.SetBool(name, value);
+    OnGlobals([&](GameVarSet& vars) { vars.SetBool(name, value); });
 }
 
 void GameInfo::SetGlobalFloat(const std::string& name, float value)
 {
-    Lock lock(*this);
-    globals_.SetFloat(name, value);
+    OnGlobals([&](GameVarSet& vars) { vars.SetFloat(name, value); });
 }
 
 void GameInfo::SetGlobalString(const std::string& name, const std::string& value)
 {
-    Lock lock(*this);
-    globals_.SetString(name, value);
+    OnGlobals([&](GameVarSet& vars) { vars.SetString(name, value); });
 }
 
 GameVarSet GameInfo::GetGlobalVariables() const

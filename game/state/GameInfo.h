@@ -154,6 +154,15 @@ private:
     // The active profile, or null after logging that a write to the variable
     // is dropped.
     PlayerInfo* ProfileForWrite(const std::string& what);
+    // Under the lock: a read of the active profile's variables (the fallback
+    // without one), a write to them (dropped and logged without one), and an
+    // operation on the global variables.
+    template <class Read, class Value>
+    Value ReadLocal(Read read, Value fallback);
+    template <class Write>
+    void WriteLocal(const std::string& name, Write write);
+    template <class Operation>
+    auto OnGlobals(Operation operation);
 
     // Steps the level tables, difficulty, balance values and achievements
     // fill; until then each keeps what the file holds.

@@ -7,15 +7,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "foundation/Log.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/Timer.h"
 #include "game/state/GameInfo.h"
+#include "support/FileText.h"
 #include "support/TempFolder.h"
 
 namespace statetest {
@@ -23,18 +22,8 @@ namespace statetest {
 inline std::int64_t g_ticks = 0;
 inline std::int64_t FakeTicks() { return g_ticks; }
 
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
