@@ -35,7 +35,8 @@ TEST(GameVarSet, ReadsOfMissingNamesAddThem)
     EXPECT_EQ(vars.GetInt("f"), 3);
 }
 
-TEST(GameVarSet, WritesTheDataElemForm)
+// One variable of each type, a typeless one, and one that looks temporary.
+GameVarSet EveryKind()
 {
     GameVarSet vars;
     vars.SetInt("a", -12);
@@ -43,8 +44,14 @@ TEST(GameVarSet, WritesTheDataElemForm)
     vars.SetFloat("c", 0.5f);
     vars.SetString("d", "text");
     vars.GetBool("e");
-    vars.SetInt("temp:hidden", 1);
     vars.SetInt("tempo", 2);
+    return vars;
+}
+
+TEST(GameVarSet, WritesTheDataElemForm)
+{
+    GameVarSet vars = EveryKind();
+    vars.SetInt("temp:hidden", 1);
 
     TiXmlElement parent("GameInfo");
     vars.WriteXml(&parent);
@@ -61,14 +68,7 @@ TEST(GameVarSet, WritesTheDataElemForm)
     GameVarSet back;
     back.SetInt("stale", 1);
     back.ReadXml(&parent);
-    vars.Clear();
-    vars.SetInt("a", -12);
-    vars.SetBool("b", true);
-    vars.SetFloat("c", 0.5f);
-    vars.SetString("d", "text");
-    vars.GetBool("e");
-    vars.SetInt("tempo", 2);
-    EXPECT_EQ(back, vars);
+    EXPECT_EQ(back, EveryKind());
 }
 
 TEST(GameVarSet, ReadsWhatOtherWritersLeave)
