@@ -136,7 +136,7 @@ void GameInfo::BuildAchievements(PlayerInfo& player)
 // ---------------------------------------------------------------------------
 // Loading and saving.
 
-std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile() const
+std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile()
 {
     const std::string path = PlayerFilePath();
     std::string defaultFile;
@@ -154,6 +154,8 @@ std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile() const
         const std::string backup = PlayerFile::KeepAsBackup(path);
         if (backup.empty()) {
             LogError("The player file " + path + " does not parse and could not be kept as a backup; nothing is read");
+            Lock lock(*this);
+            keepUnreadableFile_ = true;
             return nullptr;
         }
         LogError("The player file " + path + " does not parse; kept as " + backup);
@@ -254,6 +256,13 @@ void GameInfo::MakeUnnamedProfile()
 
 bool GameInfo::Save()
 {
+    {
+        Lock lock(*this);
+        if (keepUnreadableFile_) {
+            LogError("Not saving over the unreadable player file " + PlayerFilePath());
+            return false;
+        }
+    }
     const std::string text = SaveText();
     // The disk work runs outside the state's lock.
     return WriteFileSafely(PlayerFilePath(), text);

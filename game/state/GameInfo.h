@@ -146,7 +146,7 @@ private:
     std::string PlayerFilePath() const;
     // The document of the player file, the default put in place of a missing
     // or unreadable one; null when there is none to read.
-    std::unique_ptr<TiXmlDocument> OpenPlayerFile() const;
+    std::unique_ptr<TiXmlDocument> OpenPlayerFile();
     void ReadPlayers(const TiXmlElement* players);
     void MakeUnnamedProfile();
     void InitNewProfile(PlayerInfo& player, const std::string& name);
@@ -182,5 +182,8 @@ private:
     GameVarSet globals_;
     std::string saveFolder_;
     std::string defaultFile_;
+    // The live file did not parse and could not be moved aside: saving would
+    // write over whatever the player had.
+    bool keepUnreadableFile_ = false;
     Timer playTimer_;
 };
