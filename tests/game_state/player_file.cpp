@@ -243,8 +243,7 @@ TEST_F(PlayerFileTest, WithoutAnActiveProfileReadsGiveDefaultsAndWritesAreDroppe
         EXPECT_EQ(info->GetPlayHours(), 0);
         EXPECT_EQ(info->GetUniqueName(), "UN-1");
     }
-    EXPECT_TRUE(Contains(LogText(), "No active player: &quot;Level&quot; is not stored")
-                || Contains(LogText(), "No active player: \"Level\" is not stored"));
+    EXPECT_TRUE(Contains(LogText(), "No active player: \"Level\" is not stored"));
 }
 
 TEST_F(PlayerFileTest, SelectingWritesTheActiveNameAndRefreshesTexts)
