@@ -29,11 +29,8 @@ bool IsTrueText(const std::string& text) { return text == "true" || text == "1";
 
 void WriteNamedChildren(TiXmlElement* parent, const std::vector<DataElem>& items)
 {
-    for (const DataElem& item : items) {
-        Xml::TiXmlElement child("DataElem");
-        item.WriteXml(&child);
-        parent->InsertEndChild(child);
-    }
+    for (const DataElem& item : items)
+        item.WriteXml(Xml::AddChild(parent, "DataElem"));
 }
 
 }  // namespace
@@ -322,10 +319,9 @@ void DataElemSet::SetRect(const std::string& name, int index, const IRect& value
 void DataElemSet::WriteXml(TiXmlElement* container) const
 {
     for (const auto& [name, element] : elements_) {
-        Xml::TiXmlElement child("DataElem");
-        Xml::WriteString(&child, "name", name);
-        element.WriteXml(&child);
-        container->InsertEndChild(child);
+        TiXmlElement* child = Xml::AddChild(container, "DataElem");
+        Xml::WriteString(child, "name", name);
+        element.WriteXml(child);
     }
 }
 

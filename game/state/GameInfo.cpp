@@ -24,13 +24,9 @@ constexpr const char kSelectedLine[] = "Выбран игрок: ";
 void WriteNames(TiXmlElement* parent, const char* listName, const char* itemName,
                 const std::set<std::string>& names)
 {
-    Xml::TiXmlElement list(listName);
-    for (const std::string& name : names) {
-        Xml::TiXmlElement item(itemName);
-        Xml::WriteString(&item, "name", name);
-        list.InsertEndChild(item);
-    }
-    parent->InsertEndChild(list);
+    TiXmlElement* list = Xml::AddChild(parent, listName);
+    for (const std::string& name : names)
+        Xml::WriteString(Xml::AddChild(list, itemName), "name", name);
 }
 
 void ReadNames(const TiXmlElement* parent, const char* listName, const char* itemName,
@@ -140,9 +136,14 @@ void GameInfo::BuildAchievements(PlayerInfo& player)
 // ---------------------------------------------------------------------------
 // Loading and saving.
 
-std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile() const
+std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile()
 {
     const std::string path = PlayerFilePath();
+    std::string defaultFile;
+    {
+        Lock lock(*this);
+        defaultFile = defaultFile_;
+    }
     std::unique_ptr<TiXmlDocument> document;
     const PlayerFile::ReadResult state = PlayerFile::Read(path, document);
     if (state == PlayerFile::ReadResult::kLoaded)
@@ -153,12 +154,14 @@ std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile() const
         const std::string backup = PlayerFile::KeepAsBackup(path);
         if (backup.empty()) {
             LogError("The player file " + path + " does not parse and could not be kept as a backup; nothing is read");
+            Lock lock(*this);
+            keepUnreadableFile_ = true;
             return nullptr;
         }
         LogError("The player file " + path + " does not parse; kept as " + backup);
     }
-    if (defaultFile_.empty() || PlayerFile::IsSameFile(defaultFile_, path)
-        || !PlayerFile::CopyDefault(defaultFile_, path)) {
+    if (defaultFile.empty() || PlayerFile::IsSameFile(defaultFile, path)
+        || !PlayerFile::CopyDefault(defaultFile, path)) {
         LogError("No player file to read in " + GetSaveFolder());
         return nullptr;
     }
@@ -168,13 +171,21 @@ std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile() const
 
 void GameInfo::Load()
 {
-    Lock lock(*this);
-    ReadLevelTables();
+    {
+        Lock lock(*this);
+        ReadLevelTables();
+    }
+    // The disk work runs outside the state's lock.
+    if (const std::unique_ptr<TiXmlDocument> document = OpenPlayerFile())
+        LoadDocument(*document);
+}
 
-    const std::unique_ptr<TiXmlDocument> document = OpenPlayerFile();
-    if (!document)
+void GameInfo::LoadDocument(const TiXmlDocument& document)
+{
+    Lock lock(*this);
+    const TiXmlElement* root = document.RootElement();
+    if (!root)
         return;
-    const TiXmlElement* root = document->RootElement();
 
     const TiXmlElement* info = root->FirstChildElement("GameInfo");
     globals_.ReadXml(info);
@@ -245,6 +256,20 @@ void GameInfo::MakeUnnamedProfile()
 
 bool GameInfo::Save()
 {
+    {
+        Lock lock(*this);
+        if (keepUnreadableFile_) {
+            LogError("Not saving over the unreadable player file " + PlayerFilePath());
+            return false;
+        }
+    }
+    const std::string text = SaveText();
+    // The disk work runs outside the state's lock.
+    return WriteFileSafely(PlayerFilePath(), text);
+}
+
+std::string GameInfo::SaveText()
+{
     std::string text;
     {
         Lock lock(*this);
@@ -253,45 +278,37 @@ bool GameInfo::Save()
 
         TiXmlDocument document;
         document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
-        Xml::TiXmlElement root("root");
-        Xml::WriteString(&root, "version", Core::kPlayerFileVersion);
+        TiXmlElement* root = Xml::AddChild(&document, "root");
+        Xml::WriteString(root, "version", Core::kPlayerFileVersion);
 
-        Xml::TiXmlElement info("GameInfo");
-        Xml::WriteIntAsText(&info, "version", version_);
-        globals_.WriteXml(&info);
-        root.InsertEndChild(info);
+        TiXmlElement* info = Xml::AddChild(root, "GameInfo");
+        Xml::WriteIntAsText(info, "version", version_);
+        globals_.WriteXml(info);
 
-        Xml::TiXmlElement players("Players");
+        TiXmlElement* players = Xml::AddChild(root, "Players");
         for (const auto& [name, player] : players_) {
-            Xml::TiXmlElement element("Player");
-            Xml::WriteString(&element, "name", name);
-            player.variables.WriteXml(&element);
-            Xml::TiXmlElement achievements("Achievements");
+            TiXmlElement* element = Xml::AddChild(players, "Player");
+            Xml::WriteString(element, "name", name);
+            player.variables.WriteXml(element);
+            TiXmlElement* achievements = Xml::AddChild(element, "Achievements");
             for (const auto& [achievement, counter] : player.achievementCounters) {
                 if (counter <= 0)
                     continue;
-                Xml::TiXmlElement entry("DataElem");
-                Xml::WriteString(&entry, "name", achievement);
-                Xml::WriteIntAsText(&entry, "value", counter);
-                achievements.InsertEndChild(entry);
+                TiXmlElement* entry = Xml::AddChild(achievements, "DataElem");
+                Xml::WriteString(entry, "name", achievement);
+                Xml::WriteIntAsText(entry, "value", counter);
             }
-            element.InsertEndChild(achievements);
-            Xml::WriteString(&element, "ignoreShowedHints", player.ignoreShownHints ? "true" : "false");
-            WriteNames(&element, "ShowedHints", "Hint", player.shownHints);
-            WriteNames(&element, "FoundItems", "Item", player.foundItems);
-            WriteNames(&element, "FoundRegions", "Region", player.foundRegions);
-            players.InsertEndChild(element);
+            Xml::WriteString(element, "ignoreShowedHints", player.ignoreShownHints ? "true" : "false");
+            WriteNames(element, "ShowedHints", "Hint", player.shownHints);
+            WriteNames(element, "FoundItems", "Item", player.foundItems);
+            WriteNames(element, "FoundRegions", "Region", player.foundRegions);
         }
-        root.InsertEndChild(players);
 
-        Xml::TiXmlElement activePlayer("ActivePlayer");
-        Xml::WriteString(&activePlayer, "name", activeName_);
-        root.InsertEndChild(activePlayer);
-        document.InsertEndChild(root);
+        TiXmlElement* activePlayer = Xml::AddChild(root, "ActivePlayer");
+        Xml::WriteString(activePlayer, "name", activeName_);
         text = PrintDocument(document);
     }
-    // The disk work runs outside the state's lock.
-    return WriteFileSafely(PlayerFilePath(), text);
+    return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -520,85 +537,86 @@ int GameInfo::GetPlayMinutes()
 
 std::string GameInfo::GetLocalProperty(const std::string& name, const std::string& fallback)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetStringOrDef(name, fallback) : fallback;
+    return GetLocalStringOrDef(name, fallback);
 }
 
-void GameInfo::SetLocalProperty(const std::string& name, const std::string& value)
+void GameInfo::SetLocalProperty(const std::string& name, const std::string& value) { SetLocalString(name, value); }
+
+template <class Read, class Value>
+Value GameInfo::ReadLocal(Read read, Value fallback)
+{
+    Lock lock(*this);
+    return active_ ? read(active_->variables) : fallback;
+}
+
+template <class Write>
+void GameInfo::WriteLocal(const std::string& name, Write write)
 {
     Lock lock(*this);
     if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetString(name, value);
+        write(player->variables);
+}
+
+template <class Operation>
+auto GameInfo::OnGlobals(Operation operation)
+{
+    Lock lock(*this);
+    return operation(globals_);
 }
 
 int GameInfo::GetLocalInt(const std::string& name)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetInt(name) : 0;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetInt(name); }, 0);
 }
 
 bool GameInfo::GetLocalBool(const std::string& name)
 {
-    Lock lock(*this);
-    return active_ && active_->variables.GetBool(name);
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetBool(name); }, false);
 }
 
 float GameInfo::GetLocalFloat(const std::string& name)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetFloat(name) : 0.0f;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetFloat(name); }, 0.0f);
 }
 
 std::string GameInfo::GetLocalString(const std::string& name)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetString(name) : std::string();
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetString(name); }, std::string());
 }
 
 int GameInfo::GetLocalIntOrDef(const std::string& name, int fallback)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetIntOrDef(name, fallback) : fallback;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetIntOrDef(name, fallback); }, fallback);
 }
 
 bool GameInfo::GetLocalBoolOrDef(const std::string& name, bool fallback)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetBoolOrDef(name, fallback) : fallback;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetBoolOrDef(name, fallback); }, fallback);
 }
 
 std::string GameInfo::GetLocalStringOrDef(const std::string& name, const std::string& fallback)
 {
-    Lock lock(*this);
-    return active_ ? active_->variables.GetStringOrDef(name, fallback) : fallback;
+    return ReadLocal([&](GameVarSet& vars) { return vars.GetStringOrDef(name, fallback); }, fallback);
 }
 
 void GameInfo::SetLocalInt(const std::string& name, int value)
 {
-    Lock lock(*this);
-    if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetInt(name, value);
+    WriteLocal(name, [&](GameVarSet& vars) { vars.SetInt(name, value); });
 }
 
 void GameInfo::SetLocalBool(const std::string& name, bool value)
 {
-    Lock lock(*this);
-    if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetBool(name, value);
+    WriteLocal(name, [&](GameVarSet& vars) { vars.SetBool(name, value); });
 }
 
 void GameInfo::SetLocalFloat(const std::string& name, float value)
 {
-    Lock lock(*this);
-    if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetFloat(name, value);
+    WriteLocal(name, [&](GameVarSet& vars) { vars.SetFloat(name, value); });
 }
 
 void GameInfo::SetLocalString(const std::string& name, const std::string& value)
 {
-    Lock lock(*this);
-    if (PlayerInfo* player = ProfileForWrite(name))
-        player->variables.SetString(name, value);
+    WriteLocal(name, [&](GameVarSet& vars) { vars.SetString(name, value); });
 }
 
 GameVarSet GameInfo::GetLocalVariables() const
@@ -609,68 +627,57 @@ GameVarSet GameInfo::GetLocalVariables() const
 
 int GameInfo::GetGlobalInt(const std::string& name)
 {
-    Lock lock(*this);
-    return globals_.GetInt(name);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetInt(name); });
 }
 
 bool GameInfo::GetGlobalBool(const std::string& name)
 {
-    Lock lock(*this);
-    return globals_.GetBool(name);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetBool(name); });
 }
 
 float GameInfo::GetGlobalFloat(const std::string& name)
 {
-    Lock lock(*this);
-    return globals_.GetFloat(name);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetFloat(name); });
 }
 
 std::string GameInfo::GetGlobalString(const std::string& name)
 {
-    Lock lock(*this);
-    return globals_.GetString(name);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetString(name); });
 }
 
 bool GameInfo::GetGlobalBoolOrDef(const std::string& name, bool fallback)
 {
-    Lock lock(*this);
-    return globals_.GetBoolOrDef(name, fallback);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetBoolOrDef(name, fallback); });
 }
 
 float GameInfo::GetGlobalFloatOrDef(const std::string& name, float fallback)
 {
-    Lock lock(*this);
-    return globals_.GetFloatOrDef(name, fallback);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetFloatOrDef(name, fallback); });
 }
 
 std::string GameInfo::GetGlobalStringOrDef(const std::string& name, const std::string& fallback)
 {
-    Lock lock(*this);
-    return globals_.GetStringOrDef(name, fallback);
+    return OnGlobals([&](GameVarSet& vars) { return vars.GetStringOrDef(name, fallback); });
 }
 
 void GameInfo::SetGlobalInt(const std::string& name, int value)
 {
-    Lock lock(*this);
-    globals_.SetInt(name, value);
+    OnGlobals([&](GameVarSet& vars) { vars.SetInt(name, value); });
 }
 
 void GameInfo::SetGlobalBool(const std::string& name, bool value)
 {
-    Lock lock(*this);
-    globals_.SetBool(name, value);
+    OnGlobals([&](GameVarSet& vars) { vars.SetBool(name, value); });
 }
 
 void GameInfo::SetGlobalFloat(const std::string& name, float value)
 {
-    Lock lock(*this);
-    globals_.SetFloat(name, value);
+    OnGlobals([&](GameVarSet& vars) { vars.SetFloat(name, value); });
 }
 
 void GameInfo::SetGlobalString(const std::string& name, const std::string& value)
 {
-    Lock lock(*this);
-    globals_.SetString(name, value);
+    OnGlobals([&](GameVarSet& vars) { vars.SetString(name, value); });
 }
 
 GameVarSet GameInfo::GetGlobalVariables() const

@@ -50,6 +50,10 @@ public:
     // Banks the play time and writes the player file; false (the old file
     // left as it was) when the write fails.
     bool Save();
+    // Load's reading of an already parsed player file.
+    void LoadDocument(const TiXmlDocument& document);
+    // The player file as Save writes it; banks the play time too.
+    std::string SaveText();
     // The "version" of the file's "GameInfo" element, written back unchanged.
     int GetVersion() const;
 
@@ -142,7 +146,7 @@ private:
     std::string PlayerFilePath() const;
     // The document of the player file, the default put in place of a missing
     // or unreadable one; null when there is none to read.
-    std::unique_ptr<TiXmlDocument> OpenPlayerFile() const;
+    std::unique_ptr<TiXmlDocument> OpenPlayerFile();
     void ReadPlayers(const TiXmlElement* players);
     void MakeUnnamedProfile();
     void InitNewProfile(PlayerInfo& player, const std::string& name);
@@ -150,6 +154,15 @@ private:
     // The active profile, or null after logging that a write to the variable
     // is dropped.
     PlayerInfo* ProfileForWrite(const std::string& what);
+    // Under the lock: a read of the active profile's variables (the fallback
+    // without one), a write to them (dropped and logged without one), and an
+    // operation on the global variables.
+    template <class Read, class Value>
+    Value ReadLocal(Read read, Value fallback);
+    template <class Write>
+    void WriteLocal(const std::string& name, Write write);
+    template <class Operation>
+    auto OnGlobals(Operation operation);
 
     // Steps the level tables, difficulty, balance values and achievements
     // fill; until then each keeps what the file holds.
@@ -169,5 +182,8 @@ private:
     GameVarSet globals_;
     std::string saveFolder_;
     std::string defaultFile_;
+    // The live file did not parse and could not be moved aside: saving would
+    // write over whatever the player had.
+    bool keepUnreadableFile_ = false;
     Timer playTimer_;
 };

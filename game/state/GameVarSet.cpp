@@ -121,28 +121,27 @@ void GameVarSet::WriteXml(TiXmlElement* element) const
     for (const auto& [name, var] : vars_) {
         if (IsUnsaved(name))
             continue;
-        Xml::TiXmlElement child("DataElem");
-        Xml::WriteString(&child, "name", name);
+        TiXmlElement* child = Xml::AddChild(element, "DataElem");
+        Xml::WriteString(child, "name", name);
         switch (var.type) {
         case GameVar::kInt:
-            Xml::WriteString(&child, "type", "int");
-            Xml::WriteIntAsText(&child, "value", var.intValue);
+            Xml::WriteString(child, "type", "int");
+            Xml::WriteIntAsText(child, "value", var.intValue);
             break;
         case GameVar::kBool:
-            Xml::WriteString(&child, "type", "bool");
-            Xml::WriteString(&child, "value", var.boolValue ? "1" : "0");
+            Xml::WriteString(child, "type", "bool");
+            Xml::WriteString(child, "value", var.boolValue ? "1" : "0");
             break;
         case GameVar::kFloat:
-            Xml::WriteString(&child, "type", "float");
-            Xml::WriteFloat(&child, "value", var.floatValue);
+            Xml::WriteString(child, "type", "float");
+            Xml::WriteFloat(child, "value", var.floatValue);
             break;
         case GameVar::kString:
-            Xml::WriteString(&child, "type", "string");
-            Xml::WriteString(&child, "value", var.text);
+            Xml::WriteString(child, "type", "string");
+            Xml::WriteString(child, "value", var.text);
             break;
         case GameVar::kNone:
             break;
         }
-        element->InsertEndChild(child);
     }
 }
