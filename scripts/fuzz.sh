@@ -26,18 +26,20 @@ if ! command -v clang++-14 >/dev/null; then
 fi
 
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
-if [[ ! -f $build_dir/CMakeCache.txt ]]; then
-  cmake -S . -B "$build_dir" -DVANTOREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DVANTOREL_TESTS=OFF -DVANTOREL_BENCHMARKS=OFF >/dev/null
-fi
+# Configured every time, so that a target added since is known.
+cmake -S . -B "$build_dir" -DVANTOREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DVANTOREL_TESTS=OFF -DVANTOREL_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_dir" -j"${JOBS:-8}" --target "fuzz_$target"
 
+# Absolute paths: a target may change its working folder.
+root=$(pwd)
+[[ $build_dir = /* ]] || build_dir=$root/$build_dir
 corpus=$build_dir/corpus/$target
 findings=$build_dir/findings/$target
 mkdir -p "$corpus" "$findings"
 seeds=()
-[[ -d tests/fuzz/seeds/$target ]] && seeds+=("tests/fuzz/seeds/$target")
+[[ -d tests/fuzz/seeds/$target ]] && seeds+=("$root/tests/fuzz/seeds/$target")
 
 # The corpus folder comes first: libFuzzer adds its new inputs there, never to the seeds.
 exec "$build_dir/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
