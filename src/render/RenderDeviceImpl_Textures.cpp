@@ -500,13 +500,15 @@ void RenderDeviceImpl::Upload(Texture* texture) {
         glBindTexture(GL_TEXTURE_2D, name);
         const int levels = std::max(1, image.mipCount);
         std::vector<unsigned char> level;
+        // Only the bytes the reader stored: a cut file gives its whole levels only.
+        const std::size_t stored = std::min(image.DataSize(), kDecodeBufferSize);
         std::size_t offset = 0;
         int filled = 0;
         for (int l = 0; l < levels; ++l) {
             const int lw = MipExtent(w, l);
             const int lh = MipExtent(h, l);
             const std::size_t size = DxtLevelBytes(lw, lh, blockBytes);
-            if (offset + size > kDecodeBufferSize) break;
+            if (offset + size > stored) break;
             level.assign(decodeBuffer + offset, decodeBuffer + offset + size);
             FlipDxtLevel(level.data(), lw, lh, image.compressedFormat);
             glCompressedTexImage2D(GL_TEXTURE_2D, l, DxtGLFormat(image.compressedFormat), lw, lh, 0, GLsizei(size),

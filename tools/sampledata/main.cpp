@@ -1,0 +1,84 @@
+// Writes the sample installation's pictures: sampledata <installation folder>.
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "PictureWriters.h"
+
+namespace {
+
+using sampledata::Picture;
+
+uint32_t Argb(unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; }
+
+// A diagonal colour ramp, opaque.
+Picture Ramp(int w, int h) {
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.At(x, y) = Argb(255, unsigned(x * 255 / (w - 1)), unsigned(y * 255 / (h - 1)), 160);
+    return p;
+}
+
+// A filled disc on a transparent ground, its edge softened over two pixels.
+Picture Disc(int size, uint32_t rgb) {
+    Picture p(size, size);
+    const float r = float(size) / 2 - 1;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - float(size) / 2, float(y) + 0.5f - float(size) / 2);
+            const float a = std::fmin(std::fmax((r - d) / 2, 0.0f), 1.0f);
+            p.At(x, y) = uint32_t(a * 255) << 24 | rgb;
+        }
+    return p;
+}
+
+// Light and dark squares of the cell size.
+Picture Checker(int w, int h, int cell, uint32_t light, uint32_t dark) {
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.At(x, y) = ((x / cell + y / cell) % 2) ? dark : light;
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sampledata <installation folder>\n");
+        return 2;
+    }
+    const std::string textures = std::string(argv[1]) + "/textures/";
+    std::error_code error;
+    std::filesystem::create_directories(textures, error);
+
+    using namespace sampledata;
+    const Picture glass = Disc(128, 0x3080E0);
+    const Picture button = Disc(64, 0xE0A020);
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } files[] = {
+        {"logo.png", EncodePng(Disc(96, 0xC03040))},
+        {"stone.jpg", EncodeJpeg(Checker(128, 64, 16, 0xFF8C8070, 0xFF605448))},
+        {"glass_pb.jpg", EncodeJpeg(glass)},
+        {"glass_pa.jpg", EncodeJpeg(glass, 95, true)},
+        {"frame.tga", EncodeTga(Disc(64, 0x40C060), 32, true)},
+        {"floor.tga", EncodeTga(Ramp(64, 32), 24, false)},
+        {"tile.dds", EncodeSolidDxt1Dds(64, 64, 7, {0xFF2060C0, 0xFF20C060, 0xFFC06020})},
+        // The same base name in two kinds: the DDS is the one used.
+        {"badge.dds", EncodeSolidDxt1Dds(32, 32, 1, {0xFF30A0A0})},
+        {"badge.png", EncodePng(Checker(32, 32, 4, 0xFFFF00FF, 0xFF000000))},
+        {"button.png", EncodePng(button)},
+        {"button.alphamap", EncodeAlphaMap(button)},
+    };
+    int failed = 0;
+    for (const auto& file : files) {
+        if (file.bytes.empty() || !SaveBytes(textures + file.name, file.bytes)) {
+            std::fprintf(stderr, "sampledata: cannot write %s%s\n", textures.c_str(), file.name);
+            ++failed;
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
