@@ -208,6 +208,12 @@ public:
     // the start-up (1024 x 768 and false until then).
     void SetScreenSize(int width, int height);
     void SetExactDisplayMode(bool exact);
+    // Upload and CopyPixelsToTexture from a pixel block of the caller instead
+    // of decodeBuffer, for textures that fill pixels of their own (video). The
+    // block must hold allocated width x allocated height x bytes per pixel;
+    // a smaller one is refused with a log line.
+    void Upload(Texture* texture, const unsigned char* pixels, std::size_t size);
+    void CopyPixelsToTexture(Texture* texture, const unsigned char* pixels, std::size_t size);
     // Tests force the power-of-two texture paths with this.
     void ForcePow2Textures(bool force);
     // Tests switch BGRA colour arrays off to run the CPU colour swizzle.
@@ -368,6 +374,8 @@ private:
     // alpha CURRENT x TEXTURE) and sets its sampler; the active stages grow to
     // cover the stage.
     void PutOnStage(int stage, unsigned name, unsigned glTarget, uint32_t combineMode, int filter, int addressMode);
+    // The uncompressed upload from a pixel block of size bytes.
+    void UploadPixels(Texture* texture, const unsigned char* pixels, std::size_t size);
     // On-demand upload of a texture bound before its upload.
     void UploadOnBind(Texture* texture, bool groupAlways);
     // Frees a texture's GL name (only with a current context of the binding it

@@ -278,7 +278,16 @@ void RenderDeviceImpl::UploadOnBind(Texture* texture, bool groupAlways) {
     if (texture->deviceTexture != 0) return;
     const bool ownUpload = texture->group.empty() || (!groupAlways && texture->group == "NoLoadGroup");
     // Until the resource manager fills the hook, a grouped texture uploads itself.
-    if (ownUpload || !UploadGroupThroughHook(texture->group)) texture->Upload(true);
+    if (!ownUpload && UploadGroupThroughHook(texture->group)) return;
+    if (texture->path.empty()) {
+        texture->Upload(true);
+        return;
+    }
+    // decodeBuffer holds whatever was decoded last: the texture decodes its own
+    // picture first, and no other decode may come between.
+    std::lock_guard<std::recursive_mutex> lock(DecodeBufferLock());
+    texture->LoadImage();
+    texture->Upload(true);
 }
 
 void RenderDeviceImpl::PutOnStage(int stage, unsigned name, unsigned glTarget, uint32_t combineMode, int filter,
@@ -526,6 +535,26 @@ void RenderDeviceImpl::Upload(Texture* texture) {
         return;
     }
 
+    UploadPixels(texture, decodeBuffer, kDecodeBufferSize);
+}
+
+void RenderDeviceImpl::Upload(Texture* texture, const unsigned char* pixels, std::size_t size) {
+    if (texture == nullptr || !HasGL()) return;
+    DropStaleName(*texture, GetDeviceGeneration());
+    if (texture->deviceTexture != 0) return;
+    if (DxtBlockBytes(texture->image.compressedFormat) != 0 && !texture->dynamic) {
+        LogError("RenderDeviceImpl::Upload, 2 : compressed blocks are uploaded from the decode buffer only (" +
+                 texture->id + ")");
+        return;
+    }
+    UploadPixels(texture, pixels, size);
+}
+
+void RenderDeviceImpl::UploadPixels(Texture* texture, const unsigned char* pixels, std::size_t size) {
+    StageData& d = *stage_;
+    const Image& image = texture->image;
+    const int w = texture->allocatedWidth;
+    const int h = texture->allocatedHeight;
     GLPixelTransfer format;
     if (!GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) {
         LogError("Create Texture:  : unsupported pixel format " + IntToString(int(image.pixelFormat)) + " (" +
@@ -533,7 +562,7 @@ void RenderDeviceImpl::Upload(Texture* texture) {
         return;
     }
     const std::size_t bytes = std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)) * format.bytesPerPixel;
-    if (w <= 0 || h <= 0 || bytes > kDecodeBufferSize) {
+    if (w <= 0 || h <= 0 || pixels == nullptr || bytes > size) {
         LogError("Create Texture:  : bad texture size " + IntToString(w) + " x " + IntToString(h) + " (" +
                  texture->id + ")");
         return;
@@ -545,7 +574,7 @@ void RenderDeviceImpl::Upload(Texture* texture) {
     // Only level 0 is filled; the sampler never reads further levels.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     ApplySampler(GL_TEXTURE_2D, texture->filter, texture->addressMode);
-    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, w, h, 0, format.format, format.type, decodeBuffer);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, w, h, 0, format.format, format.type, pixels);
     if (Created(*this, name, texture->dynamic ? "RenderDeviceImpl::Upload, 1" : "Create Texture: "))
         TakeUpload(*this, *texture, name, int64_t(bytes), !d.OnMainThread());
 }
@@ -582,16 +611,25 @@ void RenderDeviceImpl::ReleaseTexture(Texture* texture) {
 }
 
 void RenderDeviceImpl::CopyPixelsToTexture(Texture* texture) {
-    if (texture == nullptr || texture->deviceTexture == 0 || !HasGL()) return;
+    CopyPixelsToTexture(texture, decodeBuffer, kDecodeBufferSize);
+}
+
+void RenderDeviceImpl::CopyPixelsToTexture(Texture* texture, const unsigned char* pixels, std::size_t size) {
+    if (texture == nullptr || texture->deviceTexture == 0 || pixels == nullptr || !HasGL()) return;
+    DropStaleName(*texture, GetDeviceGeneration());
+    if (texture->deviceTexture == 0) return;
     GLPixelTransfer format;
     const Image& image = texture->image;
     if (!GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) return;
-    if (std::size_t(texture->allocatedWidth) * texture->allocatedHeight * format.bytesPerPixel > kDecodeBufferSize)
+    const int w = texture->allocatedWidth;
+    const int h = texture->allocatedHeight;
+    if (w <= 0 || h <= 0 || std::size_t(w) * std::size_t(h) * format.bytesPerPixel > size) {
+        LogError("CopyPixelsToTexture: pixel block smaller than the texture (" + texture->id + ")");
         return;
+    }
     KeepTextureBinding keep(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->allocatedWidth, texture->allocatedHeight, format.format,
-                    format.type, decodeBuffer);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format.format, format.type, pixels);
     CheckGLError("CopyPixelsToTexture: ");
 }
 

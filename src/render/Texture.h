@@ -12,6 +12,7 @@
 
 #include "foundation/FPoint.h"
 #include "foundation/FRect.h"
+#include "foundation/IPoint.h"
 #include "foundation/IRect.h"
 #include "render/Image.h"
 
@@ -24,6 +25,11 @@ public:
     // width x height x 4 bytes of decodeBuffer are set to the fill byte, ready
     // for Upload. Logical and allocated size are both width x height.
     static std::unique_ptr<Texture> TextureOfSize(int width, int height, uint8_t fill);
+    // A texture with these mask settings whose picture is decoded at once (when
+    // the path is not empty), ready for Upload; its id, not its path, is the
+    // path. Whoever uploads it holds DecodeBufferLock() across both.
+    static std::unique_ptr<Texture> TextureFromPath(const std::string& path, bool biteMask = false,
+                                                    int alphaLimit = 1);
 
     // Unregisters a dynamic texture and frees the pixel block and hit mask. A
     // texture that still has a device texture unbinds itself and frees it (only
@@ -46,6 +52,43 @@ public:
     // Stage 0 with combine mode 2.
     virtual void BindDefault();
     virtual void Release();
+
+    // Decodes the picture (the own path when empty) into decodeBuffer, builds
+    // the hit mask when asked, converts and pads the pixels and computes the
+    // sizes. The next Upload consumes decodeBuffer.
+    virtual void LoadImage(const std::string& path = std::string());
+    // Sizes, format and pixels of a picture decoded elsewhere; decodeBuffer is
+    // padded when the device needs powers of two.
+    virtual void SetImage(const Image& decoded);
+    // The sizes from the picture information only (the information cache or
+    // the file's header), without decoding.
+    virtual void ReadImageInfo(const std::string& path);
+
+    // Drawing: each binds the texture at stage 0 with combine mode 0 first and
+    // draws nothing while the current colour's alpha is 0. Coordinates are 2D
+    // mode's, y from the bottom.
+    // The whole texture at its allocated size, turned by orientation 0..3
+    // quarter turns (any other value draws nothing); 1 when a quad was sent.
+    virtual int DrawAt(const FPoint& position, int orientation);
+    virtual void DrawAtFloat(const FPoint& position);  // logical size
+    virtual void DrawRectUV(float x, float y, float w, float h, const FRect& uv);
+    virtual void DrawInRect(const IRect& rect, const FRect& uv);
+    virtual void DrawInRectUV(const IRect& rect, float uStart, float uEnd, float vStart, float vEnd);
+    virtual int DrawAtOriented(const IPoint& position, int orientation);
+    // The rectangle moved by the offset, showing the whole picture.
+    virtual void DrawInRectAt(const IPoint& offset, const IRect& rect);
+    virtual void Draw(const IPoint& position);  // logical size
+    // The picture repeated rx x ry times (the address mode must wrap).
+    virtual void DrawTiled(const FPoint& position, float rx, float ry);
+    virtual void DrawTiledAt(const IPoint& position, float rx, float ry);
+    // In the texture's own pixels, y from the bottom: true outside the picture
+    // and, with a bite mask, where the mask is clear.
+    virtual bool IsTransparentAt(int x, int y) const;
+    virtual bool HitTestPoint(const IPoint& point) const;
+    virtual bool HitTest(int x, int y) const;
+
+    // LoadImage with the bite mask off for this call only.
+    void LoadImageWithoutMask(const std::string& path = std::string());
 
     bool NeedsUpload() const { return deviceTexture == 0 || !uploaded; }
     void SetBilinear(bool bilinear) { filter = bilinear ? 1 : 0; }
@@ -89,6 +132,11 @@ public:
     bool biteMask = false;
     int alphaLimit = 1;
     Image image;
+
+protected:
+    // Logical size, UV scale and prescale from a picture of this size whose
+    // device texture is allocated x allocated.
+    void ComputeSizes(int pictureWidth, int pictureHeight, int allocatedW, int allocatedH);
 };
 
 // One frame of a sprite sheet whose trimmed content was packed into an atlas
@@ -115,11 +163,34 @@ public:
     void Bind(int stage, uint32_t combineMode) override;
     void BindDefault() override;
     void Release() override;
+    // The frame has no picture of its own.
+    void LoadImage(const std::string& path = std::string()) override;
+    void SetImage(const Image& decoded) override;
+    void ReadImageInfo(const std::string& path) override;
+
+    // Drawing binds the atlas only while the frame is not bound already, and
+    // clips the quad to the content through ScaleUVRect.
+    int DrawAt(const FPoint& position, int orientation) override;
+    void DrawAtFloat(const FPoint& position) override;
+    void DrawRectUV(float x, float y, float w, float h, const FRect& uv) override;
+    void DrawInRect(const IRect& rect, const FRect& uv) override;
+    void DrawInRectUV(const IRect& rect, float uStart, float uEnd, float vStart, float vEnd) override;
+    int DrawAtOriented(const IPoint& position, int orientation) override;
+    void DrawInRectAt(const IPoint& offset, const IRect& rect) override;
+    void Draw(const IPoint& position) override;
+    void DrawTiled(const FPoint& position, float rx, float ry) override;
+    void DrawTiledAt(const IPoint& position, float rx, float ry) override;
+    // Frame pixels, y from the bottom: transparent outside the content, else
+    // the atlas's answer at the matching atlas pixel.
+    bool IsTransparentAt(int x, int y) const override;
 
     Texture* GetAtlas() const { return atlas_; }
 
 private:
     void BorrowAtlasTexture();
+    void BindIfUnbound();
+    // Clips position and UV to the content and draws them (orientation 0..3).
+    int DrawClipped(FRect position, FRect uv, int orientation = 0);
 
     Texture* atlas_;  // not owned: the sheet owns it
     int x_, y_;

@@ -14,6 +14,7 @@ namespace {
 using Render::device;
 using texturetest::DrawQuad;
 using texturetest::MakeTexture;
+using texturetest::PutPixel;
 
 uint32_t UniqueTexel(int x, int y) { return 0xFF000000u | uint32_t(x * 15) << 16 | uint32_t(y * 31) << 8 | 0x5Au; }
 
@@ -294,6 +295,42 @@ TEST_F(DeviceTest, VolumeTextureLoadsFromItsFile) {
     Render::VolumeTexture missing(path + ".none");
     missing.Upload();
     EXPECT_FALSE(missing.uploaded);
+}
+
+// Pixels of the caller's own block: a block smaller than allocated width x
+// height x bytes per pixel is refused, the right size is uploaded and
+// refilled; the shared buffer is never read.
+TEST_F(DeviceTest, UploadAndRefillFromTheCallersBlock) {
+    Render::Texture texture;
+    texture.image.width = texture.image.height = 4;
+    texture.image.bytesPerPixel = 4;
+    texture.image.pixelFormat = Render::PIXEL_8888;
+    texture.image.hasAlpha = true;
+    texture.width = texture.height = 2;
+    texture.allocatedWidth = 4;
+    texture.allocatedHeight = 2;
+    std::memset(Render::decodeBuffer, 0x33, 64);
+    std::vector<unsigned char> block(4 * 2 * 4 - 1);
+    device->Upload(&texture, block.data(), block.size());
+    EXPECT_EQ(0u, texture.deviceTexture);
+
+    block.assign(4 * 2 * 4, 0);
+    for (int i = 0; i < 8; ++i) PutPixel(block, std::size_t(i), 0xFF00FF00u);
+    device->Upload(&texture, block.data(), block.size());
+    ASSERT_NE(0u, texture.deviceTexture);
+    EXPECT_TRUE(texture.uploaded);
+    texture.Bind(0, 0);
+    DrawQuad(10, 10, 4, 4);
+    EXPECT_EQ(0xFF00FF00u, Pixel(11, 11));
+
+    for (int i = 0; i < 8; ++i) PutPixel(block, std::size_t(i), 0xFFFF0000u);
+    device->CopyPixelsToTexture(&texture, block.data(), block.size() - 1);  // refused
+    DrawQuad(10, 10, 4, 4);
+    EXPECT_EQ(0xFF00FF00u, Pixel(11, 11));
+    device->CopyPixelsToTexture(&texture, block.data(), block.size());
+    DrawQuad(10, 10, 4, 4);
+    EXPECT_EQ(0xFFFF0000u, Pixel(11, 11));
+    texture.Release();
 }
 
 }  // namespace
