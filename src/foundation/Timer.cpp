@@ -2,6 +2,7 @@
 
 #include "foundation/Random.h"
 
+#include <atomic>
 #include <chrono>
 
 #include <pthread.h>
@@ -39,7 +40,7 @@ std::int64_t Timer::CounterFrequency() { return g_frequency; }
 
 Timer::Timer()
     : startTicks_(ReadCounter()),
-      pauseStart_(startTicks_.load()),
+      pauseStart_(startTicks_),
       frequency_(CounterFrequency()),
       secondsPerTick_(static_cast<float>(1.0 / static_cast<double>(frequency_)))
 {
@@ -47,22 +48,40 @@ Timer::Timer()
 
 void Timer::Start()
 {
+    std::lock_guard<std::mutex> lock(mutex_);
     startTicks_ = ReadCounter();
     pausedTicks_ = 0;
+    // A pause that goes on counts from the new start only.
+    if (paused_)
+        pauseStart_ = startTicks_;
 }
 
-void Timer::Pause() { pauseStart_ = ReadCounter(); }
+void Timer::Pause()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    pauseStart_ = ReadCounter();
+    paused_ = true;
+}
 
 std::int64_t Timer::Resume()
 {
+    std::lock_guard<std::mutex> lock(mutex_);
     const std::int64_t paused = ReadCounter() - pauseStart_;
     pausedTicks_ += paused;
+    paused_ = false;
     return paused;
 }
 
 float Timer::GetElapsedTime() const
 {
-    const std::int64_t ticks = ReadCounter() - pausedTicks_ - startTicks_;
+    std::int64_t ticks = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Frozen while paused, so that what is read during a pause on another
+        // thread is never taken back by its Resume.
+        const std::int64_t now = paused_ ? pauseStart_ : ReadCounter();
+        ticks = now - pausedTicks_ - startTicks_;
+    }
     const float seconds = static_cast<float>(ticks) * secondsPerTick_;
     if (seconds > 0)
         return seconds;

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 // Elapsed wall-clock seconds on a monotonic tick counter, with pauses left out.
-// One thread reads a timer; the tick fields are atomic so that other threads may
-// pause and resume it (the resource manager does so around group uploads).
+// One thread reads a timer; other threads may pause and resume it (the resource
+// manager does so around group uploads), so its fields are guarded. While it is
+// paused the elapsed time stands still.
 class Timer {
 public:
     using Counter = std::int64_t (*)();
@@ -31,9 +32,11 @@ public:
     float GetElapsedTime() const;
 
 private:
-    std::atomic<std::int64_t> startTicks_;
-    std::atomic<std::int64_t> pausedTicks_{0};
-    std::atomic<std::int64_t> pauseStart_;
+    mutable std::mutex mutex_;
+    std::int64_t startTicks_;
+    std::int64_t pausedTicks_ = 0;
+    std::int64_t pauseStart_;
+    bool paused_ = false;
     std::int64_t frequency_;
     float secondsPerTick_;
 };

@@ -78,6 +78,30 @@ TEST_F(ManualClock, LoaderThreadsMayPauseTheFrameTimer)
     EXPECT_FLOAT_EQ(timer.GetElapsedTime(), 0.1f);
 }
 
+// A reading taken while another thread holds a pause is never taken back when
+// that pause ends, also when the frame restarts the timer meanwhile.
+TEST_F(ManualClock, TimeStandsStillWhilePaused)
+{
+    Timer timer;
+    timer.Start();
+    g_ticks += 1000;
+    timer.Pause();
+    g_ticks += 400;
+    EXPECT_FLOAT_EQ(timer.GetElapsedTime(), 1.0f);
+    timer.Resume();
+    EXPECT_FLOAT_EQ(timer.GetElapsedTime(), 1.0f);
+    g_ticks += 100;
+    EXPECT_FLOAT_EQ(timer.GetElapsedTime(), 1.1f);
+
+    timer.Pause();
+    g_ticks += 300;
+    timer.Start();  // the pause now counts from here
+    g_ticks += 200;
+    timer.Resume();
+    g_ticks += 50;
+    EXPECT_FLOAT_EQ(timer.GetElapsedTime(), 0.05f);
+}
+
 TEST_F(ManualClock, ZeroReadingGivesOneHundredthAndBindsTheThread)
 {
     OnOwnThread([] {

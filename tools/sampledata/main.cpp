@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PictureWriters.h"
+#include "ResourceSamples.h"
 
 namespace {
 
@@ -80,5 +81,6 @@ int main(int argc, char** argv) {
             ++failed;
         }
     }
+    failed += WriteResourceSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
