@@ -10,6 +10,8 @@
 #include "foundation/NumberText.h"
 #include "foundation/XmlAttributes.h"
 #include "render/Animation.h"
+#include "render/FontDescription.h"
+#include "render/FontTable.h"
 #include "render/LoadStep.h"
 #include "render/ModelAnimation.h"
 #include "render/ResourceFactory.h"
@@ -149,9 +151,31 @@ void ResourceManagerImpl::LoadResourceFile(const std::string& path) {
     currentList = previousList;
 }
 
-// The fonts' reader comes with the bitmap fonts; until then the section is
-// passed over.
-void ResourceManagerImpl::LoadFonts(Node* /*section*/) {}
+void ResourceManagerImpl::LoadFonts(Node* section) {
+    // Held for the whole section: each font's picture is decoded and uploaded
+    // through the shared buffers.
+    UploadScope scope(*this);
+    for (Node* entry = section->first_node(); entry; entry = entry->next_sibling()) {
+        if (!IsElement(entry, "font")) continue;
+        if (Xml::RapidHasAttr(entry, "name")) {
+            const std::string name = Attr(entry, "name");
+            if (Xml::RapidHasAttr(entry, "aliasOf")) {
+                Render::AliasFont(name, Attr(entry, "aliasOf"));
+            } else {
+                Render::FontDescription font(name);
+                font.Load(AttrOr(entry, "path", "font/" + name), BoolOr(entry, "upload", true),
+                          Render::ReadPixelType(entry));
+                font.spacing = IntOr(entry, "track", 0);
+                const int spaceSize = IntOr(entry, "spaceSize", 0);
+                if (spaceSize > 0) font.spaceWidth = spaceSize;
+                font.narrowSpaceFactor = FloatOr(entry, "spaceCoeff", 0.0f);
+                font.scale = FloatOr(entry, "scale", 1.0f);
+                Render::LoadFont(font);
+            }
+        }
+        AdvanceLoadStep();
+    }
+}
 
 void ResourceManagerImpl::LoadSheets(Node* section) {
     const std::string group = AttrOr(section, "group", "Common");

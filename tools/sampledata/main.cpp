@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FontPictures.h"
 #include "PictureWriters.h"
 #include "ResourceSamples.h"
 
@@ -82,5 +83,6 @@ int main(int argc, char** argv) {
         }
     }
     failed += WriteResourceSamples(argv[1]);
+    failed += WriteFontSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

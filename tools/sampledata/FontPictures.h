@@ -1,0 +1,16 @@
+#pragma once
+// The sample installation's bitmap fonts: a picture of every glyph and its
+// ".txt" description, drawn from a built-in 5 x 7 pixel alphabet.
+
+#include <string>
+
+namespace sampledata {
+
+// Writes "<folder>/<name>.png" and "<folder>/<name>.txt", the alphabet
+// enlarged by scale. False when a file cannot be written.
+bool WriteSampleFont(const std::string& folder, const std::string& name, int scale);
+// The installation's fonts into "<installation>/font": "StartLevel" (the pause
+// text) and "arial" (the developer counters). Returns how many failed.
+int WriteFontSamples(const std::string& installation);
+
+}  // namespace sampledata
