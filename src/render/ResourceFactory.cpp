@@ -14,8 +14,9 @@ void ResourceFactory::BeginGroup(const std::string&) {}
 
 void ResourceFactory::EndGroup() {}
 
-// The frame, streamed and model animations get their makers with their classes.
-std::unique_ptr<Render::Animation> ResourceFactory::CreateAnimation(const Node*) { return nullptr; }
+std::unique_ptr<Render::Animation> ResourceFactory::CreateAnimation(const Node* node) {
+    return std::make_unique<Render::Animation>(node);
+}
 
 std::unique_ptr<Render::Texture> ResourceFactory::CreateTexture(const Node* node) {
     return Render::CreateTextureFromXml(node);
