@@ -348,9 +348,12 @@ void Animation::Update(float seconds)
     if (!std::isfinite(seconds))
         seconds = 0.0f;
     timer_ = timer_ == -1.0f ? 0.0f : timer_ + seconds;
-    // Without a usable frame time the catch-up below would never end.
-    if (!IsUsableFrameTime(frameTime_))
+    // Without a usable frame time the catch-up below would never end; the
+    // clock waits for one.
+    if (!IsUsableFrameTime(frameTime_)) {
+        timer_ = 0.0f;
         return;
+    }
     while (timer_ >= frameTime_) {
         timer_ -= frameTime_;
         const int next = currentFrame_ + direction_;

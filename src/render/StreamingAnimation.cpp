@@ -205,8 +205,10 @@ void StreamingAnimation::Update(float seconds)
     if (!std::isfinite(seconds))
         seconds = 0.0f;
     time_ = time_ == -1.0f ? 0.0f : time_ + seconds;
-    if (!IsUsableFrameTime(frameTime_))
+    if (!IsUsableFrameTime(frameTime_)) {
+        time_ = 0.0f;
         return;
+    }
     while (time_ >= frameTime_) {
         time_ -= frameTime_;
         const int next = currentFrame_ + step_;
