@@ -29,6 +29,8 @@ constexpr float kHalfPi = 1.5707964f;
 
 }  // namespace
 
+Animation::Animation() = default;
+
 Animation::Animation(const Node* node)
 {
     if (!node)

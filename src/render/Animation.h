@@ -24,6 +24,8 @@ class TextureSheet;
 
 class Animation {
 public:
+    // Without frames.
+    Animation();
     // An "animation" element of a resource list's "Animations" section.
     explicit Animation(const rapidxml::xml_node<char>* node);
     // A copy starts playing from the source's current frame (see Assign).
