@@ -344,50 +344,8 @@ void Animation::SetFps(float fps)
 
 void Animation::Update(float seconds)
 {
-    if (!playing_)
-        return;
-    bounced_ = false;
-    if (!std::isfinite(seconds))
-        seconds = 0.0f;
-    timer_ = timer_ == -1.0f ? 0.0f : timer_ + seconds;
-    // Without a usable frame time the catch-up below would never end; the
-    // clock waits for one.
-    if (!IsUsableFrameTime(frameTime_)) {
-        timer_ = 0.0f;
-        return;
-    }
-    while (timer_ >= frameTime_) {
-        timer_ -= frameTime_;
-        const int next = currentFrame_ + direction_;
-        RangeEndTurn turn = RangeEndTurn::GoOn;
-        if (next < firstFrame_)
-            turn = TurnAtRangeEnd(playbackFlags_, false);
-        else if (next > lastFrame_)
-            turn = TurnAtRangeEnd(playbackFlags_, true);
-        switch (turn) {
-        case RangeEndTurn::Stop:
-            playing_ = false;
-            break;
-        case RangeEndTurn::FirstAndStop:
-            SetFrame(firstFrame_);
-            playing_ = false;
-            break;
-        case RangeEndTurn::Reverse:
-            direction_ = -direction_;
-            bounced_ = true;
-            break;
-        case RangeEndTurn::Wrap:
-            bounced_ = true;
-            break;
-        case RangeEndTurn::GoOn:
-            break;
-        }
-        if (!playing_) {
-            timer_ = std::fmod(timer_, frameTime_);
-            break;
-        }
-        SetFrame(currentFrame_ + direction_);
-    }
+    AdvancePlayback({timer_, direction_, playing_, bounced_, frameTime_, playbackFlags_, firstFrame_, lastFrame_},
+                    seconds, [this] { return currentFrame_; }, [this](int frame) { SetFrame(frame); });
 }
 
 std::pair<float, float> Animation::GetFrameWeights() const

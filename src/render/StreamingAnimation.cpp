@@ -136,12 +136,17 @@ void StreamingAnimation::FromXml(const Node* node)
         }
     }
 
+    StartAtEnd(firstFrame_);
+}
+
+void StreamingAnimation::StartAtEnd(int forwardStart)
+{
     if (playbackFlags_ & PLAYBACK_BACKWARD) {
         step_ = -1;
         GoTo(lastFrame_);
     } else {
         step_ = 1;
-        GoTo(firstFrame_);
+        GoTo(forwardStart);
     }
 }
 
@@ -165,26 +170,14 @@ void StreamingAnimation::GoTo(int frame)
 void StreamingAnimation::SetPlaybackFlags(int flags)
 {
     playbackFlags_ = flags;
-    if (flags & PLAYBACK_BACKWARD) {
-        step_ = -1;
-        GoTo(lastFrame_);
-    } else {
-        step_ = 1;
-        GoTo(firstFrame_);
-    }
+    StartAtEnd(firstFrame_);
 }
 
 void StreamingAnimation::Restart(bool playing)
 {
     playing_ = playing;
     time_ = -1.0f;
-    if (playbackFlags_ & PLAYBACK_BACKWARD) {
-        step_ = -1;
-        GoTo(lastFrame_);
-    } else {
-        step_ = 1;
-        GoTo(0);
-    }
+    StartAtEnd(0);
 }
 
 void StreamingAnimation::SetFirstFrame(int frame)
@@ -199,49 +192,8 @@ void StreamingAnimation::SetLastFrame(int frame)
 
 void StreamingAnimation::Update(float seconds)
 {
-    if (!playing_)
-        return;
-    ended_ = false;
-    if (!std::isfinite(seconds))
-        seconds = 0.0f;
-    time_ = time_ == -1.0f ? 0.0f : time_ + seconds;
-    if (!IsUsableFrameTime(frameTime_)) {
-        time_ = 0.0f;
-        return;
-    }
-    while (time_ >= frameTime_) {
-        time_ -= frameTime_;
-        const int next = currentFrame_ + step_;
-        RangeEndTurn turn = RangeEndTurn::GoOn;
-        if (next > lastFrame_)
-            turn = TurnAtRangeEnd(playbackFlags_, true);
-        else if (next < firstFrame_)
-            turn = TurnAtRangeEnd(playbackFlags_, false);
-        switch (turn) {
-        case RangeEndTurn::Stop:
-            playing_ = false;
-            break;
-        case RangeEndTurn::FirstAndStop:
-            GoTo(firstFrame_);
-            playing_ = false;
-            break;
-        case RangeEndTurn::Reverse:
-            step_ = -step_;
-            ended_ = true;
-            break;
-        case RangeEndTurn::Wrap:
-            ended_ = true;
-            break;
-        case RangeEndTurn::GoOn:
-            break;
-        }
-        if (!playing_) {
-            // The rest of the time passes on the frame it stopped on.
-            time_ = std::fmod(time_, frameTime_);
-            break;
-        }
-        GoTo(currentFrame_ + step_);
-    }
+    AdvancePlayback({time_, step_, playing_, ended_, frameTime_, playbackFlags_, firstFrame_, lastFrame_}, seconds,
+                    [this] { return currentFrame_; }, [this](int frame) { GoTo(frame); });
 }
 
 void StreamingAnimation::Draw()

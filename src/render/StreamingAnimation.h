@@ -74,6 +74,9 @@ public:
     Detail::AnimationDataProvider* GetProvider() const { return provider_.get(); }
 
 private:
+    // Backward: step -1 from the last frame; else step +1 from forwardStart.
+    void StartAtEnd(int forwardStart);
+
     std::string id_;
     std::string path_;
     int frameWidth_ = 0;
