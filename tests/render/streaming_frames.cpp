@@ -192,7 +192,7 @@ TEST_F(StreamArchive, RefusedArchivesHaveNoFramesAndOneErrorLine)
         {"an attribute missing", setIndex(" fpsFactor=\"1\"", ""), false},
         {"a negative size", setIndex("width=\"30\"", "width=\"-30\""), false},
         {"a negative count", setIndex("count=\"2\"", "count=\"-2\""), false},
-        {"a canvas of 4096", setIndex("innerX=\"20\"", "innerX=\"4066\""), false},
+        {"a canvas of 4096", setIndex("innerX=\"20\"", "innerX=\"3000\""), false},
         {"a colour JPEG of the wrong size",
          [](std::vector<ZipMember>& m) { Replace(m, "f1c.jpg", sampledata::EncodeJpeg(Marked(50, 31))); }, true},
         {"an alpha JPEG of the wrong size",
@@ -210,6 +210,19 @@ TEST_F(StreamArchive, RefusedArchivesHaveNoFramesAndOneErrorLine)
         EXPECT_FALSE(p.ComposeFrame(0)) << c.what;
         EXPECT_FALSE(p.IsOpaqueAt(0, 5, 50)) << c.what;
         EXPECT_EQ(folder.LogCount("walk.anim refused"), ++lines) << c.what;
+    }
+}
+
+TEST_F(StreamArchive, TheCanvasMayReach2048)
+{
+    for (const auto& [innerX, width] : {std::pair<const char*, int>{"2008", 2048}, {"2009", 0}}) {
+        std::vector<ZipMember> members = Members();
+        std::string text = IndexText(members);
+        text.replace(text.find("innerX=\"20\""), 11, std::string("innerX=\"") + innerX + "\"");
+        members[0].bytes = sampledata::TextBytes(text);
+        AnimDataProvider p(Write(members));
+        EXPECT_EQ(p.GetFrameCount(), width ? 2 : 0) << innerX;
+        EXPECT_EQ(p.GetCanvasWidth(), width) << innerX;
     }
 }
 
