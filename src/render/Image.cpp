@@ -69,7 +69,7 @@ bool FitsDecodeBuffers(const std::string& path, uint32_t width, uint32_t height,
     return false;
 }
 
-void ShowAsTransparent(Image& image, uint32_t width, uint32_t height) {
+void BecomeBgraPicture(Image& image, uint32_t width, uint32_t height) {
     image.width = width;
     image.height = height;
     image.bytesPerPixel = 4;
@@ -78,6 +78,10 @@ void ShowAsTransparent(Image& image, uint32_t width, uint32_t height) {
     image.compressedSize = 0;
     image.mipCount = 0;
     image.hasAlpha = true;
+}
+
+void ShowAsTransparent(Image& image, uint32_t width, uint32_t height) {
+    BecomeBgraPicture(image, width, height);
     const uint64_t bytes = PaddedExtent(width) * PaddedExtent(height) * 4;
     std::memset(decodeBuffer, 0, std::size_t(std::min<uint64_t>(bytes, kDecodeBufferSize)));
 }

@@ -13,6 +13,10 @@ namespace Render {
 // pixel. Otherwise logs "Can't load texture <path>. Picture too large.".
 bool FitsDecodeBuffers(const std::string& path, uint32_t width, uint32_t height, int rawChannels);
 
+// The image becomes an uncompressed width x height picture of 4-byte B, G,
+// R, A pixels with alpha.
+void BecomeBgraPicture(Image& image, uint32_t width, uint32_t height);
+
 // For a picture whose header was read but whose pixels were not: the image
 // takes the header's size as 4-byte B, G, R, A with alpha, and decodeBuffer
 // is zero for its allocated size, so an upload shows it fully transparent.
@@ -25,7 +29,11 @@ struct JpegShape {
     uint32_t width = 0;
     uint32_t height = 0;
     int components = 0;
+    // A colour picture asked for as B, G, R, A went straight to decodeBuffer
+    // (alpha 255) instead of decodeScratch.
+    bool bgraInDecodeBuffer = false;
 };
-JpegResult DecodeJpeg(Image* image, const std::string& path, ImageInfo* info, JpegShape& shape);
+JpegResult DecodeJpeg(Image* image, const std::string& path, ImageInfo* info, JpegShape& shape,
+                      bool colourAsBgra = false);
 
 }  // namespace Render

@@ -46,8 +46,9 @@ void ImageInfoCache::LoadFile(const std::string& path) {
     if (text) {
         ::TiXmlDocument document;
         document.Parse(text.get());
-        const TiXmlElement* root = document.RootElement();
-        if (document.Error() || !root) LogError("Can't read " + path + ": " + document.ErrorDesc());
+        // A damaged file gives no records at all: they are only sizes, read again on demand.
+        const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
+        if (!root) LogError("Can't read " + path + ": " + document.ErrorDesc());
         for (const TiXmlElement* e = root ? root->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
             ImageInfo info;
             info.width = Xml::ReadInt(e, "width");

@@ -36,12 +36,18 @@ enum class JpegStage { Header, Decoded, Failed, FailedAfterHeader, TooLarge };
 
 // The two steps below hold only plain values: libjpeg's errors jump back into
 // their frames.
-bool ReadHeader(jpeg_decompress_struct* info, bool decode, JpegShape* shape) {
+bool ReadHeader(jpeg_decompress_struct* info, bool decode, bool colourAsBgra, JpegShape* shape) {
     if (setjmp(reinterpret_cast<JpegErrors*>(info->err)->jump)) return false;
     jpeg_read_header(info, TRUE);
     shape->width = info->image_width;
     shape->height = info->image_height;
     if (!decode) return true;
+    // The library's own colour conversion writes the engine's layout in one pass.
+    if (colourAsBgra && info->num_components == 3 &&
+        (info->jpeg_color_space == JCS_YCbCr || info->jpeg_color_space == JCS_RGB)) {
+        info->out_color_space = JCS_EXT_BGRA;
+        shape->bgraInDecodeBuffer = true;
+    }
     jpeg_calc_output_dimensions(info);
     shape->width = info->output_width;
     shape->height = info->output_height;
@@ -49,13 +55,13 @@ bool ReadHeader(jpeg_decompress_struct* info, bool decode, JpegShape* shape) {
     return true;
 }
 
-// Every scanline, top first, into decodeScratch bottom-up.
-bool ReadScanlines(jpeg_decompress_struct* info) {
+// Every scanline, top first, into the target bottom-up.
+bool ReadScanlines(jpeg_decompress_struct* info, unsigned char* target) {
     if (setjmp(reinterpret_cast<JpegErrors*>(info->err)->jump)) return false;
     jpeg_start_decompress(info);
     const std::size_t rowBytes = std::size_t(info->output_width) * std::size_t(info->output_components);
     while (info->output_scanline < info->output_height) {
-        JSAMPROW row = decodeScratch + std::size_t(info->output_height - 1 - info->output_scanline) * rowBytes;
+        JSAMPROW row = target + std::size_t(info->output_height - 1 - info->output_scanline) * rowBytes;
         jpeg_read_scanlines(info, &row, 1);
     }
     jpeg_finish_decompress(info);
@@ -76,16 +82,19 @@ bool CreateDecompressor(jpeg_decompress_struct* info, std::FILE* file) {
     return true;
 }
 
-JpegStage RunDecompressor(jpeg_decompress_struct* info, bool decode, const std::string& path, JpegShape& shape) {
-    if (!ReadHeader(info, decode, &shape)) return JpegStage::Failed;
+JpegStage RunDecompressor(jpeg_decompress_struct* info, bool decode, bool colourAsBgra, const std::string& path,
+                          JpegShape& shape) {
+    if (!ReadHeader(info, decode, colourAsBgra, &shape)) return JpegStage::Failed;
     if (!decode) return JpegStage::Header;
     if (!FitsDecodeBuffers(path, shape.width, shape.height, shape.components)) return JpegStage::TooLarge;
-    return ReadScanlines(info) ? JpegStage::Decoded : JpegStage::FailedAfterHeader;
+    unsigned char* target = shape.bgraInDecodeBuffer ? decodeBuffer : decodeScratch;
+    return ReadScanlines(info, target) ? JpegStage::Decoded : JpegStage::FailedAfterHeader;
 }
 
 }  // namespace
 
-JpegResult DecodeJpeg(Image* image, const std::string& path, ImageInfo* record, JpegShape& shape) {
+JpegResult DecodeJpeg(Image* image, const std::string& path, ImageInfo* record, JpegShape& shape,
+                      bool colourAsBgra) {
     PackedTextures& packs = PackedTextures::Instance();
     const bool packed = packs.IsLoaded() && packs.Open(path);
     FileStream file;
@@ -101,7 +110,7 @@ JpegResult DecodeJpeg(Image* image, const std::string& path, ImageInfo* record, 
     errors.manager.emit_message = JumpOnTruncation;
     shape = JpegShape();
     const JpegStage stage = CreateDecompressor(&info, packed ? nullptr : file.GetFile())
-                                ? RunDecompressor(&info, record == nullptr, path, shape)
+                                ? RunDecompressor(&info, record == nullptr, colourAsBgra, path, shape)
                                 : JpegStage::Failed;
     jpeg_destroy_decompress(&info);
     if (packed) packs.Close(path);
@@ -172,18 +181,23 @@ void BecomeBgra(Image& image, bool alpha) {
     image.hasAlpha = alpha;
 }
 
+// The colour picture of either reader; a failure is logged, and one after the
+// header shows transparent at the header's size.
+bool DecodeColour(Image* target, const std::string& path, ImageInfo* info, JpegShape& shape) {
+    const JpegResult result = DecodeJpeg(target, path, info, shape, true);
+    if (result == JpegResult::Decoded) return true;
+    LoadingError(path);
+    if (target && result == JpegResult::FailedAfterHeader) ShowAsTransparent(*target, shape.width, shape.height);
+    return false;
+}
+
 }  // namespace
 
 void ReadJpegImage(Image* image, const std::string& path, ImageInfo* info) {
     JpegShape shape;
     Image* target = info ? nullptr : image;
-    const JpegResult result = DecodeJpeg(target, path, info, shape);
-    if (result != JpegResult::Decoded) {
-        LoadingError(path);
-        if (target && result == JpegResult::FailedAfterHeader) ShowAsTransparent(*target, shape.width, shape.height);
-        return;
-    }
-    if (!target) return;
+    if (!DecodeColour(target, path, info, shape)) return;
+    if (!target || shape.bgraInDecodeBuffer) return;
     ExpandToBgra(shape, 255);
     if (shape.components == 3 || shape.components == 1) BecomeBgra(*target, false);
 }
@@ -191,37 +205,35 @@ void ReadJpegImage(Image* image, const std::string& path, ImageInfo* info) {
 void ReadJpegWithAlpha(Image* image, const std::string& colourPath, const std::string& alphaPath, ImageInfo* info) {
     JpegShape colour;
     Image* target = info ? nullptr : image;
-    const JpegResult result = DecodeJpeg(target, colourPath, info, colour);
-    if (result != JpegResult::Decoded) {
-        LoadingError(colourPath);
-        if (target && result == JpegResult::FailedAfterHeader) ShowAsTransparent(*target, colour.width, colour.height);
-        return;
-    }
+    if (!DecodeColour(target, colourPath, info, colour)) return;
     if (info) {
         info->hasAlpha = true;
         return;
     }
     if (!target) return;
-    if (colour.components != 3 && colour.components != 1) {
-        // Four-component colour has no place for the alpha picture.
-        ShowAsTransparent(*target, colour.width, colour.height);
-        LoadingError(colourPath);
-        return;
+    const std::size_t count = std::size_t(colour.width) * colour.height;
+    if (!colour.bgraInDecodeBuffer) {
+        if (colour.components != 3 && colour.components != 1) {
+            // Four-component colour has no place for the alpha picture.
+            ShowAsTransparent(*target, colour.width, colour.height);
+            LoadingError(colourPath);
+            return;
+        }
+        ExpandToBgra(colour, 0);
     }
-    ExpandToBgra(colour, 0);
     BecomeBgra(*target, true);
 
     JpegShape alpha;
-    if (DecodeJpeg(nullptr, alphaPath, nullptr, alpha) != JpegResult::Decoded || alpha.width != colour.width ||
-        alpha.height != colour.height) {
-        LoadingError(alphaPath);
-        return;
-    }
-    const std::size_t count = std::size_t(colour.width) * colour.height;
+    const bool alphaRead = DecodeJpeg(nullptr, alphaPath, nullptr, alpha) == JpegResult::Decoded &&
+                           alpha.width == colour.width && alpha.height == colour.height;
+    if (!alphaRead) LoadingError(alphaPath);
     const std::size_t step = std::size_t(alpha.components);
     const unsigned char* in = decodeScratch;
     unsigned char* out = decodeBuffer + 3;
-    for (std::size_t i = 0; i < count; ++i, in += step, out += 4) *out = *in;
+    if (alphaRead)
+        for (std::size_t i = 0; i < count; ++i, in += step, out += 4) *out = *in;
+    else
+        for (std::size_t i = 0; i < count; ++i, out += 4) *out = 0;
 }
 
 }  // namespace Render

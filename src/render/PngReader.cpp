@@ -132,14 +132,7 @@ void ReadPng(Image* image, const std::string& path, ImageInfo* info) {
         return;
     }
     if (!image) return;
-    image->width = header.width;
-    image->height = header.height;
-    image->pixelFormat = PIXEL_8888;
-    image->bytesPerPixel = 4;
-    image->compressedFormat = 0;
-    image->compressedSize = 0;
-    image->mipCount = 0;
-    image->hasAlpha = true;
+    BecomeBgraPicture(*image, header.width, header.height);
     std::memcpy(decodeBuffer, decodeScratch, std::size_t(header.width) * header.height * 4);
 }
 
