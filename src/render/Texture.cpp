@@ -87,8 +87,8 @@ void Texture::ComputeSizes(int pictureWidth, int pictureHeight, int allocatedW, 
 
 void Texture::LoadImage(const std::string& pathArgument) {
     const std::string file = pathArgument.empty() ? path : pathArgument;
-    // A picture that is not found leaves the image as it is: size 0, so that
-    // nothing of an earlier picture or size survives.
+    // The image stays as it is when no file is found: from size 0, so that a
+    // missing picture draws nothing instead of keeping an earlier size.
     image.width = image.height = 0;
     image.Load(file);
     const int pictureWidth = int(image.width);
@@ -149,15 +149,17 @@ void Texture::ReadImageInfo(const std::string& file) {
 
 // --- drawing
 
-int Texture::DrawAt(const FPoint& position, int orientation) {
+int Texture::DrawTurned(float x, float y, int orientation) {
     Bind(0, 0);
-    float x = position.x, y = position.y;
+    // Turned, the padding of a smaller picture would come first: move it away.
     if (orientation == 1) y += float(width - allocatedWidth);
     if (orientation == 2) x += float(width - allocatedWidth);
     if (orientation == 3) x += float(height - allocatedHeight);
     const FRect rect(x, x + float(allocatedWidth), y, y + float(allocatedHeight));
     return DrawFRectUVOriented(rect, FRect(0.0f, 1.0f, 0.0f, 1.0f), orientation) ? 1 : 0;
 }
+
+int Texture::DrawAt(const FPoint& position, int orientation) { return DrawTurned(position.x, position.y, orientation); }
 
 void Texture::DrawAtFloat(const FPoint& position) {
     Bind(0, 0);
@@ -180,13 +182,7 @@ void Texture::DrawInRectUV(const IRect& rect, float uStart, float uEnd, float vS
 }
 
 int Texture::DrawAtOriented(const IPoint& position, int orientation) {
-    Bind(0, 0);
-    int x = position.x, y = position.y;
-    if (orientation == 1) y += width - allocatedWidth;
-    if (orientation == 2) x += width - allocatedWidth;
-    if (orientation == 3) x += height - allocatedHeight;
-    const FRect rect = FRect::FRectFromIRect(IRect(x, y, allocatedWidth, allocatedHeight));
-    return DrawFRectUVOriented(rect, FRect(0.0f, 1.0f, 0.0f, 1.0f), orientation) ? 1 : 0;
+    return DrawTurned(float(position.x), float(position.y), orientation);
 }
 
 void Texture::DrawInRectAt(const IPoint& offset, const IRect& rect) {

@@ -137,6 +137,10 @@ protected:
     // Logical size, UV scale and prescale from a picture of this size whose
     // device texture is allocated x allocated.
     void ComputeSizes(int pictureWidth, int pictureHeight, int allocatedW, int allocatedH);
+
+private:
+    // The whole texture at its allocated size, turned (DrawAt, DrawAtOriented).
+    int DrawTurned(float x, float y, int orientation);
 };
 
 // One frame of a sprite sheet whose trimmed content was packed into an atlas

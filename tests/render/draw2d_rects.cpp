@@ -10,11 +10,29 @@ namespace {
 using namespace texturetest;
 using Render::device;
 
+using Form = std::pair<const char*, std::function<void()>>;
+
+// Draws each form alone on a black corner of 100 x 100 with the texture bound
+// and hands what it drew to the check.
+class Rectangles : public DeviceTest {
+protected:
+    void DrawEach(Render::Texture& texture, const std::vector<Form>& forms,
+                  const std::function<void(const Render::FrameImage&)>& check) {
+        for (const Form& form : forms) {
+            SCOPED_TRACE(form.first);
+            FillRect(0, 0, 100, 100, kBlack);
+            texture.Bind(0, 0);
+            form.second();
+            check(Render::ReadFrame(0, 0, 100, 100));
+        }
+    }
+};
+
 // Every rectangle form puts the texture upright on (20, 30, 40, 20), (uStart,
 // vStart) at the corner (x, y).
-TEST_F(DeviceTest, EveryRectangleFormDrawsTheSameQuad) {
+TEST_F(Rectangles, EveryFormDrawsTheSameQuad) {
     const FRect whole(0, 1, 0, 1);
-    const std::vector<std::pair<const char*, std::function<void()>>> forms = {
+    const std::vector<Form> forms = {
         {"DrawRect", [] { Render::DrawRect(IRect(20, 30, 40, 20)); }},
         {"DrawFRect", [] { Render::DrawFRect(20, 30, 40, 20); }},
         {"DrawRectUVxywh", [] { Render::DrawRectUVxywh(20, 30, 40, 20, 0, 1, 0, 1); }},
@@ -29,14 +47,10 @@ TEST_F(DeviceTest, EveryRectangleFormDrawsTheSameQuad) {
     };
     auto texture = MakeQuadrantTexture(1);
     texture->Upload();
-    for (const auto& form : forms) {
-        FillRect(0, 0, 100, 100, kBlack);
-        texture->Bind(0, 0);
-        form.second();
-        const Render::FrameImage frame = Render::ReadFrame(0, 0, 100, 100);
-        EXPECT_EQ(IRect(20, 30, 40, 20), DrawnArea(frame)) << form.first;
-        EXPECT_EQ(kUpright, ReadQuadrants(frame, 20, 30, 40, 20)) << form.first;
-    }
+    DrawEach(*texture, forms, [](const Render::FrameImage& frame) {
+        EXPECT_EQ(IRect(20, 30, 40, 20), DrawnArea(frame));
+        EXPECT_EQ(kUpright, ReadQuadrants(frame, 20, 30, 40, 20));
+    });
     texture->Release();
 }
 
@@ -66,8 +80,8 @@ TEST_F(DeviceTest, RectangleUVsAreUsedAsGiven) {
 }
 
 // Tiled forms cover w x rx by h x ry and repeat a wrapping texture.
-TEST_F(DeviceTest, TiledRectanglesRepeatTheTexture) {
-    const std::vector<std::pair<const char*, std::function<void()>>> forms = {
+TEST_F(Rectangles, TiledFormsRepeatTheTexture) {
+    const std::vector<Form> forms = {
         {"DrawRectTiled", [] { Render::DrawRectTiled(10, 20, 16, 10, 2, 3); }},
         {"DrawRectTiledXYWH", [] { Render::DrawRectTiledXYWH(10, 20, 16, 10, 2, 3); }},
         {"DrawIRectTiled", [] { Render::DrawIRectTiled(IRect(10, 20, 16, 10), 2, 3); }},
@@ -75,47 +89,32 @@ TEST_F(DeviceTest, TiledRectanglesRepeatTheTexture) {
     auto texture = MakeQuadrantTexture(1);
     texture->SetAddressMode(0);
     texture->Upload();
-    for (const auto& form : forms) {
-        FillRect(0, 0, 100, 100, kBlack);
-        texture->Bind(0, 0);
-        form.second();
-        const Render::FrameImage frame = Render::ReadFrame(0, 0, 100, 100);
-        EXPECT_EQ(IRect(10, 20, 32, 30), DrawnArea(frame)) << form.first;
+    DrawEach(*texture, forms, [](const Render::FrameImage& frame) {
+        EXPECT_EQ(IRect(10, 20, 32, 30), DrawnArea(frame));
         for (int ty = 0; ty < 3; ++ty)
             for (int tx = 0; tx < 2; ++tx)
                 EXPECT_EQ(kUpright, ReadQuadrants(frame, 10 + 16 * tx, 20 + 10 * ty, 16, 10))
-                    << form.first << " tile " << tx << ", " << ty;
-    }
+                    << "tile " << tx << ", " << ty;
+    });
     texture->Release();
 }
 
-struct OrientationCase {
-    int mode;
-    Quadrants expected;
-};
+using OrientedRectangles = OrientationTest;
 
-class OrientedRectangles : public DeviceTest, public ::testing::WithParamInterface<OrientationCase> {};
-
-// Each mode turns the picture a further quarter turn clockwise.
 TEST_P(OrientedRectangles, TurnTheTexture) {
-    const OrientationCase c = GetParam();
+    const int mode = GetParam();
     auto texture = MakeQuadrantTexture(1);
     texture->Upload();
     texture->Bind(0, 0);
-    Render::DrawRectOriented(IRect(10, 10, 40, 40), c.mode);
-    Render::DrawFRectOriented(60, 10, 40, 40, c.mode);
-    Render::DrawRectUVOriented(IRect(110, 10, 40, 40), 0, 1, 0, 1, c.mode);
+    Render::DrawRectOriented(IRect(10, 10, 40, 40), mode);
+    Render::DrawFRectOriented(60, 10, 40, 40, mode);
+    Render::DrawRectUVOriented(IRect(110, 10, 40, 40), 0, 1, 0, 1, mode);
     const Render::FrameImage frame = Render::ReadFrame();
-    for (int x : {10, 60, 110}) EXPECT_EQ(c.expected, ReadQuadrants(frame, x, 10, 40, 40)) << "at " << x;
+    for (int x : {10, 60, 110}) EXPECT_EQ(kTurned[mode], ReadQuadrants(frame, x, 10, 40, 40)) << "at " << x;
     texture->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, OrientedRectangles,
-                         ::testing::Values(OrientationCase{0, kUpright},
-                                           OrientationCase{1, {kGreen, kWhite, kRed, kBlue}},
-                                           OrientationCase{2, {kWhite, kBlue, kGreen, kRed}},
-                                           OrientationCase{3, {kBlue, kRed, kWhite, kGreen}}),
-                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+INSTANTIATE_TEST_SUITE_P(Modes, OrientedRectangles, ::testing::Range(0, 4), OrientationName);
 
 // Modes outside 0..3 draw nothing, and nothing at all is drawn while the
 // current alpha is 0, even where blending would show it.

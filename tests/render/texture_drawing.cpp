@@ -76,31 +76,21 @@ TEST_F(DeviceTest, PaddedPictureUsesItsUVScale) {
     texture->Release();
 }
 
-struct OrientationCase {
-    int mode;
-    Quadrants expected;
-};
-
-class TextureOrientations : public DeviceTest, public ::testing::WithParamInterface<OrientationCase> {};
+using TextureOrientations = OrientationTest;
 
 TEST_P(TextureOrientations, TurnTheWholeTexture) {
-    const OrientationCase c = GetParam();
+    const int mode = GetParam();
     auto texture = MakeQuadrantTexture(4);
     texture->Upload();
-    EXPECT_EQ(1, texture->DrawAt(FPoint(10, 10), c.mode));
-    EXPECT_EQ(1, texture->DrawAtOriented(IPoint(30, 10), c.mode));
+    EXPECT_EQ(1, texture->DrawAt(FPoint(10, 10), mode));
+    EXPECT_EQ(1, texture->DrawAtOriented(IPoint(30, 10), mode));
     const Render::FrameImage frame = Render::ReadFrame();
-    EXPECT_EQ(c.expected, ReadQuadrants(frame, 10, 10, 8, 8));
-    EXPECT_EQ(c.expected, ReadQuadrants(frame, 30, 10, 8, 8));
+    EXPECT_EQ(kTurned[mode], ReadQuadrants(frame, 10, 10, 8, 8));
+    EXPECT_EQ(kTurned[mode], ReadQuadrants(frame, 30, 10, 8, 8));
     texture->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TextureOrientations,
-                         ::testing::Values(OrientationCase{0, kUpright},
-                                           OrientationCase{1, {kGreen, kWhite, kRed, kBlue}},
-                                           OrientationCase{2, {kWhite, kBlue, kGreen, kRed}},
-                                           OrientationCase{3, {kBlue, kRed, kWhite, kGreen}}),
-                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+INSTANTIATE_TEST_SUITE_P(Modes, TextureOrientations, ::testing::Range(0, 4), OrientationName);
 
 // A turned picture whose logical size is below the allocated one is moved so
 // that its picture part stays at the point: mode 1 moves y by logical width -

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "device_fixture.h"
@@ -81,6 +82,16 @@ inline Quadrants ReadQuadrants(const Render::FrameImage& frame, int x, int y, in
 }
 
 constexpr Quadrants kUpright{kRed, kGreen, kBlue, kWhite};
+// The quadrant texture turned by orientation modes 0..3: each a further
+// quarter turn clockwise.
+constexpr Quadrants kTurned[4] = {
+    kUpright, {kGreen, kWhite, kRed, kBlue}, {kWhite, kBlue, kGreen, kRed}, {kBlue, kRed, kWhite, kGreen}};
+
+// Parameters of the tests run for each orientation mode, named by the mode.
+class OrientationTest : public DeviceTest, public ::testing::WithParamInterface<int> {};
+inline std::string OrientationName(const ::testing::TestParamInfo<int>& info) {
+    return "Mode" + std::to_string(info.param);
+}
 
 // The smallest rectangle holding every pixel that is not black; width 0 when
 // there is none.
