@@ -7,6 +7,7 @@
 
 #include "foundation/FileAccess.h"
 #include "foundation/Log.h"
+#include "foundation/StringUtils.h"
 #include "foundation/NumberText.h"
 #include "foundation/XmlAttributes.h"
 #include "render/Animation.h"
@@ -54,23 +55,6 @@ float FloatOr(const Node* node, const char* name, float fallback) {
     return Xml::RapidHasAttr(node, name) ? ParseFloat(Attr(node, name)) : fallback;
 }
 
-std::string DropHash(const std::string& id) { return !id.empty() && id[0] == '#' ? id.substr(1) : id; }
-
-// The frame a texture path names: extension cut, '\' as '/', "//" collapsed.
-std::string FrameNameOf(const std::string& path) {
-    std::string name;
-    name.reserve(path.size());
-    for (char c : path) {
-        if (c == '\\') c = '/';
-        if (c == '/' && !name.empty() && name.back() == '/') continue;
-        name += c;
-    }
-    const auto dot = name.rfind('.');
-    const auto slash = name.rfind('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.resize(dot);
-    return name;
-}
-
 // Writes the text into the node's attribute (added when missing), in memory
 // of the node's document.
 void SetAttribute(Node* node, const char* name, const std::string& value) {
@@ -98,6 +82,32 @@ auto Made(const char* kind, Create create) -> decltype(create()) {
 }
 
 }  // namespace
+
+// Adding a texture of a list resets its group's upload count.
+template <class T>
+void ResourceManagerImpl::AddListedTexture(ResourceTable<T>& table, const char* kind, const std::string& id,
+                                           std::unique_ptr<T> texture, const std::string& path,
+                                           const std::string& group, bool upload) {
+    texture->id = id;
+    texture->group = group;
+    {
+        std::lock_guard<std::mutex> guard(mapMutex_);
+        table.SetCount(group, 0);
+    }
+    if (AddListed(table, kind, id, std::move(texture), path, group) && upload) SetItemUploaded(table, id, true);
+}
+
+template <class T>
+bool ResourceManagerImpl::AddListed(ResourceTable<T>& table, const char* kind, const std::string& id,
+                                    std::unique_ptr<T> resource, const std::string& path, const std::string& group) {
+    bool added = false;
+    {
+        std::lock_guard<std::mutex> guard(mapMutex_);
+        added = table.Add(id, std::move(resource), path, group);
+    }
+    if (!added) LogError("Resource list " + currentList + ": " + kind + " id " + id + " is taken");
+    return added;
+}
 
 bool ResourceManagerImpl::RequireAttribute(const Node* entry, const char* attribute) const {
     if (Xml::RapidHasAttr(entry, attribute)) return true;
@@ -212,11 +222,11 @@ void ResourceManagerImpl::ReadTextureSection(Node* section, const char* entryNam
     for (Node* entry = section->first_node(); entry; entry = entry->next_sibling()) {
         if (!IsElement(entry, entryName)) continue;
         if (!RequireAttribute(entry, "id")) continue;
-        const std::string id = DropHash(Attr(entry, "id"));
+        const std::string id = WithoutHash(Attr(entry, "id"));
         if (Xml::RapidHasAttr(entry, "aliasOf")) {
             // The first alias of an id stays.
             std::lock_guard<std::mutex> guard(mapMutex_);
-            textureAliases_.emplace(id, DropHash(Attr(entry, "aliasOf")));
+            textureAliases_.emplace(id, WithoutHash(Attr(entry, "aliasOf")));
             continue;
         }
         if (!RequireAttribute(entry, "path")) continue;
@@ -227,7 +237,7 @@ void ResourceManagerImpl::ReadTextureSection(Node* section, const char* entryNam
 
         std::unique_ptr<Render::Texture> texture;
         {
-            const std::string frameName = FrameNameOf(fullPath);
+            const std::string frameName = RemoveExtension(ToForwardSlashes(fullPath));
             std::lock_guard<std::mutex> guard(mapMutex_);
             auto sheets = sheetsByGroup_.find(group);
             if (sheets != sheetsByGroup_.end()) {
@@ -245,18 +255,7 @@ void ResourceManagerImpl::ReadTextureSection(Node* section, const char* entryNam
             }
         }
         if (!texture) texture = Made("texture", [&] { return factory->CreateTexture(entry); });
-        if (texture) {
-            texture->id = id;
-            texture->group = group;
-            bool added = false;
-            {
-                std::lock_guard<std::mutex> guard(mapMutex_);
-                textures_.SetCount(group, 0);
-                added = textures_.Add(id, std::move(texture), fullPath, group);
-            }
-            if (!added) LogError("Resource list " + currentList + ": texture id " + id + " is taken");
-            else if (upload) UploadTableItem(textures_, id);
-        }
+        if (texture) AddListedTexture(textures_, "texture", id, std::move(texture), fullPath, group, upload);
         AdvanceLoadStep();
     }
 }
@@ -277,18 +276,8 @@ void ResourceManagerImpl::LoadTextures3D(Node* section) {
         const std::string group = AttrOr(entry, "group", sectionGroup);
         const bool upload = BoolOr(entry, "upload", sectionUpload);
         auto texture = Made("volume texture", [&] { return factory->CreateVolumeTexture(entry); });
-        if (texture) {
-            texture->id = id;
-            texture->group = group;
-            bool added = false;
-            {
-                std::lock_guard<std::mutex> guard(mapMutex_);
-                volumeTextures_.SetCount(group, 0);
-                added = volumeTextures_.Add(id, std::move(texture), fullPath, group);
-            }
-            if (!added) LogError("Resource list " + currentList + ": volume texture id " + id + " is taken");
-            else if (upload) UploadTableItem(volumeTextures_, id);
-        }
+        if (texture)
+            AddListedTexture(volumeTextures_, "volume texture", id, std::move(texture), fullPath, group, upload);
         AdvanceLoadStep();
     }
 }
@@ -301,38 +290,32 @@ void ResourceManagerImpl::LoadAnimations(Node* section) {
         auto animation = Made("animation", [&] { return factory->CreateAnimation(entry); });
         if (animation && RequireAttribute(entry, "id")) {
             const std::string id = Attr(entry, "id");
-            bool added = false;
-            {
-                std::lock_guard<std::mutex> guard(mapMutex_);
-                added = animations_.Add(id, std::move(animation), "None", AttrOr(entry, "group", sectionGroup));
-            }
-            if (!added) LogError("Resource list " + currentList + ": animation id " + id + " is taken");
+            AddListed(animations_, "animation", id, std::move(animation), "None", AttrOr(entry, "group", sectionGroup));
         }
         AdvanceLoadStep();
     }
 }
 
 template <class T, class Create>
-void ResourceManagerImpl::ReadUploadedKindSection(Node* section, const char* entryName, ResourceTable<T>& table,
-                                                  const char* defaultPath, Create create) {
+void ResourceManagerImpl::ReadUploadedKindSection(Node* section, const char* entryName, const char* kind,
+                                                  ResourceTable<T>& table, const char* defaultPath, Create create) {
     const std::string sectionGroup = AttrOr(section, "group", "Common");
     for (Node* entry = section->first_node(); entry; entry = entry->next_sibling()) {
         if (entry->type() != rapidxml::node_element) continue;
         if (entryName != nullptr && std::strcmp(entry->name(), entryName) != 0) continue;
-        auto resource = Made(entry->name(), [&] { return create(entry); });
+        auto resource = Made(kind, [&] { return create(entry); });
         if (resource && RequireAttribute(entry, "id")) {
             const std::string id = Attr(entry, "id");
             const std::string group = AttrOr(entry, "group", sectionGroup);
             const std::string path = defaultPath ? std::string(defaultPath) : Attr(entry, "path");
-            bool added = false;
-            bool uploadNow = false;
-            {
-                std::lock_guard<std::mutex> guard(mapMutex_);
-                added = table.Add(id, std::move(resource), path, group);
-                uploadNow = table.Count(group) > 0 || group == "Common";
+            if (AddListed(table, kind, id, std::move(resource), path, group)) {
+                bool uploadNow = group == "Common";
+                if (!uploadNow) {
+                    std::lock_guard<std::mutex> guard(mapMutex_);
+                    uploadNow = table.Count(group) > 0;
+                }
+                if (uploadNow) SetItemUploaded(table, id, true);
             }
-            if (!added) LogError("Resource list " + currentList + ": id " + id + " is taken");
-            else if (uploadNow) UploadTableItem(table, id);
         }
         AdvanceLoadStep();
     }
@@ -340,19 +323,19 @@ void ResourceManagerImpl::ReadUploadedKindSection(Node* section, const char* ent
 
 void ResourceManagerImpl::LoadStreamingAnimations(Node* section) {
     auto factory = GetFactory();
-    ReadUploadedKindSection(section, "animation", streamingAnimations_, nullptr,
+    ReadUploadedKindSection(section, "animation", "streamed animation", streamingAnimations_, nullptr,
                             [&](const Node* entry) { return factory->CreateStreamingAnimation(entry); });
 }
 
 void ResourceManagerImpl::LoadModelAnimations(Node* section) {
     auto factory = GetFactory();
-    ReadUploadedKindSection(section, "animation", modelAnimations_, "None",
+    ReadUploadedKindSection(section, "animation", "model animation", modelAnimations_, "None",
                             [&](const Node* entry) { return factory->CreateModelAnimation(entry); });
 }
 
 void ResourceManagerImpl::LoadShaders(Node* section) {
     auto factory = GetFactory();
-    ReadUploadedKindSection(section, nullptr, shaders_, "None",
+    ReadUploadedKindSection(section, nullptr, "shader", shaders_, "None",
                             [&](const Node* entry) { return factory->CreateShader(entry); });
 }
 

@@ -33,28 +33,6 @@ constexpr int kMaxAliasDepth = 16;
 // The manager whose hooks the render device holds.
 std::atomic<ResourceManagerImpl*> hookOwner{nullptr};
 
-// The path cut before its last '.' when that '.' lies after the last '/'.
-std::string CutExtension(const std::string& path) {
-    const auto dot = path.rfind('.');
-    const auto slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-    return path.substr(0, dot);
-}
-
-// '\' turned into '/' and every "//" collapsed.
-std::string ForwardSlashes(const std::string& path) {
-    std::string out;
-    out.reserve(path.size());
-    for (char c : path) {
-        if (c == '\\') c = '/';
-        if (c == '/' && !out.empty() && out.back() == '/') continue;
-        out += c;
-    }
-    return out;
-}
-
-std::string DropHash(const std::string& id) { return !id.empty() && id[0] == '#' ? id.substr(1) : id; }
-
 void ReportNotFound(const std::string& id) {
     const std::string text = "Resource not found. id=" + id;
     ErrorMessage(text, text);
@@ -72,6 +50,10 @@ ResourceManagerImpl::UploadScope::UploadScope(ResourceManagerImpl& manager)
 
 ResourceManagerImpl::UploadScope::~UploadScope() {
     if (--manager_.pauseDepth_ == 0 && timer_) timer_->Resume();
+}
+
+std::string ResourceManagerImpl::WithoutHash(const std::string& id) {
+    return !id.empty() && id[0] == '#' ? id.substr(1) : id;
 }
 
 ResourceManagerImpl::ResourceManagerImpl()
@@ -155,94 +137,56 @@ void Guarded(const char* what, Call call) {
 
 }  // namespace
 
-template <class T, class Upload>
-void ResourceManagerImpl::UploadHolder(typename ResourceTable<T>::Holder* holder, Upload upload) {
-    if (holder == nullptr || holder->uploaded) return;
-    holder->uploaded = true;
+template <class T>
+void ResourceManagerImpl::SetUploaded(typename ResourceTable<T>::Holder* holder, bool upload) {
+    if (holder == nullptr || holder->uploaded == upload) return;
+    holder->uploaded = upload;
     T* resource = holder->resource.get();
-    Guarded("Upload", [&] { upload(resource); });
-}
-
-template <class T, class Release>
-void ResourceManagerImpl::ReleaseHolder(typename ResourceTable<T>::Holder* holder, Release release) {
-    if (holder == nullptr || !holder->uploaded) return;
-    holder->uploaded = false;
-    T* resource = holder->resource.get();
-    Guarded("Release", [&] { release(resource); });
+    Guarded(upload ? "Upload" : "Release", [&] {
+        if (upload)
+            UploadNow(resource);
+        else
+            ReleaseNow(resource);
+    });
 }
 
 template <class T>
-void ResourceManagerImpl::UploadTableItem(ResourceTable<T>& table, const std::string& id) {
+void ResourceManagerImpl::SetItemUploaded(ResourceTable<T>& table, const std::string& id, bool upload) {
     UploadScope scope(*this);
     typename ResourceTable<T>::Holder* holder = nullptr;
     {
         std::lock_guard<std::mutex> guard(mapMutex_);
-        auto* entry = table.Find(id);
-        if (entry) holder = &entry->holder;
+        if (auto* entry = table.Find(id)) holder = &entry->holder;
     }
-    UploadHolder<T>(holder, [this](T* r) { UploadNow(r); });
+    SetUploaded<T>(holder, upload);
 }
 
 template <class T>
-void ResourceManagerImpl::ReleaseTableItem(ResourceTable<T>& table, const std::string& id) {
-    UploadScope scope(*this);
-    typename ResourceTable<T>::Holder* holder = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        auto* entry = table.Find(id);
-        if (entry) holder = &entry->holder;
-    }
-    ReleaseHolder<T>(holder, [this](T* r) { ReleaseNow(r); });
-}
-
-template <class T>
-void ResourceManagerImpl::UploadTableGroup(ResourceTable<T>& table, const std::string& group) {
+void ResourceManagerImpl::SetGroupUploaded(ResourceTable<T>& table, const std::string& group, bool upload) {
     UploadScope scope(*this);
     std::vector<typename ResourceTable<T>::Holder*> members;
     {
         std::lock_guard<std::mutex> guard(mapMutex_);
         members = table.Members(group);
     }
-    for (auto* holder : members) UploadHolder<T>(holder, [this](T* r) { UploadNow(r); });
+    for (auto* holder : members) SetUploaded<T>(holder, upload);
 }
 
+// The counted forms: only the first counted upload and the last counted
+// release reach the resources.
 template <class T>
-void ResourceManagerImpl::ReleaseTableGroup(ResourceTable<T>& table, const std::string& group) {
-    UploadScope scope(*this);
-    std::vector<typename ResourceTable<T>::Holder*> members;
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        members = table.Members(group);
-    }
-    for (auto* holder : members) ReleaseHolder<T>(holder, [this](T* r) { ReleaseNow(r); });
-}
-
-template <class T>
-void ResourceManagerImpl::AutoUploadTable(ResourceTable<T>& table, const std::string& group) {
+bool ResourceManagerImpl::CountGroup(ResourceTable<T>& table, const std::string& group, bool upload) {
     {
         std::lock_guard<std::mutex> guard(mapMutex_);
         const int count = table.Count(group);
-        if (count > 0) {
-            table.SetCount(group, count + 1);
-            return;
+        if (upload ? count > 0 : count > 1) {
+            table.SetCount(group, upload ? count + 1 : count - 1);
+            return false;
         }
-        table.SetCount(group, 1);
+        table.SetCount(group, upload ? 1 : 0);
     }
-    UploadTableGroup(table, group);
-}
-
-template <class T>
-void ResourceManagerImpl::AutoReleaseTable(ResourceTable<T>& table, const std::string& group) {
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        const int count = table.Count(group);
-        if (count > 1) {
-            table.SetCount(group, count - 1);
-            return;
-        }
-        table.SetCount(group, 0);
-    }
-    ReleaseTableGroup(table, group);
+    SetGroupUploaded(table, group, upload);
+    return true;
 }
 
 template <class T>
@@ -259,7 +203,7 @@ T* ResourceManagerImpl::TableGet(const ResourceTable<T>& table, const std::strin
 // --- lookups ------------------------------------------------------------------------------
 
 Render::Texture* ResourceManagerImpl::GetTexture(const std::string& givenId, bool bilinear) {
-    std::string id = DropHash(givenId);
+    std::string id = WithoutHash(givenId);
     {
         std::lock_guard<std::mutex> guard(mapMutex_);
         std::string current = id;
@@ -295,7 +239,7 @@ Render::Texture* ResourceManagerImpl::MakeOnDemandTexture(const std::string& id,
         if (onDemand != onDemandTextures_.end()) return onDemand->second.get();
         auto particles = sheetsByGroup_.find("Particles");
         if (particles != sheetsByGroup_.end()) {
-            const std::string frameName = CutExtension(id);
+            const std::string frameName = RemoveExtension(id);
             for (auto& sheet : particles->second) {
                 if (sheet->HasFrame(frameName)) {
                     texture = sheet->CreateFrame(frameName);
@@ -314,12 +258,12 @@ Render::Texture* ResourceManagerImpl::MakeOnDemandTexture(const std::string& id,
 }
 
 bool ResourceManagerImpl::HasTexture(const std::string& givenId) {
-    const std::string id = DropHash(givenId);
+    const std::string id = WithoutHash(givenId);
     std::lock_guard<std::mutex> guard(mapMutex_);
     if (textures_.Contains(id) || textureAliases_.count(id) || onDemandTextures_.count(id)) return true;
     auto particles = sheetsByGroup_.find("Particles");
     if (particles == sheetsByGroup_.end()) return false;
-    const std::string frameName = CutExtension(id);
+    const std::string frameName = RemoveExtension(id);
     for (auto& sheet : particles->second)
         if (sheet->HasFrame(frameName)) return true;
     return false;
@@ -416,13 +360,17 @@ void ResourceManagerImpl::AddTexture(const std::string& path, const std::string&
     bool uploadNow = upload;
     {
         std::lock_guard<std::mutex> guard(mapMutex_);
-        if (!textures_.Add(id, std::move(texture), path, group)) {
-            LogError("Duplicate texture id: " + id);
+        const auto* known = textures_.Find(id);
+        if (known != nullptr) {
+            // Animations that share a sheet picture add it again: only another
+            // picture under a taken id is worth a line.
+            if (known->path != path) LogError("Texture id " + id + " is taken");
             return;
         }
+        textures_.Add(id, std::move(texture), path, group);
         uploadNow = uploadNow || textures_.Count(group) > 0;
     }
-    if (uploadNow) UploadTableItem(textures_, id);
+    if (uploadNow) SetItemUploaded(textures_, id, true);
 }
 
 void ResourceManagerImpl::ReloadTexture(const std::string& id) {
@@ -471,18 +419,12 @@ void ResourceManagerImpl::UploadGroup(const std::string& name) {
     UploadScope scope(*this);
     auto factory = GetFactory();
     Guarded("BeginGroup", [&] { factory->BeginGroup(name); });
-    std::vector<EffectEntry*> effects;
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        auto range = effectGroupMembers_.equal_range(name);
-        for (auto it = range.first; it != range.second; ++it) effects.push_back(it->second);
-    }
-    for (EffectEntry* entry : effects) ActivateEffectEntry(*entry, name);
-    UploadTableGroup(textures_, name);
-    UploadTableGroup(volumeTextures_, name);
-    UploadTableGroup(streamingAnimations_, name);
-    UploadTableGroup(modelAnimations_, name);
-    UploadTableGroup(shaders_, name);
+    for (EffectEntry* entry : EffectMembers(name)) ActivateEffectEntry(*entry, name);
+    SetGroupUploaded(textures_, name, true);
+    SetGroupUploaded(volumeTextures_, name, true);
+    SetGroupUploaded(streamingAnimations_, name, true);
+    SetGroupUploaded(modelAnimations_, name, true);
+    SetGroupUploaded(shaders_, name, true);
     auto samples = Samples();
     Guarded("Sample group upload", [&] { samples->UploadSampleGroup(name); });
     {
@@ -502,21 +444,15 @@ void ResourceManagerImpl::UploadGroup(const std::string& name) {
 
 void ResourceManagerImpl::ReleaseGroup(const std::string& name) {
     UploadScope scope(*this);
-    ReleaseTableGroup(textures_, name);
-    std::vector<EffectEntry*> effects;
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        auto range = effectGroupMembers_.equal_range(name);
-        for (auto it = range.first; it != range.second; ++it) effects.push_back(it->second);
-    }
-    for (EffectEntry* entry : effects) {
+    SetGroupUploaded(textures_, name, false);
+    for (EffectEntry* entry : EffectMembers(name)) {
         if (entry->activeGroups.empty()) continue;
         auto found = std::find(entry->activeGroups.begin(), entry->activeGroups.end(), name);
         if (found != entry->activeGroups.end()) entry->activeGroups.erase(found);
-        if (entry->activeGroups.empty()) ReleaseEffectEntry(*entry);
+        if (entry->activeGroups.empty()) SetEffectUploaded(*entry, false);
     }
     auto releaseCounted = [this, &name](auto& table) {
-        ReleaseTableGroup(table, name);
+        SetGroupUploaded(table, name, false);
         std::lock_guard<std::mutex> guard(mapMutex_);
         table.SetCount(name, 0);
     };
@@ -537,19 +473,11 @@ void ResourceManagerImpl::AutoUploadGroup(const std::string& name) {
     UploadScope scope(*this);
     auto factory = GetFactory();
     Guarded("BeginGroup", [&] { factory->BeginGroup(name); });
-    AutoUploadTable(streamingAnimations_, name);
-    AutoUploadTable(modelAnimations_, name);
-    AutoUploadTable(shaders_, name);
-    AutoUploadTable(volumeTextures_, name);
-    bool first = false;
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        const int count = textures_.Count(name);
-        first = count <= 0;
-        textures_.SetCount(name, first ? 1 : count + 1);
-    }
-    if (first) {
-        UploadTableGroup(textures_, name);
+    CountGroup(streamingAnimations_, name, true);
+    CountGroup(modelAnimations_, name, true);
+    CountGroup(shaders_, name, true);
+    CountGroup(volumeTextures_, name, true);
+    if (CountGroup(textures_, name, true)) {
         auto samples = Samples();
         Guarded("Sample group upload", [&] { samples->UploadSampleGroup(name); });
         LogMessage("Automatic upload group: " + name);
@@ -559,19 +487,11 @@ void ResourceManagerImpl::AutoUploadGroup(const std::string& name) {
 
 void ResourceManagerImpl::AutoReleaseGroup(const std::string& name) {
     UploadScope scope(*this);
-    AutoReleaseTable(streamingAnimations_, name);
-    AutoReleaseTable(modelAnimations_, name);
-    AutoReleaseTable(shaders_, name);
-    AutoReleaseTable(volumeTextures_, name);
-    bool last = false;
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        const int count = textures_.Count(name);
-        last = count <= 1;
-        textures_.SetCount(name, last ? 0 : count - 1);
-    }
-    if (last) {
-        ReleaseTableGroup(textures_, name);
+    CountGroup(streamingAnimations_, name, false);
+    CountGroup(modelAnimations_, name, false);
+    CountGroup(shaders_, name, false);
+    CountGroup(volumeTextures_, name, false);
+    if (CountGroup(textures_, name, false)) {
         auto samples = Samples();
         Guarded("Sample group release", [&] { samples->ReleaseSampleGroup(name); });
         LogMessage("Automatic release group: " + name);
@@ -580,42 +500,55 @@ void ResourceManagerImpl::AutoReleaseGroup(const std::string& name) {
 
 void ResourceManagerImpl::UploadResource(const std::string& id) {
     UploadScope scope(*this);
-    UploadTableItem(textures_, id);
-    UploadTableItem(volumeTextures_, id);
-    UploadTableItem(streamingAnimations_, id);
-    UploadTableItem(modelAnimations_, id);
-    UploadTableItem(shaders_, id);
+    SetItemUploaded(textures_, id, true);
+    SetItemUploaded(volumeTextures_, id, true);
+    SetItemUploaded(streamingAnimations_, id, true);
+    SetItemUploaded(modelAnimations_, id, true);
+    SetItemUploaded(shaders_, id, true);
 }
 
 void ResourceManagerImpl::ReleaseResource(const std::string& id) {
     UploadScope scope(*this);
-    ReleaseTableItem(textures_, id);
-    ReleaseTableItem(volumeTextures_, id);
-    ReleaseTableItem(streamingAnimations_, id);
-    ReleaseTableItem(modelAnimations_, id);
-    ReleaseTableItem(shaders_, id);
+    SetItemUploaded(textures_, id, false);
+    SetItemUploaded(volumeTextures_, id, false);
+    SetItemUploaded(streamingAnimations_, id, false);
+    SetItemUploaded(modelAnimations_, id, false);
+    SetItemUploaded(shaders_, id, false);
 }
 
 // --- effect textures --------------------------------------------------------------------------
 
 // Effect entries' flags and active groups change only under the upload lock.
 void ResourceManagerImpl::ActivateEffectEntry(EffectEntry& entry, const std::string& group) {
-    if (entry.activeGroups.empty()) UploadEffectEntry(entry);
+    if (entry.activeGroups.empty()) SetEffectUploaded(entry, true);
     entry.activeGroups.push_back(group);
 }
 
-void ResourceManagerImpl::UploadEffectEntry(EffectEntry& entry) {
-    if (entry.uploaded) return;
-    entry.uploaded = true;
+void ResourceManagerImpl::SetEffectUploaded(EffectEntry& entry, bool upload) {
+    if (entry.uploaded == upload) return;
+    entry.uploaded = upload;
     Render::Texture* texture = entry.texture;
-    Guarded("Upload", [&] { GetFactory()->UploadTexture(texture); });
+    auto factory = GetFactory();
+    Guarded(upload ? "Upload" : "Release", [&] {
+        if (upload)
+            factory->UploadTexture(texture);
+        else
+            factory->ReleaseTexture(texture);
+    });
 }
 
-void ResourceManagerImpl::ReleaseEffectEntry(EffectEntry& entry) {
-    if (!entry.uploaded) return;
-    entry.uploaded = false;
-    Render::Texture* texture = entry.texture;
-    Guarded("Release", [&] { GetFactory()->ReleaseTexture(texture); });
+ResourceManagerImpl::EffectEntry* ResourceManagerImpl::FindEffect(const std::string& path) {
+    std::lock_guard<std::mutex> guard(mapMutex_);
+    auto found = effectTextures_.find(path);
+    return found == effectTextures_.end() ? nullptr : &found->second;
+}
+
+std::vector<ResourceManagerImpl::EffectEntry*> ResourceManagerImpl::EffectMembers(const std::string& group) {
+    std::vector<EffectEntry*> members;
+    std::lock_guard<std::mutex> guard(mapMutex_);
+    auto range = effectGroupMembers_.equal_range(group);
+    for (auto it = range.first; it != range.second; ++it) members.push_back(it->second);
+    return members;
 }
 
 Render::Texture* ResourceManagerImpl::GetEffectTexture(const std::string& path, const std::string& group,
@@ -631,7 +564,7 @@ Render::Texture* ResourceManagerImpl::GetEffectTexture(const std::string& path, 
             if (!texture && made != effectFrames_.end()) texture = made->second.get();
         }
         if (!texture) {
-            const std::string frameName = CutExtension(ForwardSlashes(path));
+            const std::string frameName = RemoveExtension(ToForwardSlashes(path));
             frame = FindSheetFrame(frameName, group);
             if (!frame) frame = FindSheetFrame(frameName, "Common");
         }
@@ -687,32 +620,20 @@ Render::Texture* ResourceManagerImpl::GetEffectTexture(const std::string& path, 
 
 void ResourceManagerImpl::UploadEffectTexture(const std::string& path) {
     UploadScope scope(*this);
-    EffectEntry* entry = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        auto found = effectTextures_.find(path);
-        if (found != effectTextures_.end()) entry = &found->second;
-    }
-    if (entry == nullptr) {
+    EffectEntry* entry = FindEffect(path);
+    if (entry == nullptr)
         LogError("Try to upload: " + path);
-        return;
-    }
-    UploadEffectEntry(*entry);
+    else
+        SetEffectUploaded(*entry, true);
 }
 
 void ResourceManagerImpl::ReleaseEffectTexture(const std::string& path) {
     UploadScope scope(*this);
-    EffectEntry* entry = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(mapMutex_);
-        auto found = effectTextures_.find(path);
-        if (found != effectTextures_.end()) entry = &found->second;
-    }
-    if (entry == nullptr) {
+    EffectEntry* entry = FindEffect(path);
+    if (entry == nullptr)
         LogError("Try to release: " + path);
-        return;
-    }
-    if (entry->activeGroups.empty()) ReleaseEffectEntry(*entry);
+    else if (entry->activeGroups.empty())
+        SetEffectUploaded(*entry, false);
 }
 
 // --- shutdown --------------------------------------------------------------------------------
@@ -725,7 +646,7 @@ void ResourceManagerImpl::ReleaseAllTextures() {
         entries = textures_.All();
     }
     for (auto* entry : entries) {
-        ReleaseHolder<Render::Texture>(&entry->holder, [this](Render::Texture* r) { ReleaseNow(r); });
+        SetUploaded<Render::Texture>(&entry->holder, false);
         // Sheet frames made from it must not outlive it: they borrow its name only.
         entry->holder.resource.reset();
     }
@@ -754,10 +675,11 @@ void ResourceManagerImpl::WriteParticleGroups() {
 }
 
 // The list readers upload single items of every kind.
-template void ResourceManagerImpl::UploadTableItem(ResourceTable<Render::Texture>&, const std::string&);
-template void ResourceManagerImpl::UploadTableItem(ResourceTable<Render::VolumeTexture>&, const std::string&);
-template void ResourceManagerImpl::UploadTableItem(ResourceTable<Render::ShaderProgram>&, const std::string&);
-template void ResourceManagerImpl::UploadTableItem(ResourceTable<Render::StreamingAnimation>&, const std::string&);
-template void ResourceManagerImpl::UploadTableItem(ResourceTable<Render::ModelAnimation>&, const std::string&);
+template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::Texture>&, const std::string&, bool);
+template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::VolumeTexture>&, const std::string&, bool);
+template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::ShaderProgram>&, const std::string&, bool);
+template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::StreamingAnimation>&, const std::string&,
+                                                   bool);
+template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::ModelAnimation>&, const std::string&, bool);
 
 }  // namespace Core

@@ -148,28 +148,31 @@ private:
         Timer* timer_ = nullptr;
     };
 
+    // Texture ids are kept without one leading '#'.
+    static std::string WithoutHash(const std::string& id);
     void ReadTextureSection(Node* section, const char* entryName);
     template <class T, class Create>
-    void ReadUploadedKindSection(Node* section, const char* entryName, ResourceTable<T>& table,
+    void ReadUploadedKindSection(Node* section, const char* entryName, const char* kind, ResourceTable<T>& table,
                                  const char* defaultPath, Create create);
+    template <class T>
+    void AddListedTexture(ResourceTable<T>& table, const char* kind, const std::string& id, std::unique_ptr<T> texture,
+                          const std::string& path, const std::string& group, bool upload);
+    // False (with the line naming the id) when the id is taken.
+    template <class T>
+    bool AddListed(ResourceTable<T>& table, const char* kind, const std::string& id, std::unique_ptr<T> resource,
+                   const std::string& path, const std::string& group);
     bool RequireAttribute(const Node* entry, const char* attribute) const;
 
-    template <class T, class Upload>
-    void UploadHolder(typename ResourceTable<T>::Holder* holder, Upload upload);
-    template <class T, class Release>
-    void ReleaseHolder(typename ResourceTable<T>::Holder* holder, Release release);
+    // Sets the flag and calls the kind's hook when the state changes.
     template <class T>
-    void UploadTableItem(ResourceTable<T>& table, const std::string& id);
+    void SetUploaded(typename ResourceTable<T>::Holder* holder, bool upload);
     template <class T>
-    void ReleaseTableItem(ResourceTable<T>& table, const std::string& id);
+    void SetItemUploaded(ResourceTable<T>& table, const std::string& id, bool upload);
     template <class T>
-    void UploadTableGroup(ResourceTable<T>& table, const std::string& group);
+    void SetGroupUploaded(ResourceTable<T>& table, const std::string& group, bool upload);
+    // True when the count reached the resources (first upload, last release).
     template <class T>
-    void ReleaseTableGroup(ResourceTable<T>& table, const std::string& group);
-    template <class T>
-    void AutoUploadTable(ResourceTable<T>& table, const std::string& group);
-    template <class T>
-    void AutoReleaseTable(ResourceTable<T>& table, const std::string& group);
+    bool CountGroup(ResourceTable<T>& table, const std::string& group, bool upload);
     template <class T>
     void UploadNow(T* resource);
     template <class T>
@@ -178,8 +181,9 @@ private:
     T* TableGet(const ResourceTable<T>& table, const std::string& id);
 
     void ActivateEffectEntry(EffectEntry& entry, const std::string& group);
-    void UploadEffectEntry(EffectEntry& entry);
-    void ReleaseEffectEntry(EffectEntry& entry);
+    void SetEffectUploaded(EffectEntry& entry, bool upload);
+    EffectEntry* FindEffect(const std::string& path);
+    std::vector<EffectEntry*> EffectMembers(const std::string& group);
     Render::Texture* MakeOnDemandTexture(const std::string& id, bool bilinear);
     std::shared_ptr<SampleGroups> Samples() const;
 

@@ -8,6 +8,7 @@
 
 #include "foundation/FileStream.h"
 #include "foundation/Log.h"
+#include "foundation/StringUtils.h"
 #include "foundation/NumberText.h"
 #include "foundation/XmlAttributes.h"
 #include "render/Image.h"
@@ -20,15 +21,6 @@ namespace Render {
 namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// The name a frame's "path" gives: cut before its last '.' when that lies
-// after the last '/'.
-std::string FrameNameFromPath(const std::string& path) {
-    const auto dot = path.rfind('.');
-    const auto slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-    return path.substr(0, dot);
-}
 
 // The file's bytes with a terminating zero (packs first, then the disk).
 std::vector<char> ReadWhole(const std::string& path) {
@@ -128,7 +120,7 @@ void TextureSheet::LoadDescription(const std::string& descriptionPath) {
                     frame.frameWidth = readInt(node, "frameWidth", defaultWidth);
                     frame.frameHeight = readInt(node, "frameHeight", defaultHeight);
                     const std::string name = Xml::RapidHasAttr(node, "path")
-                                                 ? FrameNameFromPath(Xml::RapidReadString(node, "path"))
+                                                 ? RemoveExtension(Xml::RapidReadString(node, "path"))
                                                  : IntToString(int(frames_.size()));
                     if (name.empty()) continue;
                     frames_[name] = frame;

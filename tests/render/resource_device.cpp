@@ -83,6 +83,19 @@ TEST_F(ResourceDeviceTest, BindingAnUnloadedTextureUploadsItsGroupAndShowsItsOwn
     EXPECT_EQ(2, log.Count("Upload group: Level"));
 }
 
+TEST_F(ResourceDeviceTest, ReloadingKeepsThePictureInTheTexturesOwnBlock) {
+    Picture("green.png", 0xFF00FF00u);
+    Load("<Resources><Textures upload=\"false\" basePath=\"" + dir_.PathWithSlash() +
+         R"("><texture id="green" path="green.png"/></Textures></Resources>)");
+    manager_.ReloadTexture("green");
+    manager_.ReloadTexture("absent");
+    Render::Texture* green = manager_.GetTexture("green");
+    ASSERT_NE(nullptr, green->image.pixels);
+    uint32_t first = 0;
+    std::memcpy(&first, green->image.pixels.get(), 4);
+    EXPECT_EQ(0xFF00FF00u, first);
+}
+
 TEST_F(ResourceDeviceTest, SkinningNeedsTheManagersDefaultShader) {
     EXPECT_FALSE(Render::device->IsSkinningSupported(4));
     Load(R"(<Resources><Shaders><shader id="SkinningDefault"/></Shaders></Resources>)");

@@ -160,6 +160,71 @@ TEST_F(ResourceListTest, ADuplicateIdKeepsTheFirstAndNamesTheId) {
     EXPECT_EQ(1, log.Count("texture id a is taken"));
 }
 
+TEST_F(ResourceListTest, ACreationHookThatThrowsMakesNothingAndTheReaderGoesOn) {
+    struct Throwing : RecordingFactory {
+        std::unique_ptr<Render::StreamingAnimation> CreateStreamingAnimation(const Node* node) override {
+            if (Xml::RapidReadString(node, "id") == "bad") throw std::runtime_error("cannot open file bad.xml");
+            return RecordingFactory::CreateStreamingAnimation(node);
+        }
+    };
+    auto factory = std::make_shared<Throwing>();
+    manager().SetFactory(factory);
+    Load(R"(<Resources><StreamingAnimations><animation id="bad"/><animation id="good"/></StreamingAnimations>
+      </Resources>)");
+    EXPECT_EQ(1, log.Count("cannot open file bad.xml"));
+    const std::vector<std::string> expected = {"stream up good"};
+    EXPECT_EQ(expected, factory->recorder.Events());
+}
+
+// Sheets of frame animations are made once per description; with a group the
+// picture is a texture of the table, without one the sheet's own.
+TEST_F(ResourceListTest, AnimationSheetsAreSharedAndTheirPictureFollowsTheGroup) {
+    const std::string description =
+        WriteText(dir, "walk.xml", R"(<Frames><frame x="0" y="0" width="2" height="2" innerX="0" innerY="0"
+            frameWidth="2" frameHeight="2"/></Frames>)");
+    Render::TextureSheet* grouped =
+        manager().GetAnimationSheet(description, "walk.png", "Level", false, false, Render::PIXEL_4444);
+    ASSERT_NE(nullptr, grouped);
+    EXPECT_EQ(grouped, manager().GetAnimationSheet(description, "other.png", "", true, true, 0));
+    EXPECT_EQ(1, grouped->GetFrameCount());
+    EXPECT_EQ(manager().GetTexture("walk.png"), grouped->GetAtlas());
+    EXPECT_EQ(Render::PIXEL_4444, grouped->GetAtlas()->pixelType);
+    EXPECT_EQ("Level", grouped->GetAtlas()->group);
+
+    const std::string second = WriteText(dir, "run.xml", "<Frames/>");
+    Render::TextureSheet* own = manager().GetAnimationSheet(second, "run.png", "", true, false, 0);
+    ASSERT_NE(nullptr, own);
+    EXPECT_FALSE(manager().HasTexture("run.png"));
+    ASSERT_NE(nullptr, own->GetAtlas());
+    EXPECT_EQ("run.png", own->GetAtlas()->path);
+    EXPECT_TRUE(own->GetAtlas()->compress);
+}
+
+TEST_F(ResourceListTest, EffectTexturesComeFromSheetFramesOfTheirGroupOrCommon) {
+    WriteText(dir, "fx.xml", R"(<Frames frameWidth="8" frameHeight="8">
+        <frame path="fx/spark.png" x="0" y="0" width="8" height="8" innerX="0" innerY="0"/></Frames>)");
+    Load("<Resources><Sheets><sheet path=\"" + dir / "fx.png" + "\" xml=\"" + dir / "fx.xml" +
+         "\"/></Sheets></Resources>");
+    Render::Texture* spark = manager().GetEffectTexture("fx\\spark.png", "Level", false);
+    ASSERT_NE(nullptr, dynamic_cast<Render::PartialTexture*>(spark));
+    EXPECT_EQ(spark, manager().GetEffectTexture("fx\\spark.png", "Level", false));
+    Render::Texture* unsheeted = manager().GetEffectTexture("fx/spark.png", "NoLoadGroup", false);
+    EXPECT_EQ(nullptr, dynamic_cast<Render::PartialTexture*>(unsheeted));
+}
+
+TEST_F(ResourceListTest, UnknownTextureIdsAreLookedForInTheParticleSheets) {
+    WriteText(dir, "particles.xml", R"(<Frames frameWidth="8" frameHeight="8">
+        <frame path="fx/star.png" x="0" y="0" width="8" height="8" innerX="0" innerY="0"/></Frames>)");
+    Load("<Resources><Sheets group=\"Particles\"><sheet path=\"" + dir / "particles.png" + "\" xml=\"" +
+         dir / "particles.xml" + "\"/></Sheets></Resources>");
+    EXPECT_TRUE(manager().HasTexture("fx/star.tga"));
+    Render::Texture* star = manager().GetTexture("fx/star.tga", true);
+    ASSERT_NE(nullptr, dynamic_cast<Render::PartialTexture*>(star));
+    EXPECT_EQ(1, star->filter);
+    EXPECT_EQ(star, manager().GetTexture("fx/star.tga"));
+    EXPECT_EQ(nullptr, dynamic_cast<Render::PartialTexture*>(manager().GetTexture("fx/moon.tga")));
+}
+
 TEST_F(ResourceListTest, AMissingListSaysNothingAndABrokenOneSaysWhy) {
     const std::string before = log.Text();
     manager().LoadResourceFile(dir / "absent.xml");

@@ -25,7 +25,8 @@ protected:
 TEST_F(SheetTest, FramesWithoutPathAreNumberedAndKeptInTextOrder) {
     std::string description = "<Frames frameWidth=\"32\" frameHeight=\"16\">";
     for (int i = 0; i < 12; ++i)
-        description += "<frame x=\"" + std::to_string(i) + "\" y=\"0\" width=\"4\" height=\"4\" innerX=\"0\" innerY=\"0\"/>";
+        description += "<frame x=\"" + std::to_string(i) +
+                       "\" y=\"0\" width=\"4\" height=\"4\" innerX=\"0\" innerY=\"0\"/>";
     Render::Texture atlas;
     atlas.width = atlas.height = 64;
     sheet_.SetAtlas(&atlas);
@@ -78,6 +79,21 @@ TEST_F(SheetTest, ADescriptionThatIsMissingOrOfAnotherRootHasNoFrames) {
     sheet_.LoadDescription(dir_ / "none.xml");
     EXPECT_EQ(0, sheet_.GetFrameCount());
     EXPECT_EQ(nullptr, sheet_.GetFrame(0));
+}
+
+TEST(PixelTypeTest, NamesGiveTheirCodesAndAnythingElseZero) {
+    const std::pair<const char*, int> cases[] = {{"default", 0}, {"8888", 1}, {"888", 2}, {"4444", 3},
+                                                 {"5551", 4},    {"565", 5},  {"compressed", 7}, {"grey", 0}};
+    for (auto [text, code] : cases) {
+        std::string xml = std::string("<e pixelType=\"") + text + "\"/>";
+        rapidxml::xml_document<char> document;
+        document.parse<0>(xml.data());
+        EXPECT_EQ(code, Render::ReadPixelType(document.first_node())) << text;
+    }
+    std::string bare = "<e/>";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(bare.data());
+    EXPECT_EQ(0, Render::ReadPixelType(document.first_node()));
 }
 
 TEST(GridMeshTest, IndicesRunRowByRow) {
