@@ -1,5 +1,7 @@
 #include "render/BitmapFont.h"
 
+#include <climits>
+
 namespace Render {
 
 namespace {
@@ -47,6 +49,10 @@ Glyph& BitmapFont::AddChar(int32_t code) {
     return glyphs_[index];
 }
 
-int BitmapFont::GetSpaceAdvance() const { return spaceWidth + spacing + extraSpaceWidth; }
+int BitmapFont::GetSpaceAdvance() const {
+    // Widths from a resource list may be anything: the sum saturates.
+    const long long sum = (long long)spaceWidth + spacing + extraSpaceWidth;
+    return sum < INT_MIN ? INT_MIN : (sum > INT_MAX ? INT_MAX : int(sum));
+}
 
 }  // namespace Render

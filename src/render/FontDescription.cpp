@@ -1,5 +1,6 @@
 #include "render/FontDescription.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "foundation/FileStream.h"
@@ -40,13 +41,16 @@ int ScanInts(const std::string& text, const char* format, int* values, int capac
     return count;
 }
 
+// Pixel sizes and positions of a font beyond any picture are cut to this, so
+// that sums of them stay far inside the int range.
+constexpr int MaxFontValue = 1 << 16;
+
+int Sane(long long v) { return v < -MaxFontValue ? -MaxFontValue : (v > MaxFontValue ? MaxFontValue : int(v)); }
+
 int ReadLabelled(std::string line, const char* label) {
     RemovePrefix(line, label);
-    return StringToInt(line);
+    return Sane(StringToInt(line));
 }
-
-// Sums of file values kept inside the int range.
-int Clip(long long v) { return v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : int(v)); }
 
 }  // namespace
 
@@ -109,20 +113,21 @@ void FontDescription::ReadDescription(const std::function<bool(std::string&)>& n
             ended = !nextLine(line);
             if (ended) line.clear();
             read = ScanInts(line, "char = %d; A = %d; B = %d; C = %d; x = %d; y = %d; ", values, 6);
+            for (int& v : values) v = Sane(v);
             // One line for the first glyph past the end, not one per glyph.
             if (read < 6)
                 LogError("Font \"" + path + "\". Char coordinates definition at line " + IntToString(i) +
                          " is wrong.");
         }
         g.code = values[0];
-        g.a = Clip((long long)values[1] - xOffset);
-        g.c = Clip((long long)values[3] - xOffset);
-        g.b = Clip((long long)values[2] + 2LL * xOffset);
+        g.a = values[1] - xOffset;
+        g.c = values[3] - xOffset;
+        g.b = values[2] + 2 * xOffset;
         g.x = values[4];
         const long long row = (long long)pictureHeight - 2LL * margin - values[5] - descent - 1;
-        g.y = row < 0 ? 0 : Clip(row);
+        g.y = row < 0 ? 0 : int(std::min<long long>(row, INT_MAX));
     }
-    lineHeight = Clip((long long)height - 2LL * margin);
+    lineHeight = height - 2 * margin;
     spaceWidth = lineHeight / 4;
 }
 

@@ -30,10 +30,14 @@ void RenderTargetHolder::BeginRender(const Color& clearColor) {
 
 void RenderTargetHolder::EndRender() { device->EndRenderToTarget(); }
 
-bool RenderTargetHolder::HasContent() const { return target_ != nullptr && !target_->NeedsRedraw(); }
+bool RenderTargetHolder::HasContent() {
+    const Target* target = EnsureTarget();
+    return target != nullptr && !target->NeedsRedraw();
+}
 
-bool RenderTargetHolder::WasRecreated() const {
-    return target_ != nullptr && target_->IsValid() && target_->needsContent;
+bool RenderTargetHolder::WasRecreated() {
+    const Target* target = EnsureTarget();
+    return target != nullptr && target->IsValid() && target->needsContent;
 }
 
 void RenderTargetHolder::DrawRegion(const IRect& source, const IPoint& position) {

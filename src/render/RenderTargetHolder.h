@@ -1,8 +1,9 @@
 #pragma once
 // What a widget keeps of a render target: the wanted size and options, and a
-// target made on first use. A target the device lost is made anew; one that is
-// new or lost reports that it needs its picture drawn again (HasContent,
-// WasRecreated). Main thread only.
+// target made on first use. Every operation but Release and the setters first
+// ensures the target: it is made when there is none and made anew when the
+// device lost it; a new target is kept until its owner draws it (HasContent,
+// WasRecreated tell when). Main thread only.
 
 #include <cstdint>
 
@@ -28,10 +29,11 @@ public:
     // then drawn.
     void BeginRender(const Color& clearColor);
     void EndRender();
-    // A target exists and need not be drawn again.
-    bool HasContent() const;
-    // A target exists, is valid and still needs its picture.
-    bool WasRecreated() const;
+    // After the ensure: the target need not be drawn again.
+    bool HasContent();
+    // After the ensure: the target is valid and still needs its picture (it is
+    // new, or it replaced a lost one).
+    bool WasRecreated();
     // The source rectangle of the picture (within the requested size) drawn at
     // the position, through DrawRectUV.
     void DrawRegion(const IRect& source, const IPoint& position);

@@ -1,6 +1,8 @@
 #include "render/TextPrint.h"
 
 #include <cmath>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/DigitGrouping.h"
@@ -27,9 +29,15 @@ CharKind KindOf(char32_t code) {
 }
 
 // The advance of U+202F: a space narrowed by the font's factor.
-int NarrowSpaceAdvance(const BitmapFont& font) {
+int64_t NarrowSpaceAdvance(const BitmapFont& font) {
     const float keep = math::Clamp(0.0f, 1.0f, 1.0f - font.narrowSpaceFactor);
-    return font.spaceWidth + font.spacing - int(float(font.GetSpaceAdvance()) * keep);
+    return int64_t(font.spaceWidth) + font.spacing - int64_t(double(font.GetSpaceAdvance()) * keep);
+}
+
+// Pixel widths as ints; a width past their range (absurd metrics) saturates.
+int ToWidth(double pixels) {
+    if (std::isnan(pixels)) return 0;
+    return pixels >= double(INT_MAX) ? INT_MAX : (pixels <= double(INT_MIN) ? INT_MIN : int(pixels));
 }
 
 // Main thread only: the glyphs of the last layout.
@@ -44,21 +52,23 @@ LayoutBuffer& Buffer() {
     return buffer;
 }
 
-std::string Grouped(const std::string& text, bool groupDigits) {
-    return groupDigits && IsDigitGroupingOn() ? InsertDigitGroupSeparators(text) : text;
+// Lays out the text, grouped when asked and grouping is on; the plain text is
+// laid out as it stands, without a copy.
+int LayoutGrouped(const std::string& text, bool groupDigits) {
+    if (groupDigits && IsDigitGroupingOn()) return LayoutText(InsertDigitGroupSeparators(text));
+    return LayoutText(text);
 }
 
-// The world matrix that places a laid-out line of the given width; draw runs
-// inside it.
+// Draws a laid-out line of the given width in the current font inside the
+// world matrix that places it.
 template <class Draw>
-void Placed(float x, float y, float fontScale, float scale, int align, bool vcentre, int width, Draw draw) {
+void Placed(float x, float y, float scale, int align, bool vcentre, int width, Draw draw) {
+    const std::shared_ptr<BitmapFont> font = GetCurrentFont();
     const int mode = device->GetMatrixMode();
     device->SetMatrixMode(MATRIX_WORLD);
     device->PushMatrix();
     device->Translate(math::Vector3(x, y, 0.0f));
-    const std::shared_ptr<BitmapFont> font = GetCurrentFont();
-    if (vcentre && font)
-        device->Translate(math::Vector3(0.0f, -float(font->lineHeight) * fontScale * 0.5f, 0.0f));
+    if (vcentre) device->Translate(math::Vector3(0.0f, -float(font->lineHeight) * font->scale * 0.5f, 0.0f));
     device->Scale(scale, scale, 1.0f);
     if (align == 1)
         device->Translate(math::Vector3(-float(width), 0.0f, 0.0f));
@@ -88,7 +98,7 @@ int LayoutText(const std::string& text, const Color* color) {
     const uint32_t argb = color ? color->ToArgb() : device->GetColorARGB();
     const float top = -float(font->margin) * s;
     const float bottom = float(font->margin + font->lineHeight) * s;
-    int pen = 0;
+    int64_t pen = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t code = Utf8NextChar(text, pos);
@@ -117,11 +127,11 @@ int LayoutText(const std::string& text, const Color* color) {
         Vertex* v = out.vertices + out.glyphs * 6;
         v[0] = tl, v[1] = tr, v[2] = bl;
         v[3] = bl, v[4] = tr, v[5] = br;
-        pen += font->spacing + g->advanceExtra + g->width;
+        pen += int64_t(font->spacing) + g->advanceExtra + g->width;
         ++out.glyphs;
     }
     if (pen > 0) pen -= font->spacing;
-    out.width = int(float(pen) * s);
+    out.width = ToWidth(double(pen) * s);
     return out.width;
 }
 
@@ -135,8 +145,8 @@ const Vertex* GetLaidOutGlyphVertices(int i) {
 namespace {
 
 // The measure's walk in font pixels; U+202F narrowed when asked.
-int MeasurePixels(const std::string& text, const BitmapFont& font, bool narrowSpaces) {
-    int sum = 0;
+int64_t MeasurePixels(const std::string& text, const BitmapFont& font, bool narrowSpaces) {
+    int64_t sum = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t code = Utf8NextChar(text, pos);
@@ -146,7 +156,7 @@ int MeasurePixels(const std::string& text, const BitmapFont& font, bool narrowSp
         } else if (kind != CharKind::Glyph) {
             sum += font.GetSpaceAdvance();
         } else if (const Glyph* g = font.Find(int32_t(code))) {
-            sum += g->xOffset + g->width + g->advanceExtra + font.spacing;
+            sum += int64_t(g->xOffset) + g->width + g->advanceExtra + font.spacing;
         }
     }
     return sum;
@@ -155,24 +165,23 @@ int MeasurePixels(const std::string& text, const BitmapFont& font, bool narrowSp
 }  // namespace
 
 float MeasureText(const std::string& text, const BitmapFont& font) {
-    const bool grouping = IsDigitGroupingOn();
-    const std::string& measured = grouping ? InsertDigitGroupSeparators(text) : text;
-    return float(MeasurePixels(measured, font, grouping)) * font.scale;
+    if (IsDigitGroupingOn()) return float(MeasurePixels(InsertDigitGroupSeparators(text), font, true)) * font.scale;
+    return float(MeasurePixels(text, font, false)) * font.scale;
 }
 
 int GetTextWidth(const std::string& text) {
     const std::shared_ptr<BitmapFont> font = GetCurrentFont();
-    return font ? int(MeasureText(text, *font)) : 0;
+    return font ? ToWidth(MeasureText(text, *font)) : 0;
 }
 
 int GetTextWidthInFont(const std::string& text, const std::string& fontName) {
-    return int(MeasureText(text, *GetFont(fontName)));
+    return ToWidth(MeasureText(text, *GetFont(fontName)));
 }
 
 void PrintText(float x, float y, const std::string& text, float scale, int align, bool vcentre, bool groupDigits) {
-    const int width = LayoutText(Grouped(text, groupDigits));
+    const int width = LayoutGrouped(text, groupDigits);
     if (GetLaidOutGlyphCount() == 0) return;
-    Placed(x, y, GetCurrentFont()->scale, scale, align, vcentre, width, DrawLaidOut);
+    Placed(x, y, scale, align, vcentre, width, DrawLaidOut);
 }
 
 void PrintTextAt(int x, int y, const std::string& text, float scale, int align, bool vcentre, bool groupDigits) {
@@ -208,7 +217,7 @@ void PrintTextRaw(float x, float y, const std::string& text, float scale, int al
     const uint32_t argb = device->GetColorARGB();
     const float top = -float(font->margin);
     const float bottom = float(font->lineHeight + font->margin);
-    int pen = 0;
+    int64_t pen = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t code = Utf8NextChar(text, pos);
@@ -223,7 +232,7 @@ void PrintTextRaw(float x, float y, const std::string& text, float scale, int al
         device->DrawQuadRectUV(math::Vector3(left, top, 0.0f), math::Vector3(right, top, 0.0f),
                                math::Vector3(left, bottom, 0.0f), math::Vector3(right, bottom, 0.0f), argb, argb,
                                argb, argb, FRect(g->uStart, g->uEnd, g->vStart, g->vEnd));
-        pen += g->xOffset + g->width + g->advanceExtra + font->spacing;
+        pen += int64_t(g->xOffset) + g->width + g->advanceExtra + font->spacing;
     }
     device->PopMatrix();
     device->SetMatrixMode(mode);
@@ -231,22 +240,22 @@ void PrintTextRaw(float x, float y, const std::string& text, float scale, int al
 
 void PrintTextPartlyColored(const FPoint& point, const std::string& text, float fraction, const Color& color,
                             float scale, int align, bool vcentre, bool groupDigits) {
-    const int width = LayoutText(Grouped(text, groupDigits));
+    const int width = LayoutGrouped(text, groupDigits);
     const int glyphs = GetLaidOutGlyphCount();
     if (glyphs == 0) return;
     if (fraction >= 0.0f && fraction <= 1.0f) {
         const int colored = int(std::floor(fraction * float(glyphs)));
         for (int i = 0; i < colored; ++i) SetGlyphColor(i, color.ToArgb());
     }
-    Placed(point.x, point.y, GetCurrentFont()->scale, scale, align, vcentre, width, DrawLaidOut);
+    Placed(point.x, point.y, scale, align, vcentre, width, DrawLaidOut);
 }
 
 void PrintTextGlow(int glowWidth, float progress, const Color& color, const FPoint& point, const std::string& text,
                    int length, float scale, int align, bool vcentre, bool groupDigits) {
-    const int width = LayoutText(Grouped(text, groupDigits));
+    const int width = LayoutGrouped(text, groupDigits);
     const int glyphs = GetLaidOutGlyphCount();
     if (glyphs == 0) return;
-    Placed(point.x, point.y, GetCurrentFont()->scale, scale, align, vcentre, width, [&] {
+    Placed(point.x, point.y, scale, align, vcentre, width, [&] {
         DrawLaidOut();
         const int half = glowWidth / 2;
         const int n = (length > 0 ? length : glyphs) + half;

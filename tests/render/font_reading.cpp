@@ -1,7 +1,9 @@
 // Font descriptions read from their lines, and the font table's records.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 #include "device_fixture.h"
 #include "font_fixture.h"
@@ -9,6 +11,7 @@
 #include "render/BitmapFont.h"
 #include "render/FontDescription.h"
 #include "render/FontTable.h"
+#include "render/TextPrint.h"
 
 namespace {
 
@@ -162,6 +165,32 @@ TEST_F(FontTableTest, BindingSelectsAndQueriesTheCurrentFont) {
     EXPECT_EQ(11, Render::GetSpaceAdvance("bound"));
     Render::ReleaseFont("bound");
     EXPECT_FALSE(Render::IsFontLoaded("bound"));
+}
+
+// A loader thread declares a font again and again while the main thread
+// measures and prints with it: every record it sees is whole.
+TEST_F(FontTableTest, RedeclaringOnALoaderThreadKeepsPrintingWhole) {
+    std::vector<Render::FontDescription> versions;
+    for (int spacing : {2, 4}) {
+        versions.push_back(fonttest::MakeDescription("shared"));
+        versions.back().spacing = spacing;
+    }
+    Render::LoadFont(versions[0]);
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i) Render::LoadFont(versions[size_t(i % 2)]);
+        done = true;
+    });
+    int rounds = 0;
+    while (!done || rounds < 10) {
+        const int width = Render::GetTextWidthInFont("abc", "shared");
+        EXPECT_TRUE(width == 36 || width == 42) << width;
+        Render::BindFont("shared");
+        Render::PrintText(0, 0, "abc");
+        EXPECT_EQ(3, Render::GetLaidOutGlyphCount());
+        ++rounds;
+    }
+    loader.join();
 }
 
 }  // namespace

@@ -58,28 +58,32 @@ TEST_F(DeviceTest, HolderShowsWhatWasDrawnIntoIt) {
 }
 
 TEST_F(DeviceTest, LostTargetIsMadeAnewAndNewOneIsKept) {
+    {
+        // Never made: releasing makes and deletes nothing (4 MiB would show).
+        const int memory = device->GetUsedVideoMemoryMB();
+        Render::RenderTargetHolder unused(1024, 1024, true, false);
+        unused.Release();
+        EXPECT_EQ(memory, device->GetUsedVideoMemoryMB());
+        EXPECT_EQ(1024, unused.GetRequestedRect().width);
+        EXPECT_EQ(memory, device->GetUsedVideoMemoryMB());
+    }
     Render::RenderTargetHolder holder(64, 64, true, false);
-    holder.Release();  // never made: nothing to do
-    EXPECT_FALSE(holder.HasContent());
-    EXPECT_FALSE(holder.WasRecreated());
-
     // Asked before it was drawn, the target stays and still needs its picture.
     Render::Target* first = holder.EnsureTarget();
     holder.GetRect();
+    EXPECT_FALSE(holder.HasContent());
     EXPECT_EQ(first, holder.EnsureTarget());
     EXPECT_TRUE(holder.WasRecreated());
 
     holder.BeginRender(Color(0, 0, 0, 255));
     holder.EndRender();
     EXPECT_TRUE(holder.HasContent());
-    holder.EnsureTarget()->Invalidate();
-    EXPECT_FALSE(holder.HasContent());
     EXPECT_FALSE(holder.WasRecreated());
+    holder.EnsureTarget()->Invalidate();
+    EXPECT_TRUE(holder.WasRecreated());  // a new target in place of the lost one
     Render::Target* again = holder.EnsureTarget();
     EXPECT_TRUE(again->IsValid());
     EXPECT_TRUE(again->needsContent);
-    EXPECT_TRUE(holder.WasRecreated());
-    holder.Release();
     EXPECT_FALSE(holder.HasContent());
 }
 

@@ -1,6 +1,9 @@
 // Layout, measuring and placing of one line of text in a font the test makes.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include "device_fixture.h"
 #include "feedback_recorder.h"
 #include "font_fixture.h"
@@ -9,6 +12,7 @@
 #include "foundation/files_fixture.h"
 #include "render/BitmapFont.h"
 #include "render/TextPrint.h"
+#include "render/VertexBuffer.h"
 
 namespace {
 
@@ -162,6 +166,55 @@ TEST_F(TextTest, UnknownFontsAreLoggedAndHaveNoSpace) {
     Render::BindFont("nofont");  // binds nothing, and measures nothing
     EXPECT_EQ(0, Render::LayoutText("abc"));
     EXPECT_EQ(2, log_.Count("Font \"nofont\" is not loaded."));
+}
+
+TEST_F(TextTest, RawPrintingDrawsGlyphQuadsAtTheMeasuredWidth) {
+    auto narrow = fonttest::MakeDescription("raw");
+    narrow.narrowSpaceFactor = 0.5f;
+    Render::LoadFont(narrow);
+    Render::BindFont("raw");
+    // No layout buffer, no limit: 401 glyphs give 401 quads.
+    EXPECT_EQ(802u, Record([] { Render::PrintTextRaw(0, 0, std::string(401, 'a'), 0.1f); }).size());
+    // U+202F is a full space here; the right end is the measured width.
+    const auto left = Extent([] { Render::PrintTextRaw(100, 50, "a\u202Fb"); });
+    EXPECT_FLOAT_EQ(100.0f, left.first);
+    EXPECT_FLOAT_EQ(130.0f, left.second);  // 10 + 2 + 8 + 10
+    const auto right = Extent([] { Render::PrintTextRaw(300, 50, "ab", 2.0f, 1); });
+    EXPECT_FLOAT_EQ(300.0f - 48.0f, right.first);  // measured 24, twice
+    EXPECT_FLOAT_EQ(300.0f - 4.0f, right.second);  // the trailing spacing stays
+}
+
+TEST_F(TextTest, VertexBufferHoldsTheLaidOutGlyphs) {
+    VertexBuffer buffer;
+    const Color green(0, 255, 0, 255);
+    Render::FillTextVertexBuffer("abc", buffer, &green);
+    ASSERT_EQ(18, buffer.GetVertexCount());
+    EXPECT_EQ(green.ToArgb(), buffer.GetVertices()[17].color);
+    EXPECT_FLOAT_EQ(34.0f, buffer.GetVertices()[17].x);
+    Render::FillTextVertexBuffer("", buffer);
+    EXPECT_EQ(0, buffer.GetVertexCount());
+}
+
+TEST_F(TextTest, AbsurdWidthsSaturateInsteadOfOverflowing) {
+    auto wide = fonttest::MakeDescription("absurd");
+    wide.spaceWidth = INT_MAX;  // as a "spaceSize" may say
+    wide.spacing = INT_MAX;
+    Render::LoadFont(wide);
+    Render::BindFont("absurd");
+    EXPECT_EQ(INT_MAX, Render::LayoutText("a   b"));
+    EXPECT_EQ(INT_MAX, Render::GetTextWidth("a   b"));
+    EXPECT_EQ(INT_MAX, Render::GetSpaceAdvance("absurd"));
+
+    Render::FontDescription d("huge");
+    int line = 0;
+    const char* lines[] = {"ascent = 1", "descent = 99999999999", "height = 99999999999", "xOffset = -99999999999",
+                           "yOffset = 3", "numChars = 1", "char = 97; A = 2147483647; B = 2147483647; C = 1; x = 0; y = 0;"};
+    d.ReadDescription([&](std::string& out) { return line < 7 ? (out = lines[line++], true) : false; }, 256, "huge");
+    int code, a, b, c, x, y;
+    ASSERT_TRUE(d.GetGlyph(0, code, a, b, c, x, y));
+    EXPECT_EQ(97, code);
+    EXPECT_LE(std::abs(a), 1 << 18);
+    EXPECT_LE(std::abs(b), 1 << 18);
 }
 
 TEST_F(TextTest, DigitGroupingIsOffUntilALanguageSetsIt) {
