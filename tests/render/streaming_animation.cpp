@@ -152,6 +152,31 @@ TEST(StreamingAnimation, WithoutFramesOrFrameTimeNothingMoves)
     }
 }
 
+// The resource list's reader makes the animation; an upload that cannot read
+// the archive is logged and play goes on.
+TEST(StreamingAnimation, AGroupUploadOfABrokenArchiveIsLogged)
+{
+    LoggedFolder folder;
+    std::vector<StreamFrameContent> frames = {{"f0", 0, 0, Solid(8, 8, kRed)}, {"f1", 0, 0, Solid(8, 8, kGreen)}};
+    std::vector<ZipMember> members = sampledata::AnimArchiveMembers(8, 8, 1, frames);
+    members.pop_back();  // f1a.jpg
+    ASSERT_TRUE(sampledata::SaveZip(folder / "broken.anim", members));
+    SaveText(folder / "list.xml", "<Resources><StreamingAnimations group=\"Anim\"><animation id=\"broken\" path=\"" +
+                                      (folder / "broken") + "\"><playback fps=\"8\"/></animation>"
+                                      "</StreamingAnimations></Resources>");
+    Core::ResourceManagerImpl manager;
+    manager.LoadResourceFile(folder / "list.xml");
+    EXPECT_NO_THROW(manager.UploadGroup("Anim"));
+    EXPECT_EQ(folder.LogCount("cannot locate file f1a.jpg"), 2);  // the provider's line and the manager's
+    std::shared_ptr<StreamingAnimation> copy = manager.CloneStreamingAnimation("broken");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetFrameCount(), 2);
+    EXPECT_FLOAT_EQ(copy->GetFrameTime(), 1.0f / 8.0f);
+    copy->Draw();
+    EXPECT_FALSE(copy->HitTest(2, 2));
+    EXPECT_EQ(folder.LogCount("cannot locate file f1a.jpg"), 2);
+}
+
 class StreamingDrawing : public DeviceTest {
 protected:
     LoggedFolder folder;
