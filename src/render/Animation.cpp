@@ -114,7 +114,8 @@ void Animation::ReadSequence(const std::string& base, const std::string& basenam
         return;
     std::vector<std::pair<int, Texture*>> numbered;
     for (const std::string& file : files) {
-        if (!group_.empty())
+        // Another animation over the same files may have added them already.
+        if (!group_.empty() && !manager.HasTexture(file))
             manager.AddTexture(file, file, group_, false, false);
         Texture* texture = manager.GetTexture(file, true);
         // The number between the basename and the ".png".

@@ -111,6 +111,24 @@ TEST(FrameAnimation, NumberedFilesPlayByNumberAndOthersInListingOrder)
     EXPECT_EQ(none->GetCurrentTexture(), nullptr);
 }
 
+TEST(FrameAnimation, GroupedFramesJoinTheTextureTableOnce)
+{
+    LoggedFolder folder;
+    std::filesystem::create_directories(folder / "grouped");
+    for (const char* name : {"g1.png", "g2.png"})
+        SavePng(folder, std::string("grouped/") + name, Picture(8, 8));
+    const std::string attributes = "path=\"" + (folder / "grouped") + "\" basename=\"g\" group=\"Menu\"";
+    auto first = Make(attributes);
+    auto second = Make(attributes);
+    ASSERT_EQ(first->GetFrameCount(), 2);
+    EXPECT_EQ(first->GetFrameTextures(), second->GetFrameTextures());
+    Render::Texture* frame = first->GetFrameTextures()[0];
+    EXPECT_EQ(frame->group, "Menu");
+    EXPECT_FALSE(frame->uploaded);  // it comes with its group
+    EXPECT_EQ(first->GetFrameWidth(), 8);  // read from the picture's header
+    EXPECT_EQ(folder.LogCount("ERROR"), 0);
+}
+
 TEST(FrameAnimation, BrokenRangesAndTimesEndAndShowTheFirstFrame)
 {
     LoggedFolder folder;
