@@ -46,8 +46,9 @@ void EmitMessage(j_common_ptr info, int level)
 void OutputMessage(j_common_ptr) {}
 
 // Plain C flow only between setjmp and the library calls: nothing here has a
-// destructor a longjmp could skip.
-bool ReadHeader(jpeg_decompress_struct* d, ErrorManager* err, const unsigned char* data, std::size_t size)
+// destructor a longjmp could skip. With out null only the header is read.
+bool Run(jpeg_decompress_struct* d, ErrorManager* err, const unsigned char* data, std::size_t size, int width,
+         int height, int channels, unsigned char* out)
 {
     if (setjmp(err->jump)) {
         jpeg_abort_decompress(d);
@@ -56,19 +57,8 @@ bool ReadHeader(jpeg_decompress_struct* d, ErrorManager* err, const unsigned cha
     err->damaged = false;
     jpeg_mem_src(d, data, static_cast<unsigned long>(size));
     jpeg_read_header(d, TRUE);
-    return true;
-}
-
-bool DecodeRows(jpeg_decompress_struct* d, ErrorManager* err, const unsigned char* data, std::size_t size,
-                int width, int height, int channels, unsigned char* out)
-{
-    if (setjmp(err->jump)) {
-        jpeg_abort_decompress(d);
-        return false;
-    }
-    err->damaged = false;
-    jpeg_mem_src(d, data, static_cast<unsigned long>(size));
-    jpeg_read_header(d, TRUE);
+    if (!out)
+        return true;
     if (d->image_width != JDIMENSION(width) || d->image_height != JDIMENSION(height)) {
         jpeg_abort_decompress(d);
         return false;
@@ -119,7 +109,7 @@ JpegMemoryDecoder::~JpegMemoryDecoder()
 
 bool JpegMemoryDecoder::ReadSize(const unsigned char* data, std::size_t size, int& width, int& height)
 {
-    if (!data || size == 0 || !ReadHeader(&state_->decompressor, &state_->errors, data, size))
+    if (!data || size == 0 || !Run(&state_->decompressor, &state_->errors, data, size, 0, 0, 0, nullptr))
         return false;
     width = int(state_->decompressor.image_width);
     height = int(state_->decompressor.image_height);
@@ -133,7 +123,7 @@ void JpegMemoryDecoder::Decode(const unsigned char* data, std::size_t size, int 
     const bool fits = width > 0 && height > 0 && (channels == 1 || channels == 4) && out &&
                       std::size_t(width) * std::size_t(height) * std::size_t(channels) <= outSize;
     if (!data || size == 0 || !fits ||
-        !DecodeRows(&state_->decompressor, &state_->errors, data, size, width, height, channels, out))
+        !Run(&state_->decompressor, &state_->errors, data, size, width, height, channels, out))
         throw std::runtime_error("jpeg decoding failed");
 }
 
