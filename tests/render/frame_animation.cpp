@@ -251,6 +251,15 @@ TEST_F(FrameAnimationDrawing, FlippedGridFramesAreMirrored)
     EXPECT_EQ(Pixel(38, 20), kGreen);
     EXPECT_EQ(Pixel(104, 20), kGreen);
     EXPECT_EQ(Pixel(128, 20), kRed);
+
+    // A frame file is mirrored the same way.
+    std::filesystem::create_directories(folder / "files");
+    SavePng(folder, "files/h1.png", halves);
+    auto files = Make("path=\"" + (folder / "files") + "\" basename=\"h\"");
+    files->SetFlipped(true);
+    files->DrawAt(IPoint(200, 10));
+    EXPECT_EQ(Pixel(204, 20), kGreen);
+    EXPECT_EQ(Pixel(228, 20), kRed);
 }
 
 TEST_F(FrameAnimationDrawing, SheetFramesFollowTheSheetsNameOrder)
