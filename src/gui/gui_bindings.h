@@ -6,6 +6,13 @@ struct lua_State;
 // XML Spreadsheet form; returns whether one was read) and "ClearTexts".
 void RegisterTextTableScriptFunctions(lua_State* L);
 
+// The classes "GUIManager", "Layer" and "Widget", then "getWidget" and
+// "setWidget" of "VariableSet", which is registered before them. The value
+// classes the members take ("IPoint", "Color", "Message") come first.
+void RegisterGuiScriptClasses(lua_State* L);
+// The global object "GUI", among the globals at the end of the registration.
+void RegisterGuiGlobals(lua_State* L);
+
 // "ControllerManager" ("addController"), "TControllerFactory" ("Create") and
 // "IController" (no members). A controller made by "Create" belongs to no one
 // until "addController" hands it to the manager; until then the manager keeps
