@@ -10,6 +10,7 @@
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/MessageManagerImpl.h"
+#include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 #include "render/ResourceManagerImpl.h"
 
@@ -75,6 +76,36 @@ void RegisterGuiScriptClasses(lua_State* L)
 }
 
 void RegisterGuiGlobals(lua_State* L) { Bind::Module(L).global("GUI", &Core::gui); }
+
+void RegisterScreenScriptClass(lua_State* L)
+{
+    using Screen = Core::ScreenImpl;
+    using ByLayer = void (Screen::*)(Layer*);
+    using ByName = void (Screen::*)(const std::string&);
+    using MoveLayer = void (Screen::*)(Layer*, const std::string&, int);
+    using MoveByName = void (Screen::*)(const std::string&, const std::string&, int);
+    using EliminateTop = void (Screen::*)(const std::string&, int);
+
+    Bind::Class<Screen>(L, "ScreenImpl")
+        .def("fadeToLayer", static_cast<MoveLayer>(&Screen::fadeToLayer))
+        .def("fadeToLayer", static_cast<MoveByName>(&Screen::fadeToLayer))
+        .def("appendLayer", static_cast<MoveLayer>(&Screen::appendLayer))
+        .def("appendLayer", static_cast<MoveByName>(&Screen::appendLayer))
+        .def("eliminateLayer", static_cast<EliminateTop>(&Screen::eliminateLayer))
+        .def("eliminateLayer", static_cast<MoveByName>(&Screen::eliminateLayer))
+        .def("eliminateLayers", &Screen::eliminateLayers)
+        .def("pushLayer", static_cast<ByLayer>(&Screen::pushLayer))
+        .def("pushLayer", static_cast<ByName>(&Screen::pushLayer))
+        .def("popLayer", &Screen::popLayer)
+        .def("setDebugLayer", static_cast<ByLayer>(&Screen::setDebugLayer))
+        .def("setDebugLayer", static_cast<ByName>(&Screen::setDebugLayer))
+        .def("Clear", &Screen::Clear)
+        .def("RemoveLayer", &Screen::RemoveLayer)
+        .def("StoreSnapShot", &Screen::StoreSnapShot)
+        .def("LoadSnapShot", &Screen::LoadSnapShot)
+        .def("isLayerOnScreen", &Screen::isLayerOnScreen)
+        .def("getMainLayerName", &Screen::getMainLayerName);
+}
 
 void RegisterControllerScriptClasses(lua_State* L)
 {
