@@ -81,6 +81,12 @@ public:
         return taken;
     }
     void MouseUp(const IPoint&) override { journal_.Add(name_ + " up"); }
+    void Update(float) override
+    {
+        if (recordUpdates)
+            journal_.Add(name_ + " update");
+    }
+    bool recordUpdates = false;
     void MouseMove(const IPoint& p) override
     {
         journal_.Add(name_ + " move");
