@@ -202,11 +202,54 @@ bool Application::TakeEvent(bool forSplash)
     Platform::Event event;
     if (!eventPump_->Poll(event)) return false;
     cursor_->SetNormal();
-    if (mainWindow_) mainWindow_->WindowProc(event);
-    if (event.type == Platform::EventType::Quit) {
+    if (forSplash && event.type == Platform::EventType::Quit) {
+        // The quit message itself: no stop, the start-up ends after the stage.
         running_.store(false);
-        if (forSplash) inSplash_.store(false);
+        inSplash_.store(false);
+        return true;
     }
+    if (mainWindow_) mainWindow_->WindowProc(event);
+    return true;
+}
+
+void Application::TakeWaitingEvents()
+{
+    while (TakeEvent(false)) {
+    }
+}
+
+void Application::PresentLayers()
+{
+    if (!mainWindow_) return;
+    Render::RenderDeviceImpl& device = *Render::device;
+    device.BeginScene();
+    device.ResetViewportToTarget();
+    device.Begin2D();
+    if (device.IsTargetNarrowerThanWindow()) {
+        const FRect content = device.GetContentRectInTargetUnits();
+        device.SetOrthoProjection(content.xStart + content.xEnd, content.yStart + content.yEnd, -1000.0f, 1000.0f);
+        device.Translate(math::Vector3(content.xStart, content.yStart, 0.0f));
+        device.ResetViewport();
+    }
+    services_->DrawScreen();
+    device.End2D();
+    device.EndScene();
+    device.Present();
+}
+
+bool Application::RunSplashPass()
+{
+    PollRaiseRequest();
+    if (running_.load() && TakeEvent(true)) return false;
+    if (Render::device->CheckDeviceLost()) return false;
+    ApplyPendingModeSwitch();
+    AttachPendingControllers();
+    float dt = timer_.GetElapsedTime();
+    if (dt > kMaxFrameTime) dt = kMaxFrameTime;
+    timer_.Start();
+    services_->UpdateScreen(dt);
+    PresentLayers();
+    AttachPendingControllers();
     return true;
 }
 

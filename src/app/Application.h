@@ -135,6 +135,16 @@ public:
     void UpdateCursorMode();
     void DrawCursor();
 
+    // Takes every waiting event; a quit stops the application as closing the
+    // window does (at once while loading).
+    void TakeWaitingEvents();
+    // One picture of the screen's layers, letter-boxed, without the cursor
+    // and the overlays (the splash stage and the load screens).
+    void PresentLayers();
+    // Runs one pass of the splash stage's reduced loop: false when nothing
+    // was drawn (an event was taken or the device is lost).
+    bool RunSplashPass();
+
     // The limiter's plan for the frame being worked, in seconds (tests).
     float GetPlannedSleep() const { return plannedSleep_; }
 
@@ -144,9 +154,6 @@ public:
     std::string windowClass = "Please change window name";
 
 protected:
-    // A pass of the splash stage's reduced loop: false when nothing was drawn
-    // (an event was taken or the device is lost).
-    bool RunSplashPass();
     // Takes one waiting event without blocking; false when none. The event
     // goes to the window; a quit clears running and the splash flag.
     bool TakeEvent(bool forSplash);
