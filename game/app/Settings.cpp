@@ -61,7 +61,7 @@ bool ParseSettings(const std::string& text, StartupSettings& settings, std::stri
     buffer.push_back('\0');
     rapidxml::xml_document<char> document;
     try {
-        document.parse<rapidxml::parse_non_destructive>(buffer.data());
+        document.parse<0>(buffer.data());
     } catch (const rapidxml::parse_error& e) {
         error = e.what();
         return false;
