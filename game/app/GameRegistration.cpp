@@ -28,6 +28,9 @@ void FillGameScriptRegistrars()
     Core::SetScriptRegistrar("MessageManager", &RegisterMessageManagerScriptClass);
     Core::SetScriptRegistrar("GUI", &RegisterGuiGlobals);
     Core::SetScriptRegistrar("Screen", [](lua_State* L) { Bind::Module(L).global("Screen", &Core::screen); });
+    // The factory's class comes with the controllers' registrar.
+    Core::SetScriptRegistrar("controlFactory",
+                             [](lua_State* L) { Bind::Module(L).global("controlFactory", &Core::controlFactory); });
     Core::SetScriptRegistrar("kernel", [](lua_State* L) { Bind::Module(L).global("kernel", &Core::kernel); });
     Core::SetScriptRegistrar("messageManager",
                              [](lua_State* L) { Bind::Module(L).global("messageManager", &Core::messageManager); });

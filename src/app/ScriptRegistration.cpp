@@ -1,7 +1,6 @@
 #include "app/ScriptRegistration.h"
 
 #include "app/TimeMachine.h"
-#include "app/TypeRegistration.h"
 #include "app/application_bindings.h"
 #include "app/bind/Bind.h"
 #include "app/luathread_bindings.h"
@@ -101,7 +100,6 @@ void FillEngineScriptRegistrars()
     SetScriptRegistrar("application functions", &RegisterApplicationScriptFunctions);
     SetScriptRegistrar("TimeMachine", &RegisterTimeMachineScriptClass);
     SetScriptRegistrar("LuaThreadManager, RunLuaThread, Thread, LuaThread", &RegisterLuaThreadScriptApi);
-    SetScriptRegistrar("controlFactory", [](lua_State* L) { Bind::Module(L).global("controlFactory", &controlFactory); });
     SetScriptRegistrar("timeMachine", [](lua_State* L) { Bind::Module(L).global("timeMachine", &timeMachine); });
     SetScriptRegistrar("luaThreadManager", &RegisterLuaThreadGlobals);
 }
