@@ -66,6 +66,14 @@ ResourceManagerImpl::ResourceManagerImpl()
 }
 
 ResourceManagerImpl::~ResourceManagerImpl() {
+    // Texts unregister themselves under the leaf mutex as they go.
+    ClearTexts();
+    std::shared_ptr<TText> emptyText;
+    {
+        std::lock_guard<std::mutex> guard(mapMutex_);
+        emptyText = std::move(emptyText_);
+    }
+    emptyText.reset();
     ResourceManagerImpl* self = this;
     if (hookOwner.compare_exchange_strong(self, nullptr)) {
         Render::SetGroupUploadHook(nullptr);
@@ -408,9 +416,31 @@ void ResourceManagerImpl::InvalidateDynamicTexts() {
     for (DynamicText* text : dynamicTexts_) text->Invalidate();
 }
 
+bool ResourceManagerImpl::HasText(const std::string& id) const {
+    std::lock_guard<std::mutex> guard(mapMutex_);
+    return texts_.count(id) != 0;
+}
+
+void ResourceManagerImpl::ClearTexts() {
+    std::map<std::string, std::shared_ptr<TText>> dropped;
+    {
+        std::lock_guard<std::mutex> guard(mapMutex_);
+        dropped.swap(texts_);
+    }
+}
+
 int ResourceManagerImpl::GetTextureUploadCount(const std::string& group) const {
     std::lock_guard<std::mutex> guard(mapMutex_);
     return textures_.Count(group);
+}
+
+std::vector<std::string> ResourceManagerImpl::GetUploadedGroups() {
+    std::set<std::string> groups;
+    std::lock_guard<std::recursive_mutex> upload(lock_);
+    std::lock_guard<std::mutex> guard(mapMutex_);
+    for (auto* entry : textures_.All())
+        if (entry->holder.uploaded) groups.insert(entry->group);
+    return {groups.begin(), groups.end()};
 }
 
 // --- groups ---------------------------------------------------------------------------------
