@@ -1,6 +1,7 @@
 #include "particles/ParticleSystemVer2.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "foundation/MathUtils.h"
@@ -121,7 +122,8 @@ void ParticleSystemVer2::Reset()
     int lastFrame = 0;
     if (particleTexture_) {
         const FrameGrid grid = GridFor(int(particleTexture_->image.width), int(particleTexture_->image.height));
-        lastFrame = std::max(grid.columns * grid.rows - 1, 0);
+        const long long cells = (long long)grid.columns * grid.rows;
+        lastFrame = int(std::min<long long>(std::max<long long>(cells - 1, 0), INT_MAX));
     }
     for (int i = 0; i < count; ++i) {
         ParticleV2& p = particles_[std::size_t(i)];
