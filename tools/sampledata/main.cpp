@@ -8,6 +8,7 @@
 #include "FontPictures.h"
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
+#include "ParticleSamples.h"
 #include "PictureWriters.h"
 #include "ResourceSamples.h"
 #include "TextTableArchive.h"
@@ -102,5 +103,6 @@ int main(int argc, char** argv) {
     failed += WriteSampleTextTable(argv[1]);
     failed += WriteAnimationSamples(argv[1]);
     failed += WriteCursorSamples(argv[1]);
+    failed += WriteParticleSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
