@@ -11,6 +11,7 @@
 #include "game/state/GameInfo.h"
 #include "game/state/PlayerFile.h"
 #include "gui/MessageManagerImpl.h"
+#include "particles/ParticleModule.h"
 #include "platform/CrashHandler.h"
 #include "platform/DataFolder.h"
 #include "platform/GLWindow.h"
@@ -162,6 +163,8 @@ int GameMain(const std::string& commandLine)
 
     // 10.
     Core::CursorOffset() = IPoint(-23, 19);
+    // The particles' fallback texture follows the device's life.
+    InstallParticleModule();
 
     {
         // 11.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/DeviceLifeHooks.h"
 #include "foundation/Random.h"
 #include "particles/ParticleModule.h"
 #include "particles/ParticleSystemVer2.h"
@@ -66,6 +67,25 @@ protected:
 };
 
 } // namespace
+
+using ParticleModuleLife = DeviceTest;
+
+TEST_F(ParticleModuleLife, FallbackTextureFollowsTheDeviceHooks)
+{
+    Core::ClearDeviceLifeHooks();
+    InstallParticleModule();
+    InstallParticleModule(); // once only
+    EXPECT_EQ(GetFallbackParticleTexture(), nullptr);
+    Core::RunDeviceBoundHooks();
+    Render::Texture* fallback = GetFallbackParticleTexture();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->width, 4);
+    EXPECT_EQ(fallback->height, 4);
+    EXPECT_FALSE(fallback->NeedsUpload());
+    Core::RunDeviceReleasingHooks();
+    EXPECT_EQ(GetFallbackParticleTexture(), nullptr);
+    Core::ClearDeviceLifeHooks();
+}
 
 TEST_F(EmitterPixels, WithoutTextureDrawsTheWhiteFallback)
 {
