@@ -113,6 +113,12 @@ void Application::Start(bool threaded)
     RegisterScriptApi();
 
     deviceLink_ = std::make_unique<RenderDeviceWindowLink>(*Render::device);
+    InputLinks links;
+    links.device = deviceLink_.get();
+    links.screen = services_->GetInputScreen();
+    links.messages = services_->GetMessageSink();
+    links.application = this;
+    Input::State().Connect(links);
     mainWindow_ = std::make_unique<MainWindow>(!fullScreen_, applicationName, windowClass, *this, *deviceLink_,
                                                Input::State());
     if (!mainWindow_->IsCreated()) {
@@ -378,6 +384,7 @@ void Application::DestroyMainWindow()
     // The loader contexts share the main context: they go before it.
     loaderContexts_.clear();
     mainWindow_.reset();
+    Input::State().Connect(InputLinks());
 }
 
 void Application::DrawFrame()
