@@ -9,6 +9,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "render/StreamingAnimation.h"
 #include "render/device_fixture.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 
@@ -28,7 +29,15 @@ protected:
         DeviceTest::TearDown();
     }
     static uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFFu; }
+    // The game saves its player file at exit: never into the sample.
+    std::unique_ptr<GameInfo> MakeGameInfo() const
+    {
+        auto gameInfo = std::make_unique<GameInfo>();
+        gameInfo->SetSaveFolder(save_.Path());
+        return gameInfo;
+    }
     std::filesystem::path saved_;
+    testsupport::TempFolder save_{"vantorel-cursor-"};
 };
 
 using AnimatedCursorTest = SampleDeviceTest;
@@ -132,8 +141,8 @@ TEST_F(SampleDeviceTest, TheEngineCursorPutsItsTopLeftCornerAtTheOffset)
 
 TEST_F(SampleDeviceTest, TheSystemCursorShowsUnlessTheDrawnOneIsInUse)
 {
-    GameInfo gameInfo;
-    MyApplication app(gameInfo, true);  // full screen
+    auto gameInfo = MakeGameInfo();
+    MyApplication app(*gameInfo, true);  // full screen
     app.SetSaveTextureInfo(false);
     app.SetCustomCursorEnabled(false);
     app.UpdateCursorMode();
@@ -153,8 +162,8 @@ TEST_F(SampleDeviceTest, ThePauseOverlayDarkensTheTargetAndCentresItsText)
 {
     Core::resourceManager.LoadResourceFile("Resources.xml");
     ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("Texts.xml"));
-    GameInfo gameInfo;
-    MyApplication app(gameInfo, false);
+    auto gameInfo = MakeGameInfo();
+    MyApplication app(*gameInfo, false);
     app.SetSaveTextureInfo(false);
 
     FillRect(0, 0, Width, Height, 0xFFFFFFFFu);
