@@ -109,10 +109,11 @@ void ReadLayout(const typename Form::Node* xml, int& width, int& height, Apply s
 
 }  // namespace
 
-void Widget::ReadLayoutChildren(const TiXmlElement* xml)
+template <class Form>
+void Widget::ReadLayoutWith(const typename Form::Node* xml)
 {
     // The layout place is also where ResetPosition brings the widget back.
-    ReadLayout<TinyForm>(
+    ReadLayout<Form>(
         xml, width_, height_,
         [this](const IPoint& p) {
             setPosition(p);
@@ -121,16 +122,8 @@ void Widget::ReadLayoutChildren(const TiXmlElement* xml)
         [this](const std::string& id) { SetInputMaskById(id); });
 }
 
-void Widget::ReadLayoutChildren(const rapidxml::xml_node<char>* xml)
-{
-    ReadLayout<RapidForm>(
-        xml, width_, height_,
-        [this](const IPoint& p) {
-            setPosition(p);
-            storedPosition_ = p;
-        },
-        [this](const std::string& id) { SetInputMaskById(id); });
-}
+void Widget::ReadLayoutChildren(const TiXmlElement* xml) { ReadLayoutWith<TinyForm>(xml); }
+void Widget::ReadLayoutChildren(const rapidxml::xml_node<char>* xml) { ReadLayoutWith<RapidForm>(xml); }
 
 void Widget::SetInputMaskById(const std::string& textureId)
 {

@@ -154,6 +154,9 @@ protected:
 
 private:
     void ShowActiveCursor() const;
+    // Form: the XML library's reading of one element kind.
+    template <class Form>
+    void ReadLayoutWith(const typename Form::Node* xml);
     void SetInputMaskById(const std::string& textureId);
 };
 

@@ -22,6 +22,7 @@
 #include "gui/Layer.h"
 #include "gui/Widget.h"
 #include "gui/gui_bindings.h"
+#include "gui_support.h"
 #include "render/RenderDeviceImpl.h"
 #include "support/TempFolder.h"
 
@@ -94,10 +95,9 @@ class LayerFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.Made());
+        ASSERT_TRUE(log_.Folder().Made());
         saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.Path());
-        Log::Instance().Open(dir_ / "log.htm", true);
+        std::filesystem::current_path(log_.Folder().Path());
         RegisterProbe();
         Render::device->SetScreenSize(800, 600);
         Events().Take();
@@ -107,30 +107,16 @@ protected:
     {
         Core::gui.Clear();
         Core::gui.SetAlternativeLayersOn(false);
-        Log::Instance().Close();
         std::filesystem::current_path(saved_);
     }
 
     void WriteFile(const std::string& name, const std::string& text) const
     {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
+        std::ofstream(log_.Folder() / name, std::ios::binary) << text;
     }
+    int LogCount(const std::string& text) const { return log_.Count(text); }
 
-    std::string LogText() const
-    {
-        std::ifstream in(dir_ / "log.htm", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    int LogCount(const std::string& text) const
-    {
-        const std::string log = LogText();
-        int count = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    }
-
-    testsupport::TempFolder dir_{"vantorel-layers-"};
+    LogCapture log_;
     std::filesystem::path saved_;
 };
 
