@@ -85,50 +85,30 @@ Widget::Widget(const std::string& name, const rapidxml::xml_node<char>* xml) : W
 
 Widget::~Widget() = default;
 
-namespace {
-
-template <class Form, class Apply, class Mask>
-void ReadLayout(const typename Form::Node* xml, int& width, int& height, Apply setPosition, Mask setMask)
+template <class Form>
+void Widget::ReadLayoutWith(const typename Form::Node* xml)
 {
     for (const auto* child = Form::First(xml); child; child = Form::Next(child)) {
         if (Form::Is(child, "position")) {
             if (Form::Has(child, "width"))
-                width = Form::Int(child, "width");
+                width_ = Form::Int(child, "width");
             if (Form::Has(child, "height"))
-                height = Form::Int(child, "height");
+                height_ = Form::Int(child, "height");
+            // The layout place is also where ResetPosition brings the widget back.
             setPosition(IPoint(Form::Int(child, "x"), Form::Int(child, "y")));
+            storedPosition_ = position_;
         } else if (Form::Is(child, "input_mask")) {
             const auto* texture = Form::First(child, "texture");
             if (texture && Form::Has(texture, "name"))
-                setMask(Form::String(texture, "name"));
+                inputMask_ = Core::resourceManager.GetTexture(Form::String(texture, "name"));
             else
-                LogError("input_mask without a texture name");
+                LogError("Widget " + name_ + ": input_mask without a texture name");
         }
     }
 }
 
-}  // namespace
-
-template <class Form>
-void Widget::ReadLayoutWith(const typename Form::Node* xml)
-{
-    // The layout place is also where ResetPosition brings the widget back.
-    ReadLayout<Form>(
-        xml, width_, height_,
-        [this](const IPoint& p) {
-            setPosition(p);
-            storedPosition_ = p;
-        },
-        [this](const std::string& id) { SetInputMaskById(id); });
-}
-
 void Widget::ReadLayoutChildren(const TiXmlElement* xml) { ReadLayoutWith<TinyForm>(xml); }
 void Widget::ReadLayoutChildren(const rapidxml::xml_node<char>* xml) { ReadLayoutWith<RapidForm>(xml); }
-
-void Widget::SetInputMaskById(const std::string& textureId)
-{
-    inputMask_ = Core::resourceManager.GetTexture(textureId);
-}
 
 bool Widget::HitTest(const IPoint& p)
 {

@@ -157,7 +157,6 @@ private:
     // Form: the XML library's reading of one element kind.
     template <class Form>
     void ReadLayoutWith(const typename Form::Node* xml);
-    void SetInputMaskById(const std::string& textureId);
 };
 
 }  // namespace GUI
