@@ -195,8 +195,8 @@ void Widget::DrawTree()
     device.SetMatrixMode(Render::MATRIX_WORLD);
     device.PushMatrix();
     device.Translate(math::Vector3(float(position_.x), float(position_.y), 0.0f));
-    for (Widget* child : children_)
-        child->DrawTree();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->DrawTree();
     if (effects_ && effects_->HasEffects())
         effects_->Draw();
     device.SetMatrixMode(Render::MATRIX_WORLD);
