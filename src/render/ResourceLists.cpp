@@ -85,9 +85,9 @@ auto Made(const char* kind, Create create) -> decltype(create()) {
 
 // Adding a texture of a list resets its group's upload count.
 template <class T>
-void ResourceManagerImpl::AddTexture(ResourceTable<T>& table, const char* kind, const std::string& id,
-                                     std::unique_ptr<T> texture, const std::string& path, const std::string& group,
-                                     bool upload) {
+void ResourceManagerImpl::AddListedTexture(ResourceTable<T>& table, const char* kind, const std::string& id,
+                                           std::unique_ptr<T> texture, const std::string& path,
+                                           const std::string& group, bool upload) {
     texture->id = id;
     texture->group = group;
     {
@@ -255,7 +255,7 @@ void ResourceManagerImpl::ReadTextureSection(Node* section, const char* entryNam
             }
         }
         if (!texture) texture = Made("texture", [&] { return factory->CreateTexture(entry); });
-        if (texture) AddTexture(textures_, "texture", id, std::move(texture), fullPath, group, upload);
+        if (texture) AddListedTexture(textures_, "texture", id, std::move(texture), fullPath, group, upload);
         AdvanceLoadStep();
     }
 }
@@ -276,7 +276,8 @@ void ResourceManagerImpl::LoadTextures3D(Node* section) {
         const std::string group = AttrOr(entry, "group", sectionGroup);
         const bool upload = BoolOr(entry, "upload", sectionUpload);
         auto texture = Made("volume texture", [&] { return factory->CreateVolumeTexture(entry); });
-        if (texture) AddTexture(volumeTextures_, "volume texture", id, std::move(texture), fullPath, group, upload);
+        if (texture)
+            AddListedTexture(volumeTextures_, "volume texture", id, std::move(texture), fullPath, group, upload);
         AdvanceLoadStep();
     }
 }

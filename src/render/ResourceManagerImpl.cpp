@@ -699,7 +699,8 @@ void ResourceManagerImpl::WriteParticleGroups() {
 template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::Texture>&, const std::string&, bool);
 template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::VolumeTexture>&, const std::string&, bool);
 template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::ShaderProgram>&, const std::string&, bool);
-template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::StreamingAnimation>&, const std::string&, bool);
+template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::StreamingAnimation>&, const std::string&,
+                                                   bool);
 template void ResourceManagerImpl::SetItemUploaded(ResourceTable<Render::ModelAnimation>&, const std::string&, bool);
 
 }  // namespace Core

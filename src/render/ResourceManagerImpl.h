@@ -173,8 +173,8 @@ private:
     void ReadUploadedKindSection(Node* section, const char* entryName, const char* kind, ResourceTable<T>& table,
                                  const char* defaultPath, Create create);
     template <class T>
-    void AddTexture(ResourceTable<T>& table, const char* kind, const std::string& id, std::unique_ptr<T> texture,
-                    const std::string& path, const std::string& group, bool upload);
+    void AddListedTexture(ResourceTable<T>& table, const char* kind, const std::string& id, std::unique_ptr<T> texture,
+                          const std::string& path, const std::string& group, bool upload);
     // False (with the line naming the id) when the id is taken.
     template <class T>
     bool AddListed(ResourceTable<T>& table, const char* kind, const std::string& id, std::unique_ptr<T> resource,

@@ -296,6 +296,9 @@ void PartialTexture::Upload(bool) {}
 void PartialTexture::UploadRect(int, int, int, int, int) {}
 
 void PartialTexture::BorrowAtlasTexture() {
+    // An atlas not uploaded yet (its group not in) comes in through its own
+    // bind first, so the frame never borrows an empty name.
+    if (atlas_ && atlas_->deviceTexture == 0) atlas_->BindDefault();
     deviceTexture = atlas_ ? atlas_->deviceTexture : 0;
     deviceGeneration = atlas_ ? atlas_->deviceGeneration : 0;
 }

@@ -203,7 +203,13 @@ void Run(const std::string& chunk)
         CheckBalanced();
     }
     NewStep(L);
-    FUZZ_CHECK(CallLuaFunction<int>("NoFunctionOfThisName", 1) == 0);
+    const int missing = CallLuaFunction<int>("NoFunctionOfThisName", 1);
+    lua_pushstring(L, "NoFunctionOfThisName");
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    // A name that is nowhere gives the default (an __index could give a function).
+    if (lua_isnil(L, -1) && !lua_getmetatable(L, LUA_GLOBALSINDEX))
+        FUZZ_CHECK(missing == 0);
+    lua_settop(L, 0);
     CheckBalanced();
 
     NewStep(L);

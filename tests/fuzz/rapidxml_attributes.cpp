@@ -68,12 +68,14 @@ void CheckElement(rapidxml::xml_document<char>& document, const Node& original)
 {
     const ExactCopy copy(document, original);
     const Node* node = copy.node();
-    FUZZ_CHECK(!Xml::RapidHasAttr(node, kMissing));
-    FUZZ_CHECK(Xml::RapidReadString(node, kMissing).empty());
-    FUZZ_CHECK(Xml::RapidReadStringOr(node, kMissing, "fallback") == "fallback");
-    FUZZ_CHECK(Xml::RapidReadIntOr(node, kMissing, 77) == 77);
-    FUZZ_CHECK(Xml::RapidReadFloatOr(node, kMissing, 7.5f) == 7.5f);
-    FUZZ_CHECK(Xml::RapidReadBoolOr(node, kMissing, true));
+    if (!node->first_attribute(kMissing)) {
+        FUZZ_CHECK(!Xml::RapidHasAttr(node, kMissing));
+        FUZZ_CHECK(Xml::RapidReadString(node, kMissing).empty());
+        FUZZ_CHECK(Xml::RapidReadStringOr(node, kMissing, "fallback") == "fallback");
+        FUZZ_CHECK(Xml::RapidReadIntOr(node, kMissing, 77) == 77);
+        FUZZ_CHECK(Xml::RapidReadFloatOr(node, kMissing, 7.5f) == 7.5f);
+        FUZZ_CHECK(Xml::RapidReadBoolOr(node, kMissing, true));
+    }
     FUZZ_CHECK(!Xml::RapidHasAttr(nullptr, "x"));
     for (const auto* a = node->first_attribute(); a; a = a->next_attribute()) {
         const std::string name(a->name(), a->name_size());

@@ -57,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(std::find(found.begin(), found.end(), name) != found.end());
         }
     }
-    FUZZ_CHECK(!packs.Find("no such entry in any pack").data);
+    const std::string missing = "no such entry in any pack";
+    if (std::find(names.begin(), names.end(), missing) == names.end())
+        FUZZ_CHECK(!packs.Find(missing));
     return 0;
 }

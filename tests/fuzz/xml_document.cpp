@@ -57,12 +57,14 @@ void CheckAttribute(const TiXmlElement* element, const char* name, const char* v
 
 void CheckElement(const TiXmlElement* element)
 {
-    FUZZ_CHECK(!Xml::HasAttr(element, kMissing));
-    FUZZ_CHECK(Xml::ReadString(element, kMissing).empty());
-    FUZZ_CHECK(Xml::ReadStringOr(element, kMissing, "fallback") == "fallback");
-    FUZZ_CHECK(Xml::ReadIntOr(element, kMissing, 77) == 77);
-    FUZZ_CHECK(Xml::ReadFloatOr(element, kMissing, 7.5f) == 7.5f);
-    FUZZ_CHECK(Xml::ReadBoolOr(element, kMissing, true));
+    if (!element->Attribute(kMissing)) {
+        FUZZ_CHECK(!Xml::HasAttr(element, kMissing));
+        FUZZ_CHECK(Xml::ReadString(element, kMissing).empty());
+        FUZZ_CHECK(Xml::ReadStringOr(element, kMissing, "fallback") == "fallback");
+        FUZZ_CHECK(Xml::ReadIntOr(element, kMissing, 77) == 77);
+        FUZZ_CHECK(Xml::ReadFloatOr(element, kMissing, 7.5f) == 7.5f);
+        FUZZ_CHECK(Xml::ReadBoolOr(element, kMissing, true));
+    }
     for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
         CheckAttribute(element, attribute->Name(), attribute->Value());
     Color{element};

@@ -60,10 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     zip.SetSizeLimit(kSizeLimit);
+    const std::string missing = "no such member";
+    bool listed = false;
     for (const std::string& name : MemberNames(path)) {
         const std::string exact = Read(zip, name, 0);
         FUZZ_CHECK(Read(zip, fuzz::UpperAscii(name), 3) == exact);
+        listed = listed || fuzz::UpperAscii(name) == fuzz::UpperAscii(missing);
     }
-    FUZZ_CHECK(Read(zip, "no such member", 1) == "no member");
+    if (!listed)
+        FUZZ_CHECK(Read(zip, missing, 1) == "no member");
     return 0;
 }

@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "foundation/Log.h"
+#include "foundation/files_fixture.h"
 #include "game/state/IGameInfo.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/texture_helpers.h"
@@ -19,33 +17,8 @@
 
 namespace guitest {
 
-// Opens "log.htm" in a temporary folder for the object's life.
-class LogCapture {
-public:
-    LogCapture() { Log::Instance().Open(dir_ / "log.htm", true); }
-    ~LogCapture() { Log::Instance().Close(); }
-
-    std::string Text() const
-    {
-        std::ifstream in(dir_ / "log.htm", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-    // How often the text stands in the log (the log escapes only &, < and >).
-    int Count(const std::string& text) const
-    {
-        const std::string log = Text();
-        int count = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    }
-    const testsupport::TempFolder& Folder() const { return dir_; }
-
-private:
-    testsupport::TempFolder dir_{"vantorel-gui-"};
-};
+// "log.htm" in a folder of its own for the object's life, read back by Count.
+using files_test::LogCapture;
 
 // Local properties from a map; the rest is the real property store.
 class MapGameInfo : public IGameInfo {

@@ -251,7 +251,7 @@ TEST_F(LayerFiles, SampleStartLayers)
 {
     std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
     Core::gui.LoadLayers("Layers/Start.xml");
-    std::filesystem::current_path(log_.Folder().Path());
+    std::filesystem::current_path(dir_.Path());
     Layer* start = Core::gui.GetLayer("Start", false);
     Layer* alternative = Core::gui.GetLayer("Start", true);
     ASSERT_NE(start, nullptr);

@@ -51,6 +51,12 @@ TEST_F(TextLayout, NoWidthMeansOneWordPerSegment)
     ASSERT_EQ(text.GetLines().size(), 1u);
     EXPECT_EQ(text.GetLine(0).GetWords().size(), 3u);
     EXPECT_EQ(text.GetSize().x, 4 * 40 + 5 * 4 + 40);
+
+    // A line made from markup does not wrap either.
+    TLine line("ab {font=tall}cd{} ef", "width=10", nullptr);
+    ASSERT_EQ(line.GetWords().size(), 3u);
+    EXPECT_EQ(line.GetWord(1).GetStyle().font, "tall");
+    EXPECT_EQ(line.GetSize(), IPoint(25 + 20 + 25, TallLineHeight));
 }
 
 TEST_F(TextLayout, FirstWordWiderThanTheWidthStaysWholeWithItsSegment)

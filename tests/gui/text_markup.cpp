@@ -286,12 +286,16 @@ TEST_F(DynamicTextTest, ApplyVariablesRepeatsTheExpansionOnAWidthChange)
     text.ToString();
     game_.setProperty("name", "Bob");
     text.ToString();  // rebuilt
-    TStyle wider = text.GetStyle();
+    const TStyle old = text.GetStyle();
+    TStyle wider = old;
     wider.width = 300;
-    text.ReplaceStyle(text.GetStyle(), wider);
+    wider.color = Color(255, 0, 0, 255);
+    text.ReplaceStyle(old, wider);
     EXPECT_EQ(text.GetStyle().width, 300.0f);
     EXPECT_FALSE(text.WasRebuilt());
     EXPECT_EQ(text.ToString(), "Bob");
+    // The lines laid out again take the new colour too.
+    EXPECT_EQ(text.GetLine(0).GetWord(0).GetStyle().color, wider.color);
 }
 
 }  // namespace

@@ -106,20 +106,20 @@ class TextTables : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(log_.Folder().Made());
+        ASSERT_TRUE(dir_.Made());
         Core::LanguageSettings::SetLanguageName("English");
     }
     void TearDown() override { resourceManager.ClearTexts(); }
 
     std::string Write(const std::string& name, const std::string& text) const
     {
-        const std::string path = log_.Folder() / name;
+        const std::string path = dir_ / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
     std::string WriteOds(const std::string& name, const std::string& content) const
     {
-        const std::string path = log_.Folder() / name;
+        const std::string path = dir_ / name;
         EXPECT_TRUE(sampledata::WriteZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                                 {"content.xml", content}}));
         return path;
@@ -127,6 +127,7 @@ protected:
     std::string Shown(const std::string& id) { return resourceManager.GetText(id).ToString(); }
     int Errors() const { return log_.Count("ERROR"); }
 
+    testsupport::TempFolder dir_{"vantorel-tables-"};
     guitest::LogCapture log_;
     guitest::MapGameInfo game_;
 };
@@ -136,7 +137,7 @@ TEST_F(TextTables, OpenDocumentColumnsParagraphsAndSpaces)
     for (bool archive : {true, false}) {
         SCOPED_TRACE(archive ? "archive" : "plain content");
         const std::string path =
-            archive ? (WriteOds("a.ods", kOdsColumn4), log_.Folder() / "a.xls") : Write("content.xml", kOdsColumn4);
+            archive ? (WriteOds("a.ods", kOdsColumn4), dir_ / "a.xls") : Write("content.xml", kOdsColumn4);
         ASSERT_TRUE(resourceManager.LoadTextTableOds(path));
         EXPECT_EQ(Shown("plain"), "Hello");
         EXPECT_EQ(resourceManager.GetText("plain").GetStyle().align, Left);
@@ -170,8 +171,8 @@ TEST_F(TextTables, EachFormRefusesTheOther)
     EXPECT_FALSE(resourceManager.LoadTextTableXml(Write("broken.xml", "<Workbook><Worksheet>")));
     EXPECT_FALSE(resourceManager.LoadTextTableOds(WriteOds("broken.ods", "<office:document-content>")));
     EXPECT_FALSE(resourceManager.LoadTextTableOds(Write("fake.ods", "not a zip")));
-    EXPECT_FALSE(resourceManager.LoadTextTableOds(log_.Folder() / "missing.ods"));
-    EXPECT_FALSE(resourceManager.LoadTextTableXml(log_.Folder() / "missing.xml"));
+    EXPECT_FALSE(resourceManager.LoadTextTableOds(dir_ / "missing.ods"));
+    EXPECT_FALSE(resourceManager.LoadTextTableXml(dir_ / "missing.xml"));
     EXPECT_EQ(Errors(), 0);
 }
 
@@ -243,12 +244,13 @@ protected:
     void SetUp() override { RegisterTextTableScriptFunctions(L); }
     void TearDown() override { resourceManager.ClearTexts(); }
 
+    testsupport::TempFolder dir_{"vantorel-tables-"};
     guitest::LogCapture log_;
 };
 
 TEST_F(TextTableScripts, LoadTextTriesTheArchiveThenTheFileInBothForms)
 {
-    const testsupport::TempFolder& dir = log_.Folder();
+    const testsupport::TempFolder& dir = dir_;
     ASSERT_TRUE(sampledata::WriteZip(dir / "a.ods", {{"content.xml", kOdsColumn4}}));
     std::ofstream(dir / "content.xml") << kOdsRepeated;
     std::ofstream(dir / "b.xml") << kXmlSpreadsheet;
@@ -275,7 +277,7 @@ TEST_F(TextTableScripts, LoadTextTriesTheArchiveThenTheFileInBothForms)
 TEST_F(TextTableScripts, ShortPathsNameNoArchive)
 {
     const std::filesystem::path saved = std::filesystem::current_path();
-    std::filesystem::current_path(log_.Folder().Path());
+    std::filesystem::current_path(dir_.Path());
     std::ofstream("ab") << kOdsRepeated;
     ASSERT_TRUE(sampledata::WriteZip(".ods", {{"content.xml", kOdsColumn4}}));
     EXPECT_EQ(Run("short = LoadText('ab')"), "");

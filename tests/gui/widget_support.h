@@ -89,15 +89,15 @@ public:
 
 inline void RegisterProbe() { Core::widgetFactory.Register<Probe>("Probe"); }
 
-// A working folder of the test's own with a fresh log, the probe type
+// A working folder of the test's own, a fresh log, the probe type
 // registered, an 800 x 600 target and an empty layer registry.
 class LayerFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(log_.Folder().Made());
+        ASSERT_TRUE(dir_.Made());
         saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(log_.Folder().Path());
+        std::filesystem::current_path(dir_.Path());
         RegisterProbe();
         Render::device->SetScreenSize(800, 600);
         Events().Take();
@@ -112,10 +112,11 @@ protected:
 
     void WriteFile(const std::string& name, const std::string& text) const
     {
-        std::ofstream(log_.Folder() / name, std::ios::binary) << text;
+        std::ofstream(dir_ / name, std::ios::binary) << text;
     }
     int LogCount(const std::string& text) const { return log_.Count(text); }
 
+    testsupport::TempFolder dir_{"vantorel-layers-"};
     LogCapture log_;
     std::filesystem::path saved_;
 };

@@ -129,6 +129,26 @@ TEST_F(ResourceDeviceTest, SheetFramesAndVolumeTexturesOfTheSample) {
     files_test::fs::current_path(previous);
 }
 
+// A frame of a sheet whose group is not uploaded yet brings the group in on
+// its first bind and shows its own picture then, not a blank.
+TEST_F(ResourceDeviceTest, AFrameBoundBeforeItsGroupIsUploadedShowsItsPicture) {
+    std::vector<unsigned char> pixels(8 * 4 * 4);
+    for (int i = 0; i < 32; ++i) texturetest::PutPixel(pixels, std::size_t(i), (i % 8) < 4 ? 0xFFFF0000u : 0xFF00FF00u);
+    ASSERT_TRUE(Render::WritePngBgraBottomUp(dir_ / "atlas.png", 8, 4, pixels.data()));
+    WriteText(dir_, "atlas.xml",
+              R"(<Frames frameWidth="4" frameHeight="4"><frame path="left.png" x="0" y="0" width="4" height="4" innerX="0" innerY="0"/>)"
+              R"(<frame path="right.png" x="4" y="0" width="4" height="4" innerX="0" innerY="0"/></Frames>)");
+    Load("<Resources><Sheets group=\"Level\"><sheet id=\"atlas\" upload=\"false\" path=\"" + (dir_ / "atlas.png") +
+         "\" xml=\"" + (dir_ / "atlas.xml") + "\"/></Sheets><Textures2D group=\"Level\" upload=\"false\"><texture2D id=\"right\" "
+         "path=\"right.png\"/></Textures2D></Resources>");
+    Render::Texture* right = manager_.GetTexture("right");
+    ASSERT_NE(nullptr, dynamic_cast<Render::PartialTexture*>(right));
+    ASSERT_NE(nullptr, right);
+    right->filter = 0;
+    right->Draw(IPoint(10, 10));
+    EXPECT_EQ(0xFF00FF00u, Pixel(11, 11));
+}
+
 std::atomic<std::int64_t> clockTicks{0};
 std::int64_t ClockTicks() { return clockTicks.fetch_add(1) + 1; }
 

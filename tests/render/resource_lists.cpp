@@ -208,7 +208,8 @@ TEST_F(ResourceListTest, EffectTexturesComeFromSheetFramesOfTheirGroupOrCommon) 
     Render::Texture* spark = manager().GetEffectTexture("fx\\spark.png", "Level", false);
     ASSERT_NE(nullptr, dynamic_cast<Render::PartialTexture*>(spark));
     EXPECT_EQ(spark, manager().GetEffectTexture("fx\\spark.png", "Level", false));
-    EXPECT_EQ(nullptr, dynamic_cast<Render::PartialTexture*>(manager().GetEffectTexture("fx/spark.png", "NoLoadGroup", false)));
+    Render::Texture* unsheeted = manager().GetEffectTexture("fx/spark.png", "NoLoadGroup", false);
+    EXPECT_EQ(nullptr, dynamic_cast<Render::PartialTexture*>(unsheeted));
 }
 
 TEST_F(ResourceListTest, UnknownTextureIdsAreLookedForInTheParticleSheets) {

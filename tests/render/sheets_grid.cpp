@@ -25,7 +25,8 @@ protected:
 TEST_F(SheetTest, FramesWithoutPathAreNumberedAndKeptInTextOrder) {
     std::string description = "<Frames frameWidth=\"32\" frameHeight=\"16\">";
     for (int i = 0; i < 12; ++i)
-        description += "<frame x=\"" + std::to_string(i) + "\" y=\"0\" width=\"4\" height=\"4\" innerX=\"0\" innerY=\"0\"/>";
+        description += "<frame x=\"" + std::to_string(i) +
+                       "\" y=\"0\" width=\"4\" height=\"4\" innerX=\"0\" innerY=\"0\"/>";
     Render::Texture atlas;
     atlas.width = atlas.height = 64;
     sheet_.SetAtlas(&atlas);

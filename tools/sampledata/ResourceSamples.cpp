@@ -59,7 +59,8 @@ void MakeSheet(Picture& atlas, std::string& description) {
             for (int px = 0; px < 12; ++px) atlas.At(x + px, py) = frame.colour;
         description += "  <frame";
         if (frame.path) description += std::string(" path=\"") + frame.path + "\"";
-        description += " x=\"" + std::to_string(x) + "\" y=\"0\" width=\"12\" height=\"12\" innerX=\"2\" innerY=\"2\"/>\n";
+        description += " x=\"" + std::to_string(x) +
+                       "\" y=\"0\" width=\"12\" height=\"12\" innerX=\"2\" innerY=\"2\"/>\n";
         x += 16;
     }
     description += "</Frames>\n";
