@@ -87,19 +87,18 @@ TEST_F(DeviceTest, FillBarsShowTheFilledPartWithASoftEdge) {
     Render::DrawTextureFillVerticalReversed(*tall, 600, 100, 0.5f, 10);
     const Render::FrameImage f = Render::ReadFrame();
     const auto grey = [](uint32_t p) { return RedOf(p) > 10 && RedOf(p) < 245; };
-    // Along the bar: filled, soft edge, empty.
-    EXPECT_EQ(White, f.At(145, 110));
-    EXPECT_TRUE(grey(f.At(155, 110)));
-    EXPECT_EQ(Black, f.At(165, 110));
-    EXPECT_EQ(White, f.At(355, 110));
-    EXPECT_TRUE(grey(f.At(345, 110)));
-    EXPECT_EQ(Black, f.At(335, 110));
-    EXPECT_EQ(White, f.At(510, 145));
-    EXPECT_TRUE(grey(f.At(510, 155)));
-    EXPECT_EQ(Black, f.At(510, 165));
-    EXPECT_EQ(White, f.At(610, 155));
-    EXPECT_TRUE(grey(f.At(610, 145)));
-    EXPECT_EQ(Black, f.At(610, 135));
+    // Along each bar: a filled pixel, one in the soft edge, one past it.
+    const struct {
+        int x, y;
+    } probes[][3] = {{{145, 110}, {155, 110}, {165, 110}},
+                     {{355, 110}, {345, 110}, {335, 110}},
+                     {{510, 145}, {510, 155}, {510, 165}},
+                     {{610, 155}, {610, 145}, {610, 135}}};
+    for (const auto& bar : probes) {
+        EXPECT_EQ(White, f.At(bar[0].x, bar[0].y)) << bar[0].x;
+        EXPECT_TRUE(grey(f.At(bar[1].x, bar[1].y))) << bar[1].x;
+        EXPECT_EQ(Black, f.At(bar[2].x, bar[2].y)) << bar[2].x;
+    }
     // The edge fades away from the fill.
     EXPECT_GT(RedOf(f.At(152, 110)), RedOf(f.At(158, 110)));
     wide->Release();
