@@ -76,6 +76,7 @@ public:
     const std::string& GetName() const { return name_; }
     bool IsAlternative() const { return alternative_; }
     Render::Texture* GetBackground() const { return background_; }
+    void SetBackground(Render::Texture* texture) { background_ = texture; }
     MessageFunc* GetHandler() const { return handler_.get(); }
     void SetHandler(std::unique_ptr<MessageFunc> handler) { handler_ = std::move(handler); }
 
