@@ -52,3 +52,24 @@ function(vantorel_benchmarks)
     target_link_libraries(bench_${stem} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
   endforeach()
 endfunction()
+
+# vantorel_fuzz_target(<name> <libs...>): the fuzz target fuzz_<name> from <name>.cpp in the
+# calling folder, fed from seeds/<name>/. With VANTOREL_FUZZ it is a libFuzzer program
+# (scripts/fuzz.sh runs it); otherwise it runs every seed once as a CTest test, so the
+# targets keep building and their checks keep holding under g++ and the sanitizers.
+function(vantorel_fuzz_target name)
+  set(exe fuzz_${name})
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
+  if(VANTOREL_FUZZ)
+    add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/SeedRunner.cpp)
+    add_test(NAME ${exe}_seeds COMMAND ${exe} ${seeds})
+    set_tests_properties(${exe}_seeds PROPERTIES TIMEOUT 120
+      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C.UTF-8")
+  endif()
+  target_compile_options(${exe} PRIVATE -Wall -Wextra)
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${exe} PRIVATE ${ARGN} Threads::Threads)
+endfunction()

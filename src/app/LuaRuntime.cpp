@@ -68,10 +68,19 @@ bool CutShort(const void* p) {
 
 std::string ValueText(lua_State* L, int index);
 
+// tostring(value); its look-up may fail (an __index of the globals) as the call may.
+int CallToString(lua_State* L) {
+    lua_getfield(L, LUA_GLOBALSINDEX, "tostring");
+    lua_insert(L, 1);
+    lua_call(L, 1, 1);
+    return 1;
+}
+
 // "tostring" in protected mode; empty when it fails.
 std::string ToStringText(lua_State* L, int index) {
     if (!lua_checkstack(L, 3)) return "";
-    lua_getfield(L, LUA_GLOBALSINDEX, "tostring");
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
+    lua_pushcfunction(L, &CallToString);
     lua_pushvalue(L, index);
     if (lua_pcall(L, 1, 1, 0) != 0) {
         lua_pop(L, 1);

@@ -121,8 +121,12 @@ char32_t Utf8NextChar(const std::string& text, std::size_t& pos)
     } else {
         return 0;
     }
+    // A byte that is no continuation byte ends the sequence early and is read
+    // afresh by the next call, as the end of the text does.
     for (; follow > 0; --follow) {
-        const unsigned char next = pos < size ? static_cast<unsigned char>(text[pos++]) : 0;
+        unsigned char next = 0;
+        if (pos < size && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+            next = static_cast<unsigned char>(text[pos++]);
         value = (value << 6) | (next & 0x3F);
     }
     return value;

@@ -9,7 +9,8 @@
 
 // Decodes the code point starting at pos and moves pos past it. A byte that
 // cannot start a sequence gives 0 and moves one byte on; a sequence cut short by
-// the end reads the missing bytes as 0. At or past the end: 0, pos = size.
+// the end or by a byte that is no continuation byte (10xxxxxx) reads the
+// missing bytes as 0 and stops before that byte. At or past the end: 0, pos = size.
 char32_t Utf8NextChar(const std::string& text, std::size_t& pos);
 // Appends the UTF-8 bytes of one code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
@@ -34,7 +35,8 @@ std::string CodePageToUtf8(const std::string& bytes, int codePage);
 std::string IconvCodePageName(int codePage);
 
 // Lower case for Latin and Cyrillic capitals (a fixed table of 142 letters);
-// everything else, malformed sequences included, is copied unchanged.
+// everything else, malformed sequences included, is copied unchanged. Folding
+// a folded text changes nothing.
 std::string ToLowerUtf8(const std::string& text);
 
 // Byte-wise path and text helpers.

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::size_t kUtf8MaxBytes = 4;
+
 // A disk file read as text (CR LF becomes LF): its length on disk, or -1 when
 // no file opened.
 long ReadTextFile(const std::string& name, std::string& text)
@@ -64,6 +66,11 @@ bool TiXmlDocument::LoadFile(const char* fileName, TiXmlEncoding encoding)
         return false;
     }
 
+    // TinyXML steps over a multi-byte character whole, also over the zero that
+    // ends a text cut inside one: it reads the text up to its first zero byte,
+    // followed by enough zeros for the longest character.
+    text.resize(std::min(text.size(), text.find('\0')));
+    text.append(kUtf8MaxBytes, '\0');
     Parse(text.c_str(), nullptr, encoding);
     if (Error()) {
         ErrorMessage("XML", name + ": Error while parsing XML-file");

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -87,6 +88,51 @@ TEST_F(LuaRuntime, CallOfMissingGlobalLogsBothTracesAndReturnsZero) {
     EXPECT_EQ(lines[3], "  attempt to call a nil value");
     EXPECT_EQ(lines[4], kEmptyTrace);
     EXPECT_EQ(lua_gettop(Lua_MainState), 0);
+}
+
+// Globals whose __index raises for unknown names (the "strict" idiom): every
+// look-up the runtime makes for itself fails inside a protected call, is
+// logged, and play goes on. Each case runs in a child process, which would end
+// with code 1 if an error escaped to the panic function.
+TEST_F(LuaRuntime, FailingGlobalLookUpsAreLoggedAndPlayGoesOn) {
+    const std::string strict = "setmetatable(_G, {__index = function(t, k) error('undefined ' .. k) end})";
+    const struct {
+        const char* name;
+        std::string setup;
+        std::function<bool()> action;  // true when the result is the default
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"call of a missing function", strict, [] { return CallLuaFunction<int>("NoSuchFunction", 1) == 0; },
+         {"LUA: Error in call NoSuchFunction: lua runtime error", "undefined NoSuchFunction"}},
+        {"script error reported without getfenv", "getfenv = nil " + strict,
+         [] {
+             Lua_DoString("error('broken script')");
+             return true;
+         },
+         {"broken script", "LUA: Error in call getfenv: lua runtime error", "undefined getfenv"}},
+        {"text of a table without tostring", "v = {1, print} tostring = nil " + strict,
+         [] { return Lua_ValueToText(Global("v")) == "{ ?, ?}"; }, {}},
+        {"call from a script thread", strict, [] {
+             Lua_DoString("coroutine.wrap(function() CallByName('Missing') end)()");
+             return true;
+         },
+         {"LUA: Error in call Missing: lua runtime error", "undefined Missing"}},
+    };
+    Bind::Module(Lua_MainState).def("CallByName", [](const std::string& name) { CallLuaFunction(name); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                Lua_DoString(c.setup);
+                const bool isDefault = c.action();
+                std::_Exit(isDefault && lua_gettop(Lua_MainState) == 0 ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0), "");
+        std::string log;
+        for (const std::string& line : LogLines()) log += line + "\n";
+        for (const std::string& piece : c.logged) EXPECT_THAT(log, HasSubstr(piece));
+        Log::Instance().Open(dir_ / "log.htm", true);
+    }
 }
 
 TEST_F(LuaRuntime, CallByNameConvertsEachResultType) {

@@ -21,7 +21,11 @@ TEST(Utf8NextCharTest, DecodesAndResynchronises)
         {"\x80", 0, 1},             // continuation byte as lead
         {"\xFF\x41", 0, 1},         // no such lead byte
         {"\xE2\x82", 0x2080, 2},    // cut short: the missing byte reads as 0
-        {"\xC3\x41", 0xC1, 2},      // continuation bytes are not checked
+        // A byte that is no continuation byte ends the sequence and is read afresh.
+        {"\xC3\x41", 0xC0, 1},
+        {"\xE2\x82\x41", 0x2080, 2},
+        {"\xF0\x9F\xC3\xA9", 0x1F000, 2},
+        {std::string("\xE2\0", 2), 0x2000, 1},
         {std::string(1, '\0'), 0, 1},
     };
     for (const auto& c : cases) {
@@ -110,10 +114,18 @@ TEST(ToLowerUtf8Test, MapsExactlyTheListedCapitals)
     const struct {
         std::string bytes, lower;
     } malformed[] = {
-        {"\xC3\x41", "\xC3\x41"}, {"\xC3", "\xC3"}, {"\x80\x41", "\x80\x61"}, {"\xD0", "\xD0"},
+        {"\xC3", "\xC3"}, {"\x80\x41", "\x80\x61"}, {"\xD0", "\xD0"}, {"\xC1\x81", "\xC1\x81"},
+        // The letters after a stray lead byte fold as letters.
+        {"\xC3\x41", "\xC3\x61"},
+        {"Bilder/\xC4RGER.PNG", "bilder/\xC4rger.png"},
+        {"\xE2\x82" "ABC", "\xE2\x82" "abc"},
+        {"\xF0\x9F\x98\xD0\x96", "\xF0\x9F\x98\xD0\xB6"},
+        {"\xD0\xD0\x96", "\xD0\xD0\xB6"},
     };
-    for (const auto& c : malformed)
+    for (const auto& c : malformed) {
         EXPECT_EQ(ToLowerUtf8(c.bytes), c.lower) << c.bytes;
+        EXPECT_EQ(ToLowerUtf8(c.lower), c.lower) << c.bytes;
+    }
 
     int mapped = 0;
     for (char32_t cp = 1; cp < 0x2000; ++cp) {

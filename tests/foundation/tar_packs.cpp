@@ -45,6 +45,18 @@ TEST_F(TarPacks, NamesAreFoldedAndFolderEntriesSkipped)
     EXPECT_EQ(packs.FindFiles("TEXTURES\\*.png"), (std::vector<std::string>{"textures/a.png"}));
 }
 
+// Names written in a one-byte code page are no UTF-8: the letters after such a
+// byte still fold, and every listed name is found again.
+TEST_F(TarPacks, NamesWithStrayBytesFoldTheirLetters)
+{
+    ASSERT_TRUE(Mount(packs, "latin1.tar", {{"Bilder/\xC4rger.png", "latin1"}, {"\xD0\xD0\x96.TXT", "cut"}}));
+    EXPECT_EQ(Bytes(packs.Find("Bilder/\xC4RGER.PNG")), "latin1");
+    EXPECT_EQ(Bytes(packs.Find("BILDER\\\xC4rger.png")), "latin1");
+    EXPECT_EQ(Bytes(packs.Find("\xD0\xD0\xB6.txt")), "cut");
+    for (const std::string& name : packs.FindFiles("*"))
+        EXPECT_TRUE(packs.Find(name)) << name;
+}
+
 TEST_F(TarPacks, NamesEndWithTheirField)
 {
     const std::string full(100, 'n');  // no terminating zero in the header

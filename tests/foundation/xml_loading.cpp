@@ -12,6 +12,9 @@ namespace {
 
 const std::string kLevel = "<Level name=\"one\">\r\n  <Field w=\"8\"/>\r\n  <Text>two\r\nlines</Text>\r\n</Level>\r\n";
 
+// Declared UTF-8, ending inside a three-byte character.
+const std::string kCutDeclared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><e r=\"\xE1";
+
 // The working folder of this file's tests with its pack, mounted once.
 class XmlFiles : public ::testing::Environment {
 public:
@@ -21,7 +24,8 @@ public:
         WriteFile("xml.tar", MakeTar({{"packed.xml", kLevel},
                                       {"both.xml", "<Both from=\"pack\"/>"},
                                       {"zero.xml", ""},
-                                      {"de/packed.xml", "<Level name=\"de\"/>"}}));
+                                      {"de/packed.xml", "<Level name=\"de\"/>"},
+                                      {"cut.xml", kCutDeclared}}));
         WriteFile("both.xml", "<Both from=\"disk\"");  // would not parse
         WriteFile("zero.xml", "<Zero from=\"disk\"/>");
         WriteFile("crlf.xml", kLevel);
@@ -120,6 +124,36 @@ TEST_F(XmlLoading, AnEmptyFileFailsWithoutABox)
     EXPECT_EQ(document.RootElement(), nullptr);  // the old content is gone
     EXPECT_FALSE(document.Error());
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A text that ends inside a multi-byte character is read up to its end, and no
+// further: TinyXML sees only what lies before the first zero byte.
+TEST_F(XmlLoading, ATextCutInsideACharacterFailsAsMalformed)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {"cut.xml", "", false},  // in the pack
+        {"cut_disk.xml", kCutDeclared, false},
+        {"cut4.xml", "<e r=\"\xF0", false},
+        {"cut_text.xml", "<e>\xE1", false},
+        {"cut_crlf.xml", "\r\n\r\n\r\n<e r=\"\xE1\r\n\xE1", false},
+        // What follows a zero byte is not part of the document.
+        {"cut_nul.xml", kCutDeclared + std::string("\0x\"/>", 5), false},
+        {"whole_nul.xml", std::string("<e r=\"1\"/>\0<<", 13), true},
+    };
+    std::size_t failing = 0;
+    for (const auto& c : cases) {
+        if (!c.text.empty())
+            WriteFile(c.name, c.text);
+        Xml::TiXmlDocument document;
+        EXPECT_EQ(document.LoadFile(c.name), c.parses) << c.name;
+        EXPECT_EQ(document.Error(), !c.parses) << c.name;
+        failing += c.parses ? 0 : 1;
+    }
+    EXPECT_EQ(Boxes().size(), failing);
 }
 
 // Our loaders hide every loader of TinyXML's document.

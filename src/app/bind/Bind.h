@@ -107,6 +107,13 @@ R protected_call(lua_State* L, const A&... args) {
     if constexpr (!std::is_void_v<R>) return pop_result<R>(L);
 }
 
+// The rare path of a call by name, kept out of line so the common one stays small.
+template <class R, class... A>
+[[gnu::noinline]] R call_global_protected(lua_State* L, const char* name, const A&... args) {
+    lua_pushcfunction(L, &call_global);
+    return protected_call<R>(L, name, args...);
+}
+
 template <class F, class... P>
 std::unique_ptr<Overload> make_overload_with(F f, P...) {
     auto overload = make_overload(std::move(f));
@@ -126,11 +133,16 @@ T cast(const Object& object) {
 }
 
 // Calls the global function `name` of L's global table with typed arguments;
-// R is the typed result (void for none). Throws Error or CastError.
+// R is the typed result (void for none). Throws Error or CastError. A name the
+// table does not hold itself is looked up inside the protected call, so an
+// __index of the globals that fails is an Error like a failing call.
 template <class R = void, class... A>
 R call_function(lua_State* L, const char* name, const A&... args) {
-    lua_getfield(L, LUA_GLOBALSINDEX, name);
-    return detail::protected_call<R>(L, args...);
+    lua_pushstring(L, name);
+    lua_rawget(L, LUA_GLOBALSINDEX);  // runs no metamethod
+    if (!lua_isnil(L, -1)) return detail::protected_call<R>(L, args...);
+    lua_pop(L, 1);
+    return detail::call_global_protected<R>(L, name, args...);
 }
 
 template <class K>

@@ -359,6 +359,14 @@ void inherit(lua_State* L, const ClassInfo& derived, const ClassInfo& base) {
     if (properties) enable_properties(L, derived);
 }
 
+int call_global(lua_State* L) {
+    lua_pushvalue(L, 1);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    lua_replace(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 }  // namespace detail
 
 void open(lua_State* L) {

@@ -150,5 +150,9 @@ void enable_properties(lua_State* L, const ClassInfo& info);
 
 lua_State* main_thread(lua_State* L);
 
+// Calls the global named by the first argument with the others and returns all
+// its results; the look-up may run the globals' __index.
+int call_global(lua_State* L);
+
 }  // namespace detail
 }  // namespace Bind
