@@ -1,6 +1,7 @@
 // The game's application in process: layer offsets, the saves at exit, the
 // splash stage's fallback and the start script's mode work.
 
+#include "app/application_bindings.h"
 #include "game/app/MyApplication.h"
 #include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
@@ -129,6 +130,22 @@ TEST_F(GameApplication, GameTimeCountsButNotOnTheLoadScreenAndIsSavedAtExit)
     app_->EndLoop();
     app_.reset();
     EXPECT_FLOAT_EQ(gameInfo_->GetGlobalFloat("GameTime"), 10.5f);
+}
+
+TEST_F(GameApplication, TheApplicationsScriptFunctionsReachIt)
+{
+    RegisterApplicationScriptFunctions(Lua_MainState);
+    ASSERT_EQ(app_->GetMaxFps(), 100);
+    Lua_DoString("SetMaxFps(0)");
+    EXPECT_EQ(app_->GetMaxFps(), 100);
+    Lua_DoString("SetMaxFps(-5)");
+    EXPECT_EQ(app_->GetMaxFps(), 100);
+    Lua_DoString("SetMaxFps(30)");
+    EXPECT_EQ(app_->GetMaxFps(), 30);
+    Lua_DoString("SetCustomCursor(true)");
+    EXPECT_TRUE(app_->IsCustomCursorEnabled());
+    Lua_DoString("ResetSplash() SetWindowedMode() CloseApplication()");
+    EXPECT_EQ(LogCount("LUA: "), 0);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(RunInstallation, AThreadedStartScriptLoadingListsLeavesTheFramesRunning)
 TEST(RunInstallation, ASecondInstanceEndsWhileTheFirstRunsOn)
 {
     Installation installation;
-    installation.Write("start.lua", Mark("first", "'up'") + "timeMachine:doString('StopApplication()', 3000)\n");
+    installation.Write("start.lua", Mark("first", "'up'") + "timeMachine:doString('StopApplication()', 2000)\n");
     const pid_t first = installation.Start();
     for (int i = 0; i < 400 && !installation.Exists("first"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -105,6 +105,31 @@ TEST(RunInstallation, TheModeChoosesTheStartScript)
         EXPECT_EQ(installation.Run(c.arguments), 0) << c.script;
         EXPECT_EQ(gameapp_test::ReadText(installation.Path("ran")), c.script);
     }
+}
+
+TEST(RunInstallation, ScriptsFindTheEnginesGlobalsAndFunctions)
+{
+    Installation installation;
+    installation.Write("start.lua",
+                       "local missing = ''\n"
+                       "for _, name in ipairs({'GUI', 'Screen', 'controlFactory', 'kernel', 'messageManager',\n"
+                       "    'timeMachine', 'luaThreadManager', 'SetMaxFps', 'SetCustomCursor', 'ResetSplash',\n"
+                       "    'SetWindowedMode', 'SetFullscreenMode', 'StopApplication', 'CloseApplication',\n"
+                       "    'LoadResource', 'UploadResourceGroup', 'ReleaseResourceGroup', 'UploadResource',\n"
+                       "    'ReleaseResource', 'LoadText', 'ClearTexts', 'RunLuaThread', 'Thread', 'Message'}) do\n"
+                       "  if _G[name] == nil then missing = missing .. name .. ' ' end\n"
+                       "end\n" +
+                           Mark("missing", "missing") + kStopSoon);
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("missing")), "");
+}
+
+TEST(RunInstallation, CloseApplicationEndsTheLoopAndShutsDown)
+{
+    Installation installation;
+    installation.Write("start.lua", "timeMachine:doString('CloseApplication()', 50)\n");
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_NE(installation.Log().find("Application shutdown!"), std::string::npos);
 }
 
 TEST(RunInstallation, ARunTimeErrorInTheGuiLibraryEndsWithOneAfterItIsLogged)
