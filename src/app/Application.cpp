@@ -67,8 +67,8 @@ Application::~Application()
 {
     cursor_.reset();
     if (saveTextureInfo_) {
-        Render::SaveImageInfoCache();
-        Core::resourceManager.WriteParticleGroups();
+        if (!Render::SaveImageInfoCache()) LogError("Cannot write GfxFileInfo.xml");
+        if (!Core::resourceManager.WriteParticleGroups()) LogError("Cannot write ParticleGroups.xml");
     }
     Core::resourceManager.SetFrameTimer(nullptr);
     loaderContexts_.clear();
