@@ -109,6 +109,11 @@ void Application::Start(bool threaded)
     loadSteps_.store(0);
 
     RegisterTypes();
+    // The interpreter is never closed: one of an earlier start (tests start
+    // more than once) stays open for whatever still refers to it.
+    // Never destroyed, like the states it keeps.
+    static std::vector<lua_State*>& earlierStates = *new std::vector<lua_State*>();
+    if (Lua_MainState) earlierStates.push_back(Lua_MainState);
     Lua_CreateState();
     RegisterScriptApi();
 
