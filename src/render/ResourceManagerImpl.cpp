@@ -434,6 +434,15 @@ int ResourceManagerImpl::GetTextureUploadCount(const std::string& group) const {
     return textures_.Count(group);
 }
 
+std::vector<std::string> ResourceManagerImpl::GetUploadedGroups() {
+    std::set<std::string> groups;
+    std::lock_guard<std::recursive_mutex> upload(lock_);
+    std::lock_guard<std::mutex> guard(mapMutex_);
+    for (auto* entry : textures_.All())
+        if (entry->holder.uploaded) groups.insert(entry->group);
+    return {groups.begin(), groups.end()};
+}
+
 // --- groups ---------------------------------------------------------------------------------
 
 void ResourceManagerImpl::UploadGroup(const std::string& name) {

@@ -141,6 +141,8 @@ public:
 
     // How many times the group's textures are counted as uploaded.
     int GetTextureUploadCount(const std::string& group) const;
+    // The groups with an uploaded texture, sorted, each once.
+    std::vector<std::string> GetUploadedGroups();
 
 private:
     struct EffectEntry {

@@ -37,6 +37,14 @@ Picture Disc(int size, uint32_t rgb) {
     return p;
 }
 
+// One colour over the whole picture.
+Picture Flat(int w, int h, uint32_t argb) {
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.At(x, y) = argb;
+    return p;
+}
+
 // Light and dark squares of the cell size.
 Picture Checker(int w, int h, int cell, uint32_t light, uint32_t dark) {
     Picture p(w, h);
@@ -75,6 +83,10 @@ int main(int argc, char** argv) {
         {"badge.png", EncodePng(Checker(32, 32, 4, 0xFFFF00FF, 0xFF000000))},
         {"button.png", EncodePng(button)},
         {"button.alphamap", EncodeAlphaMap(button)},
+        // Full-screen backgrounds of the transition layers.
+        {"transitions_dawn.png", EncodePng(Flat(800, 600, 0xFF3060A0))},
+        {"transitions_dusk.png", EncodePng(Flat(800, 600, 0xFFC07030))},
+        {"transitions_slide.png", EncodePng(Flat(800, 600, 0xFF40A050))},
     };
     int failed = 0;
     for (const auto& file : files) {
