@@ -277,7 +277,6 @@ std::string GameInfo::SaveText()
         playTimer_.Start();
 
         TiXmlDocument document;
-        document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
         TiXmlElement* root = Xml::AddChild(&document, "root");
         Xml::WriteString(root, "version", Core::kPlayerFileVersion);
 

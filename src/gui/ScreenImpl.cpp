@@ -180,11 +180,6 @@ bool ScreenImpl::isLayerOnScreen(const std::string& name) const
 
 std::vector<Layer*> ScreenImpl::GetLayers() const
 {
-    return StackCopy();
-}
-
-std::vector<Layer*> ScreenImpl::StackCopy() const
-{
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     return stack_;
 }
@@ -373,7 +368,7 @@ void ScreenImpl::Update(float dt)
         i = EndTransition(i);
     }
 
-    for (Layer* layer : StackCopy())
+    for (Layer* layer : GetLayers())
         layer->Update(dt);
     for (std::size_t i = 0; i < transitions_.size(); ++i)
         for (Layer* layer : TransitionLayersCopy(i))
@@ -393,13 +388,14 @@ void ScreenImpl::Update(float dt)
 void ScreenImpl::Draw()
 {
     ScreenLock lock(mutex_);
-    DrawLayers(StackCopy(), 1.0f, 0.0f);
+    DrawLayers(GetLayers(), 1.0f, 0.0f);
     for (std::size_t i = 0; i < transitions_.size(); ++i) {
-        const Transition transition = transitions_[i];
-        if (transition.progress >= 1.0f)
+        if (transitions_[i].progress >= 1.0f)
             continue;
-        const int flags = transition.flags;
-        float r = transition.kind == kEliminate ? 1.0f - transition.progress : transition.progress;
+        // Copies: a layer drawn may start or drop transitions.
+        const int flags = transitions_[i].flags;
+        const std::vector<Layer*> layers = transitions_[i].layers;
+        float r = transitions_[i].kind == kEliminate ? 1.0f - transitions_[i].progress : transitions_[i].progress;
         if (flags & kAlpha)
             Render::PushAlpha(r);
         if (flags & kEase)
@@ -417,7 +413,7 @@ void ScreenImpl::Draw()
             Render::device->Translate(SlideOffset(flags, r, static_cast<float>(Render::device->GetTargetWidth()),
                                                   static_cast<float>(Render::device->GetTargetHeight())));
         }
-        DrawLayers(transition.layers, scaleFactor, extraAngle);
+        DrawLayers(layers, scaleFactor, extraAngle);
         if (flags & kSlide) {
             Render::device->SetMatrixMode(Render::MATRIX_WORLD);
             Render::device->PopMatrix();
@@ -456,7 +452,7 @@ void ScreenImpl::DispatchMessages()
 std::vector<ScreenImpl::OverlayLine> ScreenImpl::DebugInfoLines() const
 {
     std::vector<OverlayLine> lines;
-    const std::vector<Layer*> stack = StackCopy();
+    const std::vector<Layer*> stack = GetLayers();
     lines.push_back({IPoint(280, 580), "Layers(" + std::to_string(stack.size()) + "):"});
     int y = 560;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it, y -= 15)
@@ -490,7 +486,7 @@ template <class Deliver>
 void ScreenImpl::RouteToStack(Deliver deliver)
 {
     // A copy: a widget may push or pop a layer while the event goes down.
-    const std::vector<Layer*> stack = StackCopy();
+    const std::vector<Layer*> stack = GetLayers();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         deliver(*it);
         if (!(*it)->IsInputTransparent())
@@ -505,7 +501,7 @@ void ScreenImpl::MouseDown(const IPoint& position)
     ScreenLock lock(mutex_);
     if (!transitions_.empty())
         return;
-    const std::vector<Layer*> stack = StackCopy();
+    const std::vector<Layer*> stack = GetLayers();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         if ((*it)->MouseDown(position) || !(*it)->IsInputTransparent())
             break;
@@ -582,7 +578,7 @@ void ScreenImpl::SwitchAlternativeLayers(bool on)
     switching_ = true;
 
     std::vector<Layer*> list;
-    for (Layer* shown : StackCopy()) {
+    for (Layer* shown : GetLayers()) {
         Layer* replacement = gui_.GetLayer(NameOf(shown), on);
         if (replacement && replacement != shown) {
             list.push_back(replacement);

@@ -56,6 +56,7 @@ public:
     Layer* GetTopLayer() const;
     std::string getMainLayerName() const;
     bool isLayerOnScreen(const std::string& name) const;
+    // A copy of the stack, bottom first.
     std::vector<Layer*> GetLayers() const;
     void setDebugLayer(Layer* layer);
     void setDebugLayer(const std::string& name);
@@ -122,7 +123,6 @@ private:
     void StartTransition(int kind, std::vector<Layer*> layers, const std::string& script, int flags);
     void StartIncoming(Layer* layer, int kind, const std::string& script, int flags);
     std::size_t EndTransition(std::size_t index);
-    std::vector<Layer*> StackCopy() const;
     std::vector<Layer*> TransitionLayersCopy(std::size_t index) const;
 
     // The common walk of the input events other than a press.

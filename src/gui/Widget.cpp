@@ -85,57 +85,30 @@ Widget::Widget(const std::string& name, const rapidxml::xml_node<char>* xml) : W
 
 Widget::~Widget() = default;
 
-namespace {
-
-template <class Form, class Apply, class Mask>
-void ReadLayout(const typename Form::Node* xml, int& width, int& height, Apply setPosition, Mask setMask)
+template <class Form>
+void Widget::ReadLayoutWith(const typename Form::Node* xml)
 {
     for (const auto* child = Form::First(xml); child; child = Form::Next(child)) {
         if (Form::Is(child, "position")) {
             if (Form::Has(child, "width"))
-                width = Form::Int(child, "width");
+                width_ = Form::Int(child, "width");
             if (Form::Has(child, "height"))
-                height = Form::Int(child, "height");
+                height_ = Form::Int(child, "height");
+            // The layout place is also where ResetPosition brings the widget back.
             setPosition(IPoint(Form::Int(child, "x"), Form::Int(child, "y")));
+            storedPosition_ = position_;
         } else if (Form::Is(child, "input_mask")) {
             const auto* texture = Form::First(child, "texture");
             if (texture && Form::Has(texture, "name"))
-                setMask(Form::String(texture, "name"));
+                inputMask_ = Core::resourceManager.GetTexture(Form::String(texture, "name"));
             else
-                LogError("input_mask without a texture name");
+                LogError("Widget " + name_ + ": input_mask without a texture name");
         }
     }
 }
 
-}  // namespace
-
-void Widget::ReadLayoutChildren(const TiXmlElement* xml)
-{
-    // The layout place is also where ResetPosition brings the widget back.
-    ReadLayout<TinyForm>(
-        xml, width_, height_,
-        [this](const IPoint& p) {
-            setPosition(p);
-            storedPosition_ = p;
-        },
-        [this](const std::string& id) { SetInputMaskById(id); });
-}
-
-void Widget::ReadLayoutChildren(const rapidxml::xml_node<char>* xml)
-{
-    ReadLayout<RapidForm>(
-        xml, width_, height_,
-        [this](const IPoint& p) {
-            setPosition(p);
-            storedPosition_ = p;
-        },
-        [this](const std::string& id) { SetInputMaskById(id); });
-}
-
-void Widget::SetInputMaskById(const std::string& textureId)
-{
-    inputMask_ = Core::resourceManager.GetTexture(textureId);
-}
+void Widget::ReadLayoutChildren(const TiXmlElement* xml) { ReadLayoutWith<TinyForm>(xml); }
+void Widget::ReadLayoutChildren(const rapidxml::xml_node<char>* xml) { ReadLayoutWith<RapidForm>(xml); }
 
 bool Widget::HitTest(const IPoint& p)
 {
@@ -222,8 +195,8 @@ void Widget::DrawTree()
     device.SetMatrixMode(Render::MATRIX_WORLD);
     device.PushMatrix();
     device.Translate(math::Vector3(float(position_.x), float(position_.y), 0.0f));
-    for (Widget* child : children_)
-        child->DrawTree();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->DrawTree();
     if (effects_ && effects_->HasEffects())
         effects_->Draw();
     device.SetMatrixMode(Render::MATRIX_WORLD);

@@ -154,7 +154,9 @@ protected:
 
 private:
     void ShowActiveCursor() const;
-    void SetInputMaskById(const std::string& textureId);
+    // Form: the XML library's reading of one element kind.
+    template <class Form>
+    void ReadLayoutWith(const typename Form::Node* xml);
 };
 
 }  // namespace GUI

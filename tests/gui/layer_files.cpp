@@ -244,3 +244,26 @@ TEST_F(LayerFiles, ReloadReplacesSilentlyAndKeepsTheReplacedLayer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerFiles, SampleStartLayers)
+{
+    std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+    Core::gui.LoadLayers("Layers/Start.xml");
+    std::filesystem::current_path(dir_.Path());
+    Layer* start = Core::gui.GetLayer("Start", false);
+    Layer* alternative = Core::gui.GetLayer("Start", true);
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(alternative, nullptr);
+    EXPECT_NE(start, alternative);
+    EXPECT_THAT(start->GetResourceGroups(), ElementsAre("Common"));
+    EXPECT_NE(start->GetBackground(), nullptr);
+    EXPECT_EQ(LogCount("Unknown widget type: Panel"), 1);  // its children go with it
+    EXPECT_EQ(LogCount("Unknown widget type: Button"), 1);
+
+    start->AcceptMessage(Message("Layer", "Init"));
+    EXPECT_EQ(Bind::cast<std::string>(Bind::globals(Lua_MainState)["startLayerState"]), "Init");
+}
+
+}  // namespace

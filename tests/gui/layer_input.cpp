@@ -129,3 +129,17 @@ TEST_F(LayerInput, SetFocusFindsTheLayerByName)
 }
 
 }  // namespace
+
+namespace {
+
+using WidgetText = guitest::LayerFileTest;
+
+TEST_F(WidgetText, SetTextLooksTheIdUpWithoutItsHash)
+{
+    GUI::Widget widget("t");
+    widget.SetText("#NoSuchGreeting");
+    EXPECT_EQ(LogCount("Not found text: NoSuchGreeting"), 1);
+    EXPECT_EQ(LogCount("#NoSuchGreeting"), 0);
+}
+
+}  // namespace

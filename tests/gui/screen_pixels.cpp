@@ -3,6 +3,7 @@
 
 #include "screen_support.h"
 
+#include "foundation/KeySpline.h"
 #include "render/ColorStack.h"
 #include "render/PngWriter.h"
 #include "render/ResourceManagerImpl.h"
@@ -173,4 +174,22 @@ TEST_F(ScreenPixels, ScaleWithTurnGrowsFromHalfSize)
     EXPECT_EQ(Pixel(90, 300), kBlack);
     EXPECT_EQ(Pixel(110, 300), kGreen);
     EXPECT_EQ(Pixel(400, 120), kGreen);
+}
+
+TEST_F(ScreenPixels, EaseBendsTheSlideButNotTheAlpha)
+{
+    KeySpline ease;
+    ease.AddKey(0.0f, 0.0f);
+    ease.AddKey(0.5f, 1.0f);
+    ease.AddKey(1.0f, 1.0f);
+    ease.CalculateGradient(false);
+    const int edge = int(800 * ease.ValueAt(0.25f));  // the layer's right edge after the shift
+    ASSERT_GT(edge, 220);
+    ASSERT_LT(edge, 780);
+
+    screen_->appendLayer(L("Green"), "", 0x80 | 0x20 | 0x200 | 6);
+    screen_->Update(0.125f);  // plain r = 0.25
+    screen_->Draw();
+    EXPECT_NEAR(Channel(Pixel(edge - 10, 300), 8), 64, 3);
+    EXPECT_EQ(Pixel(edge + 10, 300), kBlack);
 }

@@ -22,6 +22,7 @@
 #include "gui/Layer.h"
 #include "gui/Widget.h"
 #include "gui/gui_bindings.h"
+#include "gui_support.h"
 #include "render/RenderDeviceImpl.h"
 #include "support/TempFolder.h"
 
@@ -88,7 +89,7 @@ public:
 
 inline void RegisterProbe() { Core::widgetFactory.Register<Probe>("Probe"); }
 
-// A working folder of the test's own with a fresh log, the probe type
+// A working folder of the test's own, a fresh log, the probe type
 // registered, an 800 x 600 target and an empty layer registry.
 class LayerFileTest : public ::testing::Test {
 protected:
@@ -97,7 +98,6 @@ protected:
         ASSERT_TRUE(dir_.Made());
         saved_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.Path());
-        Log::Instance().Open(dir_ / "log.htm", true);
         RegisterProbe();
         Render::device->SetScreenSize(800, 600);
         Events().Take();
@@ -107,7 +107,6 @@ protected:
     {
         Core::gui.Clear();
         Core::gui.SetAlternativeLayersOn(false);
-        Log::Instance().Close();
         std::filesystem::current_path(saved_);
     }
 
@@ -115,22 +114,10 @@ protected:
     {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
-
-    std::string LogText() const
-    {
-        std::ifstream in(dir_ / "log.htm", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    int LogCount(const std::string& text) const
-    {
-        const std::string log = LogText();
-        int count = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    }
+    int LogCount(const std::string& text) const { return log_.Count(text); }
 
     testsupport::TempFolder dir_{"vantorel-layers-"};
+    LogCapture log_;
     std::filesystem::path saved_;
 };
 
