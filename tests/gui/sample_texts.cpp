@@ -17,7 +17,8 @@ protected:
         DeviceTest::SetUp();
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
-        fonts_.LoadResourceFile("Resources.xml");
+        // The list's animations find their textures in the one manager.
+        Core::resourceManager.LoadResourceFile("Resources.xml");
         const std::string table = "Texts.xml";
         loaded_ = Core::resourceManager.LoadTextTableOds(table) || Core::resourceManager.LoadTextTableXml(table);
         std::filesystem::current_path(previous);
@@ -30,7 +31,6 @@ protected:
 
     guitest::LogCapture log_;
     guitest::MapGameInfo game_;
-    Core::ResourceManagerImpl fonts_;
     bool loaded_ = false;
 };
 

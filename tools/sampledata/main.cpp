@@ -6,6 +6,8 @@
 #include <string>
 
 #include "FontPictures.h"
+#include "AnimationSamples.h"
+#include "CursorSamples.h"
 #include "PictureWriters.h"
 #include "ResourceSamples.h"
 #include "TextTableArchive.h"
@@ -98,5 +100,7 @@ int main(int argc, char** argv) {
     failed += WriteResourceSamples(argv[1]);
     failed += WriteFontSamples(argv[1]);
     failed += WriteSampleTextTable(argv[1]);
+    failed += WriteAnimationSamples(argv[1]);
+    failed += WriteCursorSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
