@@ -67,10 +67,11 @@ Application::~Application()
 {
     cursor_.reset();
     if (saveTextureInfo_) {
-        Render::SaveImageInfoCache();
-        Core::resourceManager.WriteParticleGroups();
+        if (!Render::SaveImageInfoCache()) LogError("Cannot write GfxFileInfo.xml");
+        if (!Core::resourceManager.WriteParticleGroups()) LogError("Cannot write ParticleGroups.xml");
     }
     Core::resourceManager.SetFrameTimer(nullptr);
+    Input::State().Connect(InputLinks());
     loaderContexts_.clear();
     if (theApplication == this) theApplication = nullptr;
 }
@@ -109,6 +110,10 @@ void Application::Start(bool threaded)
     loadSteps_.store(0);
 
     RegisterTypes();
+    // The interpreter is never closed: one of an earlier start (tests start
+    // more than once) stays open, in a list that is never destroyed either.
+    static std::vector<lua_State*>& earlierStates = *new std::vector<lua_State*>();
+    if (Lua_MainState) earlierStates.push_back(Lua_MainState);
     Lua_CreateState();
     RegisterScriptApi();
 
@@ -288,9 +293,10 @@ void Application::BeginLoop()
 bool Application::RunPass()
 {
     if (closeRequested_) {
+        // As the window's destruction stops the application: at once while loading.
         closeRequested_ = false;
+        Stop();
         DestroyMainWindow();
-        running_.store(false);
     }
     loopRunning_ = loopRunning_ && running_.load();
     if (!loopRunning_) return false;

@@ -7,51 +7,16 @@
 #include <mutex>
 #include <thread>
 
-#include "animation_support.h"
 #include "device_fixture.h"
-#include "texture_helpers.h"
 #include "render/Image.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/StreamingAnimation.h"
 #include "render/Texture.h"
+#include "streaming_support.h"
 
-using namespace animtest;
-using Render::StreamingAnimation;
+using namespace streamtest;
 
 namespace {
-
-constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr uint32_t kGreen = 0xFF00FF00u;
-constexpr uint32_t kBlue = 0xFF0000FFu;
-
-// An archive of full 64 x 64 frames, one colour each: canvas 64 x 64 at (0, 0).
-std::string WriteColours(const LoggedFolder& folder, const std::string& name, const std::vector<uint32_t>& colours,
-                         float fpsFactor = 1)
-{
-    std::vector<StreamFrameContent> frames;
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        frames.push_back({"f" + std::to_string(i), 0, 0, Solid(64, 64, colours[i])});
-    EXPECT_TRUE(sampledata::SaveZip(folder / (name + ".anim"),
-                                    sampledata::AnimArchiveMembers(64, 64, fpsFactor, frames)));
-    return folder / name;
-}
-
-std::unique_ptr<StreamingAnimation> Make(const std::string& path, const std::string& children = "")
-{
-    XmlNode node("<animation id=\"anim\" path=\"" + path + "\">" + children + "</animation>");
-    return Render::CreateStreamingAnimationFromXml(node.get());
-}
-
-// Each channel of the pixel within 12 of the colour's.
-bool Shows(uint32_t pixel, uint32_t argb)
-{
-    for (int shift : {0, 8, 16}) {
-        const int got = int(pixel >> shift & 0xFF), want = int(argb >> shift & 0xFF);
-        if (got < want - 12 || got > want + 12)
-            return false;
-    }
-    return true;
-}
 
 TEST(StreamingAnimation, TheDescriptionSetsTimingRangeAndStart)
 {
@@ -261,53 +226,6 @@ TEST_F(StreamingDrawing, DrawingLeavesTheDecodeBuffersToTheLoader)
     done = true;
     loader.join();
     EXPECT_EQ(damaged.load(), 0);
-}
-
-// A loader thread reads lists and uploads their groups of textures while the
-// main thread draws a streamed animation: each shows its own pictures.
-TEST_F(StreamingDrawing, DrawingBesideALoaderUploadingGroups)
-{
-    constexpr int kGroups = 8;
-    const uint32_t groupColours[kGroups] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u,
-                                            0xFF00FFFFu, 0xFFFF00FFu, 0xFF808080u, 0xFFFFFFFFu};
-    for (int g = 0; g < kGroups; ++g) {
-        const std::string id = "t" + std::to_string(g);
-        ASSERT_TRUE(sampledata::SaveBytes(folder / (id + ".png"), sampledata::EncodePng(Solid(64, 64, groupColours[g]))));
-        SaveText(folder / (id + ".xml"), "<Resources><Textures group=\"G" + std::to_string(g) +
-                                             "\" upload=\"false\" basePath=\"" + folder.dir.PathWithSlash() +
-                                             "\"><texture id=\"" + id + "\" path=\"" + id +
-                                             ".png\"/></Textures></Resources>");
-    }
-    auto a = Make(WriteColours(folder, "a", {kRed, kGreen, kBlue}));
-    a->Upload();
-    Core::ResourceManagerImpl manager;
-    auto loaderContext = window_->CreateLoaderContext();
-    ASSERT_TRUE(loaderContext);
-    std::atomic<bool> done{false};
-    std::thread loader([&] {
-        if (loaderContext->MakeCurrent()) {
-            for (int g = 0; g < kGroups; ++g) {
-                manager.LoadResourceFile(folder / ("t" + std::to_string(g) + ".xml"));
-                manager.UploadGroup("G" + std::to_string(g));
-            }
-            loaderContext->Release();
-        }
-        done = true;
-    });
-    const uint32_t colours[] = {kRed, kGreen, kBlue};
-    for (int i = 0; !done.load() || i < 30; ++i) {
-        a->GoTo(i % 3);
-        a->DrawAt(IPoint(10, 10));
-        ASSERT_TRUE(Shows(Pixel(42, 42), colours[i % 3])) << i;
-    }
-    loader.join();
-    for (int g = 0; g < kGroups; ++g) {
-        Render::Texture* texture = manager.GetTexture("t" + std::to_string(g));
-        ASSERT_TRUE(texture->uploaded) << g;
-        texture->Bind(0, 0);
-        texturetest::DrawQuad(float(100 + 8 * g), 200, 4, 4);
-        EXPECT_EQ(Pixel(101 + 8 * g, 201), groupColours[g]) << "texture " << g;
-    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "AnimationWriters.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 
-#include <minizip/zip.h>
+#include "ZipWriter.h"
 
 namespace sampledata {
 
@@ -29,22 +29,11 @@ Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()
 
 bool SaveZip(const std::string& path, const std::vector<ZipMember>& members)
 {
-    const std::string part = path + ".part";
-    zipFile zip = zipOpen(part.c_str(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    bool ok = true;
-    for (const ZipMember& m : members) {
-        ok = ok && zipOpenNewFileInZip(zip, m.name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                       Z_DEFAULT_COMPRESSION) == ZIP_OK;
-        ok = ok && zipWriteInFileInZip(zip, m.bytes.data(), unsigned(m.bytes.size())) == ZIP_OK;
-        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
-    }
-    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
-    ok = ok && std::rename(part.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(part.c_str());
-    return ok;
+    std::vector<std::pair<std::string, std::string>> named;
+    named.reserve(members.size());
+    for (const ZipMember& m : members)
+        named.emplace_back(m.name, std::string(m.bytes.begin(), m.bytes.end()));
+    return WriteZip(path, named);
 }
 
 std::vector<ZipMember> AnimArchiveMembers(int frameWidth, int frameHeight, float fpsFactor,
