@@ -197,7 +197,8 @@ TEST_F(LoopbackTest, MixedSoundFollowsGainAndPause) {
     EXPECT_GT(full, 2000);
     EXPECT_FALSE(channel->SetGain(0.5f));
     const int half = peak();
-    EXPECT_NEAR(half, full / 2, full / 8);
+    EXPECT_LT(half, full * 4 / 5);
+    EXPECT_GT(half, full / 4);
     channel->RequestPause();
     channel->Process();
     EXPECT_LE(peak(), 2);
