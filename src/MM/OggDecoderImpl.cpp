@@ -23,6 +23,10 @@ constexpr unsigned kMaxFrame = kMaxPicture + 16;
 const char kTheoraCorrupt[] = "Error parsing Theora stream headers; corrupt stream?\n";
 const char kVorbisCorrupt[] = "Error parsing Vorbis stream headers; corrupt stream?\n";
 
+bool HasMagic(const ogg_packet& packet, unsigned char type, const char (&name)[7]) {
+    return packet.bytes >= 7 && packet.packet[0] == type && std::memcmp(packet.packet + 1, name, 6) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<OggDecoder> CreateOggDecoder(bool allowFrameDrop, bool readWholeFile) {
@@ -166,7 +170,20 @@ bool OggDecoderImpl::FindStreams() {
                 vorbisStream_ = trial;
                 vorbisHeaders_ = 1;
             } else {
+                // The packet lies in the trial state's storage: look before clearing it.
+                const bool theoraNamed = hasPacket && theoraHeaders_ == 0 && HasMagic(packet_, 0x80, "theora");
+                const bool vorbisNamed = hasPacket && vorbisHeaders_ == 0 && HasMagic(packet_, 0x01, "vorbis");
                 ogg_stream_clear(&trial);
+                // A stream that names itself Theora or Vorbis but whose first header is refused is a
+                // damaged file, not an unknown stream.
+                if (theoraNamed) {
+                    std::fputs(kTheoraCorrupt, stderr);
+                    return false;
+                }
+                if (vorbisNamed) {
+                    std::fputs(kVorbisCorrupt, stderr);
+                    return false;
+                }
             }
         }
     }

@@ -75,13 +75,18 @@ StreamPages EncodeVorbis(const ToneSpec& tone, int serial, bool corruptComment) 
     const double pi = 3.14159265358979323846;
     long written = 0;
     bool ended = false;
+    uint32_t noiseState = 12345;
     while (!ended) {
         const long count = std::min<long>(1024, total - written);
         if (count > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, int(count));
             for (long i = 0; i < count; ++i) {
-                const float value = tone.amplitude * float(std::sin(2.0 * pi * tone.frequency * double(written + i) / tone.rate));
-                for (int c = 0; c < tone.channels; ++c) buffer[c][i] = value;
+                const float value =
+                    tone.amplitude * float(std::sin(2.0 * pi * tone.frequency * double(written + i) / tone.rate));
+                for (int c = 0; c < tone.channels; ++c) {
+                    noiseState = noiseState * 1664525u + 1013904223u;
+                    buffer[c][i] = value + tone.noise * (float(noiseState >> 8) / float(1 << 24) * 2.0f - 1.0f);
+                }
             }
             vorbis_analysis_wrote(&dsp, int(count));
             written += count;

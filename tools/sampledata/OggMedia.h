@@ -14,6 +14,7 @@ struct ToneSpec {
     double seconds = 1.0;
     double frequency = 440.0;
     float amplitude = 0.3f;
+    float noise = 0.0f;  // amplitude of white noise added to the tone
     // Edits the identification header packet before it is written.
     std::function<void(std::string& packet)> patchIdHeader;
 };
