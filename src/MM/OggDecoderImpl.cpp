@@ -151,8 +151,10 @@ bool OggDecoderImpl::Open(FileStream& stream) {
 }
 
 bool OggDecoderImpl::FindStreams() {
+    bool anyPage = false;
     while (ReadBlock() > 0) {
         while (ogg_sync_pageout(&sync_, &page_) > 0) {
+            anyPage = true;
             if (!ogg_page_bos(&page_)) {
                 FilePage(page_);  // every stream has begun
                 return true;
@@ -187,7 +189,8 @@ bool OggDecoderImpl::FindStreams() {
             }
         }
     }
-    return true;
+    // Not an Ogg file at all (an Ogg file with only unknown streams is fine).
+    return anyPage;
 }
 
 bool OggDecoderImpl::CompleteHeaders() {

@@ -8,6 +8,8 @@
 
 #include "MM/AudioChannel.h"
 #include "MM/AudioDeviceOpenAL.h"
+#include "MM/OggVideo.h"
+#include "sampledata/OggMedia.h"
 #include "foundation/Log.h"
 #include "foundation/Timer.h"
 #include "support/TempFolder.h"
@@ -48,6 +50,33 @@ TEST(NoAudioDevice, EverythingAnswersNoneSilently) {
     after << std::ifstream(logPath).rdbuf();
     EXPECT_EQ(after.str().find("OpenAL"), std::string::npos);
     EXPECT_EQ(after.str().find("ERROR"), std::string::npos);
+    Timer::SetCounter(nullptr, 0);
+}
+
+TEST(NoAudioDevice, VideoPlaysSilentlyToItsEnd) {
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    Timer::SetCounter(&FakeCounter, 1000);
+    testsupport::TempFolder folder("mm_nodevice_");
+    SampleData::ClipSpec clip;
+    clip.frames = 12;
+    clip.withSound = true;
+    clip.sound.seconds = 0.5;
+    const std::string path = folder.Path() + "/clip.ogg";
+    ASSERT_TRUE(SampleData::WriteBytes(path, SampleData::EncodeTheoraClip(clip)));
+    testing::internal::CaptureStdout();
+    OggVideo video(path, false, true, true);  // no picture: no drawing device needed
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(video.HasDecoder());
+    EXPECT_EQ(video.GetSoundSource(), nullptr);
+    video.SetPaused(false);
+    int updates = 0;
+    for (; updates < 500 && !video.IsFinished(); ++updates) {
+        fakeTicks += 20;
+        video.Update(0.02f);
+    }
+    EXPECT_TRUE(video.IsFinished());
+    EXPECT_GT(updates, 20);  // it followed the clock, about half a second
+    EXPECT_LT(updates, 100);
     Timer::SetCounter(nullptr, 0);
 }
 

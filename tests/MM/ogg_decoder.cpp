@@ -261,12 +261,14 @@ TEST_F(DecoderTest, DamagedFilesFailWithTheirLine) {
     }
 }
 
-TEST_F(DecoderTest, MissingFileFailsQuietly) {
-    auto decoder = std::make_unique<OggDecoderImpl>(true, false);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(decoder->OpenFile(folder_.Path() + "/none.ogg"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(decoder->IsFinished() || !decoder->Step());
+TEST_F(DecoderTest, MissingOrNonOggFilesFailQuietly) {
+    for (const std::string& path : {folder_.Path() + "/none.ogg", Write("text.ogg", std::string(9000, 'x'))}) {
+        auto decoder = std::make_unique<OggDecoderImpl>(true, false);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(decoder->OpenFile(path)) << path;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(decoder->Step());
+    }
 }
 
 }  // namespace
