@@ -93,6 +93,11 @@ void WriteFloat(TiXmlElement* element, const char* name, float value)
     WriteString(element, name, std::string(text, result.ptr));
 }
 
+TiXmlElement* AddChild(TiXmlNode* parent, const char* name)
+{
+    return parent->LinkEndChild(std::make_unique<TiXmlElement>(name).release())->ToElement();
+}
+
 std::unique_ptr<TiXmlDocument> LoadDocument(const std::string& fileName)
 {
     auto document = std::make_unique<TiXmlDocument>(fileName.c_str());

@@ -30,6 +30,10 @@ void WriteBool(TiXmlElement* element, const char* name, bool value);
 // Six decimals: 0.5 is "0.500000".
 void WriteFloat(TiXmlElement* element, const char* name, float value);
 
+// Appends a new empty element to the parent (which owns it) and returns it,
+// so a tree is built in place instead of copied child by child.
+TiXmlElement* AddChild(TiXmlNode* parent, const char* name);
+
 // A document for the name, loaded (see TiXmlDocument::LoadFile). It loaded when
 // it has a root element and no Error() (an empty file gives neither).
 std::unique_ptr<TiXmlDocument> LoadDocument(const std::string& fileName);

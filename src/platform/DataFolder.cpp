@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace Platform {
 
@@ -34,7 +35,33 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The XDG_DOCUMENTS_DIR line of "user-dirs.dirs": a quoted path that starts
+// with "$HOME/" or '/'; "" when there is none.
+std::string DocumentsFromUserDirs() {
+    std::string config = Environment("XDG_CONFIG_HOME");
+    if (config.empty() || config[0] != '/') config = WithSlash(HomeFolder()) + ".config";
+    std::ifstream in(WithSlash(config) + "user-dirs.dirs");
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_DOCUMENTS_DIR=\"";
+        if (line.compare(0, key.size(), key) != 0) continue;
+        const std::size_t end = line.find('"', key.size());
+        if (end == std::string::npos) return "";
+        std::string value = line.substr(key.size(), end - key.size());
+        if (value.compare(0, 6, "$HOME/") == 0) value = WithSlash(HomeFolder()) + value.substr(6);
+        return !value.empty() && value[0] == '/' ? value : "";
+    }
+    return "";
+}
+
 }  // namespace
+
+std::string GetUserDocumentsFolder() {
+    std::string folder = Environment("XDG_DOCUMENTS_DIR");
+    if (folder.empty() || folder[0] != '/') folder = DocumentsFromUserDirs();
+    if (folder.empty()) folder = WithSlash(HomeFolder()) + "Documents";
+    return WithSlash(folder);
+}
 
 std::string GetUserDataFolder() {
     const std::string override = Environment("VANTOREL_DATA_DIR");

@@ -9,6 +9,10 @@ namespace Platform {
 // by "Korvane Entertainment/Vantorel". Always ends with '/'.
 std::string GetUserDataFolder();
 
+// The user's documents folder: $XDG_DOCUMENTS_DIR, else its line in
+// "user-dirs.dirs" of the config folder, else ~/Documents. Always ends with '/'.
+std::string GetUserDocumentsFolder();
+
 // Creates the data folder (private to the user) with "ScreenShots", "Log",
 // "Log/CommonLog" and "CRASHDUMP" in it. Existing folders are passed over;
 // false when one of them is still missing afterwards.

@@ -20,16 +20,16 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
     return text.size() > n && strncasecmp(text.c_str(), prefix, n) == 0;
 }
 
-bool IsWebAddress(const std::string& target) {
-    return StartsWithNoCase(target, "http://") || StartsWithNoCase(target, "https://");
-}
-
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
+
+bool IsWebAddress(const std::string& target) {
+    return StartsWithNoCase(target, "http://") || StartsWithNoCase(target, "https://");
+}
 
 bool IsOpenableTarget(const std::string& target) {
     if (target.empty() || target.find('\0') != std::string::npos) return false;

@@ -10,6 +10,9 @@ namespace Platform {
 // handler cannot be started.
 bool OpenWithDesktop(const std::string& target);
 
+// An "http://" or "https://" address (letter case ignored).
+bool IsWebAddress(const std::string& target);
+
 // Whether OpenWithDesktop would pass the target on.
 bool IsOpenableTarget(const std::string& target);
 

@@ -66,6 +66,14 @@ ResourceManagerImpl::ResourceManagerImpl()
 }
 
 ResourceManagerImpl::~ResourceManagerImpl() {
+    // Texts unregister themselves under the leaf mutex as they go.
+    ClearTexts();
+    std::shared_ptr<TText> emptyText;
+    {
+        std::lock_guard<std::mutex> guard(mapMutex_);
+        emptyText = std::move(emptyText_);
+    }
+    emptyText.reset();
     ResourceManagerImpl* self = this;
     if (hookOwner.compare_exchange_strong(self, nullptr)) {
         Render::SetGroupUploadHook(nullptr);
@@ -406,6 +414,19 @@ void ResourceManagerImpl::InvalidateDynamicTexts() {
     // Invalidate only sets a flag, so it may run under the leaf mutex.
     std::lock_guard<std::mutex> guard(mapMutex_);
     for (DynamicText* text : dynamicTexts_) text->Invalidate();
+}
+
+bool ResourceManagerImpl::HasText(const std::string& id) const {
+    std::lock_guard<std::mutex> guard(mapMutex_);
+    return texts_.count(id) != 0;
+}
+
+void ResourceManagerImpl::ClearTexts() {
+    std::map<std::string, std::shared_ptr<TText>> dropped;
+    {
+        std::lock_guard<std::mutex> guard(mapMutex_);
+        dropped.swap(texts_);
+    }
 }
 
 int ResourceManagerImpl::GetTextureUploadCount(const std::string& group) const {

@@ -26,7 +26,9 @@
 #include "render/ResourceTable.h"
 
 class ResourceFactory;
+class TText;
 class Timer;
+struct TextTableRow;
 
 namespace Render {
 class Animation;
@@ -102,6 +104,22 @@ public:
     void RegisterDynamicText(DynamicText* text);
     void UnregisterDynamicText(DynamicText* text);
     void InvalidateDynamicTexts();
+
+    // --- the text store (its texts are built by the GUI library) ---
+    // Text tables by path: the OpenDocument form (the ".ods" archive of the
+    // path's name, else the path as its "content.xml") and the XML Spreadsheet
+    // form. True when the table was read; the first table to define an id
+    // keeps it. Every table invalidates the dynamic texts and steps the load.
+    bool LoadTextTableOds(const std::string& path);
+    bool LoadTextTableXml(const std::string& path);
+    // The text of the id; for an id no table defines, "Not found text: " is
+    // logged and the store's empty text is given. The shared form keeps the
+    // text alive across ClearTexts.
+    TText& GetText(const std::string& id);
+    std::shared_ptr<TText> GetSharedText(const std::string& id);
+    bool HasText(const std::string& id) const;
+    // Empties the store; the empty text stays.
+    void ClearTexts();
 
     // --- upload and release ---
     void UploadGroup(const std::string& name);
@@ -185,6 +203,8 @@ private:
     EffectEntry* FindEffect(const std::string& path);
     std::vector<EffectEntry*> EffectMembers(const std::string& group);
     Render::Texture* MakeOnDemandTexture(const std::string& id, bool bilinear);
+    // Builds the rows' texts outside the leaf mutex and adds those whose id is new.
+    void StoreTextTable(const std::vector<TextTableRow>& rows);
     std::shared_ptr<SampleGroups> Samples() const;
 
     ResourceTable<Render::Texture> textures_;
@@ -200,6 +220,9 @@ private:
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Render::Texture>> effectFrames_;
     std::map<std::string, std::unique_ptr<Render::Texture>> onDemandTextures_;
     std::list<DynamicText*> dynamicTexts_;
+    // A text's destructor takes the leaf mutex: none is dropped while it is held.
+    std::map<std::string, std::shared_ptr<TText>> texts_;
+    std::shared_ptr<TText> emptyText_;  // made at the first lookup that misses
     std::map<std::string, std::vector<std::unique_ptr<Render::TextureSheet>>> sheetsByGroup_;
     std::map<std::string, std::unique_ptr<Render::TextureSheet>> animationSheets_;
 

@@ -15,6 +15,7 @@
 
 #include "foundation/LanguageSettings.h"
 #include "foundation/Log.h"
+#include "support/FileText.h"
 #include "support/TarBuilder.h"
 #include "support/TempFolder.h"
 
@@ -22,20 +23,8 @@ namespace files_test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // A fresh folder, removed again at the end; the fixtures below cannot assert,
 // so a folder that cannot be made throws.

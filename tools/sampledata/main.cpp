@@ -8,6 +8,7 @@
 #include "FontPictures.h"
 #include "PictureWriters.h"
 #include "ResourceSamples.h"
+#include "TextTableArchive.h"
 
 namespace {
 
@@ -84,5 +85,6 @@ int main(int argc, char** argv) {
     }
     failed += WriteResourceSamples(argv[1]);
     failed += WriteFontSamples(argv[1]);
+    failed += WriteSampleTextTable(argv[1]);
     return failed == 0 ? 0 : 1;
 }

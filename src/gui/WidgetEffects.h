@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class ParticleEffect;
+
+namespace GUI {
+
+// The particle effects a widget runs, drawn in the widget's own coordinates.
+class WidgetEffects {
+public:
+    virtual ~WidgetEffects() = default;
+    // The started effect, owned by the effects system; null when none started.
+    virtual ParticleEffect* AddEffect(const std::string& name) = 0;
+    virtual bool HasEffects() const = 0;
+    virtual void Draw() = 0;
+};
+
+using WidgetEffectsMaker = std::function<std::unique_ptr<WidgetEffects>()>;
+
+// Every widget built afterwards gets its container from the maker; with no
+// maker (the default) a widget has no effects. Set at start-up, before any
+// loader thread builds widgets.
+void SetWidgetEffectsMaker(WidgetEffectsMaker maker);
+std::unique_ptr<WidgetEffects> MakeWidgetEffects();
+
+}  // namespace GUI

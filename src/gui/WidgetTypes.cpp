@@ -1,0 +1,7 @@
+#include "gui/WidgetTypes.h"
+
+namespace GUI {
+
+Core::TypeOffers<Core::WidgetFactory> WidgetTypeOffers() { return {}; }
+
+}  // namespace GUI

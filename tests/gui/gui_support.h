@@ -1,0 +1,54 @@
+#pragma once
+// What the rich-text tests share: the log in a folder of the test's own, a game
+// state whose properties the texts read, and a bitmap font of known metrics.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "foundation/files_fixture.h"
+#include "game/state/IGameInfo.h"
+#include "render/ResourceManagerImpl.h"
+#include "render/texture_helpers.h"
+#include "support/TempFolder.h"
+#include "support/TestFont.h"
+
+namespace guitest {
+
+// "log.htm" in a folder of its own for the object's life, read back by Count.
+using files_test::LogCapture;
+
+// Local properties from a map; the rest is the real property store.
+class MapGameInfo : public IGameInfo {
+public:
+    std::string GetLocalProperty(const std::string& name, const std::string& fallback) override
+    {
+        const auto found = local.find(name);
+        return found == local.end() ? fallback : found->second;
+    }
+    void SetLocalProperty(const std::string& name, const std::string& value) override { local[name] = value; }
+
+    std::map<std::string, std::string> local;
+};
+
+// Metrics of the fonts the layout tests use (support/TestFont.h): "default"
+// of line height LineHeight and "tall" of TallLineHeight.
+constexpr int LetterWidth = 10;
+constexpr int SpaceWidth = 5;
+constexpr int LineHeight = 20;
+constexpr int TallLineHeight = 30;
+
+// The device fixture with the two test fonts uploaded.
+class FontTest : public DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        testsupport::LoadTestFont("default", LineHeight, LetterWidth, SpaceWidth);
+        testsupport::LoadTestFont("tall", TallLineHeight, LetterWidth, SpaceWidth);
+    }
+};
+
+}  // namespace guitest

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sampledata {
+
+// A zip archive of the members (name, bytes), deflated; false when it cannot be written.
+bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members);
+
+}  // namespace sampledata
