@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "foundation/FileAccess.h"
 #include "foundation/SafeWrite.h"
@@ -58,12 +59,15 @@ std::string FolderOf(const std::string& path)
 
 std::unique_ptr<TiXmlDocument> Parse(const std::string& text)
 {
-    // Zero bytes past the end: the parser may look a few bytes beyond a cut
-    // multi-byte character.
-    std::string padded = text;
+    // Byte for byte, whatever the declaration says: a name typed in another
+    // code page must read back as it was written, and TinyXML's UTF-8 mode
+    // would take the byte after a stray lead byte into the character.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    std::string padded = text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text;
+    // Zero bytes past the end, so no reader looks beyond the buffer.
     padded.append(8, '\0');
     auto document = std::make_unique<TiXmlDocument>();
-    document->Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    document->Parse(padded.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document->Error() || !document->RootElement())
         return nullptr;
     return document;

@@ -14,7 +14,8 @@ inline constexpr const char kFileName[] = "GameInfo.xml";
 
 enum class ReadResult { kMissing, kUnreadable, kLoaded };
 
-// Parses the text (with or without an XML declaration); null when it does not
+// Parses the text (with or without an XML declaration or a UTF-8 mark) byte
+// for byte, so names read back exactly as written; null when it does not
 // parse or has no root element.
 std::unique_ptr<TiXmlDocument> Parse(const std::string& text);
 

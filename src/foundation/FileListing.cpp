@@ -36,6 +36,23 @@ bool SearchMatch(const std::string& pattern, const std::string& name)
     return p == pattern.size();
 }
 
+// The order the data's own platform lists a folder in: ASCII letters compared
+// in upper case, byte order between names that differ only in case.
+bool ListingLess(const std::string& a, const std::string& b)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const unsigned char ca = static_cast<unsigned char>(upper(a[i]));
+        const unsigned char cb = static_cast<unsigned char>(upper(b[i]));
+        if (ca != cb)
+            return ca < cb;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
 }  // namespace
 
 std::vector<std::string> FindFilesOnDisk(const std::string& mask, FileAttributeFilter filter)
@@ -71,7 +88,7 @@ std::vector<std::string> FindFilesOnDisk(const std::string& mask, FileAttributeF
     }
     ::closedir(dir);
     // The folder's own order is arbitrary; mount and listing order should not be.
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), ListingLess);
     for (std::string& name : names)
         name.insert(0, prefix);
     return names;

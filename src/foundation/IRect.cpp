@@ -51,6 +51,15 @@ IRect IRect::Intersection(const IRect& o) const
     return IRect(left, bottom, right - left, top - bottom);
 }
 
+IRect IRect::Union(const IRect& o) const
+{
+    const int left = std::min(x, o.x);
+    const int bottom = std::min(y, o.y);
+    const int right = std::max(x + width, o.x + o.width);
+    const int top = std::max(y + height, o.y + o.height);
+    return IRect(left, bottom, right - left, top - bottom);
+}
+
 namespace math {
 
 FRect NormalizedSubRect(const IRect& sub, const IRect& full)

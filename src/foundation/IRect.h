@@ -47,6 +47,8 @@ struct IRect
 
     // The part of this rectangle inside o; width or height 0 when outside.
     IRect Intersection(const IRect& o) const;
+    // The smallest rectangle covering both.
+    IRect Union(const IRect& o) const;
 
     // Swaps width and height for a quarter turn (codes 1 and 3).
     void SwapSidesForRotation(int code)

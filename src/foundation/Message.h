@@ -27,6 +27,7 @@ public:
     }
 
     std::string getPublisher() const { return publisher_; }
+    void setPublisher(const std::string& publisher) { publisher_ = publisher; }
     std::string getData() const { return data_; }
     std::string getTargetLayer() const { return targetLayer_; }
     void setTargetLayer(const std::string& layer) { targetLayer_ = layer; }

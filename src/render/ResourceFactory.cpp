@@ -14,8 +14,9 @@ void ResourceFactory::BeginGroup(const std::string&) {}
 
 void ResourceFactory::EndGroup() {}
 
-// The frame, streamed and model animations get their makers with their classes.
-std::unique_ptr<Render::Animation> ResourceFactory::CreateAnimation(const Node*) { return nullptr; }
+std::unique_ptr<Render::Animation> ResourceFactory::CreateAnimation(const Node* node) {
+    return std::make_unique<Render::Animation>(node);
+}
 
 std::unique_ptr<Render::Texture> ResourceFactory::CreateTexture(const Node* node) {
     return Render::CreateTextureFromXml(node);
@@ -25,8 +26,8 @@ std::unique_ptr<Render::VolumeTexture> ResourceFactory::CreateVolumeTexture(cons
     return Render::CreateVolumeTextureFromXml(node);
 }
 
-std::unique_ptr<Render::StreamingAnimation> ResourceFactory::CreateStreamingAnimation(const Node*) {
-    return nullptr;
+std::unique_ptr<Render::StreamingAnimation> ResourceFactory::CreateStreamingAnimation(const Node* node) {
+    return Render::CreateStreamingAnimationFromXml(node);
 }
 
 std::unique_ptr<Render::ModelAnimation> ResourceFactory::CreateModelAnimation(const Node*) { return nullptr; }

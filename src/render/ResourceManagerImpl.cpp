@@ -434,6 +434,15 @@ int ResourceManagerImpl::GetTextureUploadCount(const std::string& group) const {
     return textures_.Count(group);
 }
 
+std::vector<std::string> ResourceManagerImpl::GetUploadedGroups() {
+    std::set<std::string> groups;
+    std::lock_guard<std::recursive_mutex> upload(lock_);
+    std::lock_guard<std::mutex> guard(mapMutex_);
+    for (auto* entry : textures_.All())
+        if (entry->holder.uploaded) groups.insert(entry->group);
+    return {groups.begin(), groups.end()};
+}
+
 // --- groups ---------------------------------------------------------------------------------
 
 void ResourceManagerImpl::UploadGroup(const std::string& name) {
@@ -673,7 +682,7 @@ void ResourceManagerImpl::ReleaseAllTextures() {
     }
 }
 
-void ResourceManagerImpl::WriteParticleGroups() {
+bool ResourceManagerImpl::WriteParticleGroups() {
     TiXmlDocument document;
     auto* root = document.LinkEndChild(new TiXmlElement("Groups"))->ToElement();
     {
@@ -692,7 +701,7 @@ void ResourceManagerImpl::WriteParticleGroups() {
     }
     TiXmlPrinter printer;
     document.Accept(&printer);
-    WriteFileSafely("ParticleGroups.xml", printer.Str());
+    return WriteFileSafely("ParticleGroups.xml", printer.Str());
 }
 
 // The list readers upload single items of every kind.

@@ -20,6 +20,8 @@ public:
         WriteFile("Data/Anim/a.png.txt", "not a picture");
         WriteFile("Data/Anim/Noext", "n");
         fs::create_directories("Data/Anim/sub.png");
+        for (const char* name : {"f10.png", "F2.png", "zed.png", "_x.png", "f1.png", "Zed.png"})
+            WriteFile(std::string("Data/Order/") + name, name);
         WriteFile("LEVELS.TAR", MakeTar({{"data/anim/packed.png", "p"}, {"data/anim/other.jpg", "o"}}));
         PackedTextures::Instance();
     }
@@ -53,11 +55,19 @@ TEST(Listing, TheSearchStarMayStandForNothing)
         {"Data/Anim/a*", {"Data/Anim/a.png", "Data/Anim/a.png.txt"}},
         {"Data/Anim/a.png*", {"Data/Anim/a.png", "Data/Anim/a.png.txt"}},
         {"Data/Anim/?.png", {"Data/Anim/a.png", "Data/Anim/b.PNG"}},
-        {"Data/Anim/*.*", {"Data/Anim/Noext", "Data/Anim/a.png", "Data/Anim/a.png.txt", "Data/Anim/b.PNG"}},
-        {"Data/Anim/*x*", {"Data/Anim/Noext", "Data/Anim/a.png.txt"}},
+        {"Data/Anim/*.*", {"Data/Anim/a.png", "Data/Anim/a.png.txt", "Data/Anim/b.PNG", "Data/Anim/Noext"}},
+        {"Data/Anim/*x*", {"Data/Anim/a.png.txt", "Data/Anim/Noext"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindFilesOnDisk(c.mask, FileAttributeFilter::NotFolder()), c.names) << c.mask;
+}
+
+TEST(Listing, NamesSortWithoutLetterCaseAndBytesBreakTies)
+{
+    // Letters compare as capitals, so '_' comes after every letter.
+    EXPECT_EQ(FindFilesOnDisk("Data/Order/*", FileAttributeFilter::NotFolder()),
+              (Names{"Data/Order/f1.png", "Data/Order/f10.png", "Data/Order/F2.png", "Data/Order/Zed.png",
+                     "Data/Order/zed.png", "Data/Order/_x.png"}));
 }
 
 TEST(Listing, FindFilesAddsThePackedEntries)

@@ -100,6 +100,29 @@ TEST_F(PlayerFileTest, SaveThenLoadKeepsEverything)
     }
 }
 
+// Names typed in another code page, with markup and control characters, come
+// back byte for byte however often they are saved and loaded.
+TEST_F(PlayerFileTest, NamesReadBackByteForByte)
+{
+    const std::string name = "S\xD1\nS\x15\r\x17\xC5\xC8 &<\"'>\xE1";
+    WriteFile(PlayerFile(), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><GameInfo/><Players/></root>");
+    auto info = MakeInfo();
+    info->Load();
+    ASSERT_TRUE(info->AddNewPlayer(name));
+    info->SetGlobalString(name, name);
+    info->SetLocalString("Мяу", "\xD1&");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(info->Save());
+        info = MakeInfo();
+        info->Load();
+        EXPECT_EQ(info->getPlayerName(0), name);
+        EXPECT_EQ(info->getName(), name);
+        EXPECT_EQ(info->GetGlobalString(name), name);
+        EXPECT_EQ(info->GetLocalString("Мяу"), "\xD1&");
+    }
+}
+
 TEST_F(PlayerFileTest, LoadingMarksProfilesAndKeepsTheFileOrder)
 {
     auto info = LoadFrom(kTwoPlayers);

@@ -17,7 +17,8 @@ protected:
         DeviceTest::SetUp();
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
-        fonts_.LoadResourceFile("Resources.xml");
+        // The global manager: animations of the list look their textures up there.
+        Core::resourceManager.LoadResourceFile("Resources.xml");
         const std::string table = "Texts.xml";
         loaded_ = Core::resourceManager.LoadTextTableOds(table) || Core::resourceManager.LoadTextTableXml(table);
         std::filesystem::current_path(previous);
@@ -30,7 +31,6 @@ protected:
 
     guitest::LogCapture log_;
     guitest::MapGameInfo game_;
-    Core::ResourceManagerImpl fonts_;
     bool loaded_ = false;
 };
 
@@ -55,7 +55,7 @@ TEST_F(SampleTexts, ShowInTheSampleFonts)
     }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(log_.Count("ERROR"), 0);
+    EXPECT_EQ(log_.Count("ERROR"), 0) << log_.Text();
 }
 
 TEST_F(SampleTexts, ParagraphIsJustifiedAndTheGreetingNamesThePlayer)

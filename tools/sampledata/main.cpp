@@ -6,6 +6,8 @@
 #include <string>
 
 #include "FontPictures.h"
+#include "AnimationSamples.h"
+#include "CursorSamples.h"
 #include "PictureWriters.h"
 #include "ResourceSamples.h"
 #include "TextTableArchive.h"
@@ -34,6 +36,14 @@ Picture Disc(int size, uint32_t rgb) {
             const float a = std::fmin(std::fmax((r - d) / 2, 0.0f), 1.0f);
             p.At(x, y) = uint32_t(a * 255) << 24 | rgb;
         }
+    return p;
+}
+
+// One colour over the whole picture.
+Picture Flat(int w, int h, uint32_t argb) {
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.At(x, y) = argb;
     return p;
 }
 
@@ -75,6 +85,10 @@ int main(int argc, char** argv) {
         {"badge.png", EncodePng(Checker(32, 32, 4, 0xFFFF00FF, 0xFF000000))},
         {"button.png", EncodePng(button)},
         {"button.alphamap", EncodeAlphaMap(button)},
+        // Full-screen backgrounds of the transition layers.
+        {"transitions_dawn.png", EncodePng(Flat(800, 600, 0xFF3060A0))},
+        {"transitions_dusk.png", EncodePng(Flat(800, 600, 0xFFC07030))},
+        {"transitions_slide.png", EncodePng(Flat(800, 600, 0xFF40A050))},
     };
     int failed = 0;
     for (const auto& file : files) {
@@ -86,5 +100,7 @@ int main(int argc, char** argv) {
     failed += WriteResourceSamples(argv[1]);
     failed += WriteFontSamples(argv[1]);
     failed += WriteSampleTextTable(argv[1]);
+    failed += WriteAnimationSamples(argv[1]);
+    failed += WriteCursorSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

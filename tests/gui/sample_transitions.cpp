@@ -1,0 +1,112 @@
+// The sample installation's transition script, run headless over a few
+// seconds of frames with the globals the game binds.
+
+#include "screen_support.h"
+
+#include "app/TimeMachine.h"
+#include "app/timemachine_bindings.h"
+#include "foundation/foundation_bindings.h"
+#include "gui/gui_bindings.h"
+#include "render/ResourceManagerImpl.h"
+#include "render/device_fixture.h"
+
+#include <algorithm>
+
+using namespace screentest;
+
+namespace {
+
+class SampleTransitions : public DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        ASSERT_TRUE(logDir_.Made());
+        Log::Instance().Open(logDir_ / "log.htm", true);
+        saved_ = std::filesystem::current_path();
+        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+        if (!Lua_MainState) {
+            Lua_CreateState();
+            RegisterMessageScriptClasses(Lua_MainState);
+            RegisterScreenScriptClass(Lua_MainState);
+            RegisterGuiScriptClasses(Lua_MainState);
+            RegisterMessageManagerScriptClass(Lua_MainState);
+            RegisterTimeMachineScriptClass(Lua_MainState);
+            RegisterGuiGlobals(Lua_MainState);
+            Bind::Module(Lua_MainState)
+                .global("Screen", &Core::screen)
+                .global("messageManager", &Core::messageManager)
+                .global("timeMachine", &Core::timeMachine);
+        }
+        Core::resourceManager.LoadResourceFile("Resources.xml");
+        Core::ConnectMessageQueue();
+    }
+    void TearDown() override
+    {
+        Core::screen.Clear();
+        for (int i = 0; i < 4 && Core::screen.HasTransitions(); ++i)
+            Core::screen.Update(1.0f);
+        Core::screen.Clear();
+        Core::messageManager.ClearAll();
+        Core::gui.Clear();
+        Core::timeMachine.SetMessageSink(nullptr);
+        std::filesystem::current_path(saved_);
+        Log::Instance().Close();
+        DeviceTest::TearDown();
+    }
+
+    void Frame(float dt)
+    {
+        Core::timeMachine.Update(dt);
+        Core::screen.DispatchMessages();
+        Core::screen.Update(dt);
+        Core::screen.Draw();
+        Core::messageManager.FlushPosted();
+    }
+
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> lines;
+        Bind::Object table = Bind::globals(Lua_MainState)["transitionMessages"];
+        for (int i = 1;; ++i) {
+            Bind::Object line = table[i];
+            if (line.is_nil())
+                return lines;
+            lines.push_back(Bind::cast<std::string>(line));
+        }
+    }
+
+    testsupport::TempFolder logDir_{"vantorel-sample-"};
+    std::filesystem::path saved_;
+};
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+TEST_F(SampleTransitions, CrossFadesAndSlidesEveryTwoSeconds)
+{
+    constexpr uint32_t kDawn = 0xFF3060A0u, kDusk = 0xFFC07030u, kSlide = 0xFF40A050u;
+    Lua_RunFile("Scripts/transitions.lua");
+    EXPECT_EQ(Core::screen.getMainLayerName(), "TransitionDawn");
+
+    std::vector<uint32_t> seen;
+    for (int frame = 1; frame <= 90; ++frame) {
+        Frame(0.1f);
+        if (frame % 20 == 10)  // 1, 3, 5, 7 and 9 seconds: between the steps
+            seen.push_back(Pixel(400, 300));
+    }
+    EXPECT_EQ(seen, (std::vector<uint32_t>{kDawn, kDusk, kSlide, kDusk, kDawn}));
+
+    const std::vector<std::string> got = Messages();
+    EXPECT_TRUE(Contains(got, "TransitionDawn: Layer Init"));
+    EXPECT_TRUE(Contains(got, "TransitionDusk: TransitionStep 1"));
+    EXPECT_TRUE(Contains(got, "TransitionSlide: TransitionStep 2"));
+    EXPECT_TRUE(Contains(got, "TransitionSlide: Layer Deinit"));
+    EXPECT_TRUE(Contains(got, "TransitionDusk: TransitionStep 3"));
+    EXPECT_TRUE(Contains(got, "TransitionDawn: TransitionStep 4"));
+}
