@@ -57,14 +57,7 @@ const std::string& Video() {
 int64_t ticks = 0;
 int64_t Counter() { return ticks; }
 
-// Quiets the decoders' stream descriptions.
-struct QuietStdout {
-    QuietStdout() { saved = std::freopen("/dev/null", "w", stdout) != nullptr; }
-    bool saved;
-};
-
 void BM_DecoderWholeFile(benchmark::State& state) {
-    static QuietStdout quiet;
     const std::string& path = LongTone();
     std::vector<char> pcm;
     for (auto _ : state) {
@@ -106,7 +99,6 @@ BENCHMARK(BM_VorbisfileWholeFile)->Unit(benchmark::kMillisecond);
 
 // Every frame shown: the counter moves one frame per update.
 void BM_OggVideoPlayback(benchmark::State& state) {
-    static QuietStdout quiet;
     bench::HeadlessDevice device(640, 360);
     if (!device.Ok()) {
         state.SkipWithError("no GL device");
