@@ -6,7 +6,7 @@
 #include "sampledata/OggMedia.h"
 
 int WriteMediaSamples(const std::string& installation) {
-    const std::string folder = installation + "/Base/videos/";
+    const std::string folder = installation + "/videos/";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
 
