@@ -1,8 +1,9 @@
--- The first game script: the start layer, the transitions and the drawn cursor.
+-- The first game script: the start layer, the transitions, the videos and the drawn cursor.
 GUI:LoadLayers("Layers/Start.xml")
 Screen:pushLayer("Start")
 StartTimer()
 dofile("Scripts/transitions.lua")
+dofile("Scripts/videos.lua")
 SetCustomCursor(true)
 
 -- A shuffle bag deals each card of 1..4 once before any comes again.
