@@ -139,6 +139,15 @@ bool ReadDdsVolume(const std::string& path, VolumePicture& out, std::string& err
     return true;
 }
 
+// The device texture holds the whole decoded picture: a prescaled texture
+// only draws it at a scaled size, so its allocated size is not the picture's.
+int DeviceWidth(const Texture& t) {
+    return t.prescaleX != 1.0f && t.image.width > 0 ? int(t.image.width) : t.allocatedWidth;
+}
+int DeviceHeight(const Texture& t) {
+    return t.prescaleY != 1.0f && t.image.height > 0 ? int(t.image.height) : t.allocatedHeight;
+}
+
 }  // namespace
 
 std::shared_ptr<RenderDeviceImpl::StageData> RenderDeviceImpl::MakeStageData() {
@@ -495,8 +504,8 @@ void RenderDeviceImpl::Upload(Texture* texture) {
     DropStaleName(*texture, GetDeviceGeneration());
     if (texture->deviceTexture != 0) return;
     const Image& image = texture->image;
-    const int w = texture->allocatedWidth;
-    const int h = texture->allocatedHeight;
+    const int w = DeviceWidth(*texture);
+    const int h = DeviceHeight(*texture);
     const int blockBytes = DxtBlockBytes(image.compressedFormat);
     if (!texture->dynamic && blockBytes != 0) {
         if (!d.s3tc) {
@@ -553,8 +562,8 @@ void RenderDeviceImpl::Upload(Texture* texture, const unsigned char* pixels, std
 void RenderDeviceImpl::UploadPixels(Texture* texture, const unsigned char* pixels, std::size_t size) {
     StageData& d = *stage_;
     const Image& image = texture->image;
-    const int w = texture->allocatedWidth;
-    const int h = texture->allocatedHeight;
+    const int w = DeviceWidth(*texture);
+    const int h = DeviceHeight(*texture);
     GLPixelTransfer format;
     if (!GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) {
         LogError("Create Texture:  : unsupported pixel format " + IntToString(int(image.pixelFormat)) + " (" +
@@ -621,8 +630,8 @@ void RenderDeviceImpl::CopyPixelsToTexture(Texture* texture, const unsigned char
     GLPixelTransfer format;
     const Image& image = texture->image;
     if (!GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) return;
-    const int w = texture->allocatedWidth;
-    const int h = texture->allocatedHeight;
+    const int w = DeviceWidth(*texture);
+    const int h = DeviceHeight(*texture);
     if (w <= 0 || h <= 0 || std::size_t(w) * std::size_t(h) * format.bytesPerPixel > size) {
         LogError("CopyPixelsToTexture: pixel block smaller than the texture (" + texture->id + ")");
         return;
@@ -640,7 +649,7 @@ bool RenderDeviceImpl::LockTexture(Texture* texture, void** pixels) {
     const Image& image = texture->image;
     if (!GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) return false;
     std::vector<unsigned char>& block = stage_->locked[texture];
-    block.resize(std::size_t(texture->allocatedWidth) * texture->allocatedHeight * format.bytesPerPixel);
+    block.resize(std::size_t(DeviceWidth(*texture)) * DeviceHeight(*texture) * format.bytesPerPixel);
     // A dynamic lock discards the old content, as the texture's owner rewrites it.
     if (!texture->dynamic) {
         KeepTextureBinding keep(GL_TEXTURE_2D);
@@ -660,7 +669,7 @@ void RenderDeviceImpl::UnlockTexture(Texture* texture) {
         GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) {
         KeepTextureBinding keep(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->allocatedWidth, texture->allocatedHeight, format.format,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, DeviceWidth(*texture), DeviceHeight(*texture), format.format,
                         format.type, it->second.data());
         CheckGLError("UnlockTexture: ");
     }

@@ -256,7 +256,12 @@ Render::Texture* ResourceManagerImpl::MakeOnDemandTexture(const std::string& id,
             }
         }
     }
-    if (!texture) texture = Render::Texture::TextureFromPath(id, false, 1);
+    if (!texture) {
+        texture = Render::Texture::TextureFromPath(id, false, 1);
+        // Its path too, so that a bind after a release decodes this picture
+        // and not whatever the shared buffer holds.
+        texture->path = id;
+    }
     texture->Upload(true);
     if (bilinear) texture->SetBilinear(true);
     std::lock_guard<std::mutex> guard(mapMutex_);

@@ -83,6 +83,19 @@ TEST_F(ResourceDeviceTest, BindingAnUnloadedTextureUploadsItsGroupAndShowsItsOwn
     EXPECT_EQ(2, log.Count("Upload group: Level"));
 }
 
+// A texture made on demand for an unknown id, released and bound again,
+// decodes its own picture, whatever the shared buffer holds by then.
+TEST_F(ResourceDeviceTest, AnOnDemandTextureBoundAfterItsReleaseShowsItsOwnPicture) {
+    Render::Texture* red = manager_.GetTexture(Picture("alone.png", 0xFFFF0000u));
+    EXPECT_EQ(0xFFFF0000u, DrawnColor(red, 10, 10));
+    red->Release();
+    {
+        std::lock_guard<std::recursive_mutex> lock(Render::DecodeBufferLock());
+        const Render::Image blue(Picture("blue.png", 0xFF0000FFu));  // the buffer now holds blue
+    }
+    EXPECT_EQ(0xFFFF0000u, DrawnColor(red, 20, 10));
+}
+
 TEST_F(ResourceDeviceTest, ReloadingKeepsThePictureInTheTexturesOwnBlock) {
     Picture("green.png", 0xFF00FF00u);
     Load("<Resources><Textures upload=\"false\" basePath=\"" + dir_.PathWithSlash() +

@@ -263,6 +263,28 @@ TEST_F(PictureDrawing, PaddedPictureDrawsUpright) {
     texture.Release();
 }
 
+// A prescaled texture keeps the whole decoded picture on the device and only
+// draws it smaller, padded or not.
+TEST_F(PictureDrawing, PrescaledPictureDrawsWholeAtItsScaledSize) {
+    const std::string path = WriteQuadrantPng("scaled.png", 6);
+    for (const bool pow2 : {false, true}) {
+        SCOPED_TRACE(pow2 ? "powers of two" : "any size");
+        const Pow2Device needs(pow2);
+        FillRect(0, 0, 60, 60, kBlack);
+        Render::Texture texture;
+        texture.filter = 0;
+        texture.prescaleX = texture.prescaleY = 0.5f;
+        texture.LoadImage(path);
+        ASSERT_EQ(6, texture.width);
+        texture.Upload();
+        texture.Draw(IPoint(20, 20));
+        const Render::FrameImage frame = Render::ReadFrame(0, 0, 60, 60);
+        EXPECT_EQ(kUpright, ReadQuadrants(frame, 20, 20, 6, 6));
+        EXPECT_EQ(IRect(20, 20, 6, 6), DrawnArea(frame));
+        texture.Release();
+    }
+}
+
 // Binding a released texture that has a path and no group decodes its own
 // picture first, whatever the shared buffer holds; so does "NoLoadGroup".
 TEST_F(PictureDrawing, OnDemandUploadShowsTheTexturesOwnPicture) {
