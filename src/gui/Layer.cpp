@@ -34,14 +34,9 @@ Layer::Layer(const TiXmlElement* xml) : Layer()
         Load(xml);
 }
 
-Layer::~Layer()
-{
-    // No child, owned here or not, may keep pointing at a destroyed parent.
-    for (const auto& widget : widgets_) {
-        for (GUI::Widget* child : widget->GetChildren())
-            child->SetParent(nullptr);
-    }
-}
+// Each widget leaves its parent and lets its children go as it is destroyed,
+// whatever the order.
+Layer::~Layer() = default;
 
 void Layer::Load(const TiXmlElement* xml)
 {

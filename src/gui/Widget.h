@@ -36,7 +36,8 @@ public:
     Widget(const std::string& name, const TiXmlElement* xml);
     Widget(const std::string& name, const rapidxml::xml_node<char>* xml);
     // Children are not destroyed: their owner (a layer, or the code that made
-    // them) does that.
+    // them) does that. The widget leaves its parent's children, and its
+    // children lose their parent.
     virtual ~Widget();
 
     Widget(const Widget&) = delete;

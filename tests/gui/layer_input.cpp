@@ -101,6 +101,18 @@ TEST_F(LayerInput, RemovingAChildTakesItOutOfItsParent)
     EXPECT_EQ(layer.GetWidgets().size(), 2u);
 }
 
+TEST_F(LayerInput, ALayerGoesWhateverOrderItsTreesWereMadeIn)
+{
+    auto own = std::make_unique<Layer>();
+    GUI::Widget* early = own->AddWidget(std::make_unique<Probe>("early", IRect(0, 0, 5, 5)));
+    GUI::Widget* late = own->AddWidget(std::make_unique<Probe>("late", IRect(0, 0, 50, 50)));
+    Probe outsider("outsider", IRect(0, 0, 5, 5));
+    late->AddChild(early);
+    late->AddChild(&outsider);
+    own.reset();
+    EXPECT_EQ(outsider.GetParent(), nullptr);
+}
+
 TEST_F(LayerInput, CentreOnAWidgetAndResetPositions)
 {
     c->setPosition(IPoint(20, 30));
