@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "foundation/Timer.h"
@@ -186,4 +187,6 @@ private:
     // write over whatever the player had.
     bool keepUnreadableFile_ = false;
     Timer playTimer_;
+    // Taken before the state's lock, by Save only.
+    std::mutex saveMutex_;
 };
