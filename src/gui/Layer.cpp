@@ -155,9 +155,14 @@ void Layer::KeyPress(int code) { BroadcastMessage(Message("KeyPress", IntToStrin
 template <class Visit>
 void Layer::ForEachTopLevel(bool lastFirst, Visit visit)
 {
+    // The widgets there when the walk began: a handler may add widgets, which
+    // go behind them and wait for the next event.
     const std::size_t count = widgets_.size();
-    for (std::size_t n = 0; n < count && n < widgets_.size(); ++n) {
-        GUI::Widget* widget = widgets_[lastFirst ? widgets_.size() - 1 - n : n].get();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t at = lastFirst ? count - 1 - n : n;
+        if (at >= widgets_.size())
+            continue;
+        GUI::Widget* widget = widgets_[at].get();
         if (!widget->GetParent() && visit(*widget))
             return;
     }
