@@ -51,7 +51,8 @@ void Layer::Load(const TiXmlElement* xml)
         const std::string& kind = child->ValueStr();
         if (kind == "position") {
             const IPoint p(child);
-            position = math::Vector3(float(p.x), float(p.y), 0.0f);
+            position = math::Vector3(float(GUI::Widget::ClampToLayout(p.x)), float(GUI::Widget::ClampToLayout(p.y)),
+                                     0.0f);
         } else if (kind == "Resource") {
             // Every element from the first "group" on names a group.
             for (const TiXmlElement* group = child->FirstChildElement("group"); group;

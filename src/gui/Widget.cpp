@@ -100,11 +100,11 @@ void Widget::ReadLayoutWith(const typename Form::Node* xml)
     for (const auto* child = Form::First(xml); child; child = Form::Next(child)) {
         if (Form::Is(child, "position")) {
             if (Form::Has(child, "width"))
-                width_ = Form::Int(child, "width");
+                width_ = ClampToLayout(Form::Int(child, "width"));
             if (Form::Has(child, "height"))
-                height_ = Form::Int(child, "height");
+                height_ = ClampToLayout(Form::Int(child, "height"));
             // The layout place is also where ResetPosition brings the widget back.
-            setPosition(IPoint(Form::Int(child, "x"), Form::Int(child, "y")));
+            setPosition(IPoint(ClampToLayout(Form::Int(child, "x")), ClampToLayout(Form::Int(child, "y"))));
             storedPosition_ = position_;
         } else if (Form::Is(child, "input_mask")) {
             const auto* texture = Form::First(child, "texture");
