@@ -1,6 +1,7 @@
 #include "gui/Layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/LuaHandlerFunc.h"
 #include "app/TypeRegistration.h"
@@ -45,6 +46,11 @@ void Layer::Load(const TiXmlElement* xml)
         background_ = Core::resourceManager.GetTexture(Xml::ReadString(xml, "background"));
     alternative_ = Xml::ReadBool(xml, "alternative");
     angle = Xml::ReadFloat(xml, "angle");
+    if (!std::isfinite(angle)) {
+        // Turning by it would make every point of the layer no number either.
+        LogError("Layer " + name_ + ": the angle is not a number");
+        angle = 0.0f;
+    }
     inputTransparent_ = Xml::ReadBool(xml, "inputTransparent");
 
     for (const TiXmlElement* child = xml->FirstChildElement(); child; child = child->NextSiblingElement()) {

@@ -119,6 +119,23 @@ TEST_F(LayerFiles, HugeCoordinatesAreHeldAtTheLayoutLimit)
     }
 }
 
+TEST_F(LayerFiles, AnAngleThatIsNoNumberReadsAsNone)
+{
+    for (const char* angle : {"nan", "inf", "-1e999"}) {
+        SCOPED_TRACE(angle);
+        WriteFile("layers.xml", std::string("<root><Layer name='Turned' angle='") + angle
+                                    + "'><Controls><Probe name='w'><position x='5' y='5' width='10' height='10'/>"
+                                      "</Probe></Controls></Layer></root>");
+        Core::gui.ReloadLayers("layers.xml");
+        Layer* layer = Normal("Turned");
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->angle, 0.0f);
+        EXPECT_EQ(layer->ToLayerPoint(IPoint(7, 8)), IPoint(7, 8));
+        EXPECT_TRUE(layer->MouseDown(IPoint(7, 8)));
+    }
+    EXPECT_EQ(LogCount("Layer Turned: the angle is not a number"), 3);
+}
+
 TEST_F(LayerFiles, MissingLayerIsLoggedByGetLayerOnly)
 {
     EXPECT_FALSE(Core::gui.IsLayerLoaded("Nope"));
