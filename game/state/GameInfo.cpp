@@ -256,6 +256,10 @@ void GameInfo::MakeUnnamedProfile()
 
 bool GameInfo::Save()
 {
+    // One save at a time, from the copy of the state to the rename: a save
+    // that copied the state earlier must not land over a later one, and the
+    // two would share one temporary file.
+    std::lock_guard<std::mutex> saving(saveMutex_);
     {
         Lock lock(*this);
         if (keepUnreadableFile_) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "foundation/Timer.h"
@@ -206,4 +207,6 @@ private:
     bool keepUnreadableFile_ = false;
     Timer playTimer_;
     std::map<std::string, ShuffleBag> bags_;
+    // Taken before the state's lock, by Save only.
+    std::mutex saveMutex_;
 };

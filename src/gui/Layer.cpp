@@ -1,6 +1,7 @@
 #include "gui/Layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/LuaHandlerFunc.h"
 #include "app/TypeRegistration.h"
@@ -34,14 +35,9 @@ Layer::Layer(const TiXmlElement* xml) : Layer()
         Load(xml);
 }
 
-Layer::~Layer()
-{
-    // No child, owned here or not, may keep pointing at a destroyed parent.
-    for (const auto& widget : widgets_) {
-        for (GUI::Widget* child : widget->GetChildren())
-            child->SetParent(nullptr);
-    }
-}
+// Each widget leaves its parent and lets its children go as it is destroyed,
+// whatever the order.
+Layer::~Layer() = default;
 
 void Layer::Load(const TiXmlElement* xml)
 {
@@ -50,13 +46,19 @@ void Layer::Load(const TiXmlElement* xml)
         background_ = Core::resourceManager.GetTexture(Xml::ReadString(xml, "background"));
     alternative_ = Xml::ReadBool(xml, "alternative");
     angle = Xml::ReadFloat(xml, "angle");
+    if (!std::isfinite(angle)) {
+        // Turning by it would make every point of the layer no number either.
+        LogError("Layer " + name_ + ": the angle is not a number");
+        angle = 0.0f;
+    }
     inputTransparent_ = Xml::ReadBool(xml, "inputTransparent");
 
     for (const TiXmlElement* child = xml->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const std::string& kind = child->ValueStr();
         if (kind == "position") {
             const IPoint p(child);
-            position = math::Vector3(float(p.x), float(p.y), 0.0f);
+            position = math::Vector3(float(GUI::Widget::ClampToLayout(p.x)), float(GUI::Widget::ClampToLayout(p.y)),
+                                     0.0f);
         } else if (kind == "Resource") {
             // Every element from the first "group" on names a group.
             for (const TiXmlElement* group = child->FirstChildElement("group"); group;
@@ -160,9 +162,14 @@ void Layer::KeyPress(int code) { BroadcastMessage(Message("KeyPress", IntToStrin
 template <class Visit>
 void Layer::ForEachTopLevel(bool lastFirst, Visit visit)
 {
+    // The widgets there when the walk began: a handler may add widgets, which
+    // go behind them and wait for the next event.
     const std::size_t count = widgets_.size();
-    for (std::size_t n = 0; n < count && n < widgets_.size(); ++n) {
-        GUI::Widget* widget = widgets_[lastFirst ? widgets_.size() - 1 - n : n].get();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t at = lastFirst ? count - 1 - n : n;
+        if (at >= widgets_.size())
+            continue;
+        GUI::Widget* widget = widgets_[at].get();
         if (!widget->GetParent() && visit(*widget))
             return;
     }

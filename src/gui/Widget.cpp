@@ -83,7 +83,16 @@ Widget::Widget(const std::string& name, const rapidxml::xml_node<char>* xml) : W
     ReadLayoutChildren(xml);
 }
 
-Widget::~Widget() = default;
+Widget::~Widget()
+{
+    // Children are not destroyed here, but no tree may keep pointing at this one.
+    if (parent_)
+        parent_->RemoveChild(this);
+    for (Widget* child : children_) {
+        if (child->parent_ == this)
+            child->parent_ = nullptr;
+    }
+}
 
 template <class Form>
 void Widget::ReadLayoutWith(const typename Form::Node* xml)
@@ -91,11 +100,11 @@ void Widget::ReadLayoutWith(const typename Form::Node* xml)
     for (const auto* child = Form::First(xml); child; child = Form::Next(child)) {
         if (Form::Is(child, "position")) {
             if (Form::Has(child, "width"))
-                width_ = Form::Int(child, "width");
+                width_ = ClampToLayout(Form::Int(child, "width"));
             if (Form::Has(child, "height"))
-                height_ = Form::Int(child, "height");
+                height_ = ClampToLayout(Form::Int(child, "height"));
             // The layout place is also where ResetPosition brings the widget back.
-            setPosition(IPoint(Form::Int(child, "x"), Form::Int(child, "y")));
+            setPosition(IPoint(ClampToLayout(Form::Int(child, "x")), ClampToLayout(Form::Int(child, "y"))));
             storedPosition_ = position_;
         } else if (Form::Is(child, "input_mask")) {
             const auto* texture = Form::First(child, "texture");
@@ -209,7 +218,10 @@ bool Widget::DispatchMouseDown(const IPoint& p)
     if (!visible_)
         return false;
     const IPoint local = p - position_;
+    // A child's handler may destroy siblings: the index is kept within the children left.
     for (std::size_t i = children_.size(); i-- > 0;) {
+        if (i >= children_.size())
+            continue;
         if (children_[i]->DispatchMouseDown(local))
             return true;
     }

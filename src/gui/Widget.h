@@ -3,6 +3,7 @@
 // lower-left corner, x to the right and y up; a widget's position is its
 // lower-left corner relative to its parent, or to its layer at the top.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ class WidgetEffects;
 
 class Widget {
 public:
+    // The farthest a layer file's coordinate or size reaches either way: far
+    // beyond any screen, and far enough inside int that a tree's sums of
+    // positions and mouse points cannot overflow.
+    static constexpr int kLayoutLimit = 1 << 16;
+    static int ClampToLayout(int value) { return std::clamp(value, -kLayoutLimit, kLayoutLimit); }
+
     explicit Widget(const std::string& name);
     Widget(const std::string& name, const IRect& rect);
     // A layer file's widget element: "freeze", "static" and "visible" when
@@ -36,7 +43,8 @@ public:
     Widget(const std::string& name, const TiXmlElement* xml);
     Widget(const std::string& name, const rapidxml::xml_node<char>* xml);
     // Children are not destroyed: their owner (a layer, or the code that made
-    // them) does that.
+    // them) does that. The widget leaves its parent's children, and its
+    // children lose their parent.
     virtual ~Widget();
 
     Widget(const Widget&) = delete;

@@ -36,9 +36,9 @@ void AddController(Core::ControllerManager& manager, IController* controller)
 {
     if (!controller)
         throw std::runtime_error("addController: no controller");
+    // Not waiting means possibly deleted already: nothing is read from it.
     if (!manager.ClaimController(controller))
-        throw std::runtime_error("addController: the controller is not waiting to be added (" + controller->name +
-                                 ")");
+        throw std::runtime_error("addController: the controller is not waiting to be added");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "game/state/PlayerFile.h"
@@ -338,6 +341,49 @@ TEST_F(PlayerFileTest, AFailedSaveKeepsTheOldFileLoadable)
     back->Load();
     EXPECT_EQ(back->getNumberOfPlayers(), 2);
     EXPECT_TRUE(Contains(LogText(), "Cannot write file " + PlayerFile()));
+}
+
+// Two threads save at once: the save that copies the state last is the one
+// the file keeps, however the writes interleave.
+TEST_F(PlayerFileTest, TheLaterOfTwoSavesIsTheOneKept)
+{
+    auto info = LoadFrom(kTwoPlayers);
+    info->SetGlobalInt("Progress", 1);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool olderWriting = false;
+    bool newerDone = false;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    // The older save stops once it has copied the state, until the newer one
+    // is done or a quarter of a second has passed.
+    SetSafeWriteFaultHook([&](const char* step) {
+        if (std::this_thread::get_id() != mainThread && std::string(step) == "open") {
+            std::unique_lock<std::mutex> lock(mutex);
+            olderWriting = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::milliseconds(250), [&] { return newerDone; });
+        }
+        return true;
+    });
+    std::thread older([&] { EXPECT_TRUE(info->Save()); });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return olderWriting; });
+    }
+    info->SetGlobalInt("Progress", 2);
+    EXPECT_TRUE(info->Save());
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        newerDone = true;
+        changed.notify_all();
+    }
+    older.join();
+    SetSafeWriteFaultHook(nullptr);
+
+    auto back = MakeInfo();
+    back->Load();
+    EXPECT_EQ(back->GetGlobalInt("Progress"), 2);
 }
 
 TEST_F(PlayerFileTest, DeletingAProfileRemovesOnlyItsOwnStateFile)

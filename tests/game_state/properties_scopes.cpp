@@ -8,6 +8,7 @@
 #include "foundation/XmlDocument.h"
 #include "render/DynamicText.h"
 #include "render/ResourceManagerImpl.h"
+#include "support/MapGameInfo.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -21,18 +22,7 @@ public:
     int count = 0;
 };
 
-// "local:" answered from a plain map, as the game answers it from the player.
-class MapGameInfo : public IGameInfo {
-public:
-    std::string GetLocalProperty(const std::string& name, const std::string& fallback) override
-    {
-        const auto found = local.find(name);
-        return found == local.end() ? fallback : found->second;
-    }
-    void SetLocalProperty(const std::string& name, const std::string& value) override { local[name] = value; }
-
-    std::map<std::string, std::string> local;
-};
+using testsupport::MapGameInfo;
 
 TEST(GameProperties, ScopesByPrefix)
 {

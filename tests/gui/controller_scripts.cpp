@@ -95,3 +95,17 @@ TEST_F(ControllerScriptTest, AddingNilOrTwiceIsAScriptError)
     EXPECT_TRUE(Global("secondReturned").is_nil());
     EXPECT_EQ(alive, 1);
 }
+
+TEST_F(ControllerScriptTest, AddingAControllerThatIsGoneIsAScriptErrorThatTouchesNothing)
+{
+    Lua_DoString("c = controlFactory:Create('Counting', VariableSet()) kernel:addController(c)");
+    Core::kernel.AttachPending();
+    Core::kernel.Clear();
+    ASSERT_EQ(alive, 0);
+
+    Lua_DoString("kernel:addController(c) secondReturned = true");
+    // The controller is gone: the message names nothing read from it.
+    EXPECT_THAT(LogText(), HasSubstr("addController: the controller is not waiting to be added\n"));
+    EXPECT_TRUE(Global("secondReturned").is_nil());
+    EXPECT_FALSE(Core::kernel.HasPending());
+}

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "foundation/files_fixture.h"
-#include "game/state/IGameInfo.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/texture_helpers.h"
+#include "support/MapGameInfo.h"
 #include "support/TempFolder.h"
 #include "support/TestFont.h"
 
@@ -20,18 +20,7 @@ namespace guitest {
 // "log.htm" in a folder of its own for the object's life, read back by Count.
 using files_test::LogCapture;
 
-// Local properties from a map; the rest is the real property store.
-class MapGameInfo : public IGameInfo {
-public:
-    std::string GetLocalProperty(const std::string& name, const std::string& fallback) override
-    {
-        const auto found = local.find(name);
-        return found == local.end() ? fallback : found->second;
-    }
-    void SetLocalProperty(const std::string& name, const std::string& value) override { local[name] = value; }
-
-    std::map<std::string, std::string> local;
-};
+using testsupport::MapGameInfo;
 
 // Metrics of the fonts the layout tests use (support/TestFont.h): "default"
 // of line height LineHeight and "tall" of TallLineHeight.

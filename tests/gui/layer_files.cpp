@@ -96,6 +96,46 @@ TEST_F(LayerFiles, DuplicateLayerIsShownAndTheFirstStays)
     EXPECT_NE(Core::gui.GetLayer("Main", true)->getWidget("alt"), nullptr);
 }
 
+// Damaged numbers far outside the screen: the trees' sums must stay in range
+// however the mouse moves, and each number stops at the layout limit.
+TEST_F(LayerFiles, HugeCoordinatesAreHeldAtTheLayoutLimit)
+{
+    WriteFile("layers.xml", "<root><Layer name='Far' angle='90'><position x='99999999999' y='-99999999999'/>"
+                            "<Controls><Probe name='w'><position x='777777777777705' y='-2147483648'"
+                            " width='99999999999' height='-99999999999'/></Probe></Controls></Layer></root>");
+    Core::gui.LoadLayers("layers.xml");
+    Layer* layer = Normal("Far");
+    ASSERT_NE(layer, nullptr);
+    GUI::Widget* widget = layer->getWidget("w");
+    ASSERT_NE(widget, nullptr);
+    const int limit = GUI::Widget::kLayoutLimit;
+    EXPECT_EQ(widget->GetRect(), IRect(limit, -limit, limit, -limit));
+    EXPECT_EQ(layer->position, math::Vector3(float(limit), float(-limit), 0.0f));
+    for (const IPoint& p : {IPoint(-3, 0), IPoint(limit, -limit), IPoint(-limit, limit)}) {
+        layer->MouseDown(p);
+        layer->MouseMove(p);
+        layer->MouseUp(p);
+        layer->MouseDoubleClick(p);
+    }
+}
+
+TEST_F(LayerFiles, AnAngleThatIsNoNumberReadsAsNone)
+{
+    for (const char* angle : {"nan", "inf", "-1e999"}) {
+        SCOPED_TRACE(angle);
+        WriteFile("layers.xml", std::string("<root><Layer name='Turned' angle='") + angle
+                                    + "'><Controls><Probe name='w'><position x='5' y='5' width='10' height='10'/>"
+                                      "</Probe></Controls></Layer></root>");
+        Core::gui.ReloadLayers("layers.xml");
+        Layer* layer = Normal("Turned");
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->angle, 0.0f);
+        EXPECT_EQ(layer->ToLayerPoint(IPoint(7, 8)), IPoint(7, 8));
+        EXPECT_TRUE(layer->MouseDown(IPoint(7, 8)));
+    }
+    EXPECT_EQ(LogCount("Layer Turned: the angle is not a number"), 3);
+}
+
 TEST_F(LayerFiles, MissingLayerIsLoggedByGetLayerOnly)
 {
     EXPECT_FALSE(Core::gui.IsLayerLoaded("Nope"));

@@ -59,6 +59,27 @@ TEST_F(LayerInput, OrderOfTheOtherEventsOverTheTopLevelTrees)
     EXPECT_THAT(Events().Take(), ElementsAre("a update", "c update", "b update"));
 }
 
+// Adds a widget to its layer whenever a wheel step reaches it.
+class WheelAdder : public Probe {
+public:
+    WheelAdder(const std::string& name, Layer& layer) : Probe(name, IRect(0, 0, 10, 10)), layer_(layer) {}
+    void MouseWheel(int delta) override
+    {
+        Probe::MouseWheel(delta);
+        layer_.AddWidget(std::make_unique<Probe>("added", IRect(0, 0, 1, 1)));
+    }
+
+private:
+    Layer& layer_;
+};
+
+TEST_F(LayerInput, WidgetsAddedDuringAWalkLeaveItsOrderAlone)
+{
+    layer.AddWidget(std::make_unique<WheelAdder>("adder", layer));
+    layer.MouseWheel(1);
+    EXPECT_THAT(Events().Take(), ElementsAre("adder wheel 1", "b wheel 1", "c wheel 1", "a wheel 1"));
+}
+
 TEST_F(LayerInput, ToLayerPointUndoesRotationAndTranslationButNotScale)
 {
     const math::Vector3 centre = layer.centre;
@@ -99,6 +120,18 @@ TEST_F(LayerInput, RemovingAChildTakesItOutOfItsParent)
     layer.RemoveWidget(c);
     EXPECT_TRUE(a->GetChildren().empty());
     EXPECT_EQ(layer.GetWidgets().size(), 2u);
+}
+
+TEST_F(LayerInput, ALayerGoesWhateverOrderItsTreesWereMadeIn)
+{
+    auto own = std::make_unique<Layer>();
+    GUI::Widget* early = own->AddWidget(std::make_unique<Probe>("early", IRect(0, 0, 5, 5)));
+    GUI::Widget* late = own->AddWidget(std::make_unique<Probe>("late", IRect(0, 0, 50, 50)));
+    Probe outsider("outsider", IRect(0, 0, 5, 5));
+    late->AddChild(early);
+    late->AddChild(&outsider);
+    own.reset();
+    EXPECT_EQ(outsider.GetParent(), nullptr);
 }
 
 TEST_F(LayerInput, CentreOnAWidgetAndResetPositions)

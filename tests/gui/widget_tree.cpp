@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <functional>
+
 #include "gui/WidgetCursor.h"
 #include "render/Texture.h"
 
@@ -294,6 +296,62 @@ TEST_F(WidgetTest, TreeOffsetsChildrenAndReset)
     EXPECT_EQ(c->GetRect(), IRect(7, 8, 5, 5));
     c->ResetPosition();
     EXPECT_EQ(c->GetRect(), IRect(100, 200, 5, 5));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs an action of the test's when a press reaches it, and declines the press.
+class PressAction : public GUI::Widget {
+public:
+    PressAction(const std::string& name, const IRect& rect, std::function<void()> action)
+        : Widget(name, rect), action_(std::move(action))
+    {
+    }
+    bool MouseDown(const IPoint&) override
+    {
+        action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+TEST_F(WidgetTest, AChildDestroyedByItsOwnerLeavesTheTree)
+{
+    auto parent = Make("parent", 0, 0, 200, 200);
+    auto kept = Make("kept", 0, 0, 50, 50);
+    auto gone = Make("gone", 0, 0, 50, 50);
+    parent->AddChild(kept.get());
+    parent->AddChild(gone.get());
+    gone.reset();
+    EXPECT_THAT(parent->GetChildren(), ElementsAre(kept.get()));
+    parent->DispatchMouseMove(IPoint(10, 10));
+    EXPECT_THAT(Events().Take(), ElementsAre("kept move 10,10", "parent move 10,10"));
+
+    // A parent destroyed first leaves no child pointing at it.
+    parent.reset();
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(kept->GetAncestorsOffset(), IPoint(0, 0));
+}
+
+TEST_F(WidgetTest, APressHandlerDestroyingSiblingsEndsTheWalkSafely)
+{
+    auto parent = Make("parent", 0, 0, 200, 200);
+    auto a = Make("a", 0, 0, 50, 50);
+    auto b = Make("b", 0, 0, 50, 50);
+    PressAction last("last", IRect(0, 0, 50, 50), [&] {
+        a.reset();
+        b.reset();
+    });
+    parent->AddChild(a.get());
+    parent->AddChild(b.get());
+    parent->AddChild(&last);
+
+    EXPECT_TRUE(parent->DispatchMouseDown(IPoint(10, 10)));
+    EXPECT_THAT(Events().Take(), ElementsAre("parent took 10,10"));
 }
 
 }  // namespace
