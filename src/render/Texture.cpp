@@ -35,8 +35,10 @@ std::unique_ptr<Texture> Texture::TextureFromPath(const std::string& path, bool 
 
 Texture::~Texture() {
     if (dynamic) SetDynamic(false);
-    // Also when unbound: the device may still keep it to restore stage 0.
-    device->ReleaseTexture(this);
+    // Also when unbound: the device may still keep it to restore stage 0. A
+    // texture that was never uploaded nor bound is unknown to the device, so
+    // one made and dropped on a loader thread leaves its bookkeeping alone.
+    if (deviceTexture != 0 || drawn) device->ReleaseTexture(this);
 }
 
 void Texture::ScaleUVRect(FRect& /*position*/, FRect& uv) const {
