@@ -43,6 +43,16 @@ public:
     bool IsChallenges() const;
     bool IsCrossPromotion() const;
 
+    // --- the game mode, from the command line ---
+    void SetMode(const std::string& mode);
+    std::string GetMode() const;
+    // When the command line begins with "--mode=", the rest of it, spaces
+    // included, becomes the mode; any other line leaves the mode alone.
+    void SetModeFromArgument(const std::string& commandLine);
+    // The settings' text speed.
+    void SetReadingFactor(float factor);
+    float GetReadingFactor() const;
+
     // --- the player file ---
     // Reads the save folder's player file. One that does not parse is kept as
     // a backup and the default is loaded in its place.
@@ -85,6 +95,8 @@ public:
     // --- play time of the active profile, banked first ---
     int GetPlayHours();
     int GetPlayMinutes();
+    // The active profile's square count.
+    int GetSquares();
 
     // --- the active profile's variables ---
     int GetLocalInt(const std::string& name);
@@ -172,6 +184,8 @@ private:
     void BuildAchievements(PlayerInfo& player);
 
     int version_ = 0;
+    std::string mode_;
+    float readingFactor_ = 0.0f;
     bool premium_ = false;
     bool challenges_ = false;
     bool crossPromotion_ = false;

@@ -38,7 +38,9 @@ void ParamSpline::CalculateGradients()
     for (std::size_t j = 1; j + 1 < n; ++j) {
         if (keys_[j].fixed)
             continue;
-        const float g = (keys_[j + 1].value - keys_[j - 1].value) / (keys_[j + 1].time - keys_[j - 1].time);
+        // Neighbours at one time give no slope (tracks from files may hold such keys).
+        const float span = keys_[j + 1].time - keys_[j - 1].time;
+        const float g = span != 0.0f ? (keys_[j + 1].value - keys_[j - 1].value) / span : 0.0f;
         keys_[j].gradIn = g;
         keys_[j].gradOut = g;
     }

@@ -1,0 +1,93 @@
+#include "particles/ParticleModule.h"
+
+#include <atomic>
+#include <locale>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "app/DeviceLifeHooks.h"
+#include "foundation/StringUtils.h"
+#include "render/Image.h"
+#include "render/Texture.h"
+
+const char* const kParticleTextureFolder = "Textures/Particles/";
+
+namespace {
+
+std::mutex& LastErrorMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& LastError()
+{
+    static std::string text;
+    return text;
+}
+
+std::unique_ptr<Render::Texture>& FallbackOwner()
+{
+    static std::unique_ptr<Render::Texture> texture;
+    return texture;
+}
+
+std::atomic<Render::Texture*> fallbackTexture{nullptr};
+
+} // namespace
+
+std::string NormaliseParticleTextureName(const std::string& name)
+{
+    std::string normal = ToForwardSlashes(name);
+    static const std::string prefix = "textures/particles/";
+    if (normal.size() >= prefix.size() && ToLowerUtf8(normal.substr(0, prefix.size())) == prefix)
+        normal.erase(0, prefix.size());
+    return normal;
+}
+
+std::string GetParticleLastError()
+{
+    std::lock_guard<std::mutex> guard(LastErrorMutex());
+    return LastError();
+}
+
+void SetParticleLastError(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(LastErrorMutex());
+    LastError() = text;
+}
+
+void InstallParticleModule()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { Core::AddDeviceLifeHooks(&CreateFallbackParticleTexture, &DestroyFallbackParticleTexture); });
+}
+
+Render::Texture* GetFallbackParticleTexture() { return fallbackTexture.load(std::memory_order_acquire); }
+
+void CreateFallbackParticleTexture()
+{
+    if (FallbackOwner())
+        return;
+    std::lock_guard<std::recursive_mutex> decodeGuard(Render::DecodeBufferLock());
+    auto texture = Render::Texture::TextureOfSize(4, 4, 255);
+    texture->id = "ParticleFallback";
+    texture->Upload(false);
+    fallbackTexture.store(texture.get(), std::memory_order_release);
+    FallbackOwner() = std::move(texture);
+}
+
+void DestroyFallbackParticleTexture()
+{
+    fallbackTexture.store(nullptr, std::memory_order_release);
+    FallbackOwner().reset();
+}
+
+std::string ParticleFloatText(float value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}

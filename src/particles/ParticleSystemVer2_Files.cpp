@@ -1,0 +1,330 @@
+// The version-2 emitter's file forms and the loading of its pictures.
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <tinyxml.h>
+
+#include "foundation/NumberText.h"
+#include "foundation/XmlAttributes.h"
+#include "particles/BinaryStream.h"
+#include "particles/ParticleModule.h"
+#include "particles/ParticleSystemVer2.h"
+#include "render/Image.h"
+#include "render/LoadStep.h"
+#include "render/ResourceManagerImpl.h"
+#include "render/Texture.h"
+
+namespace {
+
+const char* const kTypeNames[] = {"point", "line", "rect", "ellipse", "mask"};
+
+// Order in which the XML reader looks for the tracks' "Param" elements.
+constexpr ParticleTrack kXmlReadOrder[TRACK_COUNT] = {TRACK_X,   TRACK_Y,    TRACK_SIZE,  TRACK_ANGLE,
+                                                      TRACK_RED, TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA,
+                                                      TRACK_SPIN, TRACK_V,    TRACK_FPS,  TRACK_YSIZE};
+
+void ReadFloatAttr(const TiXmlElement* element, const char* name, float& field)
+{
+    field = Xml::ReadFloatOr(element, name, field);
+}
+
+void ReadBoolAttr(const TiXmlElement* element, const char* name, bool& field)
+{
+    field = Xml::ReadBoolOr(element, name, field);
+}
+
+// "%d": a text that does not begin with a number leaves the field alone.
+void ReadIntAttr(const TiXmlElement* element, const char* name, int& field)
+{
+    if (const char* text = element->Attribute(name))
+        ScanInt(text, field);
+}
+
+void ReadByteAttr(const TiXmlElement* element, const char* name, std::uint8_t& field)
+{
+    int value = field;
+    ReadIntAttr(element, name, value);
+    field = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+void ReadDegreesAttr(const TiXmlElement* element, const char* name, float& field)
+{
+    if (Xml::HasAttr(element, name))
+        field = Xml::ReadFloat(element, name) * kParticleDegree;
+}
+
+void SetFloat(TiXmlElement* element, const char* name, float value)
+{
+    element->SetAttribute(name, ParticleFloatText(value));
+}
+
+void SetBool(TiXmlElement* element, const char* name, bool value) { element->SetAttribute(name, value ? "true" : "false"); }
+
+void SetInt(TiXmlElement* element, const char* name, int value) { element->SetAttribute(name, IntToString(value)); }
+
+// Radians to whole degrees, truncated toward zero; out-of-range values are
+// held at the int32 range.
+std::int32_t WholeDegrees(float radians)
+{
+    const double degrees = std::trunc(double(radians) / double(kParticleDegree));
+    if (!(degrees == degrees))
+        return 0;
+    if (degrees >= double(INT32_MAX))
+        return INT32_MAX;
+    if (degrees <= double(INT32_MIN))
+        return INT32_MIN;
+    return static_cast<std::int32_t>(degrees);
+}
+
+} // namespace
+
+void ParticleSystemVer2::LoadTexture(const std::string& textureName)
+{
+    texture = NormaliseParticleTextureName(textureName);
+    if (texture.empty()) {
+        particleTexture_ = GetFallbackParticleTexture();
+        return;
+    }
+    texturePath_ = kParticleTextureFolder + texture;
+    particleTexture_ = Core::resourceManager.GetEffectTexture(texturePath_, GetGroup(), true);
+}
+
+void ParticleSystemVer2::LoadMask(const std::string& maskName)
+{
+    emitterMask = NormaliseParticleTextureName(maskName);
+    if (emitterMask.empty())
+        return;
+    const std::string path = kParticleTextureFolder + emitterMask;
+    maskTexture_ = Core::resourceManager.GetEffectTexture(path, GetGroup(), true);
+    std::unique_ptr<Render::Texture> picture;
+    {
+        // The decoder's shared buffer is another thread's as soon as the
+        // lock goes: keep a copy of the pixels.
+        std::lock_guard<std::recursive_mutex> guard(Render::DecodeBufferLock());
+        picture = Render::Texture::TextureFromPath(path);
+        picture->image.CopyFromDecodeBuffer();
+    }
+    mask.BuildFromTexture(*picture);
+}
+
+bool ParticleSystemVer2::ReadXml(const TiXmlElement* element)
+{
+    if (!element)
+        return true;
+    for (ParticleTrack slot : kXmlReadOrder) {
+        for (const TiXmlElement* param = element->FirstChildElement("Param"); param;
+             param = param->NextSiblingElement("Param")) {
+            const char* paramName = param->Attribute("name");
+            if (paramName && tracks[slot].name == paramName) {
+                tracks[slot].ReadXml(param);
+                break;
+            }
+        }
+    }
+    name = Xml::ReadStringOr(element, "name", name);
+    if (Xml::HasAttr(element, "texture"))
+        LoadTexture(Xml::ReadString(element, "texture"));
+
+    additive = true;
+    ReadFloatAttr(element, "lifeInitial", lifeInitial);
+    ReadFloatAttr(element, "lifeVariation", lifeVariation);
+    ReadFloatAttr(element, "startTime", startTime);
+    ReadBoolAttr(element, "needStartDeadCounter", needStartDeadCounter);
+    ReadFloatAttr(element, "deadCountTime", deadCountTime);
+    ReadFloatAttr(element, "bornTime", bornTime);
+    ReadBoolAttr(element, "linkedParticles", linkedParticles);
+    ReadBoolAttr(element, "additive", additive);
+    ReadBoolAttr(element, "orientParticles", orientParticles);
+    ReadBoolAttr(element, "isVelocity", isVelocity);
+    ReadBoolAttr(element, "isEqual", isEqual);
+    ReadFloatAttr(element, "hotPointX", hotPoint.x);
+    ReadFloatAttr(element, "hotPointY", hotPoint.y);
+
+    const std::string type = Xml::ReadString(element, "emitterType");
+    for (int i = 0; i < 5; ++i)
+        if (type == kTypeNames[i])
+            emitterType = i;
+    if (type == "mask") {
+        const std::string maskName = Xml::ReadStringOr(element, "emitterMask", emitterMask);
+        ReadBoolAttr(element, "showEmitter", showEmitter);
+        ReadByteAttr(element, "emitterAlphaMin", mask.alphaMin);
+        ReadByteAttr(element, "emitterAlphaMax", mask.alphaMax);
+        if (Xml::HasAttr(element, "emitterScaleX"))
+            mask.SetScaleX(Xml::ReadFloat(element, "emitterScaleX"));
+        if (Xml::HasAttr(element, "emitterScaleY"))
+            mask.SetScaleY(Xml::ReadFloat(element, "emitterScaleY"));
+        LoadMask(maskName);
+    }
+
+    ReadDegreesAttr(element, "emitterAngle", emitterAngle);
+    ReadDegreesAttr(element, "emitterRange", emitterRange);
+    ReadDegreesAttr(element, "emitterOrientation", emitterOrientation);
+
+    size1 = size2 = size3 = 0.0f;
+    if (emitterType == EMITTER_ELLIPSE) {
+        ReadFloatAttr(element, "ellipseRHor", size1);
+        ReadFloatAttr(element, "ellipseRVert", size2);
+        ReadFloatAttr(element, "ellipseThickness", size3);
+    } else if (emitterType == EMITTER_LINE) {
+        ReadFloatAttr(element, "lineLength", size1);
+    } else if (emitterType == EMITTER_RECT) {
+        ReadFloatAttr(element, "rectWidth", size1);
+        ReadFloatAttr(element, "rectHeight", size2);
+    }
+
+    ReadBoolAttr(element, "isAnimation", isAnimation);
+    ReadIntAttr(element, "frameWidth", frameWidth);
+    ReadIntAttr(element, "frameHeight", frameHeight);
+    ReadBoolAttr(element, "isScaledNonproportional", isScaledNonproportional);
+    ReadBoolAttr(element, "isEqualCreateTime", isEqualCreateTime);
+    ReadIntAttr(element, "numOfParticles", numOfParticles);
+    Core::AdvanceLoadStep();
+    return true;
+}
+
+void ParticleSystemVer2::WriteXml(TiXmlElement* element) const
+{
+    if (!element)
+        return;
+    element->SetAttribute("name", name);
+    SetInt(element, "numOfParticles", numOfParticles);
+    SetFloat(element, "lifeInitial", lifeInitial);
+    SetFloat(element, "lifeVariation", lifeVariation);
+    SetFloat(element, "startTime", startTime);
+    SetFloat(element, "deadCountTime", deadCountTime);
+    SetFloat(element, "bornTime", bornTime);
+    SetBool(element, "additive", additive);
+    SetBool(element, "linkedParticles", linkedParticles);
+    SetBool(element, "needStartDeadCounter", needStartDeadCounter);
+    SetBool(element, "orientParticles", orientParticles);
+    SetBool(element, "isVelocity", isVelocity);
+    SetBool(element, "isEqual", isEqual);
+    SetFloat(element, "hotPointX", hotPoint.x);
+    SetFloat(element, "hotPointY", hotPoint.y);
+    element->SetAttribute("texture", texture);
+    const bool knownType = emitterType >= 0 && emitterType < 5;
+    element->SetAttribute("emitterType", kTypeNames[knownType ? emitterType : 0]);
+    element->SetAttribute("emitterMask", emitterMask);
+    SetBool(element, "showEmitter", showEmitter);
+    SetInt(element, "emitterAlphaMin", mask.alphaMin);
+    SetInt(element, "emitterAlphaMax", mask.alphaMax);
+    SetFloat(element, "emitterScaleX", mask.GetScaleX());
+    SetFloat(element, "emitterScaleY", mask.GetScaleY());
+    SetFloat(element, "emitterAngle", emitterAngle / kParticleDegree);
+    SetFloat(element, "emitterRange", emitterRange / kParticleDegree);
+    SetFloat(element, "emitterOrientation", emitterOrientation / kParticleDegree);
+    for (const char* shape : {"lineLength", "rectWidth", "rectHeight", "ellipseRHor", "ellipseRVert", "ellipseThickness"})
+        element->SetAttribute(shape, "0");
+    if (emitterType == EMITTER_ELLIPSE) {
+        SetFloat(element, "ellipseRHor", size1);
+        SetFloat(element, "ellipseRVert", size2);
+        SetFloat(element, "ellipseThickness", size3);
+    } else if (emitterType == EMITTER_LINE) {
+        SetFloat(element, "lineLength", size1);
+    } else if (emitterType == EMITTER_RECT) {
+        SetFloat(element, "rectWidth", size1);
+        SetFloat(element, "rectHeight", size2);
+    }
+    SetBool(element, "isAnimation", isAnimation);
+    SetInt(element, "frameWidth", frameWidth);
+    SetInt(element, "frameHeight", frameHeight);
+    SetBool(element, "isScaledNonproportional", isScaledNonproportional);
+    SetBool(element, "isEqualCreateTime", isEqualCreateTime);
+    for (const ParamTrack& track : tracks)
+        element->LinkEndChild(track.WriteXml());
+}
+
+void ParticleSystemVer2::WriteBinary(BinaryWriter& writer) const
+{
+    writer.WriteString(name);
+    writer.WriteInt(numOfParticles);
+    writer.WriteFloat(lifeInitial);
+    writer.WriteFloat(lifeVariation);
+    writer.WriteFloat(startTime);
+    writer.WriteFloat(deadCountTime);
+    writer.WriteFloat(bornTime);
+    writer.WriteBool(additive);
+    writer.WriteBool(linkedParticles);
+    writer.WriteBool(needStartDeadCounter);
+    writer.WriteBool(orientParticles);
+    writer.WriteBool(isVelocity);
+    writer.WriteBool(isEqual);
+    writer.WriteFloat(hotPoint.x);
+    writer.WriteFloat(hotPoint.y);
+    writer.WriteString(texture);
+    writer.WriteInt(emitterType);
+    if (emitterType == EMITTER_MASK) {
+        writer.WriteString(emitterMask);
+        writer.WriteBool(showEmitter);
+        writer.WriteInt(mask.alphaMin);
+        writer.WriteInt(mask.alphaMax);
+        writer.WriteFloat(mask.GetScaleX());
+        writer.WriteFloat(mask.GetScaleY());
+    }
+    writer.WriteInt(WholeDegrees(emitterAngle));
+    writer.WriteInt(WholeDegrees(emitterRange));
+    writer.WriteInt(WholeDegrees(emitterOrientation));
+    writer.WriteFloat(size1);
+    writer.WriteFloat(size2);
+    writer.WriteFloat(size3);
+    writer.WriteBool(isAnimation);
+    writer.WriteInt(frameWidth);
+    writer.WriteInt(frameHeight);
+    writer.WriteBool(isScaledNonproportional);
+    writer.WriteBool(isEqualCreateTime);
+    for (const ParamTrack& track : tracks)
+        track.WriteBinary(writer);
+}
+
+bool ParticleSystemVer2::ReadBinary(BinaryReader& reader)
+{
+    name = reader.ReadString();
+    numOfParticles = reader.ReadInt();
+    lifeInitial = reader.ReadFloat();
+    lifeVariation = reader.ReadFloat();
+    startTime = reader.ReadFloat();
+    deadCountTime = reader.ReadFloat();
+    bornTime = reader.ReadFloat();
+    additive = reader.ReadBool();
+    linkedParticles = reader.ReadBool();
+    needStartDeadCounter = reader.ReadBool();
+    orientParticles = reader.ReadBool();
+    isVelocity = reader.ReadBool();
+    isEqual = reader.ReadBool();
+    hotPoint.x = reader.ReadFloat();
+    hotPoint.y = reader.ReadFloat();
+    const std::string textureName = reader.ReadString();
+    if (reader.Ok())
+        LoadTexture(textureName);
+    const std::int32_t type = reader.ReadInt();
+    if (type >= EMITTER_POINT && type <= EMITTER_MASK)
+        emitterType = type;
+    if (type == EMITTER_MASK) {
+        const std::string maskName = reader.ReadString();
+        showEmitter = reader.ReadBool();
+        mask.alphaMin = static_cast<std::uint8_t>(reader.ReadInt() & 0xFF);
+        mask.alphaMax = static_cast<std::uint8_t>(reader.ReadInt() & 0xFF);
+        mask.SetScaleX(reader.ReadFloat());
+        mask.SetScaleY(reader.ReadFloat());
+        if (reader.Ok())
+            LoadMask(maskName);
+    }
+    emitterAngle = float(reader.ReadInt()) * kParticleDegree;
+    emitterRange = float(reader.ReadInt()) * kParticleDegree;
+    emitterOrientation = float(reader.ReadInt()) * kParticleDegree;
+    size1 = reader.ReadFloat();
+    size2 = reader.ReadFloat();
+    size3 = reader.ReadFloat();
+    isAnimation = reader.ReadBool();
+    frameWidth = reader.ReadInt();
+    frameHeight = reader.ReadInt();
+    isScaledNonproportional = reader.ReadBool();
+    isEqualCreateTime = reader.ReadBool();
+    for (ParamTrack& track : tracks)
+        if (!track.ReadBinary(reader))
+            break;
+    Core::AdvanceLoadStep();
+    return reader.Ok();
+}
