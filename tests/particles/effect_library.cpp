@@ -256,3 +256,33 @@ TEST_F(EffectLibraryTest, DamagedBinaryFilesAreRefusedWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EffectLibraryTest, SampleEffects)
+{
+    fs::current_path(VANTOREL_SAMPLE_DIR);
+    const bool loaded = Lib().Load("Effects.xml", "Common");
+    fs::current_path(dir_.Path());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Lib().Count(), 4u);
+    EXPECT_FALSE(Lib().Find("Burst")->IsEndless());
+    EXPECT_TRUE(Lib().Find("Glow")->IsEndless());
+    const auto* ring = dynamic_cast<const ParticleSystemVer2*>(Lib().Find("RingSparks")->Emitters().at(0).get());
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->emitterType, EMITTER_MASK);
+    EXPECT_FALSE(ring->mask.Buckets().empty());
+    const auto* sheet = dynamic_cast<const ParticleSystemVer2*>(Lib().Find("SheetSparks")->Emitters().at(0).get());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isAnimation);
+    EXPECT_EQ(LogCount("ERROR"), 0);
+
+    // The burst ends by itself.
+    std::unique_ptr<ParticleEffect> burst = Lib().Copy("Burst");
+    burst->Reset();
+    for (int i = 0; i < 30 && !burst->finished; ++i)
+        burst->Update(0.1f);
+    EXPECT_TRUE(burst->finished);
+}
+
+} // namespace
