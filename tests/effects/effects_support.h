@@ -2,14 +2,40 @@
 // Effects whose emitters only count: prototypes built in the library by hand,
 // so the owners' rules show without particles.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "particles/AbstractParticleSystem.h"
 #include "particles/EffectLibrary.h"
+#include "foundation/Log.h"
 #include "support/FileText.h"
+#include "support/TempFolder.h"
 
 namespace effectstest {
+
+// A fresh working folder with the log in it while it lives; the library is
+// emptied at both ends.
+class WorkFolder {
+public:
+    WorkFolder() : saved_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir_.Path());
+        Log::Instance().Open(dir_.Path() + "/log.htm", true);
+        EffectLibrary::Instance().Clear();
+    }
+    ~WorkFolder()
+    {
+        EffectLibrary::Instance().Clear();
+        Log::Instance().Close();
+        std::filesystem::current_path(saved_);
+    }
+    const std::string& Path() const { return dir_.Path(); }
+
+private:
+    testsupport::TempFolder dir_{"vantorel-effects-"};
+    std::filesystem::path saved_;
+};
 
 struct Counters {
     int alive = 0;  // emitters in existence

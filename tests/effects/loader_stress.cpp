@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/LuaRuntime.h"
+#include "effects_support.h"
 #include "foundation/Log.h"
 #include "particles/EffectLibrary.h"
 #include "particles/effects/EffectObserver.h"
@@ -26,20 +27,14 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.Path());
-        Log::Instance().Open(dir_.Path() + "/log.htm", true);
-        EffectLibrary::Instance().Clear();
+        folder_ = std::make_unique<effectstest::WorkFolder>();
     }
     void TearDown() override
     {
-        EffectLibrary::Instance().Clear();
-        Log::Instance().Close();
-        std::filesystem::current_path(saved_);
+        folder_.reset();
         DeviceTest::TearDown();
     }
-    testsupport::TempFolder dir_{"vantorel-effect-stress-"};
-    std::filesystem::path saved_;
+    std::unique_ptr<effectstest::WorkFolder> folder_;
 };
 
 TEST_F(LoaderStress, LoadsStartsUpdatesAndDrawsAtOnce)

@@ -25,9 +25,7 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.Path());
-        Log::Instance().Open(dir_.Path() + "/log.htm", true);
+        folder_ = std::make_unique<effectstest::WorkFolder>();
         effectstest::MakePrototypes();
         Count() = effectstest::Counters{};
         Count().alive = 2; // the prototypes' emitters
@@ -35,9 +33,7 @@ protected:
     void TearDown() override
     {
         Settle();
-        EffectLibrary::Instance().Clear();
-        Log::Instance().Close();
-        std::filesystem::current_path(saved_);
+        folder_.reset();
         DeviceTest::TearDown();
     }
     // Retires whatever is left of a test.
@@ -48,8 +44,7 @@ protected:
     }
     int Running() const { return Count().alive - (EffectLibrary::Instance().Count() ? 2 : 0); }
 
-    testsupport::TempFolder dir_{"vantorel-owners-"};
-    std::filesystem::path saved_;
+    std::unique_ptr<effectstest::WorkFolder> folder_;
     Core::EffectObserver observer_;
 };
 

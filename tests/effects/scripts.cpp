@@ -33,19 +33,7 @@ protected:
         RegisterEffectScriptClass(Lua_MainState);
         RegisterEffectScriptFunctions(Lua_MainState);
     }
-    void SetUp() override
-    {
-        saved_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.Path());
-        Log::Instance().Open(dir_.Path() + "/log.htm", true);
-        effectstest::MakePrototypes();
-    }
-    void TearDown() override
-    {
-        EffectLibrary::Instance().Clear();
-        Log::Instance().Close();
-        std::filesystem::current_path(saved_);
-    }
+    void SetUp() override { effectstest::MakePrototypes(); }
     // "" on success, else the error text.
     static std::string Run(const std::string& chunk)
     {
@@ -58,8 +46,7 @@ protected:
         return error;
     }
 
-    testsupport::TempFolder dir_{"vantorel-effect-scripts-"};
-    std::filesystem::path saved_;
+    effectstest::WorkFolder folder_;
 };
 
 TEST_F(EffectScripts, FailedLoadsRaiseTheScriptError)
