@@ -100,51 +100,44 @@ void SetCounters(benchmark::State& state, long long allocated)
     state.counters["allocs_per_frame"] = double(allocated) / frames;
 }
 
-void EmitterUpdate(benchmark::State& state)
+// Runs the frame body over a scene of range(0) emitters (none for the direct
+// quads) and reports the counters.
+template <class Body>
+void RunFrames(benchmark::State& state, int emitters, Body body)
 {
     PrintScenario();
-    Scene scene(int(state.range(0)));
+    Scene scene(emitters);
     if (!scene.frame.Ok()) {
         state.SkipWithError("no GL window");
         return;
     }
     const long long before = allocations.load();
     for (auto _ : state)
-        scene.Update();
+        body(scene);
     SetCounters(state, allocations.load() - before);
+}
+
+void EmitterUpdate(benchmark::State& state)
+{
+    RunFrames(state, int(state.range(0)), [](Scene& scene) { scene.Update(); });
 }
 
 void EmitterDraw(benchmark::State& state)
 {
-    PrintScenario();
-    Scene scene(int(state.range(0)));
-    if (!scene.frame.Ok()) {
-        state.SkipWithError("no GL window");
-        return;
-    }
-    const long long before = allocations.load();
-    for (auto _ : state) {
+    RunFrames(state, int(state.range(0)), [](Scene& scene) {
         scene.frame.BeginFrame();
         scene.Draw();
         scene.frame.EndFrame();
-    }
-    SetCounters(state, allocations.load() - before);
+    });
 }
 
 // The draw's floor: the same quads, colours and texture, with no emitter.
 void DirectQuads(benchmark::State& state)
 {
-    PrintScenario();
-    Scene scene(0);
-    if (!scene.frame.Ok()) {
-        state.SkipWithError("no GL window");
-        return;
-    }
     const int batches = int(state.range(0));
     VertexBufferIndexed& buffer = GetParticleVertexBuffer();
     const Color colour(255, 255, 255, 40);
-    const long long before = allocations.load();
-    for (auto _ : state) {
+    RunFrames(state, 0, [&](Scene& scene) {
         scene.frame.BeginFrame();
         scene.texture->Bind(0, 0);
         Render::device->SetBlendMode(2);
@@ -162,8 +155,7 @@ void DirectQuads(benchmark::State& state)
         }
         Render::device->SetBlendMode(0);
         scene.frame.EndFrame();
-    }
-    SetCounters(state, allocations.load() - before);
+    });
 }
 
 } // namespace

@@ -24,3 +24,7 @@ void ScreenServices::DeleteLayers()
     Core::screen.PopAllLayers();
     Core::gui.Clear();
 }
+
+Core::InputScreen* ScreenServices::GetInputScreen() { return &Core::screen; }
+
+Core::MessageSink* ScreenServices::GetMessageSink() { return &Core::messageManager; }

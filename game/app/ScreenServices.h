@@ -19,4 +19,6 @@ public:
     void ClearControllers() override;
     void FlushPosted() override;
     void DeleteLayers() override;
+    Core::InputScreen* GetInputScreen() override;
+    Core::MessageSink* GetMessageSink() override;
 };

@@ -67,10 +67,11 @@ Application::~Application()
 {
     cursor_.reset();
     if (saveTextureInfo_) {
-        Render::SaveImageInfoCache();
-        Core::resourceManager.WriteParticleGroups();
+        if (!Render::SaveImageInfoCache()) LogError("Cannot write GfxFileInfo.xml");
+        if (!Core::resourceManager.WriteParticleGroups()) LogError("Cannot write ParticleGroups.xml");
     }
     Core::resourceManager.SetFrameTimer(nullptr);
+    Input::State().Connect(InputLinks());
     loaderContexts_.clear();
     if (theApplication == this) theApplication = nullptr;
 }
@@ -109,10 +110,20 @@ void Application::Start(bool threaded)
     loadSteps_.store(0);
 
     RegisterTypes();
+    // The interpreter is never closed: one of an earlier start (tests start
+    // more than once) stays open, in a list that is never destroyed either.
+    static std::vector<lua_State*>& earlierStates = *new std::vector<lua_State*>();
+    if (Lua_MainState) earlierStates.push_back(Lua_MainState);
     Lua_CreateState();
     RegisterScriptApi();
 
     deviceLink_ = std::make_unique<RenderDeviceWindowLink>(*Render::device);
+    InputLinks links;
+    links.device = deviceLink_.get();
+    links.screen = services_->GetInputScreen();
+    links.messages = services_->GetMessageSink();
+    links.application = this;
+    Input::State().Connect(links);
     mainWindow_ = std::make_unique<MainWindow>(!fullScreen_, applicationName, windowClass, *this, *deviceLink_,
                                                Input::State());
     if (!mainWindow_->IsCreated()) {
@@ -282,9 +293,10 @@ void Application::BeginLoop()
 bool Application::RunPass()
 {
     if (closeRequested_) {
+        // As the window's destruction stops the application: at once while loading.
         closeRequested_ = false;
+        Stop();
         DestroyMainWindow();
-        running_.store(false);
     }
     loopRunning_ = loopRunning_ && running_.load();
     if (!loopRunning_) return false;
@@ -378,6 +390,7 @@ void Application::DestroyMainWindow()
     // The loader contexts share the main context: they go before it.
     loaderContexts_.clear();
     mainWindow_.reset();
+    Input::State().Connect(InputLinks());
 }
 
 void Application::DrawFrame()

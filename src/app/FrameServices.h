@@ -9,6 +9,9 @@ class IController;
 
 namespace Core {
 
+class InputScreen;
+class MessageSink;
+
 class FrameServices {
 public:
     virtual ~FrameServices() = default;
@@ -33,6 +36,10 @@ public:
 
     // Deletes every loaded layer and clears the layer tables.
     virtual void DeleteLayers() {}
+
+    // Where the input state sends mouse and key events, and Escape and Enter.
+    virtual InputScreen* GetInputScreen() { return nullptr; }
+    virtual MessageSink* GetMessageSink() { return nullptr; }
 };
 
 }  // namespace Core

@@ -23,6 +23,7 @@ const std::vector<std::string> kEngineScriptSteps = {
     "ControllerManager, TControllerFactory, IController",
     // Free functions: the application's, then the text tables'.
     "application functions",
+    "getPeriod, ease, lerp",
     "LoadText, ClearTexts",
     "LoadEffects, LoadEffectsGroup",
     "SoundSystem",

@@ -75,7 +75,7 @@ TEST(RunInstallation, AThreadedStartScriptLoadingListsLeavesTheFramesRunning)
 TEST(RunInstallation, ASecondInstanceEndsWhileTheFirstRunsOn)
 {
     Installation installation;
-    installation.Write("start.lua", Mark("first", "'up'") + "timeMachine:doString('StopApplication()', 3000)\n");
+    installation.Write("start.lua", Mark("first", "'up'") + "timeMachine:doString('StopApplication()', 2000)\n");
     const pid_t first = installation.Start();
     for (int i = 0; i < 400 && !installation.Exists("first"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -85,6 +85,23 @@ TEST(RunInstallation, ASecondInstanceEndsWhileTheFirstRunsOn)
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first instance ended too";
     EXPECT_EQ(Installation::Wait(first), 0);
+}
+
+TEST(RunInstallation, SigtermAndSigintEndItAsClosingTheWindowDoes)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Installation installation;
+        // Marked from the main loop, so the loop is running when the signal comes.
+        installation.Write("start.lua", "function MarkRunning()\n" + Mark("running", "'yes'") +
+                                            "end\ntimeMachine:doString('MarkRunning()', 1)\n");
+        const pid_t game = installation.Start();
+        for (int i = 0; i < 400 && !installation.Exists("running"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(installation.Exists("running"));
+        kill(game, signal);
+        EXPECT_EQ(Installation::Wait(game), 0) << signal;
+        EXPECT_NE(installation.Log().find("Application shutdown!"), std::string::npos) << signal;
+    }
 }
 
 TEST(RunInstallation, TheModeChoosesTheStartScript)
@@ -105,6 +122,31 @@ TEST(RunInstallation, TheModeChoosesTheStartScript)
         EXPECT_EQ(installation.Run(c.arguments), 0) << c.script;
         EXPECT_EQ(gameapp_test::ReadText(installation.Path("ran")), c.script);
     }
+}
+
+TEST(RunInstallation, ScriptsFindTheEnginesGlobalsAndFunctions)
+{
+    Installation installation;
+    installation.Write("start.lua",
+                       "local missing = ''\n"
+                       "for _, name in ipairs({'GUI', 'Screen', 'controlFactory', 'kernel', 'messageManager',\n"
+                       "    'timeMachine', 'luaThreadManager', 'SetMaxFps', 'SetCustomCursor', 'ResetSplash',\n"
+                       "    'SetWindowedMode', 'SetFullscreenMode', 'StopApplication', 'CloseApplication',\n"
+                       "    'LoadResource', 'UploadResourceGroup', 'ReleaseResourceGroup', 'UploadResource',\n"
+                       "    'ReleaseResource', 'LoadText', 'ClearTexts', 'RunLuaThread', 'Thread', 'Message'}) do\n"
+                       "  if _G[name] == nil then missing = missing .. name .. ' ' end\n"
+                       "end\n" +
+                           Mark("missing", "missing") + kStopSoon);
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("missing")), "");
+}
+
+TEST(RunInstallation, CloseApplicationEndsTheLoopAndShutsDown)
+{
+    Installation installation;
+    installation.Write("start.lua", "timeMachine:doString('CloseApplication()', 50)\n");
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_NE(installation.Log().find("Application shutdown!"), std::string::npos);
 }
 
 TEST(RunInstallation, ARunTimeErrorInTheGuiLibraryEndsWithOneAfterItIsLogged)

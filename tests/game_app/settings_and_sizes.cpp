@@ -147,3 +147,18 @@ TEST(StartScripts, ComeFromTheMode)
 }
 
 }  // namespace
+
+#include "app/SystemInfo.h"
+
+namespace {
+
+TEST(SystemInformation, MemoryComesFromMeminfoInKiB)
+{
+    EXPECT_EQ(Core::MemoryLineFrom("MemTotal:       16316412 kB\nMemFree:  100 kB\nMemAvailable:   9876543 kB\n"),
+              "Memory: 16316412K total, 9876543K free");
+    EXPECT_EQ(Core::MemoryLineFrom("MemTotalX: 5 kB\nMemTotal: 7 kB\n"), "Memory: 7K total, 0K free");
+    EXPECT_EQ(Core::MemoryLineFrom(""), "Memory: 0K total, 0K free");
+    EXPECT_EQ(Core::OperatingSystemLine().rfind("OS: ", 0), 0u);
+}
+
+}  // namespace
