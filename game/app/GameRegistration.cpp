@@ -11,6 +11,7 @@
 #include "gui/WidgetTypes.h"
 #include "gui/gui_bindings.h"
 #include "game/widgets/MovieVideoPlayer.h"
+#include "particles/effects/effects_bindings.h"
 
 Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
 {
@@ -36,8 +37,10 @@ void FillGameScriptRegistrars()
 
     Core::SetScriptRegistrar("ScreenImpl", &RegisterScreenScriptClass);
     Core::SetScriptRegistrar("GUIManager, Layer, Widget", &RegisterGuiScriptClasses);
+    Core::SetScriptRegistrar("Effect", &RegisterEffectScriptClass);
     Core::SetScriptRegistrar("ControllerManager, TControllerFactory, IController", &RegisterControllerScriptClasses);
     Core::SetScriptRegistrar("LoadText, ClearTexts", &RegisterTextTableScriptFunctions);
+    Core::SetScriptRegistrar("LoadEffects, LoadEffectsGroup", &RegisterEffectScriptFunctions);
     Core::SetScriptRegistrar("MessageManager", &RegisterMessageManagerScriptClass);
     Core::SetScriptRegistrar("GUI", &RegisterGuiGlobals);
     Core::SetScriptRegistrar("Screen", [](lua_State* L) { Bind::Module(L).global("Screen", &Core::screen); });

@@ -490,8 +490,6 @@ const std::set<std::string> kLaterNames = {
     "MorphMap", "morphMap",
     // the faerie model
     "Clothes_SetGravity", "Clothes_SetDefaultWind",
-    // the effects
-    "Effect", "Widget.AddEffect", "LoadEffects", "LoadEffectsGroup",
     // the sound system
     "SoundSystem", "Sound",
     // the layered animations
