@@ -32,7 +32,8 @@ function(vantorel_tests)
     target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     target_compile_definitions(${exe} PRIVATE
       VANTOREL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-      VANTOREL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/data/sample")
+      VANTOREL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/data/sample/Base"
+      VANTOREL_BINARY="$<TARGET_FILE_DIR:vantorel>/vantorel")
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

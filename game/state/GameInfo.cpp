@@ -700,6 +700,49 @@ bool GameInfo::isRelaxModeEnabled() { return GetLocalBoolOrDef("RelaxModeEnabled
 void GameInfo::setRelaxModeEnabled(bool on) { SetLocalBool("RelaxModeEnabled", on); }
 bool GameInfo::IsIntroShown() { return GetLocalBoolOrDef("IntroShown", false); }
 void GameInfo::IntroSetShown() { SetLocalBool("IntroShown", true); }
+void GameInfo::SetMode(const std::string& mode)
+{
+    Lock lock(*this);
+    mode_ = mode;
+}
+
+std::string GameInfo::GetMode() const
+{
+    Lock lock(*this);
+    return mode_;
+}
+
+void GameInfo::SetModeFromArgument(const std::string& commandLine)
+{
+    static const std::string kPrefix = "--mode=";
+    if (commandLine.compare(0, kPrefix.size(), kPrefix) == 0) SetMode(commandLine.substr(kPrefix.size()));
+}
+
+void GameInfo::SetReadingFactor(float factor)
+{
+    Lock lock(*this);
+    readingFactor_ = factor;
+}
+
+float GameInfo::GetReadingFactor() const
+{
+    Lock lock(*this);
+    return readingFactor_;
+}
+
+int GameInfo::ShuffleBag_Next(const std::string& name, int low, int high)
+{
+    Lock lock(*this);
+    auto found = bags_.find(name);
+    if (found == bags_.end()) {
+        found = bags_.emplace(name, ShuffleBag()).first;
+        found->second.Refill(low, high, -1);
+    }
+    return found->second.Next(low, high);
+}
+
+int GameInfo::GetSquares() { return GetLocalIntOrDef("Squares", 0); }
+
 bool GameInfo::IsDeveloperMode() { return GetGlobalBoolOrDef("DevMode", false); }
 
 // ---------------------------------------------------------------------------

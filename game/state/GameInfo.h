@@ -9,6 +9,7 @@
 #include "game/state/GameVarSet.h"
 #include "game/state/IGameInfo.h"
 #include "game/state/PlayerInfo.h"
+#include "game/state/ShuffleBag.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -42,6 +43,20 @@ public:
     bool IsPremium() const;
     bool IsChallenges() const;
     bool IsCrossPromotion() const;
+
+    // --- the game mode, from the command line ---
+    void SetMode(const std::string& mode);
+    std::string GetMode() const;
+    // When the command line begins with "--mode=", the rest of it, spaces
+    // included, becomes the mode; any other line leaves the mode alone.
+    void SetModeFromArgument(const std::string& commandLine);
+    // The next number low .. high of the named shuffle bag, made on first
+    // use and kept until exit (never saved). Any thread may draw.
+    int ShuffleBag_Next(const std::string& name, int low, int high);
+
+    // The settings' text speed.
+    void SetReadingFactor(float factor);
+    float GetReadingFactor() const;
 
     // --- the player file ---
     // Reads the save folder's player file. One that does not parse is kept as
@@ -85,6 +100,8 @@ public:
     // --- play time of the active profile, banked first ---
     int GetPlayHours();
     int GetPlayMinutes();
+    // The active profile's square count.
+    int GetSquares();
 
     // --- the active profile's variables ---
     int GetLocalInt(const std::string& name);
@@ -172,6 +189,8 @@ private:
     void BuildAchievements(PlayerInfo& player);
 
     int version_ = 0;
+    std::string mode_;
+    float readingFactor_ = 0.0f;
     bool premium_ = false;
     bool challenges_ = false;
     bool crossPromotion_ = false;
@@ -186,4 +205,5 @@ private:
     // write over whatever the player had.
     bool keepUnreadableFile_ = false;
     Timer playTimer_;
+    std::map<std::string, ShuffleBag> bags_;
 };

@@ -5,6 +5,26 @@ namespace Core {
 WidgetFactory widgetFactory;
 ControllerFactory controlFactory;
 
+namespace {
+std::vector<WidgetOffersFunction>& OfferFunctions()
+{
+    static std::vector<WidgetOffersFunction> functions;
+    return functions;
+}
+}  // namespace
+
+void AddEngineWidgetOffers(WidgetOffersFunction offers) { OfferFunctions().push_back(std::move(offers)); }
+
+void ClearEngineWidgetOffers() { OfferFunctions().clear(); }
+
+TypeOffers<WidgetFactory> EngineWidgetOffers()
+{
+    TypeOffers<WidgetFactory> all;
+    for (const auto& function : OfferFunctions())
+        for (auto& offer : function()) all[offer.first] = offer.second;
+    return all;
+}
+
 const std::vector<std::string> kEngineWidgetTypes = {
     "Button",
     "OldButton",

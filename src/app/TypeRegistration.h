@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,15 @@ void RegisterInOrder(Factory& factory, const std::vector<std::string>& order, co
             LogError("Type is not in the registration order: " + offer.first);
     }
 }
+
+// The subsystems above this library offer their widget types through these
+// functions, which the start-up adds in the subsystems' order (the widgets and
+// layers first). EngineWidgetOffers gathers every offer; a later offer under a
+// name already offered replaces it.
+using WidgetOffersFunction = std::function<TypeOffers<WidgetFactory>()>;
+void AddEngineWidgetOffers(WidgetOffersFunction offers);
+void ClearEngineWidgetOffers();
+TypeOffers<WidgetFactory> EngineWidgetOffers();
 
 // The engine application's registration.
 void RegisterEngineTypes(WidgetFactory& widgets, const TypeOffers<WidgetFactory>& widgetOffers);

@@ -1,5 +1,7 @@
 #include "gui/gui_bindings.h"
 
+#include "app/ScriptLockRelease.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,7 @@ namespace {
 
 bool LoadText(const std::string& path)
 {
+    Core::ScriptLockRelease unlocked;
     return Core::resourceManager.LoadTextTableOds(path) || Core::resourceManager.LoadTextTableXml(path);
 }
 

@@ -7,6 +7,7 @@
 
 #include "FontPictures.h"
 #include "AnimationSamples.h"
+#include "CursorSamples.h"
 #include "PictureWriters.h"
 #include "ResourceSamples.h"
 #include "TextTableArchive.h"
@@ -100,5 +101,6 @@ int main(int argc, char** argv) {
     failed += WriteFontSamples(argv[1]);
     failed += WriteSampleTextTable(argv[1]);
     failed += WriteAnimationSamples(argv[1]);
+    failed += WriteCursorSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -1,0 +1,3 @@
+-- Transition flags of the screen's fades and slides.
+kCrossFade = 0x80
+kSlideFromLeft = 0x20 + 6

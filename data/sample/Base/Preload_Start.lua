@@ -1,0 +1,3 @@
+-- What the first screen needs: the fonts and pictures, and the texts.
+LoadResource("Resources.xml")
+LoadText("Texts.xml")

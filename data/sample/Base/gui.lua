@@ -1,0 +1,2 @@
+-- The script library of the screens: loaded before the preload.
+guiLoaded = true

@@ -1,0 +1,46 @@
+#include "game/app/GameRegistration.h"
+
+#include "app/ScriptLockRelease.h"
+#include "app/ScriptRegistration.h"
+#include "app/bind/Bind.h"
+#include "game/app/game_bindings.h"
+#include "game/app/gameinfo_bindings.h"
+#include "gui/ControllerManager.h"
+#include "gui/MessageManagerImpl.h"
+#include "gui/ScreenImpl.h"
+#include "gui/WidgetTypes.h"
+#include "gui/gui_bindings.h"
+
+Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers() { return {}; }
+
+Core::TypeOffers<Core::ControllerFactory> GameControllerOffers() { return {}; }
+
+void FillGameScriptRegistrars()
+{
+    // The engine's widget types, in the subsystems' order.
+    Core::ClearEngineWidgetOffers();
+    Core::AddEngineWidgetOffers(&GUI::WidgetTypeOffers);
+
+    Core::SetScreenLockQuery(&Core::ScreenImpl::IsLockHeldByThisThread);
+
+    // The game's steps before the engine's, and its globals after them.
+    Core::SetScriptRegistrar("GetMemSize", &RegisterMemSizeScriptFunction);
+    Core::SetScriptRegistrar("GameInfo", &RegisterGameInfoScriptClass);
+    Core::SetScriptRegistrar("FileExists, Clothes_SetGravity, Clothes_SetDefaultWind", &RegisterFileScriptFunctions);
+    Core::SetScriptRegistrar("game functions", &RegisterGameScriptFunctions);
+    Core::SetScriptRegistrar("gameInfo", &RegisterGameInfoGlobal);
+
+    Core::SetScriptRegistrar("ScreenImpl", &RegisterScreenScriptClass);
+    Core::SetScriptRegistrar("GUIManager, Layer, Widget", &RegisterGuiScriptClasses);
+    Core::SetScriptRegistrar("ControllerManager, TControllerFactory, IController", &RegisterControllerScriptClasses);
+    Core::SetScriptRegistrar("LoadText, ClearTexts", &RegisterTextTableScriptFunctions);
+    Core::SetScriptRegistrar("MessageManager", &RegisterMessageManagerScriptClass);
+    Core::SetScriptRegistrar("GUI", &RegisterGuiGlobals);
+    Core::SetScriptRegistrar("Screen", [](lua_State* L) { Bind::Module(L).global("Screen", &Core::screen); });
+    // The factory's class comes with the controllers' registrar.
+    Core::SetScriptRegistrar("controlFactory",
+                             [](lua_State* L) { Bind::Module(L).global("controlFactory", &Core::controlFactory); });
+    Core::SetScriptRegistrar("kernel", [](lua_State* L) { Bind::Module(L).global("kernel", &Core::kernel); });
+    Core::SetScriptRegistrar("messageManager",
+                             [](lua_State* L) { Bind::Module(L).global("messageManager", &Core::messageManager); });
+}

@@ -1,0 +1,3 @@
+#include "game/app/GameMain.h"
+
+int main(int argc, char** argv) { return GameMain(JoinCommandLine(argc, argv)); }
