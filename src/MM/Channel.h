@@ -34,6 +34,8 @@ struct Channel {
     int volumeMode = 0;
     std::string sampleName;
     bool pausable = true;
+    // A fade ended in a stop: the source counts as finished once it is not playing.
+    bool stopping = false;
 };
 
 }  // namespace MM

@@ -419,6 +419,12 @@ int64_t Manager::GetMemoryUse() const {
     return AudioDeviceOpenAL::GetBufferBytes() / 1024 + 120 * sampleCount_.load() + 96 * channelCount_.load();
 }
 
+AudioChannel* Manager::GetChannelSource(int id) {
+    Guard guard(lock_);
+    Channel* channel = FindChannel(id);
+    return channel == nullptr ? nullptr : channel->source.get();
+}
+
 bool Manager::FadeSample(int id, float time, float volume) {
     Guard guard(lock_);
     if (!DeviceReady()) return false;
@@ -518,6 +524,7 @@ bool Manager::ReleaseChannel(int id, Channel& channel) {
         channel.source = std::move(next->source);
         channel.readers = std::move(next->readers);
         channel.successor = std::move(next->successor);
+        channel.stopping = false;
         if (channel.source) channel.source->RequestPlay();
         return false;
     }
@@ -573,7 +580,7 @@ void Manager::Update(float seconds) {
                 channel.volume = channel.fadeTarget;
                 if (channel.volume <= 0.05f) {
                     channel.source->RequestStop();
-                    stopped = true;
+                    channel.stopping = stopped = true;
                 }
             }
             ApplyGain(channel, id == track_);
@@ -585,7 +592,10 @@ void Manager::Update(float seconds) {
     for (auto it = channels_.begin(); it != channels_.end();) {
         if (frozen_.load()) return;
         Channel& channel = *it->second;
-        if ((!channel.source || channel.source->IsFinished()) && ReleaseChannel(it->first, channel)) {
+        // A stopped looping source keeps its buffer queued, so a stop of its own counts too.
+        const bool finished = !channel.source || channel.source->IsFinished() ||
+                              (channel.stopping && !channel.source->IsPlaying());
+        if (finished && ReleaseChannel(it->first, channel)) {
             it = channels_.erase(it);
             ChannelRemoved();
         } else {

@@ -70,6 +70,8 @@ public:
     void Freeze() { frozen_.store(true); }
     void Unfreeze() { frozen_.store(false); }
     int64_t GetMemoryUse() const;
+    // The source of a channel, for checks of what it plays; null when absent.
+    AudioChannel* GetChannelSource(int id);
 
     bool FadeSample(int id, float time, float volume);
     void Fade(float time, float volume);
