@@ -13,6 +13,7 @@
 #include "MM/AudioChannel.h"
 #include "MM/AudioDeviceOpenAL.h"
 #include "MM/Manager.h"
+#include "MM/SoundSeams.h"
 #include "foundation/PackedTextures.h"
 #include "sound_support.h"
 #include "support/FileText.h"
@@ -449,6 +450,31 @@ TEST_F(SoundTest, StopEndsEverythingAndKindVolumesStay) {
     EXPECT_EQ(sound_.GetTrackId(), -1);
     EXPECT_EQ(AudioDeviceOpenAL::LiveChannels(), 0);
     EXPECT_FLOAT_EQ(sound_.GetAmbienceVolume(), 30.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoundTest, TheSeamsReachTheSoundSystem) {
+    MM::SoundSeams seams(sound_);
+    Core::SampleGroups& groups = seams;
+    groups.AddSample("click", "click.ogg", MM::ModeCache, 1, 0.5f, "G", MM::VolumeSound, 0.25f, false);
+    groups.UploadSampleGroup("G");
+    const int64_t uploaded = sound_.GetMemoryUse();
+    EXPECT_GT(uploaded, 120);
+    Core::SoundOutput& output = seams;
+    output.PlaySample("click");
+    EXPECT_TRUE(sound_.IsSamplePlaying(1));
+    EXPECT_FLOAT_EQ(sound_.GetSampleVolume(1), 0.5f);
+    EXPECT_EQ(sound_.PlaySample("click", false), -1);  // mix 1
+    output.SetPause(true);
+    Tick();
+    EXPECT_TRUE(SourcePlaying(1));  // not pausable
+    groups.ReleaseSampleGroup("G");
+    output.Shutdown();
+    EXPECT_FALSE(AudioDeviceOpenAL::IsOpen());
+    EXPECT_EQ(sound_.PlaySample("click", false), -1);
 }
 
 }  // namespace

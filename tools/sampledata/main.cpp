@@ -10,6 +10,7 @@
 #include "CursorSamples.h"
 #include "PictureWriters.h"
 #include "ResourceSamples.h"
+#include "SoundSamples.h"
 #include "TextTableArchive.h"
 
 namespace {
@@ -102,5 +103,6 @@ int main(int argc, char** argv) {
     failed += WriteSampleTextTable(argv[1]);
     failed += WriteAnimationSamples(argv[1]);
     failed += WriteCursorSamples(argv[1]);
+    failed += WriteSoundSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
