@@ -32,6 +32,8 @@ constexpr int kRate = 22050;
 class SoundFiles : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The loopback device needs no output; OpenAL reads this before its first call.
+        setenv("ALSOFT_DRIVERS", "null", 1);
         folder_ = std::make_unique<testsupport::TempFolder>("mm_sound_");
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_->Path());

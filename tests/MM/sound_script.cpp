@@ -2,7 +2,7 @@
 // engine's registration list.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdlib>
 
 #include "MM/AudioDeviceOpenAL.h"
 #include "MM/Manager.h"
@@ -16,6 +16,7 @@
 namespace {
 
 TEST(SoundScript, ScriptsReachTheSoundSystem) {
+    setenv("ALSOFT_DRIVERS", "null", 1);  // the loopback device needs no output
     testsupport::TempFolder folder("mm_sound_script_");
     const std::string music = folder.Path() + "/music.ogg";
     ASSERT_TRUE(soundtest::WriteTone(music, 1.0));
