@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir=${BUILD_DIR:-build}
-"$root/scripts/setup.sh" -DVANTOREL_BENCHMARKS=OFF >&2
+"$root/scripts/setup.sh" >&2
 case "$build_dir" in
   /*) binary="$build_dir/game/vantorel/vantorel" ;;
   *) binary="$root/$build_dir/game/vantorel/vantorel" ;;

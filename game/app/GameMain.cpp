@@ -79,11 +79,12 @@ void ReportEarlierCrashes(GameInfo& gameInfo, const std::string& dataFolder)
     gameInfo.PackAndReportLogs();
 }
 
+// Video first: the probe needs it. Either failing shows the same box.
 bool CheckDirectXVersion()
 {
     unsigned packed = 0;
     char text[64] = {};
-    if (!GetDirectXVersion(packed, text, sizeof(text)) || packed < 0x90000) {
+    if (!Platform::InitVideo() || !GetDirectXVersion(packed, text, sizeof(text)) || packed < 0x90000) {
         ErrorMessage("DirectX Version:", "Required DirectX 9.0 or latest");
         return false;
     }
@@ -161,7 +162,7 @@ int GameMain(const std::string& commandLine)
     ReportEarlierCrashes(gameInfo, dataFolder);
 
     // 9. Graphics, before any window.
-    if (!Platform::InitVideo() || !CheckDirectXVersion()) return 0;
+    if (!CheckDirectXVersion()) return 0;
 
     // 10.
     Core::CursorOffset() = IPoint(-23, 19);

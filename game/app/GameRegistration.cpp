@@ -11,8 +11,12 @@
 #include "gui/ScreenImpl.h"
 #include "gui/WidgetTypes.h"
 #include "gui/gui_bindings.h"
+#include "game/widgets/MovieVideoPlayer.h"
 
-Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers() { return {}; }
+Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
+{
+    return {{"MovieVideoPlayer", &Core::WidgetFactory::Make<MovieVideoPlayer>}};
+}
 
 Core::TypeOffers<Core::ControllerFactory> GameControllerOffers() { return {}; }
 

@@ -14,6 +14,7 @@
 #include "game/app/ScreenServices.h"
 #include "game/app/WidgetCursorLink.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/MovieVideoPlayer.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/ScreenImpl.h"
@@ -172,6 +173,9 @@ void MyApplication::RegisterScriptApi()
 void MyApplication::RegisterTypes()
 {
     Core::Application::RegisterTypes();
+    MovieVideoPlayer::SetScreenQuery([this] {
+        return MovieVideoPlayer::Screen{GetWidth(), GetHeight(), GetLayerOffset()};
+    });
     Core::RegisterGameTypes(Core::widgetFactory, GameWidgetOffers(), Core::controlFactory, GameControllerOffers());
 }
 

@@ -67,8 +67,8 @@ Application::~Application()
 {
     cursor_.reset();
     if (saveTextureInfo_) {
-        Render::SaveImageInfoCache();
-        Core::resourceManager.WriteParticleGroups();
+        if (!Render::SaveImageInfoCache()) LogError("Cannot write GfxFileInfo.xml");
+        if (!Core::resourceManager.WriteParticleGroups()) LogError("Cannot write ParticleGroups.xml");
     }
     Core::resourceManager.SetFrameTimer(nullptr);
     loaderContexts_.clear();
@@ -109,6 +109,11 @@ void Application::Start(bool threaded)
     loadSteps_.store(0);
 
     RegisterTypes();
+    // The interpreter is never closed: one of an earlier start (tests start
+    // more than once) stays open for whatever still refers to it.
+    // Never destroyed, like the states it keeps.
+    static std::vector<lua_State*>& earlierStates = *new std::vector<lua_State*>();
+    if (Lua_MainState) earlierStates.push_back(Lua_MainState);
     Lua_CreateState();
     RegisterScriptApi();
 

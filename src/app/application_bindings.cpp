@@ -46,35 +46,15 @@ void CloseApplication()
     if (Application::Get()) Application::Get()->RequestCloseWindow();
 }
 
-void LoadResource(const std::string& path)
+// A resource call that lets the script lock go while it works.
+template <void (Core::ResourceManagerImpl::*Work)(const std::string&)>
+void Unlocked(const std::string& name)
 {
     Core::ScriptLockRelease unlocked;
-    Core::resourceManager.LoadResourceFile(path);
+    (Core::resourceManager.*Work)(name);
 }
 
-void UploadResourceGroup(const std::string& group)
-{
-    Core::ScriptLockRelease unlocked;
-    Core::resourceManager.UploadGroup(group);
-}
-
-void ReleaseResourceGroup(const std::string& group)
-{
-    Core::ScriptLockRelease unlocked;
-    Core::resourceManager.ReleaseGroup(group);
-}
-
-void UploadResource(const std::string& id)
-{
-    Core::ScriptLockRelease unlocked;
-    Core::resourceManager.UploadResource(id);
-}
-
-void ReleaseResource(const std::string& id)
-{
-    Core::ScriptLockRelease unlocked;
-    Core::resourceManager.ReleaseResource(id);
-}
+using Manager = Core::ResourceManagerImpl;
 
 }  // namespace
 
@@ -88,9 +68,9 @@ void RegisterApplicationScriptFunctions(lua_State* L)
         .def("SetFullscreenMode", &SetFullscreenMode)
         .def("StopApplication", &StopApplication)
         .def("CloseApplication", &CloseApplication)
-        .def("LoadResource", &LoadResource)
-        .def("UploadResourceGroup", &UploadResourceGroup)
-        .def("ReleaseResourceGroup", &ReleaseResourceGroup)
-        .def("UploadResource", &UploadResource)
-        .def("ReleaseResource", &ReleaseResource);
+        .def("LoadResource", &Unlocked<&Manager::LoadResourceFile>)
+        .def("UploadResourceGroup", &Unlocked<&Manager::UploadGroup>)
+        .def("ReleaseResourceGroup", &Unlocked<&Manager::ReleaseGroup>)
+        .def("UploadResource", &Unlocked<&Manager::UploadResource>)
+        .def("ReleaseResource", &Unlocked<&Manager::ReleaseResource>);
 }

@@ -79,9 +79,9 @@ bool ImageInfoCache::SaveFile(const std::string& path) const {
 
 void LoadImageInfoCache(const std::string& path) { ImageInfoCache::Instance().LoadFile(path); }
 
-void SaveImageInfoCache(const std::string& path) {
-    if (IsEditorMode()) return;
-    ImageInfoCache::Instance().SaveFile(path);
+bool SaveImageInfoCache(const std::string& path) {
+    if (IsEditorMode()) return true;
+    return ImageInfoCache::Instance().SaveFile(path);
 }
 
 }  // namespace Render

@@ -42,7 +42,8 @@ constexpr const char* kImageInfoCacheFile = "GfxFileInfo.xml";
 
 // Fills the cache from the file in the working folder (at application start).
 void LoadImageInfoCache(const std::string& path = kImageInfoCacheFile);
-// Writes it back (at application end); does nothing in editor mode.
-void SaveImageInfoCache(const std::string& path = kImageInfoCacheFile);
+// Writes it back (at application end); does nothing in editor mode. False
+// when the write failed.
+bool SaveImageInfoCache(const std::string& path = kImageInfoCacheFile);
 
 }  // namespace Render

@@ -682,7 +682,7 @@ void ResourceManagerImpl::ReleaseAllTextures() {
     }
 }
 
-void ResourceManagerImpl::WriteParticleGroups() {
+bool ResourceManagerImpl::WriteParticleGroups() {
     TiXmlDocument document;
     auto* root = document.LinkEndChild(new TiXmlElement("Groups"))->ToElement();
     {
@@ -701,7 +701,7 @@ void ResourceManagerImpl::WriteParticleGroups() {
     }
     TiXmlPrinter printer;
     document.Accept(&printer);
-    WriteFileSafely("ParticleGroups.xml", printer.Str());
+    return WriteFileSafely("ParticleGroups.xml", printer.Str());
 }
 
 // The list readers upload single items of every kind.

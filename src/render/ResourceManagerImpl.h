@@ -137,7 +137,8 @@ public:
     // Shutdown: releases and frees every texture of the table.
     void ReleaseAllTextures();
     // "ParticleGroups.xml" in the working folder: the effect textures by group.
-    void WriteParticleGroups();
+    // False when the write failed.
+    bool WriteParticleGroups();
 
     // How many times the group's textures are counted as uploaded.
     int GetTextureUploadCount(const std::string& group) const;

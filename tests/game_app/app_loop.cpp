@@ -3,6 +3,8 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/TimeFactor.h"
+#include "game/app/PlainLoadScreen.h"
+#include "render/LoadScreen.h"
 #include "foundation/Timer.h"
 #include "platform/GLWindow.h"
 
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -163,6 +166,39 @@ TEST_F(MainLoop, StopEndsTheLoopOnItsNextPassAndCloseDestroysTheWindow)
     app_->RequestCloseWindow();
     EXPECT_FALSE(app_->RunPass());
     EXPECT_EQ(app_->GetMainWindow(), nullptr);
+}
+
+class CountingLoadScreen : public Core::LoadScreen {
+public:
+    void Start() override {}
+    void Step() override { ++steps; }
+    int steps = 0;
+};
+
+TEST_F(MainLoop, LoadStepsCountOnEveryThreadAndStepTheScreenOnlyOnTheMainOne)
+{
+    CountingLoadScreen screen;
+    app_->SetLoadScreen(&screen);
+    app_->AdvanceLoadScreen();
+    std::thread([this] { app_->AdvanceLoadScreen(); }).join();
+    EXPECT_EQ(app_->GetLoadSteps(), 2);
+    EXPECT_EQ(screen.steps, 1);
+    app_->SetLoadScreen(nullptr);
+}
+
+TEST_F(MainLoop, TheInlineLoadScreenPresentsAtMostEveryTwentiethOfASecond)
+{
+    PlainLoadScreen screen(*app_);
+    screen.Start();
+    EXPECT_EQ(screen.GetPresentedCount(), 1);
+    Advance(0.02f);
+    screen.Step();
+    Advance(0.02f);
+    screen.Step();
+    EXPECT_EQ(screen.GetPresentedCount(), 1);
+    Advance(0.02f);
+    screen.Step();
+    EXPECT_EQ(screen.GetPresentedCount(), 2);
 }
 
 }  // namespace

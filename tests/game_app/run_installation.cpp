@@ -87,6 +87,23 @@ TEST(RunInstallation, ASecondInstanceEndsWhileTheFirstRunsOn)
     EXPECT_EQ(Installation::Wait(first), 0);
 }
 
+TEST(RunInstallation, SigtermAndSigintEndItAsClosingTheWindowDoes)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Installation installation;
+        // Marked from the main loop, so the loop is running when the signal comes.
+        installation.Write("start.lua", "function MarkRunning()\n" + Mark("running", "'yes'") +
+                                            "end\ntimeMachine:doString('MarkRunning()', 1)\n");
+        const pid_t game = installation.Start();
+        for (int i = 0; i < 400 && !installation.Exists("running"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(installation.Exists("running"));
+        kill(game, signal);
+        EXPECT_EQ(Installation::Wait(game), 0) << signal;
+        EXPECT_NE(installation.Log().find("Application shutdown!"), std::string::npos) << signal;
+    }
+}
+
 TEST(RunInstallation, TheModeChoosesTheStartScript)
 {
     const struct {

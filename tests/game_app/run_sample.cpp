@@ -28,4 +28,32 @@ TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
     EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
 }
 
+TEST(RunSample, TheVideoScreensShowTheirWidgets)
+{
+    Installation installation;
+    const std::string game = installation.Path("");
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, game,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    // The screens come at once instead of after the transitions.
+    installation.Write("start.lua",
+                       "dofile('sample_start.lua')\nShowVideoScreen()\n" +
+                           gameapp_test::Mark("video", "Screen:isLayerOnScreen('VideoScreen') and "
+                                                       "GUI:getLayer('VideoScreen'):getWidget('SampleVideo') and "
+                                                       "'video shown' or 'video missing'") +
+                           "ShowMovieScreen()\n" +
+                           gameapp_test::Mark("movie", "Screen:isLayerOnScreen('MovieScreen') and "
+                                                       "GUI:getLayer('MovieScreen'):getWidget('Movie') and "
+                                                       "'movie shown' or 'movie missing'") +
+                           gameapp_test::kStopSoon);
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("video")), "video shown");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("movie")), "movie shown");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unknown widget type: VideoWidget"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unknown widget type: MovieVideoPlayer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("FinalSkip"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
 #include "PictureWriters.h"
+#include "MediaSamples.h"
 #include "ResourceSamples.h"
 #include "SoundSamples.h"
 #include "TextTableArchive.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
         Bytes bytes;
     } files[] = {
         {"logo.png", EncodePng(Disc(96, 0xC03040))},
+        // The movie player's skip picture.
+        {"final_skip.png", EncodePng(Disc(48, 0xF0F0F0))},
         {"stone.jpg", EncodeJpeg(Checker(128, 64, 16, 0xFF8C8070, 0xFF605448))},
         {"glass_pb.jpg", EncodeJpeg(glass)},
         {"glass_pa.jpg", EncodeJpeg(glass, 95, true)},
@@ -104,5 +107,6 @@ int main(int argc, char** argv) {
     failed += WriteAnimationSamples(argv[1]);
     failed += WriteCursorSamples(argv[1]);
     failed += WriteSoundSamples(argv[1]);
+    failed += WriteMediaSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

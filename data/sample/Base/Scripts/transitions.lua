@@ -8,6 +8,7 @@ local kFade = 0x80
 local kSlideFromLeft = 0x20 + 6
 
 transitionStep = 0
+transitionsRunning = true
 
 local function Announce(step)
   return "messageManager:putMessage(Message('post:TransitionStep', '" .. step .. "'))"
@@ -21,6 +22,7 @@ local steps = {
 }
 
 function TransitionNextStep()
+  if not transitionsRunning then return end
   transitionStep = transitionStep + 1
   steps[(transitionStep - 1) % #steps + 1](transitionStep)
   timeMachine:doString("TransitionNextStep()", 2000)
