@@ -71,6 +71,7 @@ Application::~Application()
         if (!Core::resourceManager.WriteParticleGroups()) LogError("Cannot write ParticleGroups.xml");
     }
     Core::resourceManager.SetFrameTimer(nullptr);
+    Input::State().Connect(InputLinks());
     loaderContexts_.clear();
     if (theApplication == this) theApplication = nullptr;
 }
@@ -110,8 +111,7 @@ void Application::Start(bool threaded)
 
     RegisterTypes();
     // The interpreter is never closed: one of an earlier start (tests start
-    // more than once) stays open for whatever still refers to it.
-    // Never destroyed, like the states it keeps.
+    // more than once) stays open, in a list that is never destroyed either.
     static std::vector<lua_State*>& earlierStates = *new std::vector<lua_State*>();
     if (Lua_MainState) earlierStates.push_back(Lua_MainState);
     Lua_CreateState();
@@ -293,9 +293,10 @@ void Application::BeginLoop()
 bool Application::RunPass()
 {
     if (closeRequested_) {
+        // As the window's destruction stops the application: at once while loading.
         closeRequested_ = false;
+        Stop();
         DestroyMainWindow();
-        running_.store(false);
     }
     loopRunning_ = loopRunning_ && running_.load();
     if (!loopRunning_) return false;

@@ -2,6 +2,15 @@
 GUI:LoadLayers("Layers/Start.xml")
 Screen:pushLayer("Start")
 Sound:PlayTrack("music", true, 1)
+StartTimer()
 dofile("Scripts/transitions.lua")
 dofile("Scripts/videos.lua")
 SetCustomCursor(true)
+
+-- A shuffle bag deals each card of 1..4 once before any comes again.
+local draws = {}
+for i = 1, 8 do draws[i] = Random("cards", 1, 4) end
+Log_WriteMessage("Random draws: " .. table.concat(draws, " "))
+
+local name = gameInfo:getName()
+Log_WriteMessage("Player: " .. (name ~= "" and name or "(none)"))
