@@ -1,5 +1,6 @@
 #include "game/app/GameMain.h"
 
+#include "MM/SoundSeams.h"
 #include "app/AppIdentity.h"
 #include "app/Cursor.h"
 #include "app/SoundOutput.h"
@@ -129,6 +130,8 @@ int GameMain(const std::string& commandLine)
     SingleInstanceGuard guard(Core::kSingleInstanceName, dataFolder);
     if (guard.FindFirstInstance()) return 0;
     Platform::InstallMessageBoxSink(nullptr);
+    // Before any resource list names a sample.
+    MM::InstallSoundSystem();
 
     // 2. Settings.
     StartupSettings settings;

@@ -1,5 +1,6 @@
 #include "game/app/GameRegistration.h"
 
+#include "MM/sound_bindings.h"
 #include "app/ScriptLockRelease.h"
 #include "app/ScriptRegistration.h"
 #include "app/bind/Bind.h"
@@ -41,9 +42,11 @@ void FillGameScriptRegistrars()
     Core::SetScriptRegistrar("ControllerManager, TControllerFactory, IController", &RegisterControllerScriptClasses);
     Core::SetScriptRegistrar("LoadText, ClearTexts", &RegisterTextTableScriptFunctions);
     Core::SetScriptRegistrar("LoadEffects, LoadEffectsGroup", &RegisterEffectScriptFunctions);
+    Core::SetScriptRegistrar("SoundSystem", &RegisterSoundSystemScriptClass);
     Core::SetScriptRegistrar("MessageManager", &RegisterMessageManagerScriptClass);
     Core::SetScriptRegistrar("GUI", &RegisterGuiGlobals);
     Core::SetScriptRegistrar("Screen", [](lua_State* L) { Bind::Module(L).global("Screen", &Core::screen); });
+    Core::SetScriptRegistrar("Sound", &RegisterSoundGlobal);
     // The factory's class comes with the controllers' registrar.
     Core::SetScriptRegistrar("controlFactory",
                              [](lua_State* L) { Bind::Module(L).global("controlFactory", &Core::controlFactory); });

@@ -1,6 +1,7 @@
 // The script API as the game registers it: value classes, maths, the game's
 // free functions and "gameInfo", driven from Lua on a fresh interpreter.
 
+#include "MM/Manager.h"
 #include "app/LuaRuntime.h"
 #include "app/LuaThread.h"
 #include "app/LuaThreadManager.h"
@@ -451,9 +452,9 @@ const Name kScriptNames[] = {
     {"", "ClearTexts"},
     {"", "SoundSystem"}, {"SoundSystem", "PlaySample"}, {"SoundSystem", "PlayTrack"},
     {"SoundSystem", "SetSoundVolume"}, {"SoundSystem", "SetMusicVolume"}, {"SoundSystem", "SetAmbienceVolume"},
-    {"SoundSystem", "FadeOutAllSample"}, {"SoundSystem", "Stop"}, {"SoundSystem", "StopSample"},
-    {"SoundSystem", "SetPause"}, {"SoundSystem", "SetPauseSample"}, {"SoundSystem", "Fade"},
-    {"SoundSystem", "FadeSample"}, {"SoundSystem", "FadeOutTrack"}, {"SoundSystem", "FadeInTrack"},
+    {"SoundSystem", "Stop"}, {"SoundSystem", "StopSample"}, {"SoundSystem", "SetPause"},
+    {"SoundSystem", "SetPauseSample"}, {"SoundSystem", "Fade"}, {"SoundSystem", "FadeSample"},
+    {"SoundSystem", "FadeOutTrack"}, {"SoundSystem", "FadeInTrack"}, {"SoundSystem", "FadeOutAllSample"},
     {"SoundSystem", "ChangeTrack"},
     {"", "MessageManager"}, {"MessageManager", "putMessage"}, {"MessageManager", "ClearAll"},
     {"", "TimeMachine"}, {"TimeMachine", "doString"}, {"TimeMachine", "doMessage"}, {"TimeMachine", "getState"},
@@ -490,8 +491,6 @@ const std::set<std::string> kLaterNames = {
     "MorphMap", "morphMap",
     // the faerie model
     "Clothes_SetGravity", "Clothes_SetDefaultWind",
-    // the sound system
-    "SoundSystem", "Sound",
     // the layered animations
     "LayerSet", "AnimLayer", "LayerObject", "SetIdTextScene", "SetAlpha", "SetSpeed",
     // the level progress and the in-game menu
@@ -517,6 +516,7 @@ std::map<std::string, const Bind::detail::ClassInfo*> BoundClasses()
         {"TimeMachine", &class_info<Core::TimeMachine>()}, {"Vector3", &class_info<math::Vector3>()},
         {"FPoint", &class_info<FPoint>()}, {"LuaThreadManager", &class_info<LuaThreadManager>()},
         {"LuaThread", &class_info<LuaThread>()}, {"GameInfo", &class_info<GameInfo>()},
+        {"SoundSystem", &class_info<MM::Manager>()},
     };
 }
 

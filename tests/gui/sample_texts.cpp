@@ -17,7 +17,7 @@ protected:
         DeviceTest::SetUp();
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
-        // The global manager: animations of the list look their textures up there.
+        // The list's animations find their textures in the one manager.
         Core::resourceManager.LoadResourceFile("Resources.xml");
         const std::string table = "Texts.xml";
         loaded_ = Core::resourceManager.LoadTextTableOds(table) || Core::resourceManager.LoadTextTableXml(table);
@@ -55,7 +55,7 @@ TEST_F(SampleTexts, ShowInTheSampleFonts)
     }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(log_.Count("ERROR"), 0) << log_.Text();
+    EXPECT_EQ(log_.Count("ERROR"), 0);
 }
 
 TEST_F(SampleTexts, ParagraphIsJustifiedAndTheGreetingNamesThePlayer)

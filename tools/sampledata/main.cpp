@@ -12,6 +12,7 @@
 #include "PictureWriters.h"
 #include "MediaSamples.h"
 #include "ResourceSamples.h"
+#include "SoundSamples.h"
 #include "TextTableArchive.h"
 
 namespace {
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     failed += WriteAnimationSamples(argv[1]);
     failed += WriteCursorSamples(argv[1]);
     failed += WriteParticleSamples(argv[1]);
+    failed += WriteSoundSamples(argv[1]);
     failed += WriteMediaSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
