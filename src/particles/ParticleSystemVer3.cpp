@@ -426,6 +426,25 @@ void ParticleSystemVer3::Draw()
     device.SetBlendMode(previousBlend);
 }
 
+ParticleSystemVer3::FrameCell ParticleSystemVer3::CellOf(int frame) const
+{
+    FrameCell cell;
+    if (!isAnimation || !particleTexture_ || frameWidth <= 0 || frameHeight <= 0)
+        return cell;
+    const float sheetW = float(particleTexture_->image.width);
+    const float sheetH = float(particleTexture_->image.height);
+    const int perRow = int(particleTexture_->image.width) / frameWidth;
+    if (perRow <= 0 || !(sheetH > 0.0f))
+        return cell;
+    const int row = frame / perRow;
+    const int column = frame % perRow;
+    cell.uStart = ClampFloat01(float(column * frameWidth) / sheetW);
+    cell.uEnd = ClampFloat01(float((column + 1) * frameWidth) / sheetW);
+    cell.vStart = ClampFloat01(1.0f - float((row + 1) * frameHeight) / sheetH);
+    cell.vEnd = ClampFloat01(1.0f - float(row * frameHeight) / sheetH);
+    return cell;
+}
+
 void ParticleSystemVer3::DrawBatch()
 {
     Render::Texture* picture = particleTexture_ ? particleTexture_ : GetFallbackParticleTexture();
@@ -433,28 +452,17 @@ void ParticleSystemVer3::DrawBatch()
         picture->Bind(0, 0);
     else
         Render::device->BindTexture(nullptr, 0, 0);
-    const bool animated = isAnimation && particleTexture_ && frameWidth > 0 && frameHeight > 0;
-    const float sheetW = animated ? float(particleTexture_->image.width) : 0.0f;
-    const float sheetH = animated ? float(particleTexture_->image.height) : 0.0f;
-    const int perRow = animated && sheetW > 0.0f ? int(sheetW) / frameWidth : 0;
     VertexBufferIndexed& buffer = GetParticleVertexBuffer();
     int n = 0;
     for (const ParticleVer3& p : particles_) {
         if (!p.alive || p.dead || n >= kMaxParticles)
             continue;
-        float uStart = 0.0f, uEnd = 1.0f, vStart = 0.0f, vEnd = 1.0f;
-        if (perRow > 0 && sheetH > 0.0f) {
-            const int row = p.frame / perRow;
-            const int column = p.frame % perRow;
-            uStart = ClampFloat01(float(column * frameWidth) / sheetW);
-            uEnd = ClampFloat01(float((column + 1) * frameWidth) / sheetW);
-            vStart = ClampFloat01(1.0f - float((row + 1) * frameHeight) / sheetH);
-            vEnd = ClampFloat01(1.0f - float(row * frameHeight) / sheetH);
-        }
+        const FrameCell cell = CellOf(p.frame);
         const EmitterFrame at = p.Frame();
         const float width = 2.0f * p.curves[TRACK_SIZE].value;
         const float height = isScaledNonproportional ? 2.0f * p.curves[TRACK_YSIZE].value : width;
-        buffer.SetRotatedQuad(n, at.x, at.y, width, height, at.angle, p.colour, uStart, uEnd, vStart, vEnd);
+        buffer.SetRotatedQuad(n, at.x, at.y, width, height, at.angle, p.colour, cell.uStart, cell.uEnd,
+                              cell.vStart, cell.vEnd);
         ++n;
     }
     if (n > 0) {

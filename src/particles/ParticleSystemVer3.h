@@ -85,6 +85,12 @@ public:
     Render::Texture* GetParticleTexture() const { return particleTexture_; }
     const std::string& GetTexturePath() const { return texturePath_; }
 
+    struct FrameCell {
+        float uStart = 0.0f, uEnd = 1.0f, vStart = 0.0f, vEnd = 1.0f;
+    };
+    // The sheet cell of an animation frame: frame 0 at u 0 next to v 1, then
+    // along u and row by row toward v 0; the whole picture without a sheet.
+    FrameCell CellOf(int frame) const;
     // The emitter's position, inside its parent particle's frame when it has one.
     EmitterFrame Frame() const;
     int GetState() const { return state_; }
