@@ -11,7 +11,9 @@
 #include "game/state/GameInfo.h"
 #include "game/state/PlayerFile.h"
 #include "gui/MessageManagerImpl.h"
+#include "particles/EffectLibrary.h"
 #include "particles/ParticleModule.h"
+#include "particles/effects/EffectObserver.h"
 #include "platform/CrashHandler.h"
 #include "platform/DataFolder.h"
 #include "platform/GLWindow.h"
@@ -174,6 +176,8 @@ int GameMain(const std::string& commandLine)
         application.applicationName = Core::WindowTitle();
         application.windowClass = Core::kWindowClassName;
         application.SetRaiseRequestQuery([&guard] { return guard.TakeRaiseRequest(); });
+        // Widgets get their effect containers; the loop runs the observer.
+        Core::InstallEffects(application);
         Core::ConnectMessageQueue();
 
         // 12. The window size.
@@ -199,6 +203,7 @@ int GameMain(const std::string& commandLine)
         application.SetShuttingDown(true);
         application.SaveRunningScenes();
         application.Shutdown();
+        EffectLibrary::Instance().Clear();
     }
     Core::GetSoundOutput()->Shutdown();
     return 0;

@@ -3,11 +3,14 @@
 #include "app/ScriptLockRelease.h"
 #include "app/ScriptRegistration.h"
 #include "app/bind/Bind.h"
+#include "game/app/game_bindings.h"
+#include "game/app/gameinfo_bindings.h"
 #include "gui/ControllerManager.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/ScreenImpl.h"
 #include "gui/WidgetTypes.h"
 #include "gui/gui_bindings.h"
+#include "particles/effects/effects_bindings.h"
 
 Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers() { return {}; }
 
@@ -21,10 +24,19 @@ void FillGameScriptRegistrars()
 
     Core::SetScreenLockQuery(&Core::ScreenImpl::IsLockHeldByThisThread);
 
+    // The game's steps before the engine's, and its globals after them.
+    Core::SetScriptRegistrar("GetMemSize", &RegisterMemSizeScriptFunction);
+    Core::SetScriptRegistrar("GameInfo", &RegisterGameInfoScriptClass);
+    Core::SetScriptRegistrar("FileExists, Clothes_SetGravity, Clothes_SetDefaultWind", &RegisterFileScriptFunctions);
+    Core::SetScriptRegistrar("game functions", &RegisterGameScriptFunctions);
+    Core::SetScriptRegistrar("gameInfo", &RegisterGameInfoGlobal);
+
     Core::SetScriptRegistrar("ScreenImpl", &RegisterScreenScriptClass);
     Core::SetScriptRegistrar("GUIManager, Layer, Widget", &RegisterGuiScriptClasses);
+    Core::SetScriptRegistrar("Effect", &RegisterEffectScriptClass);
     Core::SetScriptRegistrar("ControllerManager, TControllerFactory, IController", &RegisterControllerScriptClasses);
     Core::SetScriptRegistrar("LoadText, ClearTexts", &RegisterTextTableScriptFunctions);
+    Core::SetScriptRegistrar("LoadEffects, LoadEffectsGroup", &RegisterEffectScriptFunctions);
     Core::SetScriptRegistrar("MessageManager", &RegisterMessageManagerScriptClass);
     Core::SetScriptRegistrar("GUI", &RegisterGuiGlobals);
     Core::SetScriptRegistrar("Screen", [](lua_State* L) { Bind::Module(L).global("Screen", &Core::screen); });

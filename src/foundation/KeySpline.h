@@ -19,6 +19,11 @@ public:
     // Appends {value, value, time, 0, 0}; keys are sorted by CalculateGradient.
     void AddKey(float time, float value);
     void Clear() { keys_.clear(); }
+    // Replaces one key's value and keeps its time; an index out of range does nothing.
+    void SetKeyValue(int index, float value)
+    {
+        if (index >= 0 && index < KeyCount()) keys_[static_cast<std::size_t>(index)].value = value;
+    }
     int KeyCount() const { return static_cast<int>(keys_.size()); }
     const std::vector<Key>& Keys() const { return keys_; }
 

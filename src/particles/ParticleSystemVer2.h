@@ -91,6 +91,14 @@ public:
     Render::Texture* GetMaskTexture() const { return maskTexture_; }
     const std::string& GetTexturePath() const { return texturePath_; }
 
+    // Set every frame by owners that turn or size the emitter themselves.
+    float GetOrientation() const { return emitterOrientation; }
+    void SetOrientation(float radians) { emitterOrientation = radians; }
+    float GetShapeSize() const { return size1; }
+    void SetShapeSize(float size) { size1 = size; }
+    float GetAngle() const { return emitterAngle; }
+    void SetAngle(float radians) { emitterAngle = radians; }
+
     bool IsIdle() const { return idle_; }
     float GetTime() const { return time_; }
     const std::vector<ParticleV2>& Particles() const { return particles_; }

@@ -1,3 +1,4 @@
 -- What the first screen needs: the fonts and pictures, and the texts.
 LoadResource("Resources.xml")
 LoadText("Texts.xml")
+LoadEffects("Effects.xml")

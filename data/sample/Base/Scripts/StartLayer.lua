@@ -1,8 +1,29 @@
--- The start layer's handler: remembers what the layer was last told.
+-- The start layer's handler: remembers what the layer was last told, and
+-- starts the layer's effects when it comes up.
 startLayerState = "loaded"
+
+-- A burst from the play button every three seconds while the layer lives.
+function StartLayerBurst()
+  local layer = GUI:getLayer("Start")
+  local play = layer and layer:getWidget("Play")
+  if play then
+    play:AddEffect("Burst")
+  end
+  if timeMachine and startLayerState == "Init" then
+    timeMachine:doString("StartLayerBurst()", 3000)
+  end
+end
 
 function StartLayerHandler(message)
   if message:is("Layer") then
     startLayerState = message:getData()
+    if startLayerState == "Init" then
+      local layer = GUI:getLayer("Start")
+      local title = layer and layer:getWidget("Title")
+      if title then
+        title:AddEffect("Glow")
+      end
+      StartLayerBurst()
+    end
   end
 end

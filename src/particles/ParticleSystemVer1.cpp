@@ -1,0 +1,656 @@
+#include "particles/ParticleSystemVer1.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <tinyxml.h>
+
+#include "foundation/Log.h"
+#include "foundation/MathUtils.h"
+#include "foundation/NumberText.h"
+#include "foundation/Vector3.h"
+#include "foundation/XmlAttributes.h"
+#include "particles/BinaryStream.h"
+#include "particles/ParticleModule.h"
+#include "render/LoadStep.h"
+#include "render/RenderDeviceImpl.h"
+#include "render/ResourceManagerImpl.h"
+#include "render/Texture.h"
+#include "render/VertexBuffer.h"
+
+namespace {
+
+constexpr float kMinLife = 0.0001f;
+constexpr float kNoSpread = 0.001f;
+
+// Order in which the XML reader looks for the "Param" elements before the
+// emitter's own attributes; fps and ySize come later.
+constexpr ParticleTrack kXmlEarlyParams[] = {TRACK_X,     TRACK_Y,    TRACK_SIZE, TRACK_ANGLE, TRACK_RED,
+                                             TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA, TRACK_SPIN, TRACK_V};
+
+FPoint Rotated(float x, float y, float angle)
+{
+    math::Vector3 v(x, y, 0.0f);
+    math::RotateZ(v, angle);
+    return FPoint(v.x, v.y);
+}
+
+int ChannelByte(float value)
+{
+    const float truncated = std::trunc(value);
+    if (!(truncated > 0.0f))
+        return 0;
+    return truncated > 255.0f ? 255 : int(truncated);
+}
+
+float Draw(float mean, float spread, float scale)
+{
+    if (std::fabs(spread) < kNoSpread)
+        return mean * scale;
+    return Math::RandomBetween((mean - spread) * scale, (mean + spread) * scale);
+}
+
+float AttrOr(const TiXmlElement* element, const char* name, float fallback)
+{
+    return Xml::ReadFloatOr(element, name, fallback);
+}
+
+void ReadParam(const TiXmlElement* element, ParamVer1& param, const char* name)
+{
+    for (const TiXmlElement* child = element->FirstChildElement("Param"); child;
+         child = child->NextSiblingElement("Param")) {
+        const char* childName = child->Attribute("name");
+        if (childName && std::string(childName) == name)
+            param.ReadXml(child);
+    }
+}
+
+} // namespace
+
+ParamVer1::ParamVer1()
+{
+    keys = {ParamVer1Key{0.0f, 0.0f, 0.0f, 0.0f, false}, ParamVer1Key{0.0f, 1.0f, 0.0f, 0.0f, false}};
+    DrawCurve();
+}
+
+void ParamVer1::DrawStart()
+{
+    value = Draw(initial, variation, scale);
+    rate = Draw(d, dVariation, scale);
+    acceleration = Draw(d2, d2Variation, scale);
+    if (spline)
+        DrawCurve();
+}
+
+void ParamVer1::DrawCurve()
+{
+    const bool fresh = curve.KeyCount() == 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        ParamVer1Key& key = keys[i];
+        key.drawn = Draw(key.value, key.variation, scale);
+        if (fresh)
+            curve.AddKey(key.time, key.drawn);
+        else
+            curve.SetKeyValue(int(i), key.drawn);
+    }
+    curve.CalculateGradient(false);
+    if (!keys.empty())
+        value = keys.front().drawn;
+}
+
+void ParamVer1::SortAndDraw()
+{
+    // The curve sorts itself by time; the keys must agree with it, since key
+    // values are handed to it in order.
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const ParamVer1Key& a, const ParamVer1Key& b) { return a.time < b.time; });
+    curve.Clear();
+    DrawCurve();
+    if (keys.empty())
+        value = 0.0f;
+}
+
+void ParamVer1::ReadXml(const TiXmlElement* element)
+{
+    value = initial = variation = rate = d = dVariation = acceleration = d2 = d2Variation = 0.0f;
+    spline = false;
+    initial = AttrOr(element, "initial", 0.0f);
+    variation = AttrOr(element, "variation", 0.0f);
+    d = AttrOr(element, "d", 0.0f);
+    dVariation = AttrOr(element, "dVariation", 0.0f);
+    d2 = AttrOr(element, "d2", 0.0f);
+    d2Variation = AttrOr(element, "d2Variation", 0.0f);
+    DrawStart();
+
+    const TiXmlElement* splineElement = element->FirstChildElement("spline");
+    if (!splineElement)
+        return;
+    keys.clear();
+    curve.Clear();
+    spline = true;
+    yRemoval = AttrOr(splineElement, "yRemoval", yRemoval);
+    const TiXmlElement* first = splineElement->FirstChildElement("key");
+    const bool timed = first && Xml::HasAttr(first, "time");
+    for (const TiXmlElement* key = first; key; key = key->NextSiblingElement("key")) {
+        ParamVer1Key entry;
+        if (timed)
+            entry.time = AttrOr(key, "time", 0.0f);
+        entry.value = AttrOr(key, "initial", 0.0f);
+        entry.variation = AttrOr(key, "variation", 0.0f);
+        entry.offset = Xml::ReadBoolOr(key, "offset", false);
+        keys.push_back(entry);
+    }
+    if (!timed && !keys.empty()) {
+        const float step = keys.size() > 1 ? 1.0f / float(keys.size() - 1) : 0.0f;
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < keys.size(); ++i, sum += step)
+            keys[i].time = sum;
+        keys.back().time = 1.0f;
+    }
+    SortAndDraw();
+}
+
+bool ParamVer1::ReadBinary(BinaryReader& reader)
+{
+    reader.ReadString();
+    const std::int32_t mode = reader.ReadInt();
+    if (!reader.Ok())
+        return false;
+    if (mode != 0) {
+        keys.clear();
+        curve.Clear();
+        spline = true;
+        yRemoval = reader.ReadFloat();
+        const std::int32_t count = reader.ReadInt();
+        if (!reader.Ok() || count < 0 || std::size_t(count) > reader.Remaining() / 12) {
+            reader.Fail();
+            return false;
+        }
+        keys.resize(std::size_t(count));
+        for (ParamVer1Key& key : keys) {
+            key.time = reader.ReadFloat();
+            key.value = reader.ReadFloat();
+            key.variation = reader.ReadFloat();
+        }
+        SortAndDraw();
+        return reader.Ok();
+    }
+    spline = false;
+    initial = reader.ReadFloat();
+    variation = reader.ReadFloat();
+    d = reader.ReadFloat();
+    dVariation = reader.ReadFloat();
+    d2 = reader.ReadFloat();
+    d2Variation = reader.ReadFloat();
+    DrawStart();
+    return reader.Ok();
+}
+
+void ParamVer1::Advance(float dt, float t)
+{
+    if (spline) {
+        value = curve.ValueAt(t);
+        return;
+    }
+    value += rate * dt;
+    rate += acceleration * dt;
+}
+
+ParticleSystemVer1::ParticleSystemVer1() : AbstractParticleSystem(1)
+{
+    params[TRACK_ANGLE].scale = kParticleDegree;
+    params[TRACK_SPIN].scale = kParticleDegree;
+    params[TRACK_X].dVariation = 300.0f;
+    params[TRACK_Y].dVariation = 300.0f;
+    params[TRACK_SIZE].initial = 5.0f;
+    for (ParticleTrack colour : {TRACK_RED, TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA}) {
+        ParamVer1& param = params[colour];
+        param.spline = true;
+        for (ParamVer1Key& key : param.keys)
+            key.value = 255.0f;
+        param.DrawCurve();
+    }
+}
+
+std::unique_ptr<AbstractParticleSystem> ParticleSystemVer1::Clone() const
+{
+    return std::unique_ptr<AbstractParticleSystem>(new ParticleSystemVer1(*this));
+}
+
+void ParticleSystemVer1::UploadResources() { Core::resourceManager.UploadEffectTexture(texturePath_); }
+
+void ParticleSystemVer1::ReleaseResources() { Core::resourceManager.ReleaseEffectTexture(texturePath_); }
+
+void ParticleSystemVer1::LoadTexture(const std::string& textureName)
+{
+    texture = NormaliseParticleTextureName(textureName);
+    if (texture.empty()) {
+        particleTexture_ = GetFallbackParticleTexture();
+        return;
+    }
+    texturePath_ = kParticleTextureFolder + texture;
+    particleTexture_ = Core::resourceManager.GetEffectTexture(texturePath_, GetGroup(), true);
+}
+
+bool ParticleSystemVer1::ReadXml(const TiXmlElement* element)
+{
+    if (!element)
+        return true;
+    for (ParticleTrack slot : kXmlEarlyParams)
+        ReadParam(element, params[slot], kParticleTrackNames[slot]);
+    name = Xml::ReadStringOr(element, "name", name);
+    if (Xml::HasAttr(element, "texture"))
+        LoadTexture(Xml::ReadString(element, "texture"));
+
+    additive = true;
+    lifeInitial = AttrOr(element, "lifeInitial", lifeInitial);
+    lifeVariation = AttrOr(element, "lifeVariation", lifeVariation);
+    startTime = AttrOr(element, "startTime", startTime);
+    needStartDeadCounter = Xml::ReadBoolOr(element, "needStartDeadCounter", needStartDeadCounter);
+    deadCountTime = AttrOr(element, "deadCountTime", deadCountTime);
+    bornTime = AttrOr(element, "bornTime", bornTime);
+    linkedParticles = Xml::ReadBoolOr(element, "linkedParticles", linkedParticles);
+    additive = Xml::ReadBoolOr(element, "additive", additive);
+    orientParticles = Xml::ReadBoolOr(element, "orientParticles", orientParticles);
+    isVelocity = Xml::ReadBoolOr(element, "isVelocity", isVelocity);
+    isEqual = Xml::ReadBoolOr(element, "isEqual", isEqual);
+
+    const std::string type = Xml::ReadString(element, "emitterType");
+    if (type == "point")
+        emitterType = EMITTER_POINT;
+    else if (type == "ellipse")
+        emitterType = EMITTER_ELLIPSE;
+    else if (type == "line")
+        emitterType = EMITTER_LINE;
+    else if (type == "rect")
+        emitterType = EMITTER_RECT;
+
+    for (auto [attribute, field] : {std::pair<const char*, float*>{"emitterAngle", &emitterAngle},
+                                    {"emitterRange", &emitterRange},
+                                    {"emitterOrientation", &emitterOrientation}})
+        if (Xml::HasAttr(element, attribute))
+            *field = Xml::ReadFloat(element, attribute) * kParticleDegree;
+
+    size1 = size2 = size3 = 0.0f;
+    if (emitterType == EMITTER_ELLIPSE) {
+        size1 = AttrOr(element, "ellipseRHor", size1);
+        size2 = AttrOr(element, "ellipseRVert", size2);
+        size3 = AttrOr(element, "ellipseThickness", size3);
+    } else if (emitterType == EMITTER_LINE) {
+        size1 = AttrOr(element, "lineLength", size1);
+    } else if (emitterType == EMITTER_RECT) {
+        size1 = AttrOr(element, "rectWidth", size1);
+        size2 = AttrOr(element, "rectHeight", size2);
+    }
+
+    ReadParam(element, params[TRACK_FPS], "fps");
+    isAnimation = Xml::ReadBoolOr(element, "isAnimation", isAnimation);
+    for (auto [attribute, field] : {std::pair<const char*, int*>{"frameWidth", &frameWidth},
+                                    {"frameHeight", &frameHeight}})
+        if (const char* text = element->Attribute(attribute))
+            ScanInt(text, *field);
+    ReadParam(element, params[TRACK_YSIZE], "ySize");
+    isScaledNonproportional = Xml::ReadBoolOr(element, "isScaledNonproportional", isScaledNonproportional);
+    isEqualCreateTime = Xml::ReadBoolOr(element, "isEqualCreateTime", isEqualCreateTime);
+    if (const char* text = element->Attribute("numOfParticles"))
+        ScanInt(text, numOfParticles);
+    Core::AdvanceLoadStep();
+    return true;
+}
+
+bool ParticleSystemVer1::ReadBinary(BinaryReader& reader)
+{
+    name = reader.ReadString();
+    numOfParticles = reader.ReadInt();
+    lifeInitial = reader.ReadFloat();
+    lifeVariation = reader.ReadFloat();
+    startTime = reader.ReadFloat();
+    deadCountTime = reader.ReadFloat();
+    bornTime = reader.ReadFloat();
+    additive = reader.ReadBool();
+    linkedParticles = reader.ReadBool();
+    needStartDeadCounter = reader.ReadBool();
+    orientParticles = reader.ReadBool();
+    isVelocity = reader.ReadBool();
+    isEqual = reader.ReadBool();
+    const std::string textureName = reader.ReadString();
+    if (reader.Ok())
+        LoadTexture(textureName);
+    const std::int32_t type = reader.ReadInt();
+    if (reader.Ok()) {
+        if (type >= EMITTER_POINT && type <= EMITTER_ELLIPSE)
+            emitterType = type;
+        else
+            Log::Instance().WriteError("Unknown emitter type " + IntToString(type));
+    }
+    emitterAngle = float(reader.ReadInt()) * kParticleDegree;
+    emitterRange = float(reader.ReadInt()) * kParticleDegree;
+    emitterOrientation = float(reader.ReadInt()) * kParticleDegree;
+    const float lineLength = reader.ReadFloat();
+    const float rectWidth = reader.ReadFloat();
+    const float rectHeight = reader.ReadFloat();
+    const float ellipseRHor = reader.ReadFloat();
+    const float ellipseRVert = reader.ReadFloat();
+    const float ellipseThickness = reader.ReadFloat();
+    if (emitterType == EMITTER_LINE) {
+        size1 = lineLength;
+    } else if (emitterType == EMITTER_RECT) {
+        size1 = rectWidth;
+        size2 = rectHeight;
+    } else if (emitterType == EMITTER_ELLIPSE) {
+        size1 = ellipseRHor;
+        size2 = ellipseRVert;
+        size3 = ellipseThickness;
+    }
+    isAnimation = reader.ReadBool();
+    frameWidth = reader.ReadInt();
+    frameHeight = reader.ReadInt();
+    isScaledNonproportional = reader.ReadBool();
+    isEqualCreateTime = reader.ReadBool();
+    for (ParticleTrack slot : {TRACK_X, TRACK_Y, TRACK_SIZE, TRACK_ANGLE, TRACK_V, TRACK_SPIN, TRACK_RED,
+                               TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA, TRACK_FPS, TRACK_YSIZE})
+        if (!params[slot].ReadBinary(reader))
+            break;
+    Core::AdvanceLoadStep();
+    return reader.Ok();
+}
+
+void ParticleSystemVer1::SetKeyValue(const std::string& paramName, unsigned index, float value)
+{
+    for (int slot = 0; slot < TRACK_COUNT; ++slot) {
+        if (paramName == kParticleTrackNames[slot]) {
+            std::vector<ParamVer1Key>& keys = params[std::size_t(slot)].keys;
+            if (index < keys.size())
+                keys[index].value = value;
+            return;
+        }
+    }
+}
+
+void ParticleSystemVer1::Finish()
+{
+    if (idle_) {
+        finished_ = true;
+    } else {
+        stopping_ = true;
+        emitting_ = false;
+    }
+}
+
+float ParticleSystemVer1::DrawLife() const
+{
+    return Math::RandomBetween(lifeInitial - lifeVariation, lifeInitial + lifeVariation);
+}
+
+void ParticleSystemVer1::Reset()
+{
+    time_ = 0.0f;
+    stopping_ = false;
+    emitting_ = true;
+    deadCount_ = 0;
+    finished_ = false;
+    idle_ = true;
+    numOfParticles = std::min(numOfParticles, kMaxParticles);
+    const int count = std::max(numOfParticles, 0);
+    particles_.resize(std::size_t(count));
+
+    int lastFrame = 0;
+    if (particleTexture_ && frameWidth > 0 && frameHeight > 0) {
+        const long long columns = (long long)particleTexture_->image.width / frameWidth;
+        const long long rows = (long long)particleTexture_->image.height / frameHeight;
+        lastFrame = int(std::min<long long>(std::max<long long>(columns * rows - 1, 0), INT_MAX));
+    }
+    for (int i = 0; i < count; ++i) {
+        ParticleV1& p = particles_[std::size_t(i)];
+        if (!isEqualCreateTime)
+            p.age = -Math::RandomBetween(0.0f, startTime);
+        else
+            p.age = count == 1 ? 0.0f : -startTime * float(i) / float(count);
+        p.life = std::max(DrawLife(), kMinLife);
+        p.firstFrame = 0;
+        p.alive = true;
+        p.lastFrame = lastFrame;
+        p.params = params;
+        Birth(p, i, count);
+    }
+}
+
+void ParticleSystemVer1::Birth(ParticleV1& p, int index, int count)
+{
+    p.origin = position_;
+    p.birthOffset = FPoint(0.0f, 0.0f);
+    float extra = 0.0f;
+    switch (emitterType) {
+    case EMITTER_ELLIPSE: {
+        const float a = Math::RandomBetween(0.0f, math::TwoPi);
+        const float rx = Math::RandomBetween(size1 - size3 / 2.0f, size1 + size3 / 2.0f);
+        const float ry = Math::RandomBetween(size2 - size3 / 2.0f, size2 + size3 / 2.0f);
+        p.birthOffset = Rotated(math::Cos(a) * rx, math::Sin(a) * ry, emitterOrientation);
+        extra = emitterOrientation + a;
+        break;
+    }
+    case EMITTER_LINE:
+        p.birthOffset = Rotated(Math::RandomBetween(-size1 / 2.0f, size1 / 2.0f), 0.0f, emitterOrientation);
+        extra = math::Pi / 2.0f + emitterOrientation;
+        break;
+    case EMITTER_RECT: {
+        const float x = Math::RandomBetween(-size1 / 2.0f, size1 / 2.0f);
+        const float y = Math::RandomBetween(-size2 / 2.0f, size2 / 2.0f);
+        p.birthOffset = Rotated(x, y, emitterOrientation);
+        extra = math::Pi / 2.0f + emitterOrientation;
+        break;
+    }
+    default:
+        break;
+    }
+    p.travelled = FPoint(0.0f, 0.0f);
+    p.direction = 0.0f;
+    for (ParticleTrack slot : {TRACK_X, TRACK_Y, TRACK_SIZE, TRACK_ANGLE, TRACK_RED, TRACK_GREEN, TRACK_BLUE,
+                               TRACK_ALPHA})
+        p.params[slot].DrawStart();
+    p.frameFraction = 0.0f;
+    p.params[TRACK_FPS].DrawStart();
+    p.previousFps = p.params[TRACK_FPS].value;
+    p.frame = p.firstFrame;
+    for (ParticleTrack slot : {TRACK_YSIZE, TRACK_V, TRACK_SPIN})
+        p.params[slot].DrawStart();
+
+    const float low = emitterAngle - emitterRange / 2.0f;
+    if (isEqual)
+        p.direction = low + emitterRange * float(index) / float(count) + extra;
+    else
+        p.direction = Math::RandomBetween(low, emitterAngle + emitterRange / 2.0f) + extra;
+}
+
+void ParticleSystemVer1::Update(float dt)
+{
+    time_ += dt;
+    if (bornTime <= time_ && !finished_ && idle_) {
+        idle_ = false;
+        dt = time_ - bornTime;
+    }
+    if (idle_)
+        return;
+    const int count = int(particles_.size());
+    for (int i = 0; i < count; ++i) {
+        ParticleV1& p = particles_[std::size_t(i)];
+        if (p.age < 0.0f)
+            p.origin = position_;
+        p.age += dt;
+        if (p.life <= p.age && p.life > 0.0f) {
+            if (stopping_ && p.alive)
+                ++deadCount_;
+            if (emitting_) {
+                const float life = DrawLife();
+                p.age = isEqualCreateTime ? p.age - life : 0.0f;
+                if (life < kMinLife) {
+                    p.age = 0.0f;
+                    p.life = kMinLife;
+                } else {
+                    p.life = life;
+                    Birth(p, i, count);
+                }
+            } else {
+                p.age = 0.0f;
+                p.alive = false;
+            }
+        }
+        if (p.age >= 0.0f && p.alive)
+            Advance(p, dt);
+    }
+    if (needStartDeadCounter && deadCountTime <= time_) {
+        stopping_ = true;
+        emitting_ = false;
+    }
+    if (deadCount_ == count) {
+        idle_ = true;
+        finished_ = true;
+    }
+}
+
+void ParticleSystemVer1::Advance(ParticleV1& p, float dt)
+{
+    const float t = p.age / p.life;
+    auto& q = p.params;
+    if (!isVelocity) {
+        for (ParticleTrack slot : {TRACK_X, TRACK_Y, TRACK_SIZE, TRACK_ANGLE, TRACK_RED, TRACK_GREEN, TRACK_BLUE,
+                                   TRACK_ALPHA})
+            q[slot].Advance(dt, t);
+        Animate(p, t, dt);
+        q[TRACK_YSIZE].Advance(dt, t);
+        return;
+    }
+    for (ParticleTrack slot : {TRACK_SIZE, TRACK_ANGLE, TRACK_RED, TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA})
+        q[slot].Advance(dt, t);
+    Animate(p, t, dt);
+    q[TRACK_YSIZE].Advance(dt, t);
+    const FPoint step = Rotated(dt * q[TRACK_V].value, 0.0f, p.direction + q[TRACK_SPIN].value);
+    p.travelled.x += step.x;
+    p.travelled.y += step.y;
+    q[TRACK_V].Advance(dt, t);
+    q[TRACK_SPIN].Advance(dt, t);
+}
+
+void ParticleSystemVer1::Animate(ParticleV1& p, float t, float dt)
+{
+    if (p.firstFrame == p.lastFrame)
+        return;
+    ParamVer1& fpsParam = p.params[TRACK_FPS];
+    fpsParam.Advance(dt, t);
+    const float fps = fpsParam.value;
+    const float step = (p.previousFps + fps) * dt / 2.0f;
+    p.frameFraction += step;
+    p.previousFps = fps;
+    const int frames = p.lastFrame - p.firstFrame + 1;
+    if (frames <= 0 || !std::isfinite(p.frameFraction))
+        return;
+    if (step > 0.0f) {
+        if (p.frameFraction >= 1.0f) {
+            const float whole = std::floor(p.frameFraction);
+            p.frameFraction -= whole;
+            const int moves = int(std::fmod(whole, float(frames)));
+            p.frame = p.firstFrame + (p.frame - p.firstFrame + moves) % frames;
+        }
+    } else if (p.frameFraction < 0.0f) {
+        const float whole = std::ceil(-p.frameFraction);
+        p.frameFraction += whole;
+        const int moves = int(std::fmod(whole, float(frames)));
+        p.frame = p.firstFrame + ((p.frame - p.firstFrame - moves) % frames + frames) % frames;
+    }
+}
+
+void ParticleSystemVer1::Draw()
+{
+    if (idle_)
+        return;
+    Render::RenderDeviceImpl& device = *Render::device;
+    Render::Texture* picture = particleTexture_ ? particleTexture_ : GetFallbackParticleTexture();
+    if (picture)
+        picture->Bind(0, 0);
+    else
+        device.BindTexture(nullptr, 0, 0);
+    device.SetBlendMode(additive ? 2 : 0);
+    DrawBatch(false);
+    device.SetBlendMode(0);
+}
+
+void ParticleSystemVer1::DrawPlain()
+{
+    if (idle_)
+        return;
+    Render::Texture* picture = particleTexture_ ? particleTexture_ : GetFallbackParticleTexture();
+    if (picture)
+        picture->Bind(0, 0);
+    else
+        Render::device->BindTexture(nullptr, 0, 0);
+    DrawBatch(true);
+}
+
+void ParticleSystemVer1::DrawBatch(bool plain)
+{
+    Render::Texture* picture = particleTexture_ ? particleTexture_ : GetFallbackParticleTexture();
+    float sizeW = 0.0f, sizeH = 0.0f;
+    if (picture) {
+        sizeW = plain ? float(picture->image.width) : float(picture->width);
+        sizeH = plain ? float(picture->image.height) : float(picture->height);
+    }
+    int columns = 0, rows = 0;
+    if (isAnimation && frameWidth > 0 && frameHeight > 0) {
+        columns = int(sizeW) / frameWidth;
+        rows = int(sizeH) / frameHeight;
+    }
+    const bool animated = columns > 0 && rows > 0;
+    const Color deviceColor = Render::device->GetColor();
+    VertexBufferIndexed& buffer = GetParticleVertexBuffer();
+    int n = 0;
+    for (ParticleV1& p : particles_) {
+        if (p.age < 0.0f || !p.alive || n >= kMaxParticles)
+            continue;
+        const auto& q = p.params;
+        const Color colour(std::uint8_t(ChannelByte(q[TRACK_RED].value * deviceColor.r / 255.0f)),
+                           std::uint8_t(ChannelByte(q[TRACK_GREEN].value * deviceColor.g / 255.0f)),
+                           std::uint8_t(ChannelByte(q[TRACK_BLUE].value * deviceColor.b / 255.0f)),
+                           std::uint8_t(ChannelByte(q[TRACK_ALPHA].value * deviceColor.a / 255.0f * alphaFactor_)));
+        if (linkedParticles)
+            p.origin = position_;
+        float turn = 0.0f;
+        if (orientParticles) {
+            if (isVelocity) {
+                turn = q[TRACK_SPIN].value + p.direction;
+            } else {
+                const float t = p.age / p.life;
+                turn = math::Atan2(q[TRACK_Y].Gradient(t), q[TRACK_X].Gradient(t));
+                if (turn < 0.0f)
+                    turn += math::TwoPi;
+            }
+        }
+        const FPoint moved = isVelocity ? p.travelled : FPoint(q[TRACK_X].value, q[TRACK_Y].value);
+        const float cx = moved.x + p.origin.x + p.birthOffset.x;
+        const float cy = moved.y + p.origin.y + p.birthOffset.y;
+        const float width = 2.0f * q[TRACK_SIZE].value;
+        const float height = 2.0f * (isScaledNonproportional ? q[TRACK_YSIZE].value : q[TRACK_SIZE].value);
+        const float angle = q[TRACK_ANGLE].value + turn;
+        float uStart = 0.0f, uEnd = 1.0f, vStart = 0.0f, vEnd = 1.0f;
+        if (animated) {
+            const int frame = std::max(p.frame, 0);
+            const int row = frame / columns;
+            const int column = frame % columns;
+            uStart = ClampFloat01(float(column * frameWidth) / sizeW);
+            uEnd = ClampFloat01(float((column + 1) * frameWidth) / sizeW);
+            vStart = ClampFloat01(1.0f - float((row + 1) * frameHeight) / sizeH);
+            vEnd = ClampFloat01(1.0f - float(row * frameHeight) / sizeH);
+        }
+        if (plain || !(sizeW > 0.0f && sizeH > 0.0f))
+            buffer.SetRotatedQuad(n, cx, cy, width, height, angle, colour, uStart, uEnd, vStart, vEnd);
+        else
+            buffer.SetScaledRotatedQuad(n, cx, cy, sizeW, sizeH, width / sizeW, height / sizeH, angle, colour,
+                                        uStart, uEnd, vStart, vEnd);
+        ++n;
+    }
+    if (n > 0) {
+        buffer.SetVertexCount(4 * n);
+        buffer.SetIndexCount(6 * n);
+        buffer.UploadCount(-1);
+        buffer.Draw(-1);
+    }
+}
