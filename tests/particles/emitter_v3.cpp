@@ -10,6 +10,7 @@
 #include "foundation/Random.h"
 #include "particle_support.h"
 #include "particles/BinaryStream.h"
+#include "particles/EffectLibrary.h"
 #include "particles/ParticleModule.h"
 #include "particles/ParticleSystemVer3.h"
 #include "render/LoadStep.h"
@@ -463,4 +464,14 @@ TEST_F(EmitterV3, CloneCopiesChildrenNotTheGroup)
     ASSERT_EQ(v3->children.size(), 1u);
     EXPECT_EQ(v3->children[0]->name, "kid");
     EXPECT_NE(v3->children[0].get(), e.children[0].get());
+}
+
+TEST_F(EmitterV3, TheLibraryCreatesTheClassButReadsNoSuchFiles)
+{
+    auto e = EffectLibrary::CreateEmitter(3, "Level");
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(dynamic_cast<ParticleSystemVer3*>(e.get()), nullptr);
+    EXPECT_EQ(e->GetGroup(), "Level");
+    EXPECT_FALSE(EffectLibrary::IsSupportedVersion(3));
+    EXPECT_EQ(EffectLibrary::CreateEmitter(4, "Level"), nullptr);
 }
