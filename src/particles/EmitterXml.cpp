@@ -59,6 +59,37 @@ void SetBool(TiXmlElement* element, const char* name, bool value) { element->Set
 
 void SetInt(TiXmlElement* element, const char* name, int value) { element->SetAttribute(name, IntToString(value)); }
 
+void ReadShape(const TiXmlElement* element, int emitterType, float& size1, float& size2, float& size3)
+{
+    size1 = size2 = size3 = 0.0f;
+    if (emitterType == 3) {
+        ReadFloat(element, "ellipseRHor", size1);
+        ReadFloat(element, "ellipseRVert", size2);
+        ReadFloat(element, "ellipseThickness", size3);
+    } else if (emitterType == 1) {
+        ReadFloat(element, "lineLength", size1);
+    } else if (emitterType == 2) {
+        ReadFloat(element, "rectWidth", size1);
+        ReadFloat(element, "rectHeight", size2);
+    }
+}
+
+void WriteShape(TiXmlElement* element, int emitterType, float size1, float size2, float size3)
+{
+    for (const char* shape : {"lineLength", "rectWidth", "rectHeight", "ellipseRHor", "ellipseRVert", "ellipseThickness"})
+        element->SetAttribute(shape, "0");
+    if (emitterType == 3) {
+        SetFloat(element, "ellipseRHor", size1);
+        SetFloat(element, "ellipseRVert", size2);
+        SetFloat(element, "ellipseThickness", size3);
+    } else if (emitterType == 1) {
+        SetFloat(element, "lineLength", size1);
+    } else if (emitterType == 2) {
+        SetFloat(element, "rectWidth", size1);
+        SetFloat(element, "rectHeight", size2);
+    }
+}
+
 std::int32_t WholeDegrees(float radians)
 {
     const double degrees = std::trunc(double(radians) / double(kParticleDegree));

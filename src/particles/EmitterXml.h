@@ -20,6 +20,11 @@ void ReadDegrees(const TiXmlElement* element, const char* name, float& field);
 // The type's name, or the field left alone for any other text.
 void ReadType(const TiXmlElement* element, int& emitterType);
 
+// The shape sizes of the type: all three 0 first, then the type's attributes.
+void ReadShape(const TiXmlElement* element, int emitterType, float& size1, float& size2, float& size3);
+// All six shape attributes as "0", then the type's ones set again.
+void WriteShape(TiXmlElement* element, int emitterType, float size1, float size2, float size3);
+
 void SetFloat(TiXmlElement* element, const char* name, float value);
 void SetBool(TiXmlElement* element, const char* name, bool value);
 void SetInt(TiXmlElement* element, const char* name, int value);

@@ -50,15 +50,7 @@ void ParticleSystemVer2::LoadMask(const std::string& maskName)
         return;
     const std::string path = kParticleTextureFolder + emitterMask;
     maskTexture_ = Core::resourceManager.GetEffectTexture(path, GetGroup(), true);
-    std::unique_ptr<Render::Texture> picture;
-    {
-        // The decoder's shared buffer is another thread's as soon as the
-        // lock goes: keep a copy of the pixels.
-        std::lock_guard<std::recursive_mutex> guard(Render::DecodeBufferLock());
-        picture = Render::Texture::TextureFromPath(path);
-        picture->image.CopyFromDecodeBuffer();
-    }
-    mask.BuildFromTexture(*picture);
+    BuildMaskFromPicture(path, mask);
 }
 
 bool ParticleSystemVer2::ReadXml(const TiXmlElement* element)
@@ -114,17 +106,7 @@ bool ParticleSystemVer2::ReadXml(const TiXmlElement* element)
     EmitterXml::ReadDegrees(element, "emitterRange", emitterRange);
     EmitterXml::ReadDegrees(element, "emitterOrientation", emitterOrientation);
 
-    size1 = size2 = size3 = 0.0f;
-    if (emitterType == EMITTER_ELLIPSE) {
-        EmitterXml::ReadFloat(element, "ellipseRHor", size1);
-        EmitterXml::ReadFloat(element, "ellipseRVert", size2);
-        EmitterXml::ReadFloat(element, "ellipseThickness", size3);
-    } else if (emitterType == EMITTER_LINE) {
-        EmitterXml::ReadFloat(element, "lineLength", size1);
-    } else if (emitterType == EMITTER_RECT) {
-        EmitterXml::ReadFloat(element, "rectWidth", size1);
-        EmitterXml::ReadFloat(element, "rectHeight", size2);
-    }
+    EmitterXml::ReadShape(element, emitterType, size1, size2, size3);
 
     EmitterXml::ReadBool(element, "isAnimation", isAnimation);
     EmitterXml::ReadInt(element, "frameWidth", frameWidth);
@@ -167,18 +149,7 @@ void ParticleSystemVer2::WriteXml(TiXmlElement* element) const
     SetFloat(element, "emitterAngle", emitterAngle / kParticleDegree);
     SetFloat(element, "emitterRange", emitterRange / kParticleDegree);
     SetFloat(element, "emitterOrientation", emitterOrientation / kParticleDegree);
-    for (const char* shape : {"lineLength", "rectWidth", "rectHeight", "ellipseRHor", "ellipseRVert", "ellipseThickness"})
-        element->SetAttribute(shape, "0");
-    if (emitterType == EMITTER_ELLIPSE) {
-        SetFloat(element, "ellipseRHor", size1);
-        SetFloat(element, "ellipseRVert", size2);
-        SetFloat(element, "ellipseThickness", size3);
-    } else if (emitterType == EMITTER_LINE) {
-        SetFloat(element, "lineLength", size1);
-    } else if (emitterType == EMITTER_RECT) {
-        SetFloat(element, "rectWidth", size1);
-        SetFloat(element, "rectHeight", size2);
-    }
+    EmitterXml::WriteShape(element, emitterType, size1, size2, size3);
     SetBool(element, "isAnimation", isAnimation);
     SetInt(element, "frameWidth", frameWidth);
     SetInt(element, "frameHeight", frameHeight);

@@ -122,21 +122,9 @@ std::unique_ptr<ParticleSystemVer3> ParticleSystemVer3::CloneVer3() const
 
 std::unique_ptr<AbstractParticleSystem> ParticleSystemVer3::Clone() const { return CloneVer3(); }
 
-void ParticleSystemVer3::UploadResources()
-{
-    Core::resourceManager.UploadEffectTexture(texturePath_);
-    if (showEmitter && maskTexture_) {
-        maskTexture_->LoadImage();
-        maskTexture_->Upload(true);
-    }
-}
+void ParticleSystemVer3::UploadResources() { UploadEmitterTextures(texturePath_, showEmitter, maskTexture_); }
 
-void ParticleSystemVer3::ReleaseResources()
-{
-    Core::resourceManager.ReleaseEffectTexture(texturePath_);
-    if (showEmitter && maskTexture_)
-        maskTexture_->Release();
-}
+void ParticleSystemVer3::ReleaseResources() { ReleaseEmitterTextures(texturePath_, showEmitter, maskTexture_); }
 
 void ParticleSystemVer3::Finish() { state_ = state_ == STATE_WAITING ? STATE_FINISHED : STATE_FINISHING; }
 

@@ -31,15 +31,7 @@ void ParticleSystemVer3::SetMask(const std::string& maskName)
         return;
     const std::string path = kParticleTextureFolder + emitterMask;
     maskTexture_ = Core::resourceManager.GetEffectTexture(path, GetGroup(), true);
-    std::unique_ptr<Render::Texture> picture;
-    {
-        // The decoder's shared buffer is another thread's as soon as the
-        // lock goes: keep a copy of the pixels.
-        std::lock_guard<std::recursive_mutex> guard(Render::DecodeBufferLock());
-        picture = Render::Texture::TextureFromPath(path);
-        picture->image.CopyFromDecodeBuffer();
-    }
-    mask.BuildFromTexture(*picture);
+    BuildMaskFromPicture(path, mask);
 }
 
 bool ParticleSystemVer3::ReadXml(const TiXmlElement* element)
@@ -92,17 +84,7 @@ bool ParticleSystemVer3::ReadXml(const TiXmlElement* element)
     ReadDegrees(element, "emitterRange", emitterRange);
     ReadDegrees(element, "emitterOrientation", emitterOrientation);
 
-    shapeSize1 = shapeSize2 = shapeSize3 = 0.0f;
-    if (emitterType == EMITTER_ELLIPSE) {
-        ReadFloat(element, "ellipseRHor", shapeSize1);
-        ReadFloat(element, "ellipseRVert", shapeSize2);
-        ReadFloat(element, "ellipseThickness", shapeSize3);
-    } else if (emitterType == EMITTER_LINE) {
-        ReadFloat(element, "lineLength", shapeSize1);
-    } else if (emitterType == EMITTER_RECT) {
-        ReadFloat(element, "rectWidth", shapeSize1);
-        ReadFloat(element, "rectHeight", shapeSize2);
-    }
+    EmitterXml::ReadShape(element, emitterType, shapeSize1, shapeSize2, shapeSize3);
 
     ReadBool(element, "isAnimation", isAnimation);
     ReadInt(element, "frameWidth", frameWidth);
@@ -148,18 +130,7 @@ void ParticleSystemVer3::WriteXml(TiXmlElement* element) const
     SetFloat(element, "emitterAngle", emitterAngle / kParticleDegree);
     SetFloat(element, "emitterRange", emitterRange / kParticleDegree);
     SetFloat(element, "emitterOrientation", emitterOrientation / kParticleDegree);
-    for (const char* shape : {"lineLength", "rectWidth", "rectHeight", "ellipseRHor", "ellipseRVert", "ellipseThickness"})
-        element->SetAttribute(shape, "0");
-    if (emitterType == EMITTER_ELLIPSE) {
-        SetFloat(element, "ellipseRHor", shapeSize1);
-        SetFloat(element, "ellipseRVert", shapeSize2);
-        SetFloat(element, "ellipseThickness", shapeSize3);
-    } else if (emitterType == EMITTER_LINE) {
-        SetFloat(element, "lineLength", shapeSize1);
-    } else if (emitterType == EMITTER_RECT) {
-        SetFloat(element, "rectWidth", shapeSize1);
-        SetFloat(element, "rectHeight", shapeSize2);
-    }
+    EmitterXml::WriteShape(element, emitterType, shapeSize1, shapeSize2, shapeSize3);
     SetBool(element, "isAnimation", isAnimation);
     SetInt(element, "frameWidth", frameWidth);
     SetInt(element, "frameHeight", frameHeight);
