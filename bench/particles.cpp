@@ -1,4 +1,6 @@
 // Version-2 emitters of 300 particles each, N = 1, 10, 100 per frame, headless:
+// (and version-3 emitters of the same settings beside them, one of whose
+// particles each carry a child emitter of 10 particles)
 // the update and the draw per particle and frame, and the heap allocations per
 // frame after warm-up. DirectQuads writes the same number of quads straight into
 // the shared particle buffer and draws them, so the emitter's own share is the
@@ -16,6 +18,7 @@
 #include "foundation/Random.h"
 #include "particles/ParticleModule.h"
 #include "particles/ParticleSystemVer2.h"
+#include "particles/ParticleSystemVer3.h"
 #include "render/Image.h"
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
@@ -40,12 +43,61 @@ void PrintScenario()
     });
 }
 
+enum class Kind { Ver2, Ver3, Ver3WithChildren };
+constexpr int kChildParticles = 10;
+
+int ParticlesPerEmitter(Kind kind) { return kind == Kind::Ver3WithChildren ? kParticles * (1 + kChildParticles) : kParticles; }
+
+std::unique_ptr<AbstractParticleSystem> MakeEmitter(Kind kind, Render::Texture* texture)
+{
+    if (kind == Kind::Ver2) {
+        auto e = std::make_unique<ParticleSystemVer2>();
+        e->numOfParticles = kParticles;
+        e->lifeInitial = 1.0f;
+        e->lifeVariation = 0.5f;
+        e->additive = true;
+        e->emitterType = EMITTER_RECT;
+        e->size1 = 400.0f;
+        e->size2 = 300.0f;
+        e->Track(TRACK_X).SetDefault(0.0f, 40.0f);
+        e->Track(TRACK_Y).SetDefault(0.0f, 40.0f);
+        e->Track(TRACK_ALPHA).SetDefault(40.0f, 20.0f);
+        e->SetParticleTexture(texture);
+        return e;
+    }
+    auto e = std::make_unique<ParticleSystemVer3>();
+    e->numOfParticles = kParticles;
+    e->lifeInitial = 1.0f;
+    e->lifeVariation = 0.5f;
+    e->additive = true;
+    e->emitterType = EMITTER_RECT;
+    e->shapeSize1 = 400.0f;
+    e->shapeSize2 = 300.0f;
+    e->Track(TRACK_X).SetDefault(0.0f, 40.0f);
+    e->Track(TRACK_Y).SetDefault(0.0f, 40.0f);
+    e->Track(TRACK_SIZE).SetDefault(5.0f, 0.0f); // the version-2 default size
+    e->Track(TRACK_SIZE).removal = 0.0f;
+    e->Track(TRACK_ALPHA).SetDefault(40.0f, 20.0f);
+    e->SetParticleTexture(texture);
+    if (kind == Kind::Ver3WithChildren) {
+        auto child = std::make_unique<ParticleSystemVer3>();
+        child->numOfParticles = kChildParticles;
+        child->lifeVariation = 0.5f;
+        child->additive = true;
+        child->Track(TRACK_X).SetDefault(0.0f, 10.0f);
+        child->Track(TRACK_Y).SetDefault(0.0f, 10.0f);
+        child->SetParticleTexture(texture);
+        e->children.push_back(std::move(child));
+    }
+    return e;
+}
+
 struct Scene {
     bench::HeadlessDevice frame{800, 600};
     std::unique_ptr<Render::Texture> texture;
-    std::vector<std::unique_ptr<ParticleSystemVer2>> emitters;
+    std::vector<std::unique_ptr<AbstractParticleSystem>> emitters;
 
-    explicit Scene(int count)
+    explicit Scene(int count, Kind kind = Kind::Ver2)
     {
         if (!frame.Ok())
             return;
@@ -56,18 +108,7 @@ struct Scene {
         }
         math::SeedRand(1);
         for (int i = 0; i < count; ++i) {
-            auto e = std::make_unique<ParticleSystemVer2>();
-            e->numOfParticles = kParticles;
-            e->lifeInitial = 1.0f;
-            e->lifeVariation = 0.5f;
-            e->additive = true;
-            e->emitterType = EMITTER_RECT;
-            e->size1 = 400.0f;
-            e->size2 = 300.0f;
-            e->Track(TRACK_X).SetDefault(0.0f, 40.0f);
-            e->Track(TRACK_Y).SetDefault(0.0f, 40.0f);
-            e->Track(TRACK_ALPHA).SetDefault(40.0f, 20.0f);
-            e->SetParticleTexture(texture.get());
+            auto e = MakeEmitter(kind, texture.get());
             e->SetPosition(400.0f, 300.0f);
             e->Reset();
             emitters.push_back(std::move(e));
@@ -92,10 +133,10 @@ struct Scene {
     }
 };
 
-void SetCounters(benchmark::State& state, long long allocated)
+void SetCounters(benchmark::State& state, long long allocated, int particlesPerEmitter)
 {
     const double frames = double(state.iterations());
-    state.counters["per_particle"] = benchmark::Counter(frames * double(state.range(0)) * kParticles,
+    state.counters["per_particle"] = benchmark::Counter(frames * double(state.range(0)) * particlesPerEmitter,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = double(allocated) / frames;
 }
@@ -103,10 +144,10 @@ void SetCounters(benchmark::State& state, long long allocated)
 // Runs the frame body over a scene of range(0) emitters (none for the direct
 // quads) and reports the counters.
 template <class Body>
-void RunFrames(benchmark::State& state, int emitters, Body body)
+void RunFrames(benchmark::State& state, int emitters, Body body, Kind kind = Kind::Ver2)
 {
     PrintScenario();
-    Scene scene(emitters);
+    Scene scene(emitters, kind);
     if (!scene.frame.Ok()) {
         state.SkipWithError("no GL window");
         return;
@@ -114,7 +155,7 @@ void RunFrames(benchmark::State& state, int emitters, Body body)
     const long long before = allocations.load();
     for (auto _ : state)
         body(scene);
-    SetCounters(state, allocations.load() - before);
+    SetCounters(state, allocations.load() - before, ParticlesPerEmitter(kind));
 }
 
 void EmitterUpdate(benchmark::State& state)
@@ -130,6 +171,23 @@ void EmitterDraw(benchmark::State& state)
         scene.frame.EndFrame();
     });
 }
+
+// Version 3 beside version 2: update and draw of one frame.
+void FrameOf(benchmark::State& state, Kind kind)
+{
+    RunFrames(
+        state, int(state.range(0)),
+        [](Scene& scene) {
+            scene.Update();
+            scene.frame.BeginFrame();
+            scene.Draw();
+            scene.frame.EndFrame();
+        },
+        kind);
+}
+void FrameVer2(benchmark::State& state) { FrameOf(state, Kind::Ver2); }
+void FrameVer3(benchmark::State& state) { FrameOf(state, Kind::Ver3); }
+void FrameVer3WithChildren(benchmark::State& state) { FrameOf(state, Kind::Ver3WithChildren); }
 
 // The draw's floor: the same quads, colours and texture, with no emitter.
 void DirectQuads(benchmark::State& state)
@@ -163,6 +221,9 @@ void DirectQuads(benchmark::State& state)
 BENCHMARK(EmitterUpdate)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 BENCHMARK(EmitterDraw)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 BENCHMARK(DirectQuads)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
+BENCHMARK(FrameVer2)->Arg(1)->UseRealTime();
+BENCHMARK(FrameVer3)->Arg(1)->UseRealTime();
+BENCHMARK(FrameVer3WithChildren)->Arg(1)->UseRealTime();
 
 // Every heap allocation of the process is counted. GCC takes the replaced
 // operators for a mismatch of malloc and delete where it inlines them.

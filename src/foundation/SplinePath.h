@@ -54,16 +54,22 @@ public:
     // t below 0 extrapolates the first sector; an empty path gives T().
     T getGlobalFrame(float t) const
     {
-        const int n = static_cast<int>(keys_.size());
-        if (n == 0)
+        if (keys_.empty())
             return T();
-        const float width = 1.0f / static_cast<float>(n - 1);
-        const float position = t / width;
-        if (position >= static_cast<float>(n - 1))
-            return keys_.back().value;
-        const int sector = position > 0.0f ? static_cast<int>(position) : 0;
-        const float local = (t - static_cast<float>(sector) * width) / width;
-        return getFrame(sector, local);
+        int sector = 0;
+        float local = 0.0f;
+        return Locate(t, sector, local) ? getFrame(sector, local) : keys_.back().value;
+    }
+
+    // Derivative by the local parameter over the whole path, by the same
+    // sectors; t >= 1 gives the last key's gradient; an empty path gives T().
+    T getGlobalGradient(float t) const
+    {
+        if (keys_.empty())
+            return T();
+        int sector = 0;
+        float local = 0.0f;
+        return Locate(t, sector, local) ? getGradient(sector, local) : keys_.back().gradient;
     }
 
     // Catmull-Rom gradients; a closed path first gets a copy of its first key
@@ -88,6 +94,20 @@ public:
     }
 
 private:
+    // The sector and local parameter of a global t of a non-empty path; false
+    // at or past its end.
+    bool Locate(float t, int& sector, float& local) const
+    {
+        const int n = static_cast<int>(keys_.size());
+        const float width = 1.0f / static_cast<float>(n - 1);
+        const float position = t / width;
+        if (position >= static_cast<float>(n - 1))
+            return false;
+        sector = position > 0.0f ? static_cast<int>(position) : 0;
+        local = (t - static_cast<float>(sector) * width) / width;
+        return true;
+    }
+
     bool HasSector(int sector) const { return sector >= 0 && sector + 1 < static_cast<int>(keys_.size()); }
 
     // b + (c - b) / 2 with b and c the differences to and from the key.

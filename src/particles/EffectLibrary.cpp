@@ -14,6 +14,7 @@
 #include "particles/ParticleModule.h"
 #include "particles/ParticleSystemVer1.h"
 #include "particles/ParticleSystemVer2.h"
+#include "particles/ParticleSystemVer3.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ std::unique_ptr<AbstractParticleSystem> EffectLibrary::CreateEmitter(std::uint8_
         emitter = std::make_unique<ParticleSystemVer1>();
     else if (version == 2)
         emitter = std::make_unique<ParticleSystemVer2>();
+    else if (version == 3)
+        emitter = std::make_unique<ParticleSystemVer3>();
     if (emitter)
         emitter->SetGroup(group);
     return emitter;

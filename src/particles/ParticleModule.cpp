@@ -8,7 +8,9 @@
 
 #include "app/DeviceLifeHooks.h"
 #include "foundation/StringUtils.h"
+#include "particles/EmitterMask.h"
 #include "render/Image.h"
+#include "render/ResourceManagerImpl.h"
 #include "render/Texture.h"
 
 const char* const kParticleTextureFolder = "Textures/Particles/";
@@ -90,4 +92,33 @@ std::string ParticleFloatText(float value)
     out.imbue(std::locale::classic());
     out << value;
     return out.str();
+}
+
+void BuildMaskFromPicture(const std::string& path, EmitterMask& mask)
+{
+    std::unique_ptr<Render::Texture> picture;
+    {
+        // The decoder's shared buffer is another thread's as soon as the
+        // lock goes: keep a copy of the pixels.
+        std::lock_guard<std::recursive_mutex> guard(Render::DecodeBufferLock());
+        picture = Render::Texture::TextureFromPath(path);
+        picture->image.CopyFromDecodeBuffer();
+    }
+    mask.BuildFromTexture(*picture);
+}
+
+void UploadEmitterTextures(const std::string& texturePath, bool showEmitter, Render::Texture* maskTexture)
+{
+    Core::resourceManager.UploadEffectTexture(texturePath);
+    if (showEmitter && maskTexture) {
+        maskTexture->LoadImage();
+        maskTexture->Upload(true);
+    }
+}
+
+void ReleaseEmitterTextures(const std::string& texturePath, bool showEmitter, Render::Texture* maskTexture)
+{
+    Core::resourceManager.ReleaseEffectTexture(texturePath);
+    if (showEmitter && maskTexture)
+        maskTexture->Release();
 }

@@ -35,6 +35,15 @@ Render::Texture* GetFallbackParticleTexture();
 void CreateFallbackParticleTexture();
 void DestroyFallbackParticleTexture();
 
+class EmitterMask;
+
+// The points of a mask emitter from the picture at the path, through a
+// temporary texture of its own.
+void BuildMaskFromPicture(const std::string& path, EmitterMask& mask);
+// The particle texture by its path; the mask picture too when it is shown.
+void UploadEmitterTextures(const std::string& texturePath, bool showEmitter, Render::Texture* maskTexture);
+void ReleaseEmitterTextures(const std::string& texturePath, bool showEmitter, Render::Texture* maskTexture);
+
 // A float as a C-locale output stream writes it by default (general form, six
 // significant digits).
 std::string ParticleFloatText(float value);

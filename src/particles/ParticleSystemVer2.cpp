@@ -54,21 +54,9 @@ std::unique_ptr<AbstractParticleSystem> ParticleSystemVer2::Clone() const
     return std::unique_ptr<AbstractParticleSystem>(new ParticleSystemVer2(*this));
 }
 
-void ParticleSystemVer2::UploadResources()
-{
-    Core::resourceManager.UploadEffectTexture(texturePath_);
-    if (showEmitter && maskTexture_) {
-        maskTexture_->LoadImage();
-        maskTexture_->Upload(true);
-    }
-}
+void ParticleSystemVer2::UploadResources() { UploadEmitterTextures(texturePath_, showEmitter, maskTexture_); }
 
-void ParticleSystemVer2::ReleaseResources()
-{
-    Core::resourceManager.ReleaseEffectTexture(texturePath_);
-    if (showEmitter && maskTexture_)
-        maskTexture_->Release();
-}
+void ParticleSystemVer2::ReleaseResources() { ReleaseEmitterTextures(texturePath_, showEmitter, maskTexture_); }
 
 void ParticleSystemVer2::Finish()
 {

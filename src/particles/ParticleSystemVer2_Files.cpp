@@ -9,6 +9,7 @@
 #include "foundation/NumberText.h"
 #include "foundation/XmlAttributes.h"
 #include "particles/BinaryStream.h"
+#include "particles/EmitterXml.h"
 #include "particles/ParticleModule.h"
 #include "particles/ParticleSystemVer2.h"
 #include "render/Image.h"
@@ -18,67 +19,18 @@
 
 namespace {
 
-const char* const kTypeNames[] = {"point", "line", "rect", "ellipse", "mask"};
-
 // Order in which the XML reader looks for the tracks' "Param" elements.
 constexpr ParticleTrack kXmlReadOrder[TRACK_COUNT] = {TRACK_X,   TRACK_Y,    TRACK_SIZE,  TRACK_ANGLE,
                                                       TRACK_RED, TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA,
                                                       TRACK_SPIN, TRACK_V,    TRACK_FPS,  TRACK_YSIZE};
 
-void ReadFloatAttr(const TiXmlElement* element, const char* name, float& field)
-{
-    field = Xml::ReadFloatOr(element, name, field);
-}
-
-void ReadBoolAttr(const TiXmlElement* element, const char* name, bool& field)
-{
-    field = Xml::ReadBoolOr(element, name, field);
-}
-
-// "%d": a text that does not begin with a number leaves the field alone.
-void ReadIntAttr(const TiXmlElement* element, const char* name, int& field)
-{
-    if (const char* text = element->Attribute(name))
-        ScanInt(text, field);
-}
-
-void ReadByteAttr(const TiXmlElement* element, const char* name, std::uint8_t& field)
-{
-    int value = field;
-    ReadIntAttr(element, name, value);
-    field = static_cast<std::uint8_t>(value & 0xFF);
-}
-
-void ReadDegreesAttr(const TiXmlElement* element, const char* name, float& field)
-{
-    if (Xml::HasAttr(element, name))
-        field = Xml::ReadFloat(element, name) * kParticleDegree;
-}
-
-void SetFloat(TiXmlElement* element, const char* name, float value)
-{
-    element->SetAttribute(name, ParticleFloatText(value));
-}
-
-void SetBool(TiXmlElement* element, const char* name, bool value) { element->SetAttribute(name, value ? "true" : "false"); }
-
-void SetInt(TiXmlElement* element, const char* name, int value) { element->SetAttribute(name, IntToString(value)); }
-
-// Radians to whole degrees, truncated toward zero; out-of-range values are
-// held at the int32 range.
-std::int32_t WholeDegrees(float radians)
-{
-    const double degrees = std::trunc(double(radians) / double(kParticleDegree));
-    if (!(degrees == degrees))
-        return 0;
-    if (degrees >= double(INT32_MAX))
-        return INT32_MAX;
-    if (degrees <= double(INT32_MIN))
-        return INT32_MIN;
-    return static_cast<std::int32_t>(degrees);
-}
-
 } // namespace
+
+using EmitterXml::kTypeNames;
+using EmitterXml::SetBool;
+using EmitterXml::SetFloat;
+using EmitterXml::SetInt;
+using EmitterXml::WholeDegrees;
 
 void ParticleSystemVer2::LoadTexture(const std::string& textureName)
 {
@@ -98,15 +50,7 @@ void ParticleSystemVer2::LoadMask(const std::string& maskName)
         return;
     const std::string path = kParticleTextureFolder + emitterMask;
     maskTexture_ = Core::resourceManager.GetEffectTexture(path, GetGroup(), true);
-    std::unique_ptr<Render::Texture> picture;
-    {
-        // The decoder's shared buffer is another thread's as soon as the
-        // lock goes: keep a copy of the pixels.
-        std::lock_guard<std::recursive_mutex> guard(Render::DecodeBufferLock());
-        picture = Render::Texture::TextureFromPath(path);
-        picture->image.CopyFromDecodeBuffer();
-    }
-    mask.BuildFromTexture(*picture);
+    BuildMaskFromPicture(path, mask);
 }
 
 bool ParticleSystemVer2::ReadXml(const TiXmlElement* element)
@@ -128,19 +72,19 @@ bool ParticleSystemVer2::ReadXml(const TiXmlElement* element)
         LoadTexture(Xml::ReadString(element, "texture"));
 
     additive = true;
-    ReadFloatAttr(element, "lifeInitial", lifeInitial);
-    ReadFloatAttr(element, "lifeVariation", lifeVariation);
-    ReadFloatAttr(element, "startTime", startTime);
-    ReadBoolAttr(element, "needStartDeadCounter", needStartDeadCounter);
-    ReadFloatAttr(element, "deadCountTime", deadCountTime);
-    ReadFloatAttr(element, "bornTime", bornTime);
-    ReadBoolAttr(element, "linkedParticles", linkedParticles);
-    ReadBoolAttr(element, "additive", additive);
-    ReadBoolAttr(element, "orientParticles", orientParticles);
-    ReadBoolAttr(element, "isVelocity", isVelocity);
-    ReadBoolAttr(element, "isEqual", isEqual);
-    ReadFloatAttr(element, "hotPointX", hotPoint.x);
-    ReadFloatAttr(element, "hotPointY", hotPoint.y);
+    EmitterXml::ReadFloat(element, "lifeInitial", lifeInitial);
+    EmitterXml::ReadFloat(element, "lifeVariation", lifeVariation);
+    EmitterXml::ReadFloat(element, "startTime", startTime);
+    EmitterXml::ReadBool(element, "needStartDeadCounter", needStartDeadCounter);
+    EmitterXml::ReadFloat(element, "deadCountTime", deadCountTime);
+    EmitterXml::ReadFloat(element, "bornTime", bornTime);
+    EmitterXml::ReadBool(element, "linkedParticles", linkedParticles);
+    EmitterXml::ReadBool(element, "additive", additive);
+    EmitterXml::ReadBool(element, "orientParticles", orientParticles);
+    EmitterXml::ReadBool(element, "isVelocity", isVelocity);
+    EmitterXml::ReadBool(element, "isEqual", isEqual);
+    EmitterXml::ReadFloat(element, "hotPointX", hotPoint.x);
+    EmitterXml::ReadFloat(element, "hotPointY", hotPoint.y);
 
     const std::string type = Xml::ReadString(element, "emitterType");
     for (int i = 0; i < 5; ++i)
@@ -148,9 +92,9 @@ bool ParticleSystemVer2::ReadXml(const TiXmlElement* element)
             emitterType = i;
     if (type == "mask") {
         const std::string maskName = Xml::ReadStringOr(element, "emitterMask", emitterMask);
-        ReadBoolAttr(element, "showEmitter", showEmitter);
-        ReadByteAttr(element, "emitterAlphaMin", mask.alphaMin);
-        ReadByteAttr(element, "emitterAlphaMax", mask.alphaMax);
+        EmitterXml::ReadBool(element, "showEmitter", showEmitter);
+        EmitterXml::ReadByte(element, "emitterAlphaMin", mask.alphaMin);
+        EmitterXml::ReadByte(element, "emitterAlphaMax", mask.alphaMax);
         if (Xml::HasAttr(element, "emitterScaleX"))
             mask.SetScaleX(Xml::ReadFloat(element, "emitterScaleX"));
         if (Xml::HasAttr(element, "emitterScaleY"))
@@ -158,28 +102,18 @@ bool ParticleSystemVer2::ReadXml(const TiXmlElement* element)
         LoadMask(maskName);
     }
 
-    ReadDegreesAttr(element, "emitterAngle", emitterAngle);
-    ReadDegreesAttr(element, "emitterRange", emitterRange);
-    ReadDegreesAttr(element, "emitterOrientation", emitterOrientation);
+    EmitterXml::ReadDegrees(element, "emitterAngle", emitterAngle);
+    EmitterXml::ReadDegrees(element, "emitterRange", emitterRange);
+    EmitterXml::ReadDegrees(element, "emitterOrientation", emitterOrientation);
 
-    size1 = size2 = size3 = 0.0f;
-    if (emitterType == EMITTER_ELLIPSE) {
-        ReadFloatAttr(element, "ellipseRHor", size1);
-        ReadFloatAttr(element, "ellipseRVert", size2);
-        ReadFloatAttr(element, "ellipseThickness", size3);
-    } else if (emitterType == EMITTER_LINE) {
-        ReadFloatAttr(element, "lineLength", size1);
-    } else if (emitterType == EMITTER_RECT) {
-        ReadFloatAttr(element, "rectWidth", size1);
-        ReadFloatAttr(element, "rectHeight", size2);
-    }
+    EmitterXml::ReadShape(element, emitterType, size1, size2, size3);
 
-    ReadBoolAttr(element, "isAnimation", isAnimation);
-    ReadIntAttr(element, "frameWidth", frameWidth);
-    ReadIntAttr(element, "frameHeight", frameHeight);
-    ReadBoolAttr(element, "isScaledNonproportional", isScaledNonproportional);
-    ReadBoolAttr(element, "isEqualCreateTime", isEqualCreateTime);
-    ReadIntAttr(element, "numOfParticles", numOfParticles);
+    EmitterXml::ReadBool(element, "isAnimation", isAnimation);
+    EmitterXml::ReadInt(element, "frameWidth", frameWidth);
+    EmitterXml::ReadInt(element, "frameHeight", frameHeight);
+    EmitterXml::ReadBool(element, "isScaledNonproportional", isScaledNonproportional);
+    EmitterXml::ReadBool(element, "isEqualCreateTime", isEqualCreateTime);
+    EmitterXml::ReadInt(element, "numOfParticles", numOfParticles);
     Core::AdvanceLoadStep();
     return true;
 }
@@ -215,18 +149,7 @@ void ParticleSystemVer2::WriteXml(TiXmlElement* element) const
     SetFloat(element, "emitterAngle", emitterAngle / kParticleDegree);
     SetFloat(element, "emitterRange", emitterRange / kParticleDegree);
     SetFloat(element, "emitterOrientation", emitterOrientation / kParticleDegree);
-    for (const char* shape : {"lineLength", "rectWidth", "rectHeight", "ellipseRHor", "ellipseRVert", "ellipseThickness"})
-        element->SetAttribute(shape, "0");
-    if (emitterType == EMITTER_ELLIPSE) {
-        SetFloat(element, "ellipseRHor", size1);
-        SetFloat(element, "ellipseRVert", size2);
-        SetFloat(element, "ellipseThickness", size3);
-    } else if (emitterType == EMITTER_LINE) {
-        SetFloat(element, "lineLength", size1);
-    } else if (emitterType == EMITTER_RECT) {
-        SetFloat(element, "rectWidth", size1);
-        SetFloat(element, "rectHeight", size2);
-    }
+    EmitterXml::WriteShape(element, emitterType, size1, size2, size3);
     SetBool(element, "isAnimation", isAnimation);
     SetInt(element, "frameWidth", frameWidth);
     SetInt(element, "frameHeight", frameHeight);

@@ -119,3 +119,22 @@ TEST(SplinePath, PointForm)
     EXPECT_FLOAT_EQ(quarter.y, math::Hermite(0, 20, 20, 0, 0.5f));
     EXPECT_EQ(path.getGradient(0, 1.0f), FPoint(10, 0));
 }
+
+TEST(SplinePath, GlobalGradient)
+{
+    SplinePath<float> spline = Path({0, 10, 0});
+    spline.CalculateGradient(false);
+    EXPECT_FLOAT_EQ(spline.getGlobalGradient(0.75f), spline.getGradient(1, 0.5f));
+    EXPECT_EQ(spline.getGlobalGradient(1.0f), spline.keys().back().gradient);
+    EXPECT_EQ(spline.getGlobalGradient(3.0f), spline.keys().back().gradient);
+    EXPECT_EQ(SplinePath<float>().getGlobalGradient(0.5f), 0.0f);
+    EXPECT_EQ(SplinePath<FPoint>().getGlobalGradient(0.5f), FPoint(0, 0));
+
+    SplinePath<FPoint> path;
+    path.addKey(FPoint(0, 0));
+    path.addKey(FPoint(10, 20));
+    path.addKey(FPoint(20, 0));
+    path.CalculateGradient(false);
+    EXPECT_EQ(path.getGlobalGradient(0.25f), path.getGradient(0, 0.5f));
+    EXPECT_EQ(path.getGlobalGradient(1.0f), FPoint(10, -20));
+}
