@@ -3,6 +3,8 @@
 #include "app/ScriptLockRelease.h"
 #include "app/ScriptRegistration.h"
 #include "app/bind/Bind.h"
+#include "game/app/game_bindings.h"
+#include "game/app/gameinfo_bindings.h"
 #include "gui/ControllerManager.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/ScreenImpl.h"
@@ -20,6 +22,13 @@ void FillGameScriptRegistrars()
     Core::AddEngineWidgetOffers(&GUI::WidgetTypeOffers);
 
     Core::SetScreenLockQuery(&Core::ScreenImpl::IsLockHeldByThisThread);
+
+    // The game's steps before the engine's, and its globals after them.
+    Core::SetScriptRegistrar("GetMemSize", &RegisterMemSizeScriptFunction);
+    Core::SetScriptRegistrar("GameInfo", &RegisterGameInfoScriptClass);
+    Core::SetScriptRegistrar("FileExists, Clothes_SetGravity, Clothes_SetDefaultWind", &RegisterFileScriptFunctions);
+    Core::SetScriptRegistrar("game functions", &RegisterGameScriptFunctions);
+    Core::SetScriptRegistrar("gameInfo", &RegisterGameInfoGlobal);
 
     Core::SetScriptRegistrar("ScreenImpl", &RegisterScreenScriptClass);
     Core::SetScriptRegistrar("GUIManager, Layer, Widget", &RegisterGuiScriptClasses);

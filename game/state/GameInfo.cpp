@@ -730,6 +730,17 @@ float GameInfo::GetReadingFactor() const
     return readingFactor_;
 }
 
+int GameInfo::ShuffleBag_Next(const std::string& name, int low, int high)
+{
+    Lock lock(*this);
+    auto found = bags_.find(name);
+    if (found == bags_.end()) {
+        found = bags_.emplace(name, ShuffleBag()).first;
+        found->second.Refill(low, high, -1);
+    }
+    return found->second.Next(low, high);
+}
+
 int GameInfo::GetSquares() { return GetLocalIntOrDef("Squares", 0); }
 
 bool GameInfo::IsDeveloperMode() { return GetGlobalBoolOrDef("DevMode", false); }

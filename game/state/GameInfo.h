@@ -9,6 +9,7 @@
 #include "game/state/GameVarSet.h"
 #include "game/state/IGameInfo.h"
 #include "game/state/PlayerInfo.h"
+#include "game/state/ShuffleBag.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -49,6 +50,10 @@ public:
     // When the command line begins with "--mode=", the rest of it, spaces
     // included, becomes the mode; any other line leaves the mode alone.
     void SetModeFromArgument(const std::string& commandLine);
+    // The next number low .. high of the named shuffle bag, made on first
+    // use and kept until exit (never saved). Any thread may draw.
+    int ShuffleBag_Next(const std::string& name, int low, int high);
+
     // The settings' text speed.
     void SetReadingFactor(float factor);
     float GetReadingFactor() const;
@@ -200,4 +205,5 @@ private:
     // write over whatever the player had.
     bool keepUnreadableFile_ = false;
     Timer playTimer_;
+    std::map<std::string, ShuffleBag> bags_;
 };

@@ -97,9 +97,13 @@ void RunScriptSteps(lua_State* L, const std::vector<std::string>& steps)
 
 void FillEngineScriptRegistrars()
 {
+    SetScriptRegistrar("Spline, IPoint, Color", &RegisterValueScriptClasses);
     SetScriptRegistrar("Message, VariableSet", &RegisterMessageScriptClasses);
     SetScriptRegistrar("application functions", &RegisterApplicationScriptFunctions);
+    SetScriptRegistrar("getPeriod, ease, lerp", &RegisterMathScriptFunctions);
     SetScriptRegistrar("TimeMachine", &RegisterTimeMachineScriptClass);
+    SetScriptRegistrar("Vector3", &RegisterVector3ScriptClass);
+    SetScriptRegistrar("FPoint", &RegisterFPointScriptClass);
     SetScriptRegistrar("LuaThreadManager, RunLuaThread, Thread, LuaThread", &RegisterLuaThreadScriptApi);
     SetScriptRegistrar("timeMachine", [](lua_State* L) { Bind::Module(L).global("timeMachine", &timeMachine); });
     SetScriptRegistrar("luaThreadManager", &RegisterLuaThreadGlobals);

@@ -2,6 +2,8 @@
 
 #include "foundation/Random.h"
 
+#include <cmath>
+
 namespace math {
 
 namespace {
@@ -58,6 +60,45 @@ float RandomBetween(float a, float b)
 }
 
 float RandomUpTo(float max) { return RandFraction() * max; }
+
+float ease(float t, float in, float out)
+{
+    const float sum = in + out;
+    if (sum == 0.0f)
+        return t;
+    if (sum > 1.0f) {
+        in = in / sum;
+        out = out / sum;
+    }
+    const float g = 1.0f / (2.0f - in - out);
+    if (t < in) {
+        if (in == 0.0f)
+            return 0.0f;
+        const float gt = g * t;
+        const float gtt = gt * t;
+        return gtt / in;
+    }
+    if (t <= 1.0f - out) {
+        const float twice = 2.0f * t - in;
+        return g * twice;
+    }
+    if (out == 0.0f)
+        return 1.0f;
+    const float u = 1.0f - t;
+    const float gu = g * u;
+    const float guu = gu * u;
+    const float tail = guu / out;
+    return 1.0f - tail;
+}
+
+float GetPeriod(float a, float b)
+{
+    if (b == 0.0f)
+        return a;
+    const float n = std::trunc(a / b);
+    const float whole = b * n;
+    return a - whole;
+}
 
 } // namespace math
 

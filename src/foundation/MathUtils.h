@@ -71,6 +71,16 @@ inline float Lerp(float a, float b, float t)
     return a + t * (b - a);
 }
 
+// Eased progress: even acceleration over the first fraction `in` of the
+// time, constant speed, even deceleration over the last fraction `out`;
+// ease(0) = 0 and ease(1) = 1. Fractions adding up to more than 1 are scaled
+// down to fit. Where t lies outside [0, 1] in a piece of zero length the
+// result is that end (0 or 1).
+float ease(float t, float in, float out);
+
+// a - b * trunc(a / b): the remainder with the sign of a; a when b is 0.
+float GetPeriod(float a, float b);
+
 // from + trunc(t * (to - from)) between the ends.
 int LerpInt(int from, int to, float t);
 

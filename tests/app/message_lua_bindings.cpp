@@ -22,9 +22,8 @@ protected:
         L = luaL_newstate();
         luaL_openlibs(L);
         Bind::open(L);
-        Bind::Class<Color>(L, "Color").constructor<int, int, int, int>().def_readwrite("a", &Color::a);
-        Bind::Class<IPoint>(L, "IPoint").constructor<int, int>().def_readwrite("x", &IPoint::x).def_readwrite("y", &IPoint::y);
-        Bind::Class<math::Vector3>(L, "Vector3").constructor<float, float, float>().def_readwrite("z", &math::Vector3::z);
+        RegisterValueScriptClasses(L);
+        RegisterVector3ScriptClass(L);
         RegisterMessageScriptClasses(L);
     }
     void TearDown() override { lua_close(L); }

@@ -195,3 +195,23 @@ TEST(MathScalar, RandomPointsAndColoursDrawInOrder)
     EXPECT_EQ(c.g, static_cast<int>(channelDraws[1] * 255));
     EXPECT_EQ(c.b, static_cast<int>(channelDraws[2] * 255));
 }
+
+TEST(MathScalar, EaseRoundsEveryStepToAFloatAndTheBoundaryTakesTheMiddlePiece)
+{
+    for (const float in : {0.3f, 0.1f, 0.45f}) {
+        const float g = 1.0f / (2.0f - in - 0.2f);
+        const float twice = 2.0f * in - in;
+        EXPECT_EQ(math::ease(in, in, 0.2f), g * twice) << in;
+        const float t = in / 2.0f;
+        const float gt = g * t;
+        const float gtt = gt * t;
+        EXPECT_EQ(math::ease(t, in, 0.2f), gtt / in) << in;
+    }
+    const float g = 1.0f / 1.4f;
+    const float u = 1.0f - 0.9f;
+    const float gu = g * u;
+    const float guu = gu * u;
+    EXPECT_EQ(math::ease(0.9f, 0.3f, 0.3f), 1.0f - guu / 0.3f);
+    EXPECT_EQ(math::ease(0.0f, 0.3f, 0.3f), 0.0f);
+    EXPECT_EQ(math::ease(1.0f, 0.3f, 0.3f), 1.0f);
+}

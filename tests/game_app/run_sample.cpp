@@ -25,6 +25,8 @@ TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
     const std::string log = installation.Log();
     EXPECT_NE(log.find("Application shutdown!"), std::string::npos);
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Random draws: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Player: "), std::string::npos) << log;
     EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
 }
 

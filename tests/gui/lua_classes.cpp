@@ -17,8 +17,7 @@ protected:
     {
         guitest::EnsureLuaState();
         lua_State* L = Lua_MainState;
-        Bind::Class<Color>(L, "Color").constructor<int, int, int, int>();
-        Bind::Class<IPoint>(L, "IPoint").constructor<int, int>();
+        RegisterValueScriptClasses(L);
         RegisterGuiScriptClasses(L);
         Bind::Class<Probe, Bind::Bases<GUI::Widget>>(L, "Probe").def("Frozen", &Probe::Frozen);
         RegisterGuiGlobals(L);
