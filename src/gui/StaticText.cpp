@@ -351,8 +351,12 @@ TextList::ScrollTextController::ScrollTextController(TextList* list, bool down)
 
 TextList::ScrollTextController::~ScrollTextController()
 {
-    if (list_ && list_->scroll_ == this)
+    // Deleted before it finished (the manager's Clear): the list may scroll again.
+    if (list_ && list_->scroll_ == this) {
         list_->scroll_ = nullptr;
+        list_->scrolling_ = false;
+        list_->scrollOffset_ = 0;
+    }
 }
 
 void TextList::ScrollTextController::Update(float dt)
