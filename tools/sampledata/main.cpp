@@ -9,6 +9,7 @@
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
 #include "ParticleSamples.h"
+#include "WidgetSamples.h"
 #include "PictureWriters.h"
 #include "ResourceSamples.h"
 #include "TextTableArchive.h"
@@ -104,5 +105,6 @@ int main(int argc, char** argv) {
     failed += WriteAnimationSamples(argv[1]);
     failed += WriteCursorSamples(argv[1]);
     failed += WriteParticleSamples(argv[1]);
+    failed += WriteWidgetSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
