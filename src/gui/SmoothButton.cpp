@@ -48,6 +48,26 @@ void ReadFaceState(const TiXmlElement* element, FaceTextures& faces, Widget& wid
     captionOffset = IPoint(size.width / 2, size.height / 2);
 }
 
+// A quarter turn swaps the rectangle's sides.
+void TurnSides(Widget& widget, int orientation)
+{
+    IRect r = widget.GetRect();
+    r.SwapSidesForRotation(orientation);
+    widget.SetRect(r);
+}
+
+// The normal picture, with the caption when there is one; an empty pressed
+// caption becomes a copy of the caption.
+std::unique_ptr<FadingPicture> MakeFace(Render::Texture* normal, TText& caption, TText& pressedCaption,
+                                        const IPoint& offset)
+{
+    if (caption.IsEmpty())
+        return std::make_unique<FadingPicture>(normal);
+    if (pressedCaption.IsEmpty())
+        pressedCaption.Assign(caption);
+    return std::make_unique<FadingPicture>(FadingPicture::FadingPictureWithText(normal, &caption, offset));
+}
+
 }  // namespace
 
 // --- SmoothButton ---
@@ -82,17 +102,8 @@ SmoothButton::SmoothButton(const std::string& name, const TiXmlElement* xml) : W
             }
         }
     }
-    IRect r = rect_;
-    if (orientation_ == 1 || orientation_ == 3)
-        r.SwapSidesForRotation(orientation_);
-    SetRect(r);
-    if (text_.IsEmpty()) {
-        face_ = std::make_unique<FadingPicture>(normal_);
-    } else {
-        if (pressedText_.IsEmpty())
-            pressedText_.Assign(text_);
-        face_ = std::make_unique<FadingPicture>(FadingPicture::FadingPictureWithText(normal_, &text_, captionOffset_));
-    }
+    TurnSides(*this, orientation_);
+    face_ = MakeFace(normal_, text_, pressedText_, captionOffset_);
 }
 
 SmoothButton::~SmoothButton() = default;
@@ -235,19 +246,9 @@ Button::Button(const std::string& name, const TiXmlElement* xml) : Widget(name, 
             }
         }
     }
-    if (!clientRect_) {
-        IRect r = rect_;
-        if (orientation_ == 1 || orientation_ == 3)
-            r.SwapSidesForRotation(orientation_);
-        SetRect(r);
-    }
-    if (text_.IsEmpty()) {
-        face_ = std::make_unique<FadingPicture>(normal_);
-    } else {
-        if (pressedText_.IsEmpty())
-            pressedText_.Assign(text_);
-        face_ = std::make_unique<FadingPicture>(FadingPicture::FadingPictureWithText(normal_, &text_, captionOffset_));
-    }
+    if (!clientRect_)
+        TurnSides(*this, orientation_);
+    face_ = MakeFace(normal_, text_, pressedText_, captionOffset_);
 }
 
 Button::~Button() = default;
