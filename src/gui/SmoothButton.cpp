@@ -197,7 +197,7 @@ void SmoothButton::AcceptMessage(const Message& message)
     if (message.is("Active")) {
         enabled_ = message.getIntegerParam() > 0;
         if (enabled_)
-            Widget::MouseMove(Core::Input::GetMousePos() - GetAncestorsOffset());
+            MouseMove(Core::Input::GetMousePos() - GetAncestorsOffset());
     } else if (message.is("Disable")) {
         enabled_ = false;
         ChangeFace(deactive_ ? deactive_ : pressedTexture_, nullptr);
