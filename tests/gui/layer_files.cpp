@@ -299,6 +299,7 @@ TEST_F(LayerFiles, SampleStartLayers)
     EXPECT_NE(start, alternative);
     EXPECT_THAT(start->GetResourceGroups(), ElementsAre("Common"));
     EXPECT_NE(start->GetBackground(), nullptr);
+    // This program registers only its probe: the stock types are unknown here.
     EXPECT_EQ(LogCount("Unknown widget type: Panel"), 1);  // its children go with it
     EXPECT_EQ(LogCount("Unknown widget type: Button"), 1);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/FontDescription.h"
 #include "render/FontTable.h"
@@ -13,7 +14,9 @@
 
 namespace testsupport {
 
-inline void LoadTestFont(const std::string& name, int lineHeight, int letterWidth = 10, int spaceWidth = 5)
+// extraGlyphs: code points beyond ASCII the font also has.
+inline void LoadTestFont(const std::string& name, int lineHeight, int letterWidth = 10, int spaceWidth = 5,
+                         const std::vector<int>& extraGlyphs = {})
 {
     constexpr int Size = 64;
     auto texture = std::make_shared<Render::Texture>();
@@ -39,6 +42,8 @@ inline void LoadTestFont(const std::string& name, int lineHeight, int letterWidt
     for (int c = 'A'; c <= 'Z'; ++c)
         add(c);
     for (int c = '0'; c <= '9'; ++c)
+        add(c);
+    for (int c : extraGlyphs)
         add(c);
     Render::LoadFont(description);
 }

@@ -9,6 +9,7 @@
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
 #include "ParticleSamples.h"
+#include "WidgetSamples.h"
 #include "PictureWriters.h"
 #include "MediaSamples.h"
 #include "ResourceSamples.h"
@@ -110,5 +111,6 @@ int main(int argc, char** argv) {
     failed += WriteParticleSamples(argv[1]);
     failed += WriteSoundSamples(argv[1]);
     failed += WriteMediaSamples(argv[1]);
+    failed += WriteWidgetSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

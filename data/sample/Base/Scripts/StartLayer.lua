@@ -1,5 +1,6 @@
 -- The start layer's handler: remembers what the layer was last told, and
--- starts the layer's effects when it comes up.
+-- starts the layer's effects when it comes up; "Widgets" opens the screen of
+-- the stock widgets.
 startLayerState = "loaded"
 
 -- A burst from the play button every three seconds while the layer lives.
@@ -25,5 +26,11 @@ function StartLayerHandler(message)
       end
       StartLayerBurst()
     end
+  elseif message:is("Widgets", "press") then
+    if not stockWidgetsLoaded then
+      GUI:LoadLayers("Layers/StockWidgets.xml")
+      stockWidgetsLoaded = true
+    end
+    Screen:pushLayer("StockWidgets")
   end
 end

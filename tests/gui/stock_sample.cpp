@@ -1,0 +1,87 @@
+// The sample installation's screens of stock widgets, read with the sample's
+// resource list and text table.
+
+#include "stock_support.h"
+
+#include "gui/Panel.h"
+#include "gui/SmoothButton.h"
+#include "gui/StaticText.h"
+#include "app/LuaRuntime.h"
+#include "foundation/foundation_bindings.h"
+#include "gui/gui_bindings.h"
+
+namespace {
+
+class StockSample : public stocktest::StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (!Lua_MainState) {
+            Lua_CreateState();
+            RegisterMessageScriptClasses(Lua_MainState);
+            RegisterGuiScriptClasses(Lua_MainState);
+            RegisterGuiGlobals(Lua_MainState);
+            Bind::Module(Lua_MainState).def("Log_WriteMessage", [](const std::string& line) { LogMessage(line); });
+        }
+        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+        Core::resourceManager.LoadResourceFile("Resources.xml");
+        ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("Texts.xml"));
+    }
+    void TearDown() override
+    {
+        Core::resourceManager.ReleaseGroup("Common");
+        StockTest::TearDown();
+    }
+
+    guitest::LogCapture log_;
+};
+
+TEST_F(StockSample, StartScreenShowsItsStockControls)
+{
+    Core::gui.LoadLayers("Layers/Start.xml");
+    Layer* start = Core::gui.GetLayer("Start", false);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(log_.Count("Unknown widget type"), 0);
+    auto* panel = dynamic_cast<GUI::Panel*>(start->getWidget("MenuPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GT(panel->GetWidth(), 0);
+    for (const char* name : {"Play", "Widgets", "Quit"}) {
+        auto* button = dynamic_cast<GUI::SmoothButton*>(start->getWidget(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->GetWidth(), 160) << name;
+        EXPECT_FALSE(button->GetText().IsEmpty()) << name;
+    }
+    auto* title = dynamic_cast<GUI::StaticText*>(start->getWidget("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetShownText()->ToString(), "Vantorel");
+}
+
+TEST_F(StockSample, WidgetScreenHoldsEveryStockType)
+{
+    Core::gui.LoadLayers("Layers/StockWidgets.xml");
+    Layer* layer = Core::gui.getLayer("StockWidgets");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(log_.Count("Unknown widget type"), 0);
+    EXPECT_NE(dynamic_cast<GUI::SolidRect*>(layer->getWidget("Backdrop")), nullptr);
+    EXPECT_NE(dynamic_cast<GUI::Button*>(layer->getWidget("OldStyle")), nullptr);
+    EXPECT_NE(dynamic_cast<GUI::CheckButton*>(layer->getWidget("Sound")), nullptr);
+    EXPECT_NE(dynamic_cast<GUI::EditBox*>(layer->getWidget("PlayerName")), nullptr);
+    EXPECT_NE(dynamic_cast<GUI::ProgressBar*>(layer->getWidget("Loading")), nullptr);
+    auto* slider = dynamic_cast<GUI::Slider*>(layer->getWidget("Volume"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetLength(), 184);
+    auto* list = dynamic_cast<GUI::TextList*>(layer->getWidget("Chapters"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItems().size(), 7u);
+
+    // The handler logs what the widgets post and takes the typed name.
+    layer->AcceptMessage(Message("Layer", "Init"));
+    EXPECT_FALSE(dynamic_cast<GUI::SmoothButton*>(layer->getWidget("ListUp"))->IsEnabled());
+    layer->KeyPress('V');
+    layer->AcceptMessage(Message("Ok", "press"));
+    EXPECT_EQ(log_.Count("StockWidgets: player name V"), 1);
+    EXPECT_EQ(Bind::cast<int>(Bind::globals(Lua_MainState)["stockWidgetMessages"]), 2);
+}
+
+}  // namespace
