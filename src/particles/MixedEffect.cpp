@@ -229,37 +229,27 @@ void MixedEffectCommand::Update(float dt)
 
 void MixedEffectCommand::Execute()
 {
-    switch (kind) {
-    case SHOW_TEXTURE:
-        if (texture)
-            texture->FadeIn(time);
-        break;
-    case HIDE_TEXTURE:
-        if (texture)
-            texture->FadeOut(time);
-        break;
-    case SHOW_MORPHER:
-        if (morpher) {
-            if (morpher->Attach() && time != -1.0f)
-                morpher->GetMorpher()->lifetime = time;
-            morpher->SetShown(true);
-        }
-        break;
-    default:
-        ExecuteNow();
-    }
+    Run(false);
 }
 
 void MixedEffectCommand::ExecuteNow()
 {
+    Run(true);
+}
+
+void MixedEffectCommand::Run(bool now)
+{
+    // The immediate form is the delayed one with fades of no length and
+    // morphs at their end.
+    const float fade = now ? 0.0f : time;
     switch (kind) {
     case SHOW_TEXTURE:
         if (texture)
-            texture->FadeIn(0.0f);
+            texture->FadeIn(fade);
         break;
     case HIDE_TEXTURE:
         if (texture)
-            texture->FadeOut(0.0f);
+            texture->FadeOut(fade);
         break;
     case START_EFFECT:
         if (effect)
@@ -275,9 +265,13 @@ void MixedEffectCommand::ExecuteNow()
         break;
     case SHOW_MORPHER:
         if (morpher) {
+            // The lifetime goes to the morph the command attaches.
             if (morpher->Attach() && time != -1.0f)
                 morpher->GetMorpher()->lifetime = time;
-            morpher->ShowAtEnd();
+            if (now)
+                morpher->ShowAtEnd();
+            else
+                morpher->SetShown(true);
         }
         break;
     case HIDE_MORPHER:

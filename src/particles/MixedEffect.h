@@ -121,6 +121,9 @@ struct MixedEffectCommand {
     void Update(float dt);
     void Execute();
     void ExecuteNow();
+
+private:
+    void Run(bool now);
 };
 
 class MixedEffectStage {
