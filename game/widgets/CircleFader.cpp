@@ -62,8 +62,10 @@ int CircleFader::CurrentRadius() const
 {
     if (mode_ != kFadingOut)
         return 0;
-    const float angle = math::Lerp(4.712389f, 3.14159265f, time_ / duration_);
-    return math::LerpInt(0, maxRadius_, 1.0f + std::sin(angle));
+    // In double, so that the end of the fade gives the full radius.
+    const double p = time_ / duration_;
+    const double angle = 1.5 * M_PI + (M_PI - 1.5 * M_PI) * p;
+    return math::LerpInt(0, maxRadius_, static_cast<float>(1.0 + std::sin(angle)));
 }
 
 void CircleFader::Draw()
