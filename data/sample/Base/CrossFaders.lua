@@ -1,3 +1,55 @@
 -- Transition flags of the screen's fades and slides.
 kCrossFade = 0x80
 kSlideFromLeft = 0x20 + 6
+
+-- The screen transitions. Each fills a VariableSet and hands the controller
+-- to the kernel.
+local function run(kind, vars)
+  kernel:addController(controlFactory:Create(kind, vars))
+end
+
+local function swapVars(layer, crossHandler, endHandler)
+  local vars = VariableSet()
+  vars:setString("Layer1", layer)
+  if crossHandler then vars:setString("CrossHandler", crossHandler) end
+  if endHandler then vars:setString("EndHandler", endHandler) end
+  return vars
+end
+
+function CrossFadeTo(layer, crossHandler, endHandler)
+  run("CrossFade", swapVars(layer, crossHandler, endHandler))
+end
+
+function CrossFadeWithLogoTo(layer, crossHandler, endHandler)
+  run("CrossFadeWithLogo", swapVars(layer, crossHandler, endHandler))
+end
+
+function CrossFadeTimeTo(layer, crossHandler, endHandler)
+  run("CrossFadeTime", swapVars(layer, crossHandler, endHandler))
+end
+
+function CrossFadeCircleTo(layer, x, y, crossHandler, endHandler)
+  local vars = swapVars(layer, crossHandler, endHandler)
+  if x and y then vars:setPoint("CenterPoint", IPoint(x, y)) end
+  run("CrossFadeCircle", vars)
+end
+
+-- Fades a widget to a colour, zooming the top layer; with popLayer the
+-- layer (by name, else the top one) comes off when done.
+function FadeWidget(widget, color, popLayer, layer, endHandler)
+  local vars = VariableSet()
+  vars:setWidget("Widget", widget)
+  vars:setColor("To", color)
+  vars:setBool("PopLayer", popLayer and true or false)
+  vars:setString("FaderType", "Scaled")
+  if layer then vars:setString("Layer", layer) end
+  if endHandler then vars:setString("EndHandler", endHandler) end
+  run("Fader", vars)
+end
+
+-- Called by every swap before the new layers come: the black cover starts clear.
+function ResetFadeScreens()
+  local cross = GUI:getLayer("Cross")
+  local black = cross and cross:getWidget("BlackScreen")
+  if black then black:setColor(Color(0, 0, 0, 0)) end
+end
