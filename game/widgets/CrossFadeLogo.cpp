@@ -14,6 +14,19 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+void DrawBlack(const IRect& rect, int alpha)
+{
+    Render::device->EnableTexturing(false);
+    Render::PushColor(Color(0, 0, 0, alpha));
+    Render::DrawRect(rect);
+    Render::PopColor();
+    Render::device->EnableTexturing(true);
+}
+
+}  // namespace
+
 CrossFadeLogo::CrossFadeLogo(const std::string& name, const TiXmlElement* xml) : GUI::Widget(name, xml)
 {
     logo_ = Core::resourceManager.GetTexture("#LoadLogo2");
@@ -56,11 +69,7 @@ void CrossFadeLogo::Draw()
         const float alpha = GetColor().a / 255.0f;
         const float k = std::clamp(2.0f * (alpha - 0.5f), 0.0f, 1.0f);
         // The background darkens only in the second half of the fade-in.
-        Render::device->EnableTexturing(false);
-        Render::PushColor(Color(0, 0, 0, math::LerpInt(0, 255, k)));
-        Render::DrawRect(window);
-        Render::PopColor();
-        Render::device->EnableTexturing(true);
+        DrawBlack(window, math::LerpInt(0, 255, k));
         if (!logo_)
             return;
         Render::device->PushMatrix();
@@ -72,11 +81,7 @@ void CrossFadeLogo::Draw()
         return;
     }
     const float e = std::clamp(clock_, 0.0f, 1.0f);
-    Render::device->EnableTexturing(false);
-    Render::PushColor(Color(0, 0, 0, 255));
-    Render::DrawRect(window);
-    Render::PopColor();
-    Render::device->EnableTexturing(true);
+    DrawBlack(window, 255);
     if (!logo_)
         return;
     Render::device->PushMatrix();
