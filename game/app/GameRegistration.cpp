@@ -11,15 +11,12 @@
 #include "gui/ScreenImpl.h"
 #include "gui/WidgetTypes.h"
 #include "gui/gui_bindings.h"
-#include "game/widgets/MovieVideoPlayer.h"
+#include "game/widgets/WidgetKitOffers.h"
 #include "particles/effects/effects_bindings.h"
 
-Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
-{
-    return {{"MovieVideoPlayer", &Core::WidgetFactory::Make<MovieVideoPlayer>}};
-}
+Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers() { return WidgetKitWidgetOffers(); }
 
-Core::TypeOffers<Core::ControllerFactory> GameControllerOffers() { return {}; }
+Core::TypeOffers<Core::ControllerFactory> GameControllerOffers() { return WidgetKitControllerOffers(); }
 
 void FillGameScriptRegistrars()
 {

@@ -1,5 +1,7 @@
 #include "game/app/MyApplication.h"
 
+#include "game/widgets/TransitionHooks.h"
+
 #include "app/Cursor.h"
 #include "app/LuaRuntime.h"
 #include "app/MainThread.h"
@@ -73,6 +75,7 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
       widgetCursor_(std::make_unique<WidgetCursorLink>(&CurrentCursor))
 {
     SetFrameServices(services_.get());
+    SetLayerOffsetSource([this] { return GetLayerOffset(); });
     FillGameScriptRegistrars();
     for (int i = 0; i < kFaerieCount; ++i)
         if (Faeries()) faeries_[i] = Faeries()(kFaerieNames[i]);
@@ -96,6 +99,7 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
 
 MyApplication::~MyApplication()
 {
+    SetLayerOffsetSource(nullptr);
     GUI::Widget::SetCursor(nullptr);
     SetCursor(nullptr);
     gameInfo_.SetGlobalFloat("GameTime", totalGameTime_);

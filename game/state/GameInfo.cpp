@@ -572,6 +572,8 @@ int GameInfo::GetLocalInt(const std::string& name)
     return ReadLocal([&](GameVarSet& vars) { return vars.GetInt(name); }, 0);
 }
 
+bool GameInfo::IsExtras() { return GetLocalBool("Extras"); }
+
 bool GameInfo::GetLocalBool(const std::string& name)
 {
     return ReadLocal([&](GameVarSet& vars) { return vars.GetBool(name); }, false);

@@ -103,6 +103,8 @@ public:
     int GetPlayMinutes();
     // The active profile's square count.
     int GetSquares();
+    // The profile's "Extras" flag, created false when missing.
+    bool IsExtras();
 
     // --- the active profile's variables ---
     int GetLocalInt(const std::string& name);

@@ -59,3 +59,30 @@ TEST(RunSample, TheVideoScreensShowTheirWidgets)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
+{
+    Installation installation;
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    const std::string check = gameapp_test::Mark(
+        "after", "(Screen:isLayerOnScreen('StockWidgets') and not Screen:isLayerOnScreen('Start') and "
+                 "not Screen:isLayerOnScreen('Cross')) and 'swapped' or 'not swapped'");
+    installation.Write("start.lua", "dofile('sample_start.lua')\n"
+                                    "GUI:LoadLayers('Layers/StockWidgets.xml')\n"
+                                    "CrossFadeTo('StockWidgets')\n"
+                                    "function CheckSwap()\n" +
+                                        check +
+                                        "StopApplication()\nend\n"
+                                        "timeMachine:doString('CheckSwap()', 1200)\n");
+    EXPECT_EQ(installation.Run(), 0) << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("after")), "swapped");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Transition layer is missing"), std::string::npos) << log;
+}
+
+}  // namespace

@@ -34,8 +34,8 @@ function CrossFadeCircleTo(layer, x, y, crossHandler, endHandler)
   run("CrossFadeCircle", vars)
 end
 
--- Fades a widget to a colour; a scaled fader zooms the top layer, and one
--- with popLayer takes its layer off when done.
+-- Fades a widget to a colour, zooming the top layer; with popLayer the
+-- layer (by name, else the top one) comes off when done.
 function FadeWidget(widget, color, popLayer, layer, endHandler)
   local vars = VariableSet()
   vars:setWidget("Widget", widget)
@@ -47,7 +47,7 @@ function FadeWidget(widget, color, popLayer, layer, endHandler)
   run("Fader", vars)
 end
 
--- Called by every swap before the new layers come: the covers start clear.
+-- Called by every swap before the new layers come: the black cover starts clear.
 function ResetFadeScreens()
   local cross = GUI:getLayer("Cross")
   local black = cross and cross:getWidget("BlackScreen")

@@ -1,0 +1,32 @@
+#include "game/widgets/WidgetKitOffers.h"
+
+#include "game/widgets/CircleFader.h"
+#include "game/widgets/CrossFade.h"
+#include "game/widgets/CrossFadeCircle.h"
+#include "game/widgets/CrossFadeLogo.h"
+#include "game/widgets/CrossFadeTime.h"
+#include "game/widgets/Fader.h"
+#include "game/widgets/MovieVideoPlayer.h"
+
+Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
+{
+    using F = Core::WidgetFactory;
+    return {
+        {"MovieVideoPlayer", &F::Make<MovieVideoPlayer>},
+        {"CircleFader", &F::Make<CircleFader>},
+        {"CrossFadeLogo", &F::Make<CrossFadeLogo>},
+    };
+}
+
+Core::TypeOffers<Core::ControllerFactory> WidgetKitControllerOffers()
+{
+    using F = Core::ControllerFactory;
+    return {
+        {"Fader", &F::Make<Fader>},
+        {"CrossFade", &F::Make<CrossFade>},
+        {"CrossFadeWithLogo", &F::Make<CrossFadeWithLogo>},
+        {"CrossFadeTime", &F::Make<CrossFadeTime>},
+        {"CrossFadeCircle", &F::Make<CrossFadeCircle>},
+        {"CrossFadeWithLevelComplete", &F::Make<CrossFadeWithLevelComplete>},
+    };
+}
