@@ -16,7 +16,7 @@ TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
     installation.Write("start.lua", "dofile('sample_start.lua')\n" +
-                                        gameapp_test::Mark("first", "Screen:isLayerOnScreen('Start') and "
+                                        gameapp_test::Mark("first", "Screen:isLayerOnScreen('MainMenu') and "
                                                                     "'Start on screen' or 'Start missing'") +
                                         gameapp_test::kStopSoon);
 
@@ -69,7 +69,7 @@ TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
     const std::string check = gameapp_test::Mark(
-        "after", "(Screen:isLayerOnScreen('StockWidgets') and not Screen:isLayerOnScreen('Start') and "
+        "after", "(Screen:isLayerOnScreen('StockWidgets') and not Screen:isLayerOnScreen('MainMenu') and "
                  "not Screen:isLayerOnScreen('Cross')) and 'swapped' or 'not swapped'");
     installation.Write("start.lua", "dofile('sample_start.lua')\n"
                                     "GUI:LoadLayers('Layers/StockWidgets.xml')\n"

@@ -292,8 +292,8 @@ TEST_F(LayerFiles, SampleStartLayers)
     std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
     Core::gui.LoadLayers("Layers/Start.xml");
     std::filesystem::current_path(dir_.Path());
-    Layer* start = Core::gui.GetLayer("Start", false);
-    Layer* alternative = Core::gui.GetLayer("Start", true);
+    Layer* start = Core::gui.GetLayer("MainMenu", false);
+    Layer* alternative = Core::gui.GetLayer("MainMenu", true);
     ASSERT_NE(start, nullptr);
     ASSERT_NE(alternative, nullptr);
     EXPECT_NE(start, alternative);

@@ -40,7 +40,7 @@ protected:
 TEST_F(StockSample, StartScreenShowsItsStockControls)
 {
     Core::gui.LoadLayers("Layers/Start.xml");
-    Layer* start = Core::gui.GetLayer("Start", false);
+    Layer* start = Core::gui.GetLayer("MainMenu", false);
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(log_.Count("Unknown widget type"), 0);
     auto* panel = dynamic_cast<GUI::Panel*>(start->getWidget("MenuPanel"));

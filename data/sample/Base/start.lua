@@ -1,6 +1,6 @@
 -- The first game script: the start layer, the transitions, the videos and the drawn cursor.
 GUI:LoadLayers("Layers/Start.xml")
-Screen:pushLayer("Start")
+Screen:pushLayer("MainMenu")
 Sound:PlayTrack("music", true, 1)
 StartTimer()
 dofile("Scripts/transitions.lua")

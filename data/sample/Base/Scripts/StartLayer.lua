@@ -1,11 +1,11 @@
--- The start layer's handler: remembers what the layer was last told, and
+-- The first screen's ("MainMenu") handler: remembers what the layer was last told, and
 -- starts the layer's effects when it comes up; "Widgets" opens the screen of
 -- the stock widgets.
 startLayerState = "loaded"
 
 -- A burst from the play button every three seconds while the layer lives.
 function StartLayerBurst()
-  local layer = GUI:getLayer("Start")
+  local layer = GUI:getLayer("MainMenu")
   local play = layer and layer:getWidget("Play")
   if play then
     play:AddEffect("Burst")
@@ -19,7 +19,7 @@ function StartLayerHandler(message)
   if message:is("Layer") then
     startLayerState = message:getData()
     if startLayerState == "Init" then
-      local layer = GUI:getLayer("Start")
+      local layer = GUI:getLayer("MainMenu")
       local title = layer and layer:getWidget("Title")
       if title then
         title:AddEffect("Glow")
