@@ -10,6 +10,40 @@
 #include "render/FrameCapture.h"
 #include "render/RenderDeviceImpl.h"
 
+// A hidden window of that size bound to the global device, in 2D mode over
+// the whole back buffer, the colour white; null when none can be made.
+inline std::unique_ptr<Platform::GLWindow> OpenDeviceWindow(int width, int height)
+{
+    Platform::GLWindowDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.hidden = true;
+    std::unique_ptr<Platform::GLWindow> window = Platform::GLWindow::Create(desc);
+    if (!window)
+        return window;
+    Render::RenderDeviceImpl& d = *Render::device;
+    d.SetScreenSize(width, height);
+    d.BindWindowDX(window.get(), width, height);
+    d.SetColorARGB(0xFFFFFFFFu);
+    d.EnableTexturing(false);
+    d.SetMatrixMode(Render::MATRIX_WORLD);
+    d.LoadIdentity();
+    d.BeginScene();
+    d.Begin2D();
+    return window;
+}
+
+inline void CloseDeviceWindow(std::unique_ptr<Platform::GLWindow>& window)
+{
+    Render::RenderDeviceImpl& d = *Render::device;
+    if (window) {
+        d.End2D();
+        d.EndScene();
+        d.ReleaseDevice();
+    }
+    window.reset();
+}
+
 class DeviceTest : public ::testing::Test {
 protected:
     static constexpr int Width = 800;
@@ -17,33 +51,11 @@ protected:
 
     void SetUp() override
     {
-        Platform::GLWindowDesc desc;
-        desc.width = Width;
-        desc.height = Height;
-        desc.hidden = true;
-        window_ = Platform::GLWindow::Create(desc);
+        window_ = OpenDeviceWindow(Width, Height);
         ASSERT_TRUE(window_);
-        Render::RenderDeviceImpl& d = *Render::device;
-        d.SetScreenSize(Width, Height);
-        d.BindWindowDX(window_.get(), Width, Height);
-        d.SetColorARGB(0xFFFFFFFFu);
-        d.EnableTexturing(false);
-        d.SetMatrixMode(Render::MATRIX_WORLD);
-        d.LoadIdentity();
-        d.BeginScene();
-        d.Begin2D();
     }
 
-    void TearDown() override
-    {
-        Render::RenderDeviceImpl& d = *Render::device;
-        if (window_) {
-            d.End2D();
-            d.EndScene();
-            d.ReleaseDevice();
-        }
-        window_.reset();
-    }
+    void TearDown() override { CloseDeviceWindow(window_); }
 
     // An axis-aligned rectangle (x, y from the bottom-left) in one colour.
     static void FillRect(float x, float y, float w, float h, uint32_t argb)
