@@ -9,6 +9,7 @@
 #include "app/bind/Bind.h"
 #include "foundation/foundation_bindings.h"
 #include "gui/gui_bindings.h"
+#include "render/FrameCapture.h"
 #include "foundation/Message.h"
 #include "foundation/Timer.h"
 #include "foundation/VariableSet.h"
@@ -104,6 +105,8 @@ protected:
                   "<rectangle x=\"-158\" y=\"0\" width=\"1116\" height=\"600\"/></SolidRect></Controls></Layer>"
                   "<Layer name=\"CircleFader\"><Controls><CircleFader name=\"CircleFader\"/></Controls></Layer>"
                   "<Layer name=\"CrossFadeLogo\"><Controls><CrossFadeLogo name=\"CrossFadeLogo\"/></Controls></Layer>"
+                  "<Layer name=\"White\"><Controls><SolidRect name=\"Paper\"><color r=\"255\" g=\"255\" b=\"255\" a=\"255\"/>"
+                  "<rectangle x=\"0\" y=\"0\" width=\"800\" height=\"600\"/></SolidRect></Controls></Layer>"
                   "<Layer name=\"LevelComplete\"><Controls><PanelProbe name=\"LevelComplete\"/></Controls></Layer>"
                   "</Layers>");
         Lua_DoString("GUI:LoadLayers('layers.xml')");
@@ -534,6 +537,88 @@ TEST_F(CircleFaderDrawing, FadeOutOpensAHoleOfItsRadiusAroundTheCentre)
                                {400, 300 - r - 5}})
         EXPECT_EQ(Red(Pixel(x, y)), 0) << x << "," << y;
     EXPECT_GT(Red(Pixel(400, 300)), 0) << "the centre shows through";
+}
+
+}  // namespace
+
+namespace {
+
+// The transitions over layers drawn on the headless device.
+class TransitionDrawing : public TransitionTest {
+protected:
+    void SetUp() override
+    {
+        window_ = OpenDeviceWindow(800, 600);
+        ASSERT_TRUE(window_);
+        TransitionTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TransitionTest::TearDown();
+        CloseDeviceWindow(window_);
+    }
+    static int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
+    static uint32_t Pixel(int x, int y) { return Render::ReadFrame(x, y, 1, 1).At(0, 0); }
+
+    std::unique_ptr<Platform::GLWindow> window_;
+};
+
+TEST_F(TransitionDrawing, ACrossFadeHalfWayHalvesAWhiteLayer)
+{
+    Core::screen.pushLayer("White");
+    VariableSet vars = SwapTo("B");
+    Add(std::make_unique<CrossFade>(vars));
+    Core::kernel.Update(0.25f);  // t = 0.5: alpha 127
+    Core::screen.Draw();
+    for (const auto& [x, y] : {std::pair<int, int>{0, 0}, {400, 300}, {799, 599}})
+        EXPECT_NEAR(Red(Pixel(x, y)), 128, 1) << x << "," << y;
+}
+
+TEST_F(TransitionDrawing, ALoaderThreadScriptAddsCircleFadesWhileTheMainLoopDraws)
+{
+    RegisterValueScriptClasses(Lua_MainState);
+    RegisterControllerScriptClasses(Lua_MainState);
+    Bind::Module(Lua_MainState).global("kernel", &Core::kernel).global("controlFactory", &Core::controlFactory);
+    Lua_DoString("circlesDone = 0\n"
+                 "function OnCircleDone() circlesDone = circlesDone + 1 end\n"
+                 "function AddCircleTo(layer)\n"
+                 "  local vars = VariableSet()\n"
+                 "  vars:setString('Layer1', layer)\n"
+                 "  vars:setString('EndHandler', 'OnCircleDone')\n"
+                 "  vars:setPoint('CenterPoint', IPoint(400, 300))\n"
+                 "  kernel:addController(controlFactory:Create('CrossFadeCircle', vars))\n"
+                 "end\n");
+    Core::screen.pushLayer("White");
+    constexpr int kCircles = 3;
+    const auto circlesDone = [] {
+        std::lock_guard<std::recursive_mutex> lock(Lua_ScriptLock);
+        return GlobalAs<int>("circlesDone");
+    };
+    // Each circle is made and added on the loader thread, under its script
+    // lock, the next once the one before has ended.
+    std::atomic<bool> loaderDone{false};
+    std::atomic<bool> stop{false};
+    std::thread loader([&] {
+        for (int i = 0; i < kCircles && !stop; ++i) {
+            Lua_DoString(i % 2 == 0 ? "AddCircleTo('A')" : "AddCircleTo('White')");
+            while (circlesDone() <= i && !stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        loaderDone = true;
+    });
+    // A deadlock would stop this loop or the loader for good.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!loaderDone && std::chrono::steady_clock::now() < deadline) {
+        Core::kernel.AttachPending();
+        Core::kernel.Update(0.1f);
+        Core::screen.Update(0.1f);
+        Core::screen.Draw();
+    }
+    stop = true;
+    loader.join();
+    EXPECT_EQ(circlesDone(), kCircles);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Core::kernel.GetActiveCount(), 0u);
 }
 
 }  // namespace

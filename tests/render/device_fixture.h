@@ -44,6 +44,13 @@ inline void CloseDeviceWindow(std::unique_ptr<Platform::GLWindow>& window)
     window.reset();
 }
 
+// An axis-aligned rectangle (x, y from the bottom-left) in one colour.
+inline void FillDeviceRect(float x, float y, float w, float h, uint32_t argb)
+{
+    Render::device->DrawQuadRectUV(math::Vector3(x, y + h, 0), math::Vector3(x + w, y + h, 0), math::Vector3(x, y, 0),
+                                   math::Vector3(x + w, y, 0), argb, argb, argb, argb, FRect(0, 1, 0, 1));
+}
+
 class DeviceTest : public ::testing::Test {
 protected:
     static constexpr int Width = 800;
@@ -57,13 +64,7 @@ protected:
 
     void TearDown() override { CloseDeviceWindow(window_); }
 
-    // An axis-aligned rectangle (x, y from the bottom-left) in one colour.
-    static void FillRect(float x, float y, float w, float h, uint32_t argb)
-    {
-        Render::device->DrawQuadRectUV(math::Vector3(x, y + h, 0), math::Vector3(x + w, y + h, 0),
-                                       math::Vector3(x, y, 0), math::Vector3(x + w, y, 0), argb, argb, argb, argb,
-                                       FRect(0, 1, 0, 1));
-    }
+    static void FillRect(float x, float y, float w, float h, uint32_t argb) { FillDeviceRect(x, y, w, h, argb); }
 
     static uint32_t Pixel(int x, int y) { return Render::ReadFrame(x, y, 1, 1).At(0, 0); }
 
