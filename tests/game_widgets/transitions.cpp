@@ -10,6 +10,8 @@
 #include "foundation/foundation_bindings.h"
 #include "gui/gui_bindings.h"
 #include "render/FrameCapture.h"
+#include "render/PngWriter.h"
+#include "render/ResourceManagerImpl.h"
 #include "foundation/Message.h"
 #include "foundation/Timer.h"
 #include "foundation/VariableSet.h"
@@ -17,6 +19,7 @@
 #include "game/widgets/CircleFader.h"
 #include "game/widgets/CrossFade.h"
 #include "game/widgets/CrossFadeCircle.h"
+#include "game/widgets/CrossFadeLogo.h"
 #include "game/widgets/CrossFadeTime.h"
 #include "game/widgets/Fader.h"
 #include "game/widgets/TransitionHooks.h"
@@ -29,6 +32,7 @@
 #include "gui/Widget.h"
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -562,6 +566,54 @@ protected:
 
     std::unique_ptr<Platform::GLWindow> window_;
 };
+
+// A picture of one colour with its alpha taken from the function of the
+// pixel's position (x, y from the bottom-left), under the resource id.
+template <class Alpha>
+void AddPicture(const std::string& folder, const std::string& id, int size, uint32_t rgb, Alpha alpha)
+{
+    std::vector<unsigned char> bgra;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            bgra.insert(bgra.end(), {static_cast<unsigned char>(rgb & 0xFF), static_cast<unsigned char>(rgb >> 8 & 0xFF),
+                                     static_cast<unsigned char>(rgb >> 16 & 0xFF),
+                                     static_cast<unsigned char>(alpha(x, y))});
+    const std::string path = folder + "/" + id + ".png";
+    ASSERT_TRUE(Render::WritePngBgraBottomUp(path, size, size, bgra.data()));
+    Core::resourceManager.AddTexture(path, id, "transitionPictures", false, false);
+    Core::resourceManager.UploadGroup("transitionPictures");
+}
+
+TEST_F(TransitionDrawing, ThePicturesShowTheirOwnColours)
+{
+    // The circle: opaque black corners around a clear middle; the logo red.
+    AddPicture(dir_.Path(), "CircleFader", 64, 0x000000, [](int x, int y) {
+        return std::hypot(x - 31.5, y - 31.5) < 24 ? 0 : 255;
+    });
+    AddPicture(dir_.Path(), "LoadLogo2", 64, 0xFF0000, [](int, int) { return 255; });
+    {
+        CircleFader circle("c");
+        Message in("Fade_In");
+        in.getVariables().setPoint("pos", IPoint(400, 300));
+        circle.AcceptMessage(in);
+        circle.AcceptMessage(Message("Fade_Out"));
+        circle.Update(0.2f / 0.3f);  // radius 114
+        FillDeviceRect(0, 0, 800, 600, 0xFFFFFFFFu);
+        circle.Draw();
+        EXPECT_EQ(Pixel(400 + 100, 300 + 100) & 0xFFFFFF, 0u) << "a corner of the circle's square";
+        EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xFFFFFFu) << "the clear middle";
+    }
+    {
+        CrossFadeLogo logo("logo", nullptr);
+        logo.AcceptMessage(Message("Init"));
+        logo.setColor(Color(255, 255, 255, 255));
+        FillDeviceRect(0, 0, 800, 600, 0xFFFFFFFFu);
+        logo.Draw();
+        EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xFF0000u) << "the logo";
+        EXPECT_EQ(Pixel(100, 100) & 0xFFFFFF, 0u) << "the backdrop";
+    }
+    Core::resourceManager.ReleaseGroup("transitionPictures");
+}
 
 TEST_F(TransitionDrawing, ACrossFadeHalfWayHalvesAWhiteLayer)
 {
