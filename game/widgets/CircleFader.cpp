@@ -78,7 +78,9 @@ void CircleFader::Draw()
     if (texture_ && r > 0) {
         Render::device->PushMatrix();
         Render::device->Translate(math::Vector3(center_.x, center_.y, 0.0f));
-        texture_->BindDefault();
+        // Modulated: the default binding would take the colour from the
+        // vertices and draw the black picture white.
+        texture_->Bind(0, 0);
         FRect uv(0.0f, 1.0f, 0.0f, 1.0f);
         Render::device->MapUVRectOnly(uv);
         Render::DrawRectUV(IRect(-r, -r, 2 * r, 2 * r), uv);

@@ -75,7 +75,8 @@ void CrossFadeLogo::Draw()
         Render::device->PushMatrix();
         Render::device->Translate(math::Vector3(centerX, centerY, 0.0f));
         Render::device->ScaleUniform(math::Lerp(0.9f, 1.0f, math::ease(alpha, 0.0f, 1.0f)));
-        logo_->BindDefault();
+        // Modulated, so the logo keeps its colours under the tint.
+        logo_->Bind(0, 0);
         Render::DrawFRect(-w / 2.0f, -h / 2.0f, w, h);
         Render::device->PopMatrix();
         return;

@@ -86,3 +86,55 @@ TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
 }
 
 }  // namespace
+
+namespace {
+
+// The buttons' press messages, as a click on each posts it.
+std::string Press(const std::string& button)
+{
+    return "messageManager:putMessage(Message('" + button + "', 'press'))\n";
+}
+
+TEST(RunSample, TheButtonsCrossFadeToTheOtherScreenAndBack)
+{
+    Installation installation;
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    const auto onScreen = [](const std::string& layer) { return "Screen:isLayerOnScreen('" + layer + "')"; };
+    installation.Write(
+        "start.lua",
+        // The start's demos stop: the first screen alone, as a click finds it.
+        "dofile('sample_start.lua')\n"
+        "transitionsRunning = false\n"
+        "Screen:Clear()\n"
+        "Screen:pushLayer('MainMenu')\n" +
+            Press("Fades") +
+            // The panel zooms in over the first screen; its button starts the cross-fade.
+            "function PressCrossFade()\n" +
+            gameapp_test::Mark("panel", onScreen("FadesPanel") + " and " + onScreen("MainMenu") +
+                                            " and 'panel' or 'no panel'") +
+            Press("ByCrossFade") + "end\n" +
+            "function PressBack()\n" +
+            gameapp_test::Mark("there", onScreen("StockWidgets") + " and not " + onScreen("MainMenu") + " and not " +
+                                            onScreen("FadesPanel") + " and not " + onScreen("Cross") +
+                                            " and 'there' or 'not there'") +
+            Press("Back") + "end\n" +
+            "function CheckBack()\n" +
+            gameapp_test::Mark("back", onScreen("MainMenu") + " and not " + onScreen("StockWidgets") + " and not " +
+                                           onScreen("Cross") + " and 'back' or 'not back'") +
+            "StopApplication()\nend\n"
+            "timeMachine:doString('PressCrossFade()', 500)\n"
+            "timeMachine:doString('PressBack()', 1800)\n"
+            "timeMachine:doString('CheckBack()', 3100)\n");
+    EXPECT_EQ(installation.Run(), 0) << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("panel")), "panel");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("there")), "there");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("back")), "back");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Transition "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
+}
+
+}  // namespace

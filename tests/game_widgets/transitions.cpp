@@ -6,14 +6,20 @@
 
 #include "app/lua_support.h"
 #include "app/TypeRegistration.h"
+#include "app/bind/Bind.h"
 #include "foundation/foundation_bindings.h"
 #include "gui/gui_bindings.h"
+#include "render/FrameCapture.h"
+#include "render/PngWriter.h"
+#include "render/ResourceManagerImpl.h"
 #include "foundation/Message.h"
 #include "foundation/Timer.h"
 #include "foundation/VariableSet.h"
+#include "game/state/GameInfo.h"
 #include "game/widgets/CircleFader.h"
 #include "game/widgets/CrossFade.h"
 #include "game/widgets/CrossFadeCircle.h"
+#include "game/widgets/CrossFadeLogo.h"
 #include "game/widgets/CrossFadeTime.h"
 #include "game/widgets/Fader.h"
 #include "game/widgets/TransitionHooks.h"
@@ -25,13 +31,35 @@
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 
+#include <atomic>
+#include <cmath>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace {
 
 std::int64_t fakeTicks = 0;
 std::int64_t FakeCounter() { return fakeTicks; }
 std::int64_t loadTicks = 0;
+
+// Stands for the level-complete panel: notes what it is told.
+class PanelProbe : public GUI::Widget {
+public:
+    PanelProbe(const std::string& name, const TiXmlElement* xml) : GUI::Widget(name, xml) {}
+    void AcceptMessage(const Message& message) override
+    {
+        const std::string publisher = message.getPublisher();
+        if (publisher == "Alpha")
+            alphas.push_back(message.getIntegerParam());
+        else
+            told.push_back(publisher);
+    }
+    static std::vector<std::string> told;
+    static std::vector<int> alphas;
+};
+std::vector<std::string> PanelProbe::told;
+std::vector<int> PanelProbe::alphas;
 
 class TransitionTest : public LuaTest {
 protected:
@@ -48,14 +76,25 @@ protected:
     {
         LuaTest::SetUp();
         Core::widgetFactory.Register<GUI::SolidRect>("SolidRect");
+        Core::widgetFactory.Register<PanelProbe>("PanelProbe");
+        PanelProbe::told.clear();
+        PanelProbe::alphas.clear();
+        gameInfo_ = std::make_unique<GameInfo>();
+        gameInfo_->SetSaveFolder(dir_.Path());
+        playerFile_ = dir_ / "GameInfo.xml";
         for (const auto& offer : WidgetKitWidgetOffers())
             Core::widgetFactory.Register(offer.first, offer.second);
+        for (const auto& offer : WidgetKitControllerOffers())
+            Core::controlFactory.Register(offer.first, offer.second);
         WriteFile("record.lua",
                   "got = {}\n"
-                  "function Note(text) table.insert(got, text) end\n"
+                  "-- Marks what happens once the player file has been written.\n"
+                  "function Note(text)\n"
+                  "  local f = playerFile and io.open(playerFile)\n"
+                  "  if f then f:close() text = text .. ' (saved)' end\n"
+                  "  table.insert(got, text) end\n"
                   "local function record(layer) return function(m)\n"
-                  "  local p = m:getPublisher()\n"
-                  "  if p == 'Init' or p == 'Deinit' then Note(layer .. ' ' .. p) end end end\n"
+                  "  if m:is('Layer') then Note(layer .. ' ' .. m:getData()) end end end\n"
                   "OnA = record('A') OnB = record('B')\n"
                   "function ResetFadeScreens() Note('ResetFadeScreens') end\n"
                   "function OnCross() Note('cross') end\n"
@@ -70,6 +109,9 @@ protected:
                   "<rectangle x=\"-158\" y=\"0\" width=\"1116\" height=\"600\"/></SolidRect></Controls></Layer>"
                   "<Layer name=\"CircleFader\"><Controls><CircleFader name=\"CircleFader\"/></Controls></Layer>"
                   "<Layer name=\"CrossFadeLogo\"><Controls><CrossFadeLogo name=\"CrossFadeLogo\"/></Controls></Layer>"
+                  "<Layer name=\"White\"><Controls><SolidRect name=\"Paper\"><color r=\"255\" g=\"255\" b=\"255\" a=\"255\"/>"
+                  "<rectangle x=\"0\" y=\"0\" width=\"800\" height=\"600\"/></SolidRect></Controls></Layer>"
+                  "<Layer name=\"LevelComplete\"><Controls><PanelProbe name=\"LevelComplete\"/></Controls></Layer>"
                   "</Layers>");
         Lua_DoString("GUI:LoadLayers('layers.xml')");
     }
@@ -81,6 +123,8 @@ protected:
         Core::gui.Clear();
         GetTransitionHooks() = {};
         Timer::SetCounter(nullptr, 0);
+        Lua_DoString("playerFile = nil");
+        gameInfo_.reset();
         LuaTest::TearDown();
     }
 
@@ -115,6 +159,21 @@ protected:
     }
     static void Frame() { Core::kernel.Update(0.1f); }
 
+    // Runs frames until the layer is on the screen; false after `limit`.
+    static bool FramesUntilShown(const std::string& layer, int limit = 40)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (Core::screen.isLayerOnScreen(layer))
+                return true;
+            Core::screen.Update(0.1f);
+            Frame();
+        }
+        return Core::screen.isLayerOnScreen(layer);
+    }
+
+    std::unique_ptr<GameInfo> gameInfo_;
+    std::string playerFile_;
+
     static VariableSet SwapTo(const std::string& layer)
     {
         VariableSet vars;
@@ -142,7 +201,7 @@ TEST_F(TransitionTest, CrossFadeHoldsBlackOneFrameSwapsThenUncovers)
     EXPECT_TRUE(Got().empty());
     Frame();  // the swap, and already the fade-out at t - 1
     EXPECT_EQ(Stack(), (std::vector<std::string>{"B", "Cross"}));
-    EXPECT_EQ(Got(), (std::vector<std::string>{"ResetFadeScreens", "cross"}));
+    EXPECT_EQ(Got(), (std::vector<std::string>{"A Deinit", "ResetFadeScreens", "cross", "B Init"}));
     EXPECT_EQ(black->GetColor().a, 204);
     for (int i = 0; i < 4; ++i)
         Frame();
@@ -160,6 +219,42 @@ TEST_F(TransitionTest, CrossFadeTintsWithTheRightColourOrder)
     EXPECT_EQ(Widget("Cross", "BlackScreen")->GetColor().a, 63);
 }
 
+TEST_F(TransitionTest, EachSwapRunsItsStepsInOrderAndOnlyItsOwn)
+{
+    // Clear (A's Deinit), "ResetFadeScreens", the cross handler, the player
+    // file where the class saves it, then the pushes (B's Init).
+    struct Case {
+        const char* kind;
+        std::vector<std::string> swap;
+        bool savedAtTheEnd;
+    };
+    const Case cases[] = {
+        {"CrossFade", {"A Deinit", "ResetFadeScreens", "cross", "B Init (saved)"}, true},
+        {"CrossFadeWithLogo", {"A Deinit", "ResetFadeScreens", "cross", "B Init"}, false},
+        {"CrossFadeTime", {"A Deinit", "ResetFadeScreens", "cross", "B Init"}, true},
+        {"CrossFadeCircle", {"A Deinit", "cross", "B Init"}, false},
+    };
+    Lua_DoString("playerFile = '" + playerFile_ + "'");
+    for (const Case& c : cases) {
+        Core::kernel.Clear();
+        Core::screen.Clear();
+        std::filesystem::remove(playerFile_);
+        Core::screen.pushLayer("A");
+        Got();
+        VariableSet vars = SwapTo("B");
+        vars.setString("EndHandler", "");
+        Add(Core::controlFactory.Create(c.kind, vars));
+        ASSERT_TRUE(FramesUntilShown("B")) << c.kind;
+        EXPECT_EQ(Got(), c.swap) << c.kind;
+        for (int i = 0; i < 50; ++i) {
+            Core::screen.Update(0.1f);
+            Frame();
+        }
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"B"})) << c.kind;
+        EXPECT_EQ(std::filesystem::exists(playerFile_), c.savedAtTheEnd) << c.kind;
+    }
+}
+
 TEST_F(TransitionTest, CrossFadeTimeSwapsInItsAttachUpdateAndEndsAFrameLater)
 {
     Core::screen.pushLayer("A");
@@ -167,7 +262,7 @@ TEST_F(TransitionTest, CrossFadeTimeSwapsInItsAttachUpdateAndEndsAFrameLater)
     VariableSet vars = SwapTo("B");
     Add(std::make_unique<CrossFadeTime>(vars));
     EXPECT_EQ(Stack(), (std::vector<std::string>{"B"}));
-    EXPECT_EQ(Got(), (std::vector<std::string>{"ResetFadeScreens", "cross"}));
+    EXPECT_EQ(Got(), (std::vector<std::string>{"A Deinit", "ResetFadeScreens", "cross", "B Init"}));
     Frame();
     EXPECT_EQ(Got(), (std::vector<std::string>{"end"}));
     Frame();
@@ -288,6 +383,63 @@ TEST_F(TransitionTest, CrossFadeWithLevelCompleteWaitsForTheLastReceiver)
     EXPECT_GT(Widget("Cross", "BlackScreen")->GetColor().a, 0);
 }
 
+TEST_F(TransitionTest, CrossFadeWithLevelCompleteKeepsThePanelOverTheFadeOutsideExtras)
+{
+    // In the extras mode "Cross" lies above the panel and darkens it; the
+    // panel is not pushed again after the swap and the end comes at once.
+    struct Case {
+        bool extras;
+        std::vector<std::string> made, swapped, faded;
+        std::vector<std::string> told;
+        int framesToEnd;  // after the fade
+    };
+    const Case cases[] = {
+        {false, {"A", "Cross", "LevelComplete"}, {"B", "Cross", "LevelComplete"}, {"B", "LevelComplete"},
+         {"Init", "Book"}, 30},
+        {true, {"A", "LevelComplete", "Cross"}, {"B", "Cross"}, {"B"}, {"Init"}, 1},
+    };
+    gameInfo_->AddNewPlayer("Player");
+    gameInfo_->setActivePlayer("Player");
+    Lua_DoString("playerFile = '" + playerFile_ + "'");
+    for (const Case& c : cases) {
+        Core::kernel.Clear();
+        Core::screen.Clear();
+        PanelProbe::told.clear();
+        PanelProbe::alphas.clear();
+        gameInfo_->SetLocalBool("Extras", c.extras);
+        std::filesystem::remove(playerFile_);
+        Core::screen.pushLayer("A");
+        Got();
+        // No field runs: the receiver's wait counts as met, the 4 s delay runs down.
+        VariableSet vars = SwapTo("B");
+        Add(std::make_unique<CrossFadeWithLevelComplete>(vars));
+        EXPECT_EQ(Stack(), c.made) << c.extras;
+        for (int i = 0; i < 39; ++i)
+            Frame();
+        EXPECT_EQ(Widget("Cross", "BlackScreen")->GetColor().a, 0) << c.extras;
+        ASSERT_TRUE(FramesUntilShown("B")) << c.extras;
+        EXPECT_EQ(Stack(), c.swapped) << c.extras;
+        EXPECT_EQ(Got(), (std::vector<std::string>{"A Deinit", "ResetFadeScreens", "cross", "B Init (saved)"}))
+            << c.extras;
+        ASSERT_FALSE(PanelProbe::alphas.empty());
+        EXPECT_GT(PanelProbe::alphas.back(), 200) << "the panel's alpha follows the fade-in";
+        while (Core::screen.isLayerOnScreen("Cross"))
+            Frame();
+        EXPECT_EQ(Stack(), c.faded) << c.extras;
+        int frames = 0;
+        while (Got().empty() && frames < 40) {
+            Frame();
+            ++frames;
+        }
+        // The end handler: 0.8 s after the fade outside extras, at once in it.
+        EXPECT_TRUE(c.extras ? frames == 0 : frames == 7 || frames == 8) << frames;
+        for (int i = 0; i < c.framesToEnd; ++i)
+            Frame();
+        EXPECT_EQ(Stack(), (std::vector<std::string>{"B"})) << c.extras;
+        EXPECT_EQ(PanelProbe::told, c.told) << c.extras;
+    }
+}
+
 TEST_F(TransitionTest, CircleFaderIsDoneAsItsTimePassesTheDuration)
 {
     CircleFader circle("c");
@@ -389,6 +541,136 @@ TEST_F(CircleFaderDrawing, FadeOutOpensAHoleOfItsRadiusAroundTheCentre)
                                {400, 300 - r - 5}})
         EXPECT_EQ(Red(Pixel(x, y)), 0) << x << "," << y;
     EXPECT_GT(Red(Pixel(400, 300)), 0) << "the centre shows through";
+}
+
+}  // namespace
+
+namespace {
+
+// The transitions over layers drawn on the headless device.
+class TransitionDrawing : public TransitionTest {
+protected:
+    void SetUp() override
+    {
+        window_ = OpenDeviceWindow(800, 600);
+        ASSERT_TRUE(window_);
+        TransitionTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TransitionTest::TearDown();
+        CloseDeviceWindow(window_);
+    }
+    static int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
+    static uint32_t Pixel(int x, int y) { return Render::ReadFrame(x, y, 1, 1).At(0, 0); }
+
+    std::unique_ptr<Platform::GLWindow> window_;
+};
+
+// A picture of one colour with its alpha taken from the function of the
+// pixel's position (x, y from the bottom-left), under the resource id.
+template <class Alpha>
+void AddPicture(const std::string& folder, const std::string& id, int size, uint32_t rgb, Alpha alpha)
+{
+    std::vector<unsigned char> bgra;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            bgra.insert(bgra.end(), {static_cast<unsigned char>(rgb & 0xFF), static_cast<unsigned char>(rgb >> 8 & 0xFF),
+                                     static_cast<unsigned char>(rgb >> 16 & 0xFF),
+                                     static_cast<unsigned char>(alpha(x, y))});
+    const std::string path = folder + "/" + id + ".png";
+    ASSERT_TRUE(Render::WritePngBgraBottomUp(path, size, size, bgra.data()));
+    Core::resourceManager.AddTexture(path, id, "transitionPictures", false, false);
+    Core::resourceManager.UploadGroup("transitionPictures");
+}
+
+TEST_F(TransitionDrawing, ThePicturesShowTheirOwnColours)
+{
+    // The circle: opaque black corners around a clear middle; the logo red.
+    AddPicture(dir_.Path(), "CircleFader", 64, 0x000000, [](int x, int y) {
+        return std::hypot(x - 31.5, y - 31.5) < 24 ? 0 : 255;
+    });
+    AddPicture(dir_.Path(), "LoadLogo2", 64, 0xFF0000, [](int, int) { return 255; });
+    {
+        CircleFader circle("c");
+        Message in("Fade_In");
+        in.getVariables().setPoint("pos", IPoint(400, 300));
+        circle.AcceptMessage(in);
+        circle.AcceptMessage(Message("Fade_Out"));
+        circle.Update(0.2f / 0.3f);  // radius 114
+        FillDeviceRect(0, 0, 800, 600, 0xFFFFFFFFu);
+        circle.Draw();
+        EXPECT_EQ(Pixel(400 + 100, 300 + 100) & 0xFFFFFF, 0u) << "a corner of the circle's square";
+        EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xFFFFFFu) << "the clear middle";
+    }
+    {
+        CrossFadeLogo logo("logo", nullptr);
+        logo.AcceptMessage(Message("Init"));
+        logo.setColor(Color(255, 255, 255, 255));
+        FillDeviceRect(0, 0, 800, 600, 0xFFFFFFFFu);
+        logo.Draw();
+        EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xFF0000u) << "the logo";
+        EXPECT_EQ(Pixel(100, 100) & 0xFFFFFF, 0u) << "the backdrop";
+    }
+    Core::resourceManager.ReleaseGroup("transitionPictures");
+}
+
+TEST_F(TransitionDrawing, ACrossFadeHalfWayHalvesAWhiteLayer)
+{
+    Core::screen.pushLayer("White");
+    VariableSet vars = SwapTo("B");
+    Add(std::make_unique<CrossFade>(vars));
+    Core::kernel.Update(0.25f);  // t = 0.5: alpha 127
+    Core::screen.Draw();
+    for (const auto& [x, y] : {std::pair<int, int>{0, 0}, {400, 300}, {799, 599}})
+        EXPECT_NEAR(Red(Pixel(x, y)), 128, 1) << x << "," << y;
+}
+
+TEST_F(TransitionDrawing, ALoaderThreadScriptAddsCircleFadesWhileTheMainLoopDraws)
+{
+    RegisterValueScriptClasses(Lua_MainState);
+    RegisterControllerScriptClasses(Lua_MainState);
+    Bind::Module(Lua_MainState).global("kernel", &Core::kernel).global("controlFactory", &Core::controlFactory);
+    Lua_DoString("circlesDone = 0\n"
+                 "function OnCircleDone() circlesDone = circlesDone + 1 end\n"
+                 "function AddCircleTo(layer)\n"
+                 "  local vars = VariableSet()\n"
+                 "  vars:setString('Layer1', layer)\n"
+                 "  vars:setString('EndHandler', 'OnCircleDone')\n"
+                 "  vars:setPoint('CenterPoint', IPoint(400, 300))\n"
+                 "  kernel:addController(controlFactory:Create('CrossFadeCircle', vars))\n"
+                 "end\n");
+    Core::screen.pushLayer("White");
+    constexpr int kCircles = 3;
+    const auto circlesDone = [] {
+        std::lock_guard<std::recursive_mutex> lock(Lua_ScriptLock);
+        return GlobalAs<int>("circlesDone");
+    };
+    // Each circle is made and added on the loader thread, under its script
+    // lock, the next once the one before has ended.
+    std::atomic<bool> loaderDone{false};
+    std::atomic<bool> stop{false};
+    std::thread loader([&] {
+        for (int i = 0; i < kCircles && !stop; ++i) {
+            Lua_DoString(i % 2 == 0 ? "AddCircleTo('A')" : "AddCircleTo('White')");
+            while (circlesDone() <= i && !stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        loaderDone = true;
+    });
+    // A deadlock would stop this loop or the loader for good.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!loaderDone && std::chrono::steady_clock::now() < deadline) {
+        Core::kernel.AttachPending();
+        Core::kernel.Update(0.1f);
+        Core::screen.Update(0.1f);
+        Core::screen.Draw();
+    }
+    stop = true;
+    loader.join();
+    EXPECT_EQ(circlesDone(), kCircles);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Core::kernel.GetActiveCount(), 0u);
 }
 
 }  // namespace

@@ -59,6 +59,31 @@ Picture Checker(int w, int h, int cell, uint32_t light, uint32_t dark) {
     return p;
 }
 
+// Black, with a transparent disc in the middle whose edge fades to black
+// before the picture's inscribed circle: the circle fader's opening.
+Picture SoftHole(int size) {
+    Picture p(size, size);
+    const float half = float(size) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / half;
+            const float t = std::fmin(std::fmax((d - 0.6f) / 0.35f, 0.0f), 1.0f);
+            p.At(x, y) = uint32_t(std::lround(t * t * (3 - 2 * t) * 255)) << 24;
+        }
+    return p;
+}
+
+// The loading logo: a golden ring around a darker disc on clear ground.
+Picture LoadingLogo(int size) {
+    Picture p = Disc(size, 0xE0B040);
+    const Picture inner = Disc(size * 3 / 4, 0x804020);
+    const int at = (size - inner.width) / 2;
+    for (int y = 0; y < inner.height; ++y)
+        for (int x = 0; x < inner.width; ++x)
+            if (inner.At(x, y) >> 24 == 255) p.At(x + at, y + at) = inner.At(x, y);
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +120,9 @@ int main(int argc, char** argv) {
         {"transitions_dawn.png", EncodePng(Flat(800, 600, 0xFF3060A0))},
         {"transitions_dusk.png", EncodePng(Flat(800, 600, 0xFFC07030))},
         {"transitions_slide.png", EncodePng(Flat(800, 600, 0xFF40A050))},
+        // The screen transitions' loading logo and circle.
+        {"load_logo2.png", EncodePng(LoadingLogo(192))},
+        {"circle_fader.png", EncodePng(SoftHole(256))},
     };
     int failed = 0;
     for (const auto& file : files) {

@@ -34,6 +34,19 @@ function CrossFadeCircleTo(layer, x, y, crossHandler, endHandler)
   run("CrossFadeCircle", vars)
 end
 
+-- Replaces the screen by the layer through the named kind of transition.
+function SwapScreensBy(kind, layer)
+  if kind == "CrossFadeWithLogo" then
+    CrossFadeWithLogoTo(layer)
+  elseif kind == "CrossFadeCircle" then
+    CrossFadeCircleTo(layer)
+  elseif kind == "CrossFadeTime" then
+    CrossFadeTimeTo(layer)
+  else
+    CrossFadeTo(layer)
+  end
+end
+
 -- Fades a widget to a colour, zooming the top layer; with popLayer the
 -- layer (by name, else the top one) comes off when done.
 function FadeWidget(widget, color, popLayer, layer, endHandler)

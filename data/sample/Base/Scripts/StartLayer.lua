@@ -32,5 +32,7 @@ function StartLayerHandler(message)
       stockWidgetsLoaded = true
     end
     Screen:pushLayer("StockWidgets")
+  elseif message:is("Fades", "press") then
+    OpenFadesPanel()
   end
 end

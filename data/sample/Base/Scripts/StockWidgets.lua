@@ -15,7 +15,12 @@ function StockWidgetsHandler(message)
     Widget("Chapters"):AcceptMessage(Message("Set", "Air"))
     Widget("Loading"):AcceptMessage(Message("SetProgress", "100"))
   elseif message:is("Back", "press") then
-    Screen:popLayer()
+    -- Reached by a transition the screen is alone: back the same way.
+    if Screen:isLayerOnScreen("MainMenu") then
+      Screen:popLayer()
+    else
+      SwapScreensBy(stockWidgetsReachedBy, "MainMenu")
+    end
   elseif message:is("Ok", "press") then
     local name = Widget("PlayerName"):QueryState(Message("Text")):getData()
     Log_WriteMessage("StockWidgets: player name " .. name)
