@@ -7,6 +7,7 @@
 #include "game/widgets/CrossFadeTime.h"
 #include "game/widgets/Fader.h"
 #include "game/widgets/MovieVideoPlayer.h"
+#include "game/widgets/OldButton.h"
 
 Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
 {
@@ -15,6 +16,7 @@ Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
         {"MovieVideoPlayer", &F::Make<MovieVideoPlayer>},
         {"CircleFader", &F::Make<CircleFader>},
         {"CrossFadeLogo", &F::Make<CrossFadeLogo>},
+        {"OldOldButton", &F::Make<OldButton>},
     };
 }
 
