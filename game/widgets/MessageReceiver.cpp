@@ -20,14 +20,25 @@ ReceiverTable& Table()
 
 }  // namespace
 
-MessageReceiver::MessageReceiver(const TiXmlElement* xml)
-    : name(xml ? Xml::ReadStringOr(xml, "name", std::string()) : std::string())
+MessageReceiver::MessageReceiver(const TiXmlElement* xml, EnterLater)
+    : name(xml ? Xml::ReadStringOr(xml, "name", std::string()) : std::string()), fromLayout_(true)
 {
-    if (!name.empty())
-        Enter();
 }
 
-MessageReceiver::MessageReceiver(const std::string& receiverName) : name(receiverName) { Enter(); }
+MessageReceiver::MessageReceiver(const std::string& receiverName, EnterLater) : name(receiverName) {}
+
+MessageReceiver::MessageReceiver(const TiXmlElement* xml) : MessageReceiver(xml, EnterLater()) { EnterName(); }
+
+MessageReceiver::MessageReceiver(const std::string& receiverName) : MessageReceiver(receiverName, EnterLater())
+{
+    EnterName();
+}
+
+void MessageReceiver::EnterName()
+{
+    if (!entered_ && !(fromLayout_ && name.empty()))
+        Enter();
+}
 
 MessageReceiver::~MessageReceiver()
 {

@@ -4,7 +4,9 @@
 //
 // The table has a leaf lock of its own: layer files load on loader threads,
 // so receivers may be entered there while the main thread sends. Receivers
-// are destroyed on the main thread only.
+// are destroyed on the main thread only. A class that may be built on a
+// loader thread enters its name at the end of its own construction (the
+// EnterLater forms), so that no sender reaches a half-built receiver.
 
 #include <string>
 
@@ -28,11 +30,19 @@ public:
     const std::string& GetReceiverName() const { return name; }
 
 protected:
+    struct EnterLater {};
+    MessageReceiver(const TiXmlElement* xml, EnterLater);
+    MessageReceiver(const std::string& name, EnterLater);
+    // Enters the name as the constructor would have: a layout element's only
+    // when it is not empty.
+    void EnterName();
+
     std::string name;
 
 private:
     void Enter();
 
+    bool fromLayout_ = false;
     bool entered_ = false;
 };
 

@@ -21,6 +21,17 @@ public:
     std::vector<std::string> got;
 };
 
+// Built the way a widget made on a loader thread is: entered once whole.
+class LateRecorder : public MessageReceiver {
+public:
+    explicit LateRecorder(const std::string& receiverName) : MessageReceiver(receiverName, EnterLater())
+    {
+        EnterName();
+    }
+    void Receive(std::string message) override { got.push_back(std::move(message)); }
+    std::vector<std::string> got;
+};
+
 class ReceiverTest : public ::testing::Test {
 protected:
     void TearDown() override { MessageReceiver_Clear(); }
@@ -89,10 +100,10 @@ TEST_F(ReceiverTest, ReceiversEnteredOnALoaderThreadWhileTheMainThreadSends)
 {
     Recorder main(std::string("main"));
     std::atomic<bool> done{false};
-    std::vector<std::unique_ptr<Recorder>> made;
+    std::vector<std::unique_ptr<LateRecorder>> made;
     std::thread loader([&] {
         for (int i = 0; i < 200; ++i)
-            made.push_back(std::make_unique<Recorder>("loaded" + std::to_string(i)));
+            made.push_back(std::make_unique<LateRecorder>("loaded" + std::to_string(i)));
         done = true;
     });
     int sent = 0;
