@@ -99,9 +99,11 @@ protected:
         return root;
     }
 
+    // Built straight from the element, with the test's pictures uploaded.
     template <class T>
     std::unique_ptr<T> Make(const std::string& xml)
     {
+        Core::resourceManager.UploadGroup("stock");
         const TiXmlElement* root = Element(xml);
         const char* name = root ? root->Attribute("name") : nullptr;
         return std::make_unique<T>(name ? name : "", root);
