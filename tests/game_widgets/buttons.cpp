@@ -11,10 +11,10 @@ namespace {
 
 using kittest::Lines;
 
-uint32_t Red(int, int) { return 0xFFFF0000u; }
-uint32_t Green(int, int) { return 0xFF00FF00u; }
-uint32_t Blue(int, int) { return 0xFF0000FFu; }
-uint32_t Grey(int, int) { return 0xFF808080u; }
+using stocktest::Red;
+using stocktest::Green;
+using stocktest::Blue;
+using stocktest::Grey;
 
 class ButtonTest : public kittest::KitTest {
 protected:

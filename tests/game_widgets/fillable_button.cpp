@@ -14,9 +14,9 @@ namespace {
 
 using kittest::Lines;
 
-uint32_t Red(int, int) { return 0xFFFF0000u; }
-uint32_t Green(int, int) { return 0xFF00FF00u; }
-uint32_t Blue(int, int) { return 0xFF0000FFu; }
+using stocktest::Red;
+using stocktest::Green;
+using stocktest::Blue;
 
 // Centre (100, 100): the 40 x 20 pictures cover (80, 90) to (120, 110).
 std::string Fillable(const std::string& attributes = "fillTime='3'")
