@@ -34,5 +34,11 @@ function StartLayerHandler(message)
     Screen:pushLayer("StockWidgets")
   elseif message:is("Fades", "press") then
     OpenFadesPanel()
+  elseif message:is("Kit", "press") then
+    if not widgetKitLoaded then
+      GUI:LoadLayers("Layers/WidgetKit.xml")
+      widgetKitLoaded = true
+    end
+    Screen:pushLayer("WidgetKit")
   end
 end
