@@ -493,12 +493,6 @@ const std::set<std::string> kLaterNames = {
     "Clothes_SetGravity", "Clothes_SetDefaultWind",
     // the layered animations
     "LayerSet", "AnimLayer", "LayerObject", "SetIdTextScene", "SetAlpha", "SetSpeed",
-    // the level progress and the in-game menu
-    "GameInfo.stripSlashesFromPlayerName", "GameInfo.ResetAllProgress", "GameInfo.getCurrentScreen",
-    "GameInfo.SetLevel", "GameInfo.GetLevel", "GameInfo.DebugSetMinigame", "GameInfo.IsMinigame",
-    "GameInfo.IsQuest", "GameInfo.IsExtras", "GameInfo.SetExtras", "GameInfo.IsGameOver",
-    "GameInfo.ToggleDebugScreen", "GameInfo.PushMenuInGame", "GameInfo.PopMenuInGame", "GameInfo.MenuInGameExit",
-    "GameInfo.MenuInGameOnScreen", "GameInfo.DoCommand", "GameInfo.StatisticsEnable", "GameInfo.ProcessLogs",
 };
 
 // The metatable records of the bound classes, by script name.
