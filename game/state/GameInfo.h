@@ -188,6 +188,10 @@ public:
     // Fades it out over a second.
     void StopEnergySound();
     void SetEnergySoundVolume(float volume);
+    // The sound system's channel of it, -1 when none.
+    int GetEnergySoundChannel() const;
+    // "EnergyMove" and the element 1 .. 4 of the current position.
+    std::string GetEnergySoundName();
 
     // --- adaptive difficulty ("DifficultySettings.xml") ---
     void LoadDifficultySettings();

@@ -335,7 +335,7 @@ void GameInfo::StartEnergySound()
     {
         Lock lock(*this);
         channel = energyChannel_;
-        name = "EnergyMove" + IntToString(ElementLocked() + 1);
+        name = GetEnergySoundName();
     }
     MM::Manager& sound = MM::Manager::Instance();
     if (channel >= 0 && sound.IsSamplePlaying(channel))
@@ -367,6 +367,18 @@ void GameInfo::SetEnergySoundVolume(float volume)
     MM::Manager& sound = MM::Manager::Instance();
     if (channel >= 0 && sound.IsSamplePlaying(channel))
         sound.SetSampleVolume(channel, volume);
+}
+
+std::string GameInfo::GetEnergySoundName()
+{
+    Lock lock(*this);
+    return "EnergyMove" + IntToString(ElementLocked() + 1);
+}
+
+int GameInfo::GetEnergySoundChannel() const
+{
+    Lock lock(*this);
+    return energyChannel_;
 }
 
 // ---------------------------------------------------------------------------
