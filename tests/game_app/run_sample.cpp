@@ -86,3 +86,32 @@ TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
 }
 
 }  // namespace
+
+namespace {
+
+// The first screen shows the player, the level and the screen; the level
+// and difficulty tables of the sample are read at the start without a word.
+TEST(RunSample, TheFirstScreenShowsThePlayersPlace)
+{
+    Installation installation;
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    const std::string check = gameapp_test::Mark(
+        "place", "gameInfo:getProperty('MenuScreen', '?') .. ' ' .. gameInfo:getProperty('MenuPlayerLevel', '?') .. "
+                 "' ' .. tostring(GUI:getLayer('MainMenu'):getWidget('PlayerInfo') ~= nil)");
+    installation.Write("start.lua", "dofile('sample_start.lua')\n"
+                                    "function CheckPlace()\n" +
+                                        check +
+                                        "StopApplication()\nend\n"
+                                        "timeMachine:doString('CheckPlace()', 1100)\n");
+    EXPECT_EQ(installation.Run(), 0) << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("place")), "MainMenu 0 true");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("The level table"), std::string::npos) << log;
+    EXPECT_EQ(log.find("The difficulty settings"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"Level\" skipped"), std::string::npos) << log;
+}
+
+}  // namespace
