@@ -34,9 +34,25 @@ void FillProfile(GameInfo& info)
 
 using Clock = std::chrono::steady_clock;
 
-double Ratio(Clock::duration locked, Clock::duration unlocked)
+// Runs both forms once per iteration and reports the locked form's time over
+// the unlocked one's.
+template <class Locked, class Unlocked>
+void CompareLocked(benchmark::State& state, Locked locked, Unlocked unlocked)
 {
-    return static_cast<double>(locked.count()) / static_cast<double>(unlocked.count());
+    Clock::duration lockedTime{};
+    Clock::duration unlockedTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        locked();
+        const auto middle = Clock::now();
+        unlocked();
+        const auto end = Clock::now();
+        lockedTime += middle - start;
+        unlockedTime += end - middle;
+    }
+    state.SetItemsProcessed(state.iterations() * kNames);
+    state.counters["ratio_to_unlocked"] =
+        static_cast<double>(lockedTime.count()) / static_cast<double>(unlockedTime.count());
 }
 
 void BM_LocalIntOrDef(benchmark::State& state)
@@ -45,21 +61,16 @@ void BM_LocalIntOrDef(benchmark::State& state)
     FillProfile(info);
     GameVarSet copy = info.GetLocalVariables();
     const std::vector<std::string> names = Names();
-    Clock::duration locked{};
-    Clock::duration unlocked{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        for (const std::string& name : names)
-            benchmark::DoNotOptimize(info.GetLocalIntOrDef(name, -1));
-        const auto middle = Clock::now();
-        for (const std::string& name : names)
-            benchmark::DoNotOptimize(copy.GetIntOrDef(name, -1));
-        const auto end = Clock::now();
-        locked += middle - start;
-        unlocked += end - middle;
-    }
-    state.SetItemsProcessed(state.iterations() * kNames);
-    state.counters["ratio_to_unlocked"] = Ratio(locked, unlocked);
+    CompareLocked(
+        state,
+        [&] {
+            for (const std::string& name : names)
+                benchmark::DoNotOptimize(info.GetLocalIntOrDef(name, -1));
+        },
+        [&] {
+            for (const std::string& name : names)
+                benchmark::DoNotOptimize(copy.GetIntOrDef(name, -1));
+        });
 }
 BENCHMARK(BM_LocalIntOrDef);
 
@@ -67,24 +78,18 @@ void BM_LevelStyle(benchmark::State& state)
 {
     GameInfo info;
     FillProfile(info);
-    info.LoadLevelMaps();
     GameVarSet copy = info.GetLocalVariables();
     LevelTables tables;
-    Clock::duration locked{};
-    Clock::duration unlocked{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        for (int level = 0; level < kNames; ++level)
-            benchmark::DoNotOptimize(info.GetLevelStyle(level * 4));
-        const auto middle = Clock::now();
-        for (int level = 0; level < kNames; ++level)
-            benchmark::DoNotOptimize(tables.Of(copy.GetBoolOrDef("Extras", false)).Entry(level * 4).style);
-        const auto end = Clock::now();
-        locked += middle - start;
-        unlocked += end - middle;
-    }
-    state.SetItemsProcessed(state.iterations() * kNames);
-    state.counters["ratio_to_unlocked"] = Ratio(locked, unlocked);
+    CompareLocked(
+        state,
+        [&] {
+            for (int level = 0; level < kNames; ++level)
+                benchmark::DoNotOptimize(info.GetLevelStyle(level * 4));
+        },
+        [&] {
+            for (int level = 0; level < kNames; ++level)
+                benchmark::DoNotOptimize(tables.Of(copy.GetBoolOrDef("Extras", false)).Entry(level * 4).style);
+        });
 }
 BENCHMARK(BM_LevelStyle);
 
