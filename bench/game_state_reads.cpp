@@ -10,7 +10,7 @@
 
 #include "game/state/GameInfo.h"
 #include "game/state/GameVarSet.h"
-#include "game/state/LevelTable.h"
+#include "game/state/LevelTables.h"
 
 namespace {
 

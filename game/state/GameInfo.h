@@ -10,7 +10,7 @@
 #include "game/state/DifficultySettings.h"
 #include "game/state/GameVarSet.h"
 #include "game/state/IGameInfo.h"
-#include "game/state/LevelTable.h"
+#include "game/state/LevelTables.h"
 #include "game/state/PlayerInfo.h"
 #include "game/state/ShuffleBag.h"
 

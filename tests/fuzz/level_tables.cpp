@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "game/state/LevelTable.h"
+#include "game/state/LevelTables.h"
 #include "game/state/PlayerFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

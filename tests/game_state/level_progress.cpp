@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "game/state/LevelTable.h"
+#include "game/state/LevelTables.h"
 #include "state_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/state/LevelTable.h"
+#include "game/state/LevelTables.h"
 
 #include <algorithm>
 
