@@ -3,6 +3,7 @@
 #include "app/bind/Bind.h"
 #include "foundation/IPoint.h"
 #include "foundation/Log.h"
+#include "game/app/GameInfoScreenOps.h"
 #include "game/app/MyApplication.h"
 #include "game/state/GameInfo.h"
 
@@ -27,6 +28,15 @@ std::string getProperty(GameInfo& self, const std::string& name, const std::stri
 }
 
 void setProperty(GameInfo& self, const std::string& name, const std::string& value) { self.setProperty(name, value); }
+
+std::string stripSlashesFromPlayerName(GameInfo&, const std::string& name)
+{
+    return GameInfo::stripSlashesFromPlayerName(name);
+}
+
+std::string getCurrentScreen(GameInfo&) { return GameInfoScreenOps::GetCurrentScreen(); }
+
+void MenuInGameExit(GameInfo&) {}
 
 }  // namespace
 
@@ -59,13 +69,32 @@ void RegisterGameInfoScriptClass(lua_State* L)
         .def("getPlayerName", &GameInfo::getPlayerName)
         .def("getNumberOfPlayers", &GameInfo::getNumberOfPlayers)
         .def("isPlayerExist", &GameInfo::isPlayerExist)
+        .def("stripSlashesFromPlayerName", &stripSlashesFromPlayerName)
+        .def("ResetAllProgress", &GameInfo::ResetAllProgress)
         // progress and modes
+        .def("getCurrentScreen", &getCurrentScreen)
+        .def("SetLevel", &GameInfo::SetLevel)
+        .def("GetLevel", &GameInfo::GetLevel)
+        .def("DebugSetMinigame", &GameInfo::DebugSetMinigame)
+        .def("IsMinigame", &GameInfo::IsMinigame)
+        .def("IsQuest", &GameInfo::IsQuest)
+        .def("IsExtras", &GameInfo::IsExtras)
+        .def("SetExtras", &GameInfo::SetExtras)
+        .def("IsGameOver", &GameInfo::IsGameOver)
         .def("IsIntroShown", &GameInfo::IsIntroShown)
         .def("IntroSetShown", &GameInfo::IntroSetShown)
         .def("SetMode", &GameInfo::SetMode)
         .def("GetMode", &GameInfo::GetMode)
         .def("IsDeveloperMode", &GameInfo::IsDeveloperMode)
-        // developer
+        // in-game menu and developer
+        .def("ToggleDebugScreen", &GameInfo::ToggleDebugScreen)
+        .def("PushMenuInGame", &GameInfoScreenOps::PushMenuInGame)
+        .def("PopMenuInGame", &GameInfoScreenOps::PopMenuInGame)
+        .def("MenuInGameExit", &MenuInGameExit)
+        .def("MenuInGameOnScreen", &GameInfo::MenuInGameOnScreen)
+        .def("DoCommand", &GameInfoScreenOps::DoCommand)
+        .def("StatisticsEnable", &GameInfo::StatisticsEnable)
+        .def("ProcessLogs", &GameInfo::ProcessLogs)
         .def("NotSaveGFX", &NotSaveGFX)
         .def("GetScreeenOffset", &GetScreeenOffset)
         // edition

@@ -121,12 +121,6 @@ std::string GameInfo::PlayerFilePath() const { return JoinPath(GetSaveFolder(), 
 // ---------------------------------------------------------------------------
 // Steps the later parts of the game state fill.
 
-void GameInfo::ReadLevelTables() {}
-
-void GameInfo::ReadDifficultySettings() {}
-
-void GameInfo::ReadBalanceValues() {}
-
 void GameInfo::BuildAchievements(PlayerInfo& player)
 {
     // A list built afresh starts with every counter at 0.
@@ -171,28 +165,27 @@ std::unique_ptr<TiXmlDocument> GameInfo::OpenPlayerFile()
 
 void GameInfo::Load()
 {
-    {
-        Lock lock(*this);
-        ReadLevelTables();
-    }
     // The disk work runs outside the state's lock.
+    LoadLevelMaps();
     if (const std::unique_ptr<TiXmlDocument> document = OpenPlayerFile())
         LoadDocument(*document);
 }
 
 void GameInfo::LoadDocument(const TiXmlDocument& document)
 {
-    Lock lock(*this);
     const TiXmlElement* root = document.RootElement();
     if (!root)
         return;
+    {
+        Lock lock(*this);
+        const TiXmlElement* info = root->FirstChildElement("GameInfo");
+        globals_.ReadXml(info);
+        version_ = info ? Xml::ReadInt(info, "version") : 0;
+    }
 
-    const TiXmlElement* info = root->FirstChildElement("GameInfo");
-    globals_.ReadXml(info);
-    version_ = info ? Xml::ReadInt(info, "version") : 0;
+    LoadDifficultySettings();
 
-    ReadDifficultySettings();
-
+    Lock lock(*this);
     ReadPlayers(root->FirstChildElement("Players"));
     if (!players_.empty()) {
         const TiXmlElement* activePlayer = root->FirstChildElement("ActivePlayer");
@@ -572,7 +565,6 @@ int GameInfo::GetLocalInt(const std::string& name)
     return ReadLocal([&](GameVarSet& vars) { return vars.GetInt(name); }, 0);
 }
 
-bool GameInfo::IsExtras() { return GetLocalBool("Extras"); }
 
 bool GameInfo::GetLocalBool(const std::string& name)
 {

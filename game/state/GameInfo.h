@@ -7,8 +7,10 @@
 #include <string>
 
 #include "foundation/Timer.h"
+#include "game/state/DifficultySettings.h"
 #include "game/state/GameVarSet.h"
 #include "game/state/IGameInfo.h"
+#include "game/state/LevelTables.h"
 #include "game/state/PlayerInfo.h"
 #include "game/state/ShuffleBag.h"
 
@@ -58,6 +60,13 @@ public:
     // The settings' text speed.
     void SetReadingFactor(float factor);
     float GetReadingFactor() const;
+    // How long a laid-out rich text should stay on screen, in seconds: its
+    // letters (the bytes of its words, spaces not counted) times the reading
+    // factor, over 5 below 20 letters, over 10 below 50, else times 0.09. No
+    // text gives 0. Any text with lines of words (TText) will do.
+    template <class Text>
+    float GetReadingTime(const Text* text) const;
+    float ReadingTimeOfLetters(int letters) const;
 
     // --- the player file ---
     // Reads the save folder's player file. One that does not parse is kept as
@@ -103,8 +112,98 @@ public:
     int GetPlayMinutes();
     // The active profile's square count.
     int GetSquares();
+
+    // --- where the player stands on the path of 64 levels, or on the bonus
+    // map of 32 in Extras mode ---
     // The profile's "Extras" flag, created false when missing.
     bool IsExtras();
+    void SetExtras(bool on);
+    // "BonusLevel" in Extras mode, else "Level".
+    int GetLevel();
+    // Clamped to 0 .. 32 in Extras mode, else to 0 .. 64.
+    void SetLevel(int level);
+    bool IsQuest();
+    bool IsMinigame();
+    void SetQuest(bool on);
+    void DebugSetMinigame(bool on);
+    // Always in Extras mode; else "GameOver".
+    bool IsGameOver();
+    // The element 0 .. 3 whose book the player is in; -1 in the opening quest.
+    int GetCurrentBook();
+    // Moves past the finished level, minigame or quest and saves; in Extras
+    // mode finishes the bonus level and opens the next one of its element,
+    // saving only when none is left to open.
+    void AdvanceProgress();
+    // Back to the opening quest, keeping the bonus flags, score and achievements;
+    // nothing is saved.
+    void ResetAllProgress();
+    bool IsBonusLevelDone(int element, int place);
+    bool HasBonusLevelFlag(int element, int place);
+    void SetBonusLevelDone(int element, int place);
+    void OpenBonusLevel(int element, int place);
+    int GetScore();
+    void SetScore(int score);
+    float GetISpyHintTimer();
+    void SetISpyHintTimer(float seconds);
+    float GetBonusHintTimer();
+    void SetBonusHintTimer(float seconds);
+
+    // --- the level tables ("LevelMap.xml", "BonusLevelMap.xml") ---
+    // Reads both tables afresh through the file layer.
+    void LoadLevelMaps();
+    // In the table of the current mode: the first index holding the name, or -1.
+    int FindLevelIndex(const std::string& name);
+    // The number of the name in the current mode's map, made the current level
+    // when select is set; a name the map lacks gives the current level.
+    int LevelNumberByName(const std::string& name, bool select);
+    // Of the current mode's entry, the index clamped to 0 .. 63.
+    int GetLevelStyle(int index);
+    float GetLevelStartEnergySpeed(int index);
+    LevelInfo GetLevelInfo(int index);
+    // "AddBonusK"k times the level's own factor k (the bonus map's in Extras
+    // mode); the global factor alone for a level outside the table, 0 for a k
+    // outside 0 .. 3.
+    float GetAddBonusK(int k, int level);
+    // The hint delay of a level number, shared by both maps; 10 outside them.
+    float GetMaybeMoveHintTime(int level);
+
+    // The balance values, read from the global variables at each load.
+    struct BalanceValues {
+        float addBonusK[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        int ChipCost = 0;
+        int Explode1Cost = 0;
+        int Explode2Cost = 0;
+        int Explode3Cost = 0;
+        int MinIncBonusSeqLength = 0;
+        int LongChainForText1 = 0;
+        int LongChainForText2 = 0;
+    };
+    BalanceValues GetBalanceValues() const;
+
+    // --- the looping energy sound "EnergyMove1" .. "EnergyMove4" of the
+    // current element ---
+    // Starts it at volume 0 unless it plays; without an audio device nothing
+    // starts and the next call tries again.
+    void StartEnergySound();
+    // Fades it out over a second.
+    void StopEnergySound();
+    void SetEnergySoundVolume(float volume);
+    // The sound system's channel of it, -1 when none.
+    int GetEnergySoundChannel() const;
+    // "EnergyMove" and the element 1 .. 4 of the current position.
+    std::string GetEnergySoundName();
+
+    // --- adaptive difficulty ("DifficultySettings.xml") ---
+    void LoadDifficultySettings();
+    DifficultySettings GetDifficultySettings() const;
+    // The profile's exponent "DifficultyLevel".
+    float GetDifficulty();
+    void SetDifficulty(float exponent);
+    // After a path level from 10 on: moves the exponent by the fraction of
+    // the level's time the player used (above 1: the time ran out).
+    void AdaptDifficulty(float timeUsed);
+    // x times K to the exponent, never below x times the element's limit c.
+    float ScaleByDifficulty(float x);
 
     // --- the active profile's variables ---
     int GetLocalInt(const std::string& name);
@@ -152,6 +251,27 @@ public:
     void IntroSetShown();
     bool IsDeveloperMode();
 
+    // --- script-only state ---
+    // The name with every slash and backslash taken out.
+    static std::string stripSlashesFromPlayerName(const std::string& name);
+    // 0, 1 or 2, read by the developer overlay; each toggle steps it on.
+    void ToggleDebugScreen();
+    int GetDebugScreenMode() const;
+    bool MenuInGameOnScreen() const;
+    void SetMenuInGameOnScreen(bool on);
+    void StatisticsEnable(bool on);
+    bool IsStatisticsEnabled() const;
+    // The play statistics' summary, filled in by the match-3 field; runs
+    // outside the state's lock. Until it is set, ProcessLogs does nothing.
+    static void SetStatisticsSummaryHook(std::function<void()> hook);
+    void ProcessLogs();
+    // The developer commands that need no screen: "SetMultSound",
+    // "ResetMultSound", "ClearShowedHints", "ResetProgressAfterWin" and
+    // "ResetISpyProgress", compared exactly. False for any other text, which
+    // does nothing.
+    bool DoCommand(const std::string& command);
+    bool HasLocalVariable(const std::string& name) const;
+
     // --- at exit ---
     // With "NeedZipLog" set, packs the save folder into "log.zip" of the
     // documents folder; with "GoToSite" set, hands "ZipReportTo" to the opener
@@ -184,16 +304,30 @@ private:
     template <class Operation>
     auto OnGlobals(Operation operation);
 
-    // Steps the level tables, difficulty, balance values and achievements
-    // fill; until then each keeps what the file holds.
-    void ReadLevelTables();
-    void ReadDifficultySettings();
     void ReadBalanceValues();
     void BuildAchievements(PlayerInfo& player);
+    // Under the lock: the active profile's variables, or null.
+    GameVarSet* Profile();
+    // The profile's float, created 0 when missing.
+    float LocalFloat(const std::string& name);
+    bool ExtrasLocked();
+    int LevelLocked();
+    void SetLevelLocked(int level);
+    void ResetProgressLocked(GameVarSet& vars, PlayerInfo& player);
+    // The element of the current position, at most 3.
+    int ElementLocked();
+    std::string BonusFlagName(int element, int place) const;
 
     int version_ = 0;
     std::string mode_;
     float readingFactor_ = 0.0f;
+    int energyChannel_ = -1;
+    LevelTables levels_;
+    BalanceValues balance_;
+    int debugScreenMode_ = 0;
+    bool menuInGame_ = false;
+    DifficultySettings difficulty_;
+    bool statistics_ = false;
     bool premium_ = false;
     bool challenges_ = false;
     bool crossPromotion_ = false;
@@ -212,3 +346,16 @@ private:
     // Taken before the state's lock, by Save only.
     std::mutex saveMutex_;
 };
+
+template <class Text>
+float GameInfo::GetReadingTime(const Text* text) const
+{
+    if (!text)
+        return 0.0f;
+    int letters = 0;
+    for (const auto& line : text->GetLines())
+        for (const auto& word : line.GetWords())
+            for (const char byte : word.GetText())
+                letters += byte != ' ';
+    return ReadingTimeOfLetters(letters);
+}

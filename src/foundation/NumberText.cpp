@@ -109,3 +109,10 @@ float ParseFloat(const char* text)
     const float value = strtof_l(text, &end, cLocale);
     return end == text ? 0.0f : value;
 }
+
+std::string GeneralFloatText(float value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, result.ptr);
+}

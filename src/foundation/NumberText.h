@@ -33,3 +33,7 @@ bool ScanInt(std::string_view text, int& value);
 // float prefix taken, 0 when the text begins with no number.
 float ParseFloat(const char* text);
 inline float ParseFloat(const std::string& text) { return ParseFloat(text.c_str()); }
+
+// Six significant digits, exponent form for very large or small values (the
+// "%g" form and the default of a text stream), in the C locale.
+std::string GeneralFloatText(float value);

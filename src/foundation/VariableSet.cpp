@@ -1,5 +1,7 @@
 #include "foundation/VariableSet.h"
 
+#include "foundation/NumberText.h"
+
 #include <tinyxml.h>
 
 #include <cctype>
@@ -54,15 +56,6 @@ float ReadFloat(const TiXmlElement* element, const char* attribute)
     return result.ec == std::errc() ? value : 0.0f;
 }
 
-// Six significant digits, exponent form for very large or small values: the
-// default of a text stream, in the C locale.
-std::string FloatText(float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    return std::string(text, result.ptr);
-}
-
 void SetNumber(TiXmlElement* element, const char* attribute, int value)
 {
     element->SetAttribute(attribute, std::to_string(value).c_str());
@@ -97,7 +90,7 @@ void VariableSet::SaveXml(TiXmlNode* node) const
             break;
         case kFloat:
             data.SetAttribute("type", "float");
-            data.SetAttribute("value", FloatText(std::get<float>(value)).c_str());
+            data.SetAttribute("value", GeneralFloatText(std::get<float>(value)).c_str());
             break;
         case kString:
             data.SetAttribute("type", "string");
@@ -122,8 +115,8 @@ void VariableSet::SaveXml(TiXmlNode* node) const
         case kFPoint: {
             const FPoint& point = std::get<FPoint>(value);
             data.SetAttribute("type", "fpoint");
-            data.SetAttribute("x", FloatText(point.x).c_str());
-            data.SetAttribute("y", FloatText(point.y).c_str());
+            data.SetAttribute("x", GeneralFloatText(point.x).c_str());
+            data.SetAttribute("y", GeneralFloatText(point.y).c_str());
             break;
         }
         default:  // vectors and widgets are not written

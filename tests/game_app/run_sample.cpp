@@ -8,13 +8,19 @@ namespace {
 
 using gameapp_test::Installation;
 
+// The sample installation, its start script kept as "sample_start.lua" for the
+// test's own "start.lua" to run first.
+void CopySample(Installation& installation)
+{
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+}
+
 TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
 {
     Installation installation;
-    const std::string game = installation.Path("");
-    std::filesystem::copy(VANTOREL_SAMPLE_DIR, game,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    CopySample(installation);
     installation.Write("start.lua", "dofile('sample_start.lua')\n" +
                                         gameapp_test::Mark("first", "Screen:isLayerOnScreen('MainMenu') and "
                                                                     "'Start on screen' or 'Start missing'") +
@@ -33,10 +39,7 @@ TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
 TEST(RunSample, TheVideoScreensShowTheirWidgets)
 {
     Installation installation;
-    const std::string game = installation.Path("");
-    std::filesystem::copy(VANTOREL_SAMPLE_DIR, game,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    CopySample(installation);
     // The screens come at once instead of after the transitions.
     installation.Write("start.lua",
                        "dofile('sample_start.lua')\nShowVideoScreen()\n" +
@@ -58,16 +61,10 @@ TEST(RunSample, TheVideoScreensShowTheirWidgets)
     EXPECT_EQ(log.find("FinalSkip"), std::string::npos) << log;
 }
 
-}  // namespace
-
-namespace {
-
 TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
 {
     Installation installation;
-    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    CopySample(installation);
     const std::string check = gameapp_test::Mark(
         "after", "(Screen:isLayerOnScreen('StockWidgets') and not Screen:isLayerOnScreen('MainMenu') and "
                  "not Screen:isLayerOnScreen('Cross')) and 'swapped' or 'not swapped'");
@@ -83,6 +80,29 @@ TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
     const std::string log = installation.Log();
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
     EXPECT_EQ(log.find("Transition layer is missing"), std::string::npos) << log;
+}
+
+// The first screen shows the player, the level and the screen; the level
+// and difficulty tables of the sample are read at the start without a word.
+TEST(RunSample, TheFirstScreenShowsThePlayersPlace)
+{
+    Installation installation;
+    CopySample(installation);
+    const std::string check = gameapp_test::Mark(
+        "place", "gameInfo:getProperty('MenuScreen', '?') .. ' ' .. gameInfo:getProperty('MenuPlayerLevel', '?') .. "
+                 "' ' .. tostring(GUI:getLayer('MainMenu'):getWidget('PlayerInfo') ~= nil)");
+    installation.Write("start.lua", "dofile('sample_start.lua')\n"
+                                    "function CheckPlace()\n" +
+                                        check +
+                                        "StopApplication()\nend\n"
+                                        "timeMachine:doString('CheckPlace()', 1100)\n");
+    EXPECT_EQ(installation.Run(), 0) << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("place")), "MainMenu 0 true");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("The level table"), std::string::npos) << log;
+    EXPECT_EQ(log.find("The difficulty settings"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"Level\" skipped"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/app/MyApplication.h"
 #include "game/app/game_bindings.h"
 #include "game/state/GameInfo.h"
+#include "gui/GUIManager.h"
+#include "gui/Widget.h"
 #include "gui/ControllerManager.h"
 #include "gui/IController.h"
 #include "gui/MessageManagerImpl.h"
@@ -32,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -47,6 +50,8 @@ protected:
     void SetUp() override
     {
         LayerFileTest::SetUp();
+        // The sound commands reach the sound system: a device that needs no output.
+        setenv("ALSOFT_DRIVERS", "null", 0);
         gameInfo_ = std::make_unique<GameInfo>();
         gameInfo_->SetSaveFolder(dir_.Path());
         app_ = std::make_unique<MyApplication>(*gameInfo_, false);
@@ -368,6 +373,140 @@ TEST_F(ScriptApi, GameInfoThroughItsGlobal)
     EXPECT_EQ(gameInfo_->GetGlobalString("Last"), "Anna");
 }
 
+// Answers the query of the layered animation: the scene it shows.
+class SceneAnswer : public GUI::Widget {
+public:
+    SceneAnswer(const std::string& name, TiXmlElement* xml) : Widget(name, xml) {}
+    Message QueryState(const Message& message) override
+    {
+        ++queries;
+        return message.is("GetCurrentScene") ? Message("SceneNumber", scene) : Widget::QueryState(message);
+    }
+    static inline int scene = 0;
+    static inline int queries = 0;
+};
+
+TEST_F(ScriptApi, GameInfoProgressMenusAndCommands)
+{
+    Core::widgetFactory.Register<SceneAnswer>("SceneAnswer");
+    WriteFile("layers.xml", "<Layers>"
+                            "<Layer name='QuestLayer'><Controls><Probe name='QuestWidgetName'/></Controls></Layer>"
+                            "<Layer name='Mult'><Controls><SceneAnswer name='Mult'/></Controls></Layer>"
+                            "<Layer name='MainMenu'/><Layer name='BookLayer'/><Layer name='GameLayer'/>"
+                            "</Layers>");
+    Core::gui.LoadLayers("layers.xml");
+    int summaries = 0;
+    GameInfo::SetStatisticsSummaryHook([&] { ++summaries; });
+    ASSERT_EQ(Run(R"(
+        local g = gameInfo
+        assert(g:stripSlashesFromPlayerName('a/b\\c') == 'abc')
+        assert(g:stripSlashesFromPlayerName('//\\/') == '')
+        g:AddNewPlayer('Anna')
+
+        -- the path
+        assert(g:GetLevel() == 0 and g:IsQuest() and not g:IsMinigame() and not g:IsGameOver())
+        g:SetLevel(70)
+        assert(g:GetLevel() == 64)
+        g:DebugSetMinigame(true)
+        assert(g:IsMinigame() == true, 'a truth value, not a number')
+        g:SetExtras(true)
+        assert(g:IsExtras() and g:IsGameOver() and g:GetLevel() == 0)
+        g:SetLevel(40)
+        assert(g:GetLevel() == 32)
+        g:SetExtras(false)
+        g:SetLocalInt('Score', 40)
+        g:ResetAllProgress()
+        assert(g:GetLevel() == 0 and g:IsQuest() and not g:IsMinigame() and g:GetLocalInt('Score') == 40)
+
+        -- the in-game menu: no faerie layer is loaded
+        assert(not g:MenuInGameOnScreen())
+        g:PushMenuInGame()
+        assert(g:MenuInGameOnScreen())
+        g:MenuInGameExit()
+        assert(g:MenuInGameOnScreen())
+        g:PopMenuInGame()
+        assert(not g:MenuInGameOnScreen())
+
+        -- developer switches
+        g:StatisticsEnable(true)
+        g:ProcessLogs()
+        g:ToggleDebugScreen() g:ToggleDebugScreen()
+    )"), "");
+    EXPECT_TRUE(gameInfo_->IsStatisticsEnabled());
+    EXPECT_EQ(summaries, 1);
+    EXPECT_EQ(gameInfo_->GetDebugScreenMode(), 2);
+    ASSERT_EQ(Run("gameInfo:ToggleDebugScreen()"), "");
+    EXPECT_EQ(gameInfo_->GetDebugScreenMode(), 0) << "three toggles come back";
+    EXPECT_EQ(LogCount("Слой FaerieLayer не найден!"), 2);
+    EXPECT_EQ(guitest::Events().Take(),
+              (std::vector<std::string>{"made QuestWidgetName", "QuestWidgetName got Pause ",
+                                        "QuestWidgetName got Continue "}));
+    GameInfo::SetStatisticsSummaryHook(nullptr);
+    ASSERT_EQ(Run("gameInfo:ProcessLogs()"), "");
+    EXPECT_EQ(summaries, 1);
+
+    // The current screen: the first of its list on the screen decides.
+    const struct {
+        std::vector<const char*> layers;
+        const char* screen;
+    } screens[] = {
+        {{}, ""}, {{"BookLayer", "MainMenu"}, "MainMenu"}, {{"BookLayer"}, "Book"},
+        {{"QuestLayer", "BookLayer"}, "ISpy"}, {{"MainMenu", "GameLayer"}, "Game"}, {{"Mult"}, ""},
+    };
+    ASSERT_EQ(Run("function GetScreenName() return gameInfo:getCurrentScreen() end"), "");
+    for (const auto& c : screens) {
+        Core::screen.PopAllLayers();
+        for (const char* layer : c.layers)
+            Core::screen.pushLayer(layer);
+        EXPECT_EQ(Bind::call_function<std::string>(L, "GetScreenName"), c.screen) << c.layers.size();
+    }
+}
+
+TEST_F(ScriptApi, GameInfoDoCommand)
+{
+    ASSERT_EQ(Run(R"(
+        local g = gameInfo
+        g:AddNewPlayer('Anna')
+        g:showHint('Swap') g:SetLocalInt('CountSwap', 2) g:SetLocalInt('Score', 70) g:SetLevel(20)
+        g:SetLocalInt('CompleteISpyLevels', 3)
+        for _, command in ipairs({'', 'clearshowedhints', 'ClearShowedHints ', 'Unknown', 'resetISpyProgress'}) do
+            g:DoCommand(command)
+        end
+        assert(g:IsHintShowed('Swap') and g:GetLocalInt('CountSwap') == 2 and g:GetLevel() == 20)
+        assert(g:GetLocalInt('CompleteISpyLevels') == 3)
+
+        g:DoCommand('ClearShowedHints')
+        assert(not g:IsHintShowed('Swap') and g:GetLocalInt('CountSwap') == 0)
+        g:DoCommand('ResetISpyProgress')
+        assert(g:GetLocalInt('CompleteISpyLevels') == 0)
+        g:DoCommand('ResetProgressAfterWin')
+        assert(g:GetLevel() == 0 and g:IsQuest() and g:GetLocalInt('Score') == 70)
+
+        g:setSoundVolume(80) g:setMusicVolume(30)
+        g:DoCommand('SetMultSound')
+    )"), "");
+    EXPECT_FLOAT_EQ(MM::Manager::Instance().GetMusicVolume(), 60.0f);
+    ASSERT_EQ(Run("gameInfo:DoCommand('ResetMultSound')"), "");
+    EXPECT_FLOAT_EQ(MM::Manager::Instance().GetMusicVolume(), 30.0f);
+
+    // "SaveMultLog": no layer "Mult" yet, so nothing is stored.
+    ASSERT_EQ(Run("gameInfo:DoCommand('SaveMultLog')"), "");
+    EXPECT_EQ(LogCount("Слой Mult не найден!"), 1);
+    EXPECT_FALSE(gameInfo_->HasLocalVariable("ViewedMultScenes"));
+
+    Core::widgetFactory.Register<SceneAnswer>("SceneAnswer");
+    WriteFile("mult.xml", "<Layers><Layer name='Mult'><Controls><SceneAnswer name='Mult'/></Controls></Layer>"
+                          "</Layers>");
+    Core::gui.LoadLayers("mult.xml");
+    SceneAnswer::queries = 0;
+    SceneAnswer::scene = 4;
+    ASSERT_EQ(Run("gameInfo:DoCommand('SaveMultLog')"), "");
+    EXPECT_EQ(gameInfo_->GetLocalInt("ViewedMultScenes"), 4);
+    SceneAnswer::scene = 9;
+    ASSERT_EQ(Run("gameInfo:DoCommand('SaveMultLog') assert(gameInfo:GetLocalInt('ViewedMultScenes') == 4)"), "");
+    EXPECT_EQ(SceneAnswer::queries, 1) << "once stored, the animation is not asked again";
+}
+
 // Every name scripts may call, by owner ("" for globals and free functions).
 struct Name {
     const char* owner;
@@ -493,12 +632,6 @@ const std::set<std::string> kLaterNames = {
     "Clothes_SetGravity", "Clothes_SetDefaultWind",
     // the layered animations
     "LayerSet", "AnimLayer", "LayerObject", "SetIdTextScene", "SetAlpha", "SetSpeed",
-    // the level progress and the in-game menu
-    "GameInfo.stripSlashesFromPlayerName", "GameInfo.ResetAllProgress", "GameInfo.getCurrentScreen",
-    "GameInfo.SetLevel", "GameInfo.GetLevel", "GameInfo.DebugSetMinigame", "GameInfo.IsMinigame",
-    "GameInfo.IsQuest", "GameInfo.IsExtras", "GameInfo.SetExtras", "GameInfo.IsGameOver",
-    "GameInfo.ToggleDebugScreen", "GameInfo.PushMenuInGame", "GameInfo.PopMenuInGame", "GameInfo.MenuInGameExit",
-    "GameInfo.MenuInGameOnScreen", "GameInfo.DoCommand", "GameInfo.StatisticsEnable", "GameInfo.ProcessLogs",
 };
 
 // The metatable records of the bound classes, by script name.

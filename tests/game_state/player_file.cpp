@@ -229,7 +229,9 @@ TEST_F(PlayerFileTest, AFileWithoutPlayersGivesTheUnnamedProfile)
     const std::string saved = ReadFile(PlayerFile());
     EXPECT_TRUE(Contains(saved, "<Players />")) << saved;
     EXPECT_TRUE(Contains(saved, "<ActivePlayer name=\"\" />"));
-    EXPECT_TRUE(Contains(saved, "<GameInfo version=\"3\" />"));
+    // The balance values are created in the global variables as they are read.
+    EXPECT_TRUE(Contains(saved, "<GameInfo version=\"3\">")) << saved;
+    EXPECT_TRUE(Contains(saved, "name=\"ChipCost\""));
     EXPECT_FALSE(Contains(saved, "Score"));
 }
 

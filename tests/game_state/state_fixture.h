@@ -39,6 +39,8 @@ protected:
 
     void TearDown() override
     {
+        if (!savedFolder_.empty())
+            std::filesystem::current_path(savedFolder_);
         Log::Instance().Close();
         Timer::SetCounter(nullptr, 0);
         SetSafeWriteFaultHook(nullptr);
@@ -61,6 +63,24 @@ protected:
         return info;
     }
 
+    // The installation folder as the working folder, where the game reads its
+    // tables; the old one comes back at the end of the test.
+    void WorkInInstallation()
+    {
+        if (savedFolder_.empty())
+            savedFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(install_.Path());
+    }
+
+    int LogCount(const std::string& part) const
+    {
+        const std::string text = LogText();
+        int count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
+    }
+
     std::string PlayerFile() const { return save_ / "GameInfo.xml"; }
     std::string LogText() const { return ReadFile(logs_ / "log.htm"); }
 
@@ -75,6 +95,7 @@ protected:
     testsupport::TempFolder save_{"state_save"};
     testsupport::TempFolder install_{"state_install"};
     testsupport::TempFolder logs_{"state_logs"};
+    std::filesystem::path savedFolder_;
 };
 
 }  // namespace statetest

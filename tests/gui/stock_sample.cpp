@@ -9,6 +9,8 @@
 #include "app/LuaRuntime.h"
 #include "foundation/foundation_bindings.h"
 #include "gui/gui_bindings.h"
+#include "game/state/GameInfo.h"
+#include "render/FrameCapture.h"
 
 namespace {
 
@@ -55,6 +57,43 @@ TEST_F(StockSample, StartScreenShowsItsStockControls)
     auto* title = dynamic_cast<GUI::StaticText*>(start->getWidget("Title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetShownText()->ToString(), "Vantorel");
+}
+
+TEST_F(StockSample, StartScreenNamesThePlayerTheLevelAndTheScreen)
+{
+    GameInfo game;
+    game.AddNewPlayer("Anna");
+    game.SetLevel(5);
+    // What the start layer's handler writes from "gameInfo".
+    game.setProperty("MenuPlayerLevel", std::to_string(game.GetLevel()));
+    game.setProperty("MenuScreen", "MainMenu");
+    Core::gui.LoadLayers("Layers/Start.xml");
+    Layer* start = Core::gui.GetLayer("MainMenu", false);
+    ASSERT_NE(start, nullptr);
+    auto* info = dynamic_cast<GUI::StaticText*>(start->getWidget("PlayerInfo"));
+    ASSERT_NE(info, nullptr);
+    TText& text = *info->GetShownText();
+    text.Rebuild();
+    EXPECT_EQ(text.ToString(), "Anna, level 5, MainMenu");
+
+    game.SetLevel(6);
+    game.setProperty("MenuPlayerLevel", std::to_string(game.GetLevel()));
+    text.Draw(400, 300);
+    EXPECT_EQ(text.ToString(), "Anna, level 6, MainMenu") << "a property write lays it out again";
+    const IPoint size = text.GetSize();
+    ASSERT_GT(size.x, 0);
+    const Render::FrameImage frame = Render::ReadFrame();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 200; y < 400; ++y) {
+        for (int x = 100; x < 700; ++x) {
+            const bool lit = (frame.At(x, y) & 0x00FFFFFFu) != 0;
+            const bool in = x >= 400 - size.x && x < 400 + size.x && y >= 300 - size.y && y < 300 + size.y;
+            (in ? inside : outside) += lit;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(StockSample, WidgetScreenHoldsEveryStockType)

@@ -15,6 +15,16 @@ function StartLayerBurst()
   end
 end
 
+-- The player's level and the current screen for the menu's property text, kept fresh
+-- every second while the layer lives.
+function StartLayerShowPlayer()
+  gameInfo:setProperty("MenuPlayerLevel", tostring(gameInfo:GetLevel()))
+  gameInfo:setProperty("MenuScreen", gameInfo:getCurrentScreen())
+  if timeMachine and startLayerState == "Init" then
+    timeMachine:doString("StartLayerShowPlayer()", 1000)
+  end
+end
+
 function StartLayerHandler(message)
   if message:is("Layer") then
     startLayerState = message:getData()
@@ -25,6 +35,7 @@ function StartLayerHandler(message)
         title:AddEffect("Glow")
       end
       StartLayerBurst()
+      StartLayerShowPlayer()
     end
   elseif message:is("Widgets", "press") then
     if not stockWidgetsLoaded then
