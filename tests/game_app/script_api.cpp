@@ -22,6 +22,7 @@
 #include "game/state/GameInfo.h"
 #include "gui/ControllerManager.h"
 #include "gui/IController.h"
+#include "gui/LayerSet.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/ScreenImpl.h"
 #include "gui/widget_support.h"
@@ -491,8 +492,6 @@ const std::set<std::string> kLaterNames = {
     "MorphMap", "morphMap",
     // the faerie model
     "Clothes_SetGravity", "Clothes_SetDefaultWind",
-    // the layered animations
-    "LayerSet", "AnimLayer", "LayerObject", "SetIdTextScene", "SetAlpha", "SetSpeed",
     // the level progress and the in-game menu
     "GameInfo.stripSlashesFromPlayerName", "GameInfo.ResetAllProgress", "GameInfo.getCurrentScreen",
     "GameInfo.SetLevel", "GameInfo.GetLevel", "GameInfo.DebugSetMinigame", "GameInfo.IsMinigame",
@@ -516,7 +515,8 @@ std::map<std::string, const Bind::detail::ClassInfo*> BoundClasses()
         {"TimeMachine", &class_info<Core::TimeMachine>()}, {"Vector3", &class_info<math::Vector3>()},
         {"FPoint", &class_info<FPoint>()}, {"LuaThreadManager", &class_info<LuaThreadManager>()},
         {"LuaThread", &class_info<LuaThread>()}, {"GameInfo", &class_info<GameInfo>()},
-        {"SoundSystem", &class_info<MM::Manager>()},
+        {"SoundSystem", &class_info<MM::Manager>()}, {"LayerSet", &class_info<LayerSet>()},
+        {"AnimLayer", &class_info<AnimLayer>()}, {"LayerObject", &class_info<LayerObject>()},
     };
 }
 
