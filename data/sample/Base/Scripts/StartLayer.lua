@@ -32,5 +32,11 @@ function StartLayerHandler(message)
       stockWidgetsLoaded = true
     end
     Screen:pushLayer("StockWidgets")
+  elseif message:is("Mult", "press") then
+    if not multLoaded then
+      GUI:LoadLayers("Layers/Mult.xml")
+      multLoaded = true
+    end
+    Screen:pushLayer("Mult")
   end
 end

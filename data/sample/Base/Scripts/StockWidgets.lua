@@ -14,12 +14,15 @@ function StockWidgetsHandler(message)
   if message:is("Layer", "Init") then
     Widget("Chapters"):AcceptMessage(Message("Set", "Air"))
     Widget("Loading"):AcceptMessage(Message("SetProgress", "100"))
+    Screen:pushLayer("StockWidgetsDelegate")
   elseif message:is("Back", "press") then
+    Screen:RemoveLayer("StockWidgetsDelegate")
     Screen:popLayer()
   elseif message:is("Ok", "press") then
     local name = Widget("PlayerName"):QueryState(Message("Text")):getData()
     Log_WriteMessage("StockWidgets: player name " .. name)
   elseif message:is("Volume") and data == "" then
     Widget("Loading"):AcceptMessage(Message("SetProgress", tostring(message:getIntegerParam())))
+    Widget("Round"):AcceptMessage(Message("BlendFactor", math.floor(message:getIntegerParam() * 255 / 100)))
   end
 end
