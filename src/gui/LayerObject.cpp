@@ -257,8 +257,9 @@ FRect LoSymbol::CellUV(int frame)
     const int column = frame % kPerRow;
     const int row = frame / kPerRow;
     const float uStart = float(column * kCell) / 1024.0f;
-    const float vStart = float(row * kCell) / 512.0f;
-    return FRect(uStart, uStart + float(kCell) / 1024.0f, vStart, vStart + float(kCell) / 512.0f);
+    // Rows are counted from the sheet's top; texture v counts from its bottom.
+    const float vEnd = 1.0f - float(row * kCell) / 512.0f;
+    return FRect(uStart, uStart + float(kCell) / 1024.0f, vEnd - float(kCell) / 512.0f, vEnd);
 }
 
 void LoSymbol::Draw()

@@ -134,7 +134,8 @@ public:
     void Update(float dt) override { time_ += dt; }
 
     int GetCurrentFrame() const;
-    // The texture range of the cell of the frame.
+    // The texture range of the cell of the frame, the cells counted from the
+    // sheet's top-left corner (texture v counts from the bottom).
     static FRect CellUV(int frame);
     Render::Texture* GetTexture() const { return texture_; }
 

@@ -257,13 +257,15 @@ TEST_F(LayeredAnimations, SymbolFramesAndTheirCells)
     symbol.Update(0.5f / 0.7f);  // half a cycle: 20 frames on
     EXPECT_EQ(symbol.GetCurrentFrame(), 25);
 
+    // Cells from the sheet's top row; v counts from the bottom of the texture.
+    const float cellU = 52 / 1024.0f, cellV = 52 / 512.0f;
     const struct {
         int frame;
         FRect uv;
     } cases[] = {
-        {5, FRect(5 * 52 / 1024.0f, 5 * 52 / 1024.0f + 0.05078125f, 0.0f, 0.1015625f)},
-        {19, FRect(0.0f, 0.05078125f, 0.1015625f, 0.203125f)},
-        {44, FRect(6 * 52 / 1024.0f, 6 * 52 / 1024.0f + 0.05078125f, 0.203125f, 0.3046875f)},
+        {5, FRect(5 * cellU, 6 * cellU, 1.0f - cellV, 1.0f)},            // column 5 of row 0
+        {19, FRect(0.0f, 0.05078125f, 1.0f - 0.203125f, 1.0f - 0.1015625f)},  // column 0 of row 1
+        {44, FRect(6 * cellU, 7 * cellU, 1.0f - 3 * cellV, 1.0f - 2 * cellV)},
     };
     for (const auto& c : cases) {
         const FRect uv = LoSymbol::CellUV(c.frame);
