@@ -106,15 +106,6 @@ struct Scene {
     }
 };
 
-template <class Body>
-double SecondsPerFrame(int frames, Body body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-}
-
 void LayeredScene(benchmark::State& state)
 {
     PrintScenario();
@@ -127,8 +118,8 @@ void LayeredScene(benchmark::State& state)
     for (auto _ : state)
         scene.DrawScene();
     const int frames = int(std::max<benchmark::IterationCount>(state.iterations(), 10));
-    const double layered = SecondsPerFrame(frames, [&] { scene.DrawScene(); });
-    const double quads = SecondsPerFrame(frames, [&] { scene.DrawQuads(); });
+    const double layered = bench::SecondsPerFrame(frames, [&] { scene.DrawScene(); });
+    const double quads = bench::SecondsPerFrame(frames, [&] { scene.DrawQuads(); });
     state.counters["ratio"] = quads > 0.0 ? layered / quads : 0.0;
 }
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -46,6 +47,16 @@ inline std::vector<Render::Vertex> ToTriangleList(const std::vector<Render::Vert
         for (size_t k : {0, 1, 2, 1, 2, 3})
             list.push_back(strips[q + k]);
     return list;
+}
+
+// Mean seconds per call of body over that many calls, on the steady clock.
+template <class Body>
+double SecondsPerFrame(int frames, Body body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
 // A hidden window bound to the global device for the life of the object.

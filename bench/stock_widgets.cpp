@@ -105,15 +105,6 @@ struct Screen {
     }
 };
 
-template <class Body>
-double SecondsPerFrame(int frames, Body body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-}
-
 void StockScreen(benchmark::State& state)
 {
     PrintScenario();
@@ -126,8 +117,8 @@ void StockScreen(benchmark::State& state)
     for (auto _ : state)
         screen.DrawWidgets();
     const int frames = int(std::max<benchmark::IterationCount>(state.iterations(), 10));
-    const double widgets = SecondsPerFrame(frames, [&] { screen.DrawWidgets(); });
-    const double quads = SecondsPerFrame(frames, [&] { screen.DrawQuads(); });
+    const double widgets = bench::SecondsPerFrame(frames, [&] { screen.DrawWidgets(); });
+    const double quads = bench::SecondsPerFrame(frames, [&] { screen.DrawQuads(); });
     state.counters["ratio"] = quads > 0.0 ? widgets / quads : 0.0;
 }
 

@@ -35,13 +35,6 @@ protected:
         return Get<GUI::RoundButton>("rb");
     }
 
-    static void ExpectColor(uint32_t pixel, int r, int g, int b, int tolerance = 4)
-    {
-        EXPECT_NEAR(int(pixel >> 16 & 0xFF), r, tolerance) << std::hex << pixel;
-        EXPECT_NEAR(int(pixel >> 8 & 0xFF), g, tolerance) << std::hex << pixel;
-        EXPECT_NEAR(int(pixel & 0xFF), b, tolerance) << std::hex << pixel;
-    }
-
     const IPoint centre{120, 120};
     const IPoint corner{102, 102};  // inside the square, outside the circle
 };
