@@ -7,6 +7,7 @@
 
 #include "app/TimeFactor.h"
 #include "gui/DelegateWidget.h"
+#include "gui/ScreenImpl.h"
 #include "gui/TimeFactorWidget.h"
 
 namespace {
@@ -135,6 +136,23 @@ TEST_F(Delegates, DestroyedTargetIsNeverUsedAndIsLookedUpAgain)
     host.AddWidget(std::make_unique<Target>("t", nullptr));
     d.MouseMove(IPoint(0, 0));
     EXPECT_EQ(Target::got, (Lines{"pDraw", "pMouseMove"}));
+}
+
+TEST_F(Delegates, NothingPassesWhileTheScreenRunsATransition)
+{
+    Load(HostLayer() + DelegateLayer("A", "d", "layer='Host' widget='t' " + kAllEvents));
+    GUI::DelegateWidget& d = Delegate("A", "d");
+    Core::screen.fadeToLayer("A", "", 0);
+    ASSERT_TRUE(Core::screen.HasTransitions());
+    d.Draw();
+    EXPECT_FALSE(d.MouseDown(IPoint(0, 0)));
+    d.MouseWheel(1);
+    EXPECT_TRUE(Target::got.empty());
+    Core::screen.Update(0.0f);
+    ASSERT_FALSE(Core::screen.HasTransitions());
+    d.Draw();
+    EXPECT_EQ(Target::got, (Lines{"Draw"}));
+    Core::screen.Clear();
 }
 
 class SpeedWidget : public stocktest::StockTest {
