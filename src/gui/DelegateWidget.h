@@ -23,6 +23,8 @@ public:
     void Draw() override;
 
     const std::string& GetPrefix() const { return prefix_; }
+    // The "Draw" attribute as read; drawing is passed on whatever it says.
+    bool GetDrawAttribute() const { return draw_; }
 
 private:
     // The target, found again once the one held is destroyed; null while the
