@@ -1,6 +1,7 @@
 #include "game/app/GameRegistration.h"
 
 #include "MM/sound_bindings.h"
+#include "app/Application.h"
 #include "app/ScriptLockRelease.h"
 #include "app/ScriptRegistration.h"
 #include "app/bind/Bind.h"
@@ -11,9 +12,8 @@
 #include "gui/ScreenImpl.h"
 #include "gui/WidgetTypes.h"
 #include "gui/gui_bindings.h"
-#include "gui/layered_animation_bindings.h"
 #include "gui/LayerObject.h"
-#include "app/Application.h"
+#include "gui/layered_animation_bindings.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "particles/effects/effects_bindings.h"
 
