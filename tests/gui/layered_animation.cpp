@@ -304,6 +304,39 @@ TEST_F(LayeredAnimations, SubtitlesFollowTheScene)
     EXPECT_EQ(log_.Count("Not found text: Scene_"), 1);
 }
 
+TEST_F(LayeredAnimations, TheSubtitleDrawsAtItsPlaceUnderItsAlpha)
+{
+    Write("texts.xml",
+          "<?xml version='1.0'?><Workbook xmlns='urn:schemas-microsoft-com:office:spreadsheet' "
+          "xmlns:ss='urn:schemas-microsoft-com:office:spreadsheet'><Worksheet ss:Name='T'><Table>"
+          "<Row><Cell><Data ss:Type='String'>Id</Data></Cell><Cell><Data ss:Type='String'>Style</Data></Cell>"
+          "<Cell><Data ss:Type='String'>English</Data></Cell></Row>"
+          "<Row><Cell><Data ss:Type='String'>Scene_9</Data></Cell><Cell><Data ss:Type='String'>font=default "
+          "align=left</Data></Cell><Cell><Data ss:Type='String'>WWWW</Data></Cell></Row></Table></Worksheet>"
+          "</Workbook>");
+    ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("texts.xml"));
+    Core::resourceManager.UploadGroup("stock");
+    WriteScene("<Layer name='back'/>");
+    LayeredAnimation& w = Upload();
+    // Lit pixels of the text over the blue background near (10, 20).
+    const auto litAt = [] {
+        int lit = 0;
+        for (int y = 15; y < 50; ++y)
+            for (int x = 5; x < 60; ++x)
+                lit += (Pixel(x, y) & 0xFFFFFFu) != 0x0000FFu;
+        return lit;
+    };
+    Lua("SetIdTextScene(8, 10, 20)\nSetAlpha(0)");
+    w.Draw();
+    EXPECT_EQ(litAt(), 0);
+    Lua("SetAlpha(255)");
+    w.Draw();
+    EXPECT_GT(litAt(), 20);
+    Lua("SetIdTextScene(9, 10, 20)");  // "Scene_8": not in the table, nothing drawn
+    w.Draw();
+    EXPECT_EQ(litAt(), 0);
+}
+
 TEST_F(LayeredAnimations, ScriptErrorsAreLoggedAndPlayGoesOn)
 {
     Write("mult.lua", "AnimationInit = nil\nAnimationDo = nil\nfunction AnimationReset() Record('reset') end\n");
