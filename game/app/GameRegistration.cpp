@@ -1,6 +1,7 @@
 #include "game/app/GameRegistration.h"
 
 #include "MM/sound_bindings.h"
+#include "app/Application.h"
 #include "app/ScriptLockRelease.h"
 #include "app/ScriptRegistration.h"
 #include "app/bind/Bind.h"
@@ -11,6 +12,8 @@
 #include "gui/ScreenImpl.h"
 #include "gui/WidgetTypes.h"
 #include "gui/gui_bindings.h"
+#include "gui/LayerObject.h"
+#include "gui/layered_animation_bindings.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "particles/effects/effects_bindings.h"
 
@@ -23,6 +26,7 @@ void FillGameScriptRegistrars()
     // The engine's widget types, in the subsystems' order.
     Core::ClearEngineWidgetOffers();
     Core::AddEngineWidgetOffers(&GUI::WidgetTypeOffers);
+    Core::SetEngineLayerObjectMaker(&CreateEngineLayerObject);
 
     Core::SetScreenLockQuery(&Core::ScreenImpl::IsLockHeldByThisThread);
 
@@ -41,6 +45,7 @@ void FillGameScriptRegistrars()
     Core::SetScriptRegistrar("LoadEffects, LoadEffectsGroup", &RegisterEffectScriptFunctions);
     Core::SetScriptRegistrar("SoundSystem", &RegisterSoundSystemScriptClass);
     Core::SetScriptRegistrar("MessageManager", &RegisterMessageManagerScriptClass);
+    Core::SetScriptRegistrar("layered animations", &RegisterLayeredAnimationScriptApi);
     Core::SetScriptRegistrar("GUI", &RegisterGuiGlobals);
     Core::SetScriptRegistrar("Screen", [](lua_State* L) { Bind::Module(L).global("Screen", &Core::screen); });
     Core::SetScriptRegistrar("Sound", &RegisterSoundGlobal);

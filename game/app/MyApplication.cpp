@@ -12,6 +12,7 @@
 #include "foundation/Message.h"
 #include "game/app/AnimatedCursor.h"
 #include "game/app/GameRegistration.h"
+#include "game/app/LoFaerie.h"
 #include "game/app/PlainLoadScreen.h"
 #include "game/app/ScreenServices.h"
 #include "game/app/WidgetCursorLink.h"
@@ -187,9 +188,13 @@ void MyApplication::RegisterTypes()
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)
 {
-    if (!element.Attribute("name")) return nullptr;
-    // "Faerie" is the layered animations' to make once they exist.
-    if (element.ValueStr() == "Faerie") return nullptr;
+    const char* name = element.Attribute("name");
+    if (!name) return nullptr;
+    if (element.ValueStr() == "Faerie") {
+        auto faerie = std::make_unique<LoFaerie>(element);
+        faerie->name = name;
+        return faerie.release();
+    }
     return Core::Application::CreateLayerObject(element);
 }
 

@@ -95,7 +95,16 @@ void Application::RegisterScriptApi()
 
 void Application::RegisterTypes() { RegisterEngineTypes(widgetFactory, EngineWidgetOffers()); }
 
-LayerObject* Application::CreateLayerObject(const TiXmlElement& /*element*/) { return nullptr; }
+namespace {
+LayerObjectMaker engineLayerObjectMaker = nullptr;
+}  // namespace
+
+void SetEngineLayerObjectMaker(LayerObjectMaker maker) { engineLayerObjectMaker = maker; }
+
+LayerObject* Application::CreateLayerObject(const TiXmlElement& element)
+{
+    return engineLayerObjectMaker ? engineLayerObjectMaker(element) : nullptr;
+}
 
 void Application::AdvanceLoadScreen()
 {

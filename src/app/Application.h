@@ -34,6 +34,11 @@ class LoadScreen;
 class MainWindow;
 class RenderDeviceWindowLink;
 
+// The engine's layered-animation objects by element name, set at start-up by
+// the library that builds them; none makes nothing.
+using LayerObjectMaker = LayerObject* (*)(const TiXmlElement& element);
+void SetEngineLayerObjectMaker(LayerObjectMaker maker);
+
 class Application : public WindowApplication {
 public:
     Application(bool fullScreen, LoadScreen* loadScreen);
@@ -63,9 +68,10 @@ public:
     virtual void RegisterScriptApi();
     virtual void AdvanceLoadScreen();
     virtual void RegisterTypes();
-    // A layered-animation object by element name; null for kinds not built.
-    // The caller takes it into its own unique_ptr (the type is known only to
-    // the layered animations).
+    // A layered-animation object by element name: the engine's kinds through
+    // the maker the layered animations set; null for other kinds. The caller
+    // takes it into its own unique_ptr (the type is known only to the layered
+    // animations).
     virtual LayerObject* CreateLayerObject(const TiXmlElement& element);
     virtual void OnWindowModeChanged(bool /*fullScreen*/) {}
     virtual void ShowSplashesAndPreload() {}

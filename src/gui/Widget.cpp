@@ -348,6 +348,13 @@ void Widget::SetFocus()
         layer->SetFocus(this);
 }
 
+std::weak_ptr<const void> Widget::GetLifeToken() const
+{
+    if (!lifeToken_)
+        lifeToken_ = std::make_shared<char>(0);
+    return lifeToken_;
+}
+
 void Widget::SetCursor(WidgetCursor* cursor) { theCursor = cursor; }
 WidgetCursor* Widget::GetCursor() { return theCursor; }
 

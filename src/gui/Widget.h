@@ -124,6 +124,8 @@ public:
     ParticleEffect* AddEffect(const std::string& effectName);
     // Makes this widget the focus of the layer of its layer name.
     void SetFocus();
+    // Expires when the widget is destroyed: how others hold it weakly.
+    std::weak_ptr<const void> GetLifeToken() const;
 
     // The one cursor all widgets switch; null switches nothing.
     static void SetCursor(WidgetCursor* cursor);
@@ -161,6 +163,8 @@ protected:
     IPoint storedPosition_;
 
 private:
+    // Made at the first GetLifeToken.
+    mutable std::shared_ptr<const void> lifeToken_;
     void ShowActiveCursor() const;
     // Form: the XML library's reading of one element kind.
     template <class Form>

@@ -15,6 +15,9 @@ public:
     // The started effect, owned by the effects system; null when none started.
     virtual ParticleEffect* AddEffect(const std::string& name) = 0;
     virtual bool HasEffects() const = 0;
+    // Whether the effect was started here and is not finished: a finished one
+    // may be retired, and its pointer is then no longer valid.
+    virtual bool IsAlive(const ParticleEffect* effect) const = 0;
     virtual void Draw() = 0;
 };
 

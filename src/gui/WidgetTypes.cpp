@@ -1,8 +1,12 @@
 #include "gui/WidgetTypes.h"
 
+#include "gui/DelegateWidget.h"
+#include "gui/LayeredAnimation.h"
 #include "gui/Panel.h"
+#include "gui/RoundButton.h"
 #include "gui/SmoothButton.h"
 #include "gui/StaticText.h"
+#include "gui/TimeFactorWidget.h"
 #include "gui/VideoWidget.h"
 
 namespace GUI {
@@ -19,9 +23,13 @@ Core::TypeOffers<Core::WidgetFactory> WidgetTypeOffers()
         {"Panel", &Factory::Make<Panel>},
         {"Slider", &Factory::Make<Slider>},
         {"Text", &Factory::Make<StaticText>},
+        {"LayeredAnimation", &Factory::Make<LayeredAnimation>},
+        {"RoundButton", &Factory::Make<RoundButton>},
         {"SolidRect", &Factory::Make<SolidRect>},
-        {"ProgressBar", &Factory::Make<ProgressBar>},
         {"VideoWidget", &Factory::Make<VideoWidget>},
+        {"TimeFactorWidget", &Factory::Make<TimeFactorWidget>},
+        {"ProgressBar", &Factory::Make<ProgressBar>},
+        {"DelegateWidget", &Factory::Make<DelegateWidget>},
     };
 }
 

@@ -2,7 +2,10 @@
 // splash stage's fallback and the start script's mode work.
 
 #include "app/application_bindings.h"
+#include "game/app/GameRegistration.h"
+#include "game/app/LoFaerie.h"
 #include "game/app/MyApplication.h"
+#include "gui/LayerSet.h"
 #include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
 #include "gui/widget_support.h"
@@ -146,6 +149,39 @@ TEST_F(GameApplication, TheApplicationsScriptFunctionsReachIt)
     EXPECT_TRUE(app_->IsCustomCursorEnabled());
     Lua_DoString("ResetSplash() SetWindowedMode() CloseApplication()");
     EXPECT_EQ(LogCount("LUA: "), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingFaerie : public SceneFaerie {
+public:
+    void SwitchWandOff() override { Events().Add("wand off"); }
+    void Draw() override { Events().Add("faerie drawn"); }
+};
+
+TEST_F(GameApplication, LayeredAnimationObjectsComeFromTheGameThenTheEngine)
+{
+    FillGameScriptRegistrars();
+    TiXmlDocument document;
+    document.Parse("<Layer><Faerie name='f' x='3' y='-4'/><Faerie x='1'/><Texture name='t' width='2' height='6'/>"
+                   "<Symbol startFrame='2'/><Other name='o'/></Layer>");
+    AnimLayer layer;
+    layer.Load(*document.RootElement());
+    ASSERT_EQ(layer.objects.size(), 2u);
+    auto* faerie = dynamic_cast<LoFaerie*>(layer.getObject("f"));
+    ASSERT_NE(faerie, nullptr);
+    EXPECT_EQ(std::make_pair(faerie->x, faerie->y), std::make_pair(3.0f, -4.0f));
+    EXPECT_NE(dynamic_cast<LoTexture*>(layer.getObject("t")), nullptr);
+
+    Events().Take();
+    faerie->Draw();  // no faerie yet: nothing
+    RecordingFaerie current;
+    SetSceneFaerie(&current);
+    faerie->Draw();
+    SetSceneFaerie(nullptr);
+    EXPECT_EQ(Events().Take(), (std::vector<std::string>{"wand off", "faerie drawn"}));
 }
 
 }  // namespace

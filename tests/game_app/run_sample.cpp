@@ -183,3 +183,31 @@ TEST(RunSample, TheKitScreenOpensFromTheFirstScreenAndItsKeysReachTheScript)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunSample, TheCartoonPlaysOnItsScreen)
+{
+    Installation installation;
+    const std::string game = installation.Path("");
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, game,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    // "Cartoon" pressed on the first screen; a few frames later the scene has moved on.
+    installation.Write("start.lua",
+                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Mult', 'press'))\n" +
+                           gameapp_test::Mark("shown", "Screen:isLayerOnScreen('Mult') and 'cartoon shown' or "
+                                                       "'cartoon missing'") +
+                           "function MarkPlayed()\n" +
+                           gameapp_test::Mark("played", "Cartoon.sky.sun.y > 60 and 'sun risen' or 'sun still'") +
+                           "end\ntimeMachine:doString('MarkPlayed() StopApplication()', 200)\n");
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("shown")), "cartoon shown");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("played")), "sun risen");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unknown widget type"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Not found"), std::string::npos) << log;
+}
+
+}  // namespace

@@ -24,6 +24,7 @@
 #include "gui/Widget.h"
 #include "gui/ControllerManager.h"
 #include "gui/IController.h"
+#include "gui/LayerSet.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/ScreenImpl.h"
 #include "gui/widget_support.h"
@@ -630,8 +631,6 @@ const std::set<std::string> kLaterNames = {
     "MorphMap", "morphMap",
     // the faerie model
     "Clothes_SetGravity", "Clothes_SetDefaultWind",
-    // the layered animations
-    "LayerSet", "AnimLayer", "LayerObject", "SetIdTextScene", "SetAlpha", "SetSpeed",
 };
 
 // The metatable records of the bound classes, by script name.
@@ -649,7 +648,8 @@ std::map<std::string, const Bind::detail::ClassInfo*> BoundClasses()
         {"TimeMachine", &class_info<Core::TimeMachine>()}, {"Vector3", &class_info<math::Vector3>()},
         {"FPoint", &class_info<FPoint>()}, {"LuaThreadManager", &class_info<LuaThreadManager>()},
         {"LuaThread", &class_info<LuaThread>()}, {"GameInfo", &class_info<GameInfo>()},
-        {"SoundSystem", &class_info<MM::Manager>()},
+        {"SoundSystem", &class_info<MM::Manager>()}, {"LayerSet", &class_info<LayerSet>()},
+        {"AnimLayer", &class_info<AnimLayer>()}, {"LayerObject", &class_info<LayerObject>()},
     };
 }
 

@@ -34,13 +34,6 @@ protected:
         AddPicture("pxBack", 40, 10, Grey);
     }
 
-    static void ExpectColor(uint32_t pixel, int r, int g, int b, int tolerance = 3)
-    {
-        EXPECT_NEAR(int(pixel >> 16 & 0xFF), r, tolerance) << std::hex << pixel;
-        EXPECT_NEAR(int(pixel >> 8 & 0xFF), g, tolerance) << std::hex << pixel;
-        EXPECT_NEAR(int(pixel & 0xFF), b, tolerance) << std::hex << pixel;
-    }
-
     // Whether any pixel of the column x within rows y0 .. y1 is lit.
     static bool LitInColumn(int x, int y0, int y1)
     {

@@ -130,6 +130,14 @@ protected:
         return *typed;
     }
 
+    // Each channel of the read-back pixel within the tolerance.
+    static void ExpectColor(uint32_t pixel, int r, int g, int b, int tolerance = 3)
+    {
+        EXPECT_NEAR(int(pixel >> 16 & 0xFF), r, tolerance) << std::hex << pixel;
+        EXPECT_NEAR(int(pixel >> 8 & 0xFF), g, tolerance) << std::hex << pixel;
+        EXPECT_NEAR(int(pixel & 0xFF), b, tolerance) << std::hex << pixel;
+    }
+
     // "<publisher> <data>[ <integer>]" of every waiting message, taken off the queue.
     static Lines TakeMessages(bool withInteger = false)
     {

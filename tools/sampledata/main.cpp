@@ -12,6 +12,7 @@
 #include "WidgetSamples.h"
 #include "PictureWriters.h"
 #include "MediaSamples.h"
+#include "MultSamples.h"
 #include "ResourceSamples.h"
 #include "SoundSamples.h"
 #include "TextTableArchive.h"
@@ -140,5 +141,6 @@ int main(int argc, char** argv) {
     failed += WriteSoundSamples(argv[1]);
     failed += WriteMediaSamples(argv[1]);
     failed += WriteWidgetSamples(argv[1]);
+    failed += WriteMultSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -32,7 +32,7 @@ public:
     void PauseAll();
     void UnpauseAll();
     void SetAlpha(float alpha);
-    bool IsAlive(const ParticleEffect* effect) const;
+    bool IsAlive(const ParticleEffect* effect) const override;
 
 private:
     friend class Core::EffectObserver;

@@ -51,5 +51,11 @@ function StartLayerHandler(message)
       widgetKitLoaded = true
     end
     Screen:pushLayer("WidgetKit")
+  elseif message:is("Mult", "press") then
+    if not multLoaded then
+      GUI:LoadLayers("Layers/Mult.xml")
+      multLoaded = true
+    end
+    Screen:pushLayer("Mult")
   end
 end

@@ -14,7 +14,9 @@ function StockWidgetsHandler(message)
   if message:is("Layer", "Init") then
     Widget("Chapters"):AcceptMessage(Message("Set", "Air"))
     Widget("Loading"):AcceptMessage(Message("SetProgress", "100"))
+    Screen:pushLayer("StockWidgetsDelegate")
   elseif message:is("Back", "press") then
+    Screen:RemoveLayer("StockWidgetsDelegate")
     -- Reached by a transition the screen is alone: back the same way.
     if Screen:isLayerOnScreen("MainMenu") then
       Screen:popLayer()
@@ -26,5 +28,6 @@ function StockWidgetsHandler(message)
     Log_WriteMessage("StockWidgets: player name " .. name)
   elseif message:is("Volume") and data == "" then
     Widget("Loading"):AcceptMessage(Message("SetProgress", tostring(message:getIntegerParam())))
+    Widget("Round"):AcceptMessage(Message("BlendFactor", math.floor(message:getIntegerParam() * 255 / 100)))
   end
 end
