@@ -1,5 +1,6 @@
 #include "game/app/GameRegistration.h"
 
+#include "MM/cutscene/MoviePlayerWidget.h"
 #include "MM/sound_bindings.h"
 #include "app/ScriptLockRelease.h"
 #include "app/ScriptRegistration.h"
@@ -23,6 +24,7 @@ void FillGameScriptRegistrars()
     // The engine's widget types, in the subsystems' order.
     Core::ClearEngineWidgetOffers();
     Core::AddEngineWidgetOffers(&GUI::WidgetTypeOffers);
+    Core::AddEngineWidgetOffers(&GUI::CutSceneWidgetOffers);
 
     Core::SetScreenLockQuery(&Core::ScreenImpl::IsLockHeldByThisThread);
 
