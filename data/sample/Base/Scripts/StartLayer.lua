@@ -32,5 +32,10 @@ function StartLayerHandler(message)
       stockWidgetsLoaded = true
     end
     Screen:pushLayer("StockWidgets")
+  elseif message:is("Intro", "press") then
+    if not PlayIntro then
+      dofile("Scripts/IntroLayer.lua")
+    end
+    PlayIntro()
   end
 end
