@@ -206,6 +206,14 @@ TEST_F(ClipTimeline, FrameSpeedFollowsTheTrackAndPingPongReturns) {
     }
     EXPECT_EQ(seenPingPong, (std::vector<int>{0, 1, 2, 3, 2, 1, 0, 1, 2, 3}));
     EXPECT_EQ(seenForward, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1}));
+    // A very long frame drops whole cycles: 3e7 frames (a multiple of both cycles) later
+    // both show the frames they showed before it, and the update ends.
+    pingpong->Update(0.1f);
+    EXPECT_EQ(pp.GetPlayback().GetCurrentFrame(), 1);
+    EXPECT_EQ(fw.GetPlayback().GetCurrentFrame(), 3);
+    pingpong->Update(3e6f);
+    EXPECT_EQ(pp.GetPlayback().GetCurrentFrame(), 1);
+    EXPECT_EQ(fw.GetPlayback().GetCurrentFrame(), 3);
 }
 
 TEST_F(ClipTimeline, TracksAreKeptInRange) {

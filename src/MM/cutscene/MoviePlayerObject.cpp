@@ -258,6 +258,11 @@ void MoviePlayerVariableSpeedAnimation::Update(float dt, float speed) {
     progress_ += (lastSpeed_ + speed) * dt * 0.5f;
     lastSpeed_ = speed;
     if (!std::isfinite(progress_)) progress_ = 0.0f;
+    // A looped animation is back where it was after a whole cycle of steps, so a
+    // long frame drops whole cycles: stepping one at a time through millions of
+    // frames would hang, and past 2^24 subtracting 1 no longer changes a float.
+    const float cycle = pingpong_ ? 2.0f * float(last_ - first_) : float(last_ - first_ + 1);
+    if (looped_ && progress_ >= 2.0f * cycle) progress_ = cycle + std::fmod(progress_, cycle);
     while (progress_ >= 1.0f && playing_) {
         progress_ -= 1.0f;
         if (pingpong_ && forward_) {
