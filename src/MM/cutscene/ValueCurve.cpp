@@ -123,27 +123,34 @@ ValueCurve::Bracket ValueCurve::FindBracket(float t) const {
     return {std::prev(after), after};
 }
 
+bool ValueCurve::Locate(float t, const Key*& a, const Key*& b, float& s) const {
+    const auto [left, right] = FindBracket(t);
+    a = &left->second;
+    b = &right->second;
+    if (left == right) return false;
+    s = (t - left->first) / (right->first - left->first);
+    return true;
+}
+
 float ValueCurve::GetValue(float t, float fallback) const {
     if (keys_.empty()) return fallback;
-    const auto [a, b] = FindBracket(t);
-    if (a == b) return a->second.value;
-    const float s = (t - a->first) / (b->first - a->first);
-    const Key& ka = a->second;
-    const Key& kb = b->second;
-    if (ka.linear && kb.linear) return math::Lerp(ka.value, kb.value, s);
-    return math::Hermite(ka.value, kb.value, ka.outGradient, kb.inGradient, s);
+    const Key* a = nullptr;
+    const Key* b = nullptr;
+    float s = 0.0f;
+    if (!Locate(t, a, b, s)) return a->value;
+    if (a->linear && b->linear) return math::Lerp(a->value, b->value, s);
+    return math::Hermite(a->value, b->value, a->outGradient, b->inGradient, s);
 }
 
 float ValueCurve::GetAngle(float t, float fallback) const {
     if (keys_.empty()) return fallback;
-    const auto [a, b] = FindBracket(t);
-    if (a == b) return a->second.value;
-    const float s = (t - a->first) / (b->first - a->first);
-    const Key& ka = a->second;
-    const Key& kb = b->second;
-    const float target = NearestAngle(ka.value, kb.value);
-    const float r = ka.linear && kb.linear ? math::Lerp(ka.value, target, s)
-                                           : math::Hermite(ka.value, target, ka.outGradient, kb.inGradient, s);
+    const Key* a = nullptr;
+    const Key* b = nullptr;
+    float s = 0.0f;
+    if (!Locate(t, a, b, s)) return a->value;  // as stored, not wrapped
+    const float target = NearestAngle(a->value, b->value);
+    const float r = a->linear && b->linear ? math::Lerp(a->value, target, s)
+                                           : math::Hermite(a->value, target, a->outGradient, b->inGradient, s);
     return WrapAngle(r);
 }
 

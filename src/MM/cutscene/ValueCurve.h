@@ -51,6 +51,8 @@ public:
 private:
     void ReadKeys(const TiXmlElement* track, int frameCount);
     void Gradients(bool angles);
+    // The keys around t and the local parameter between them; false when both are one key.
+    bool Locate(float t, const Key*& a, const Key*& b, float& s) const;
 
     bool gradientsComputed_ = false;
     KeyMap keys_;
