@@ -102,13 +102,17 @@ TEST_F(ClipResources, SheetNotAPowerOfTwoIsCutAtItsOwnSize) {
     // 3 x 2 frames of 100 x 100, red, green, blue over white, black, red.
     const uint32_t colours[] = {kRed, kGreen, kBlue, kWhite, kBlack, kRed};
     WritePicture("sheet.png", 300, 200, [&](int x, int y) { return colours[(1 - y / 100) * 3 + x / 100]; });
+    // Also on a device that pads textures to powers of two: the sheet itself is cut unpadded.
+    Render::device->ForcePow2Textures(true);
     ResourceManager resources;
     Read(resources, "<Animation id='a' path='sheet.png' width='100' height='100' first='0' last='5'/>");
+    Render::device->ForcePow2Textures(false);
     MoviePlayerAnimationResource* animation = resources.GetAnimation("a");
     ASSERT_NE(animation, nullptr);
     ASSERT_EQ(animation->frames.size(), 6u);
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(animation->frames[k]->width, 100);
+        EXPECT_EQ(animation->frames[k]->allocatedWidth, 128);
         EXPECT_EQ(DrawnPixel(animation->frames[k].get(), 50, 50), colours[k]) << k;
     }
 }

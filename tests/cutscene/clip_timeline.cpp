@@ -100,6 +100,14 @@ TEST_F(ClipTimeline, ZeroDurationAndMissingPartsEndAtOnce) {
     EXPECT_NE(log.find("no \"objects\""), std::string::npos);
     EXPECT_NE(log.find("frameCount"), std::string::npos);
 
+    // Lengths that are no positive number end the clip at its first update too.
+    for (const char* duration : {"-1", "nan", "inf", "abc"}) {
+        auto odd = Make(std::string("<movie duration='") + duration + "' frameCount='11'><Resources/><objects/></movie>");
+        EXPECT_EQ(odd->GetDuration(), 0.0f) << duration;
+        odd->Update(0.1f);
+        EXPECT_FALSE(odd->IsLoaded()) << duration;
+    }
+
     // Looped, a clip without a length stays at its end without a NaN.
     auto looped = Make(Clip(0, 101, Pictures(), Object("picture", "p", "r", Track("x", Key(0, 0) + Key(100, 50)))));
     looped->SetLooped(true);

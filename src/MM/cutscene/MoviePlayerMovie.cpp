@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
+
 #include "MM/cutscene/ClipAttributes.h"
 #include "MM/cutscene/MoviePlayerObject.h"
 #include "MM/cutscene/MoviePlayerResources.h"
@@ -47,8 +49,9 @@ void Movie::Load(const TiXmlElement* root) {
         resources_->LoadResources(resources);
 
     double duration = 0.0;
-    if (ScanNumberAttribute(root, "duration", duration)) {
-        duration_ = float(duration);
+    // A length that is no finite number counts as absent; one of 0 or less is at its end at once.
+    if (ScanNumberAttribute(root, "duration", duration) && std::isfinite(duration)) {
+        duration_ = duration > 0.0 ? float(duration) : 0.0f;
         ScanNumberAttribute(root, "x", originX_);
         ScanNumberAttribute(root, "y", originY_);
         ScanNumberAttribute(root, "width", width_);
@@ -100,6 +103,7 @@ void Movie::Step(float dt) {
 }
 
 void Movie::Advance(float dt) {
+    if (!std::isfinite(dt)) dt = 0.0f;
     if (time_ == duration_ && !paused_) {
         if (!looped_) {
             Unload();

@@ -286,6 +286,7 @@ void MoviePlayerWidget::SkipScene() {
 
 void MoviePlayerWidget::Update(float dt) {
     dt *= timeScale_;
+    if (!std::isfinite(dt)) dt = 0.0f;  // a speed of "nan" or "inf" stands still
     if (endPending_) {
         endPending_ = false;
         Stop(true);
