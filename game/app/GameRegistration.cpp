@@ -1,5 +1,6 @@
 #include "game/app/GameRegistration.h"
 
+#include "MM/cutscene/MoviePlayerWidget.h"
 #include "MM/sound_bindings.h"
 #include "app/Application.h"
 #include "app/ScriptLockRelease.h"
@@ -26,6 +27,7 @@ void FillGameScriptRegistrars()
     // The engine's widget types, in the subsystems' order.
     Core::ClearEngineWidgetOffers();
     Core::AddEngineWidgetOffers(&GUI::WidgetTypeOffers);
+    Core::AddEngineWidgetOffers(&GUI::CutSceneWidgetOffers);
     Core::SetEngineLayerObjectMaker(&CreateEngineLayerObject);
 
     Core::SetScreenLockQuery(&Core::ScreenImpl::IsLockHeldByThisThread);

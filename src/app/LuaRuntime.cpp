@@ -177,9 +177,8 @@ lua_State* RenderState(lua_State* L) {
 
 thread_local bool t_inThreadLookup = false;
 
-// Pushes the compiled chunk of the script file, or the error message; returns
-// the load status. The packs come first, then the language folder, then the
-// plain path.
+}  // namespace
+
 int LoadScriptChunk(lua_State* L, const std::string& path) {
     PackedTextures& packs = PackedTextures::Instance();
     if (packs.IsLoaded()) {
@@ -191,8 +190,6 @@ int LoadScriptChunk(lua_State* L, const std::string& path) {
     const std::string onDisk = ResolveDiskPath(chosen);
     return luaL_loadfile(L, onDisk.empty() ? chosen.c_str() : onDisk.c_str());
 }
-
-}  // namespace
 
 void Lua_LogLine(const std::string& text) { LogMessage(text); }
 

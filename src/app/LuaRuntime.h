@@ -35,6 +35,10 @@ private:
 };
 
 void Lua_CreateState();
+// Pushes the compiled chunk of the script file onto L, or the error message;
+// returns the load status. The packs come first, then the language folder,
+// then the plain path with the file layer's rules. Takes no lock.
+int LoadScriptChunk(lua_State* L, const std::string& path);
 // Looks in the tar packs, then in the language folder, then at the plain path.
 void Lua_RunFile(const std::string& path);
 void Lua_DoString(const std::string& text);

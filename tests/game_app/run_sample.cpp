@@ -211,3 +211,43 @@ TEST(RunSample, TheCartoonPlaysOnItsScreen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunSample, TheIntroButtonPlaysTheCutSceneUntilItFinishes)
+{
+    Installation installation;
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    // The button's press, a second of the intro, then a skip: "Finished" takes the screen away.
+    installation.Write("start.lua",
+                       "dofile('sample_start.lua')\n"
+                       "StartLayerHandler(Message('Intro', 'press'))\n" +
+                           gameapp_test::Mark("shown", "Screen:isLayerOnScreen('IntroScreen') and "
+                                                       "GUI:getLayer('IntroScreen'):getWidget('IntroPlayer') and "
+                                                       "'intro shown' or 'intro missing'") +
+                           "function SkipIntro()\n"
+                           "  GUI:getLayer('IntroScreen'):getWidget('IntroPlayer'):AcceptMessage(Message('SkipScene'))\n"
+                           "  timeMachine:doString('CheckIntro()', 400)\n"
+                           "end\n"
+                           "function CheckIntro()\n" +
+                           gameapp_test::Mark("after", "(not Screen:isLayerOnScreen('IntroScreen') and "
+                                                       "Screen:isLayerOnScreen('MainMenu')) and "
+                                                       "table.concat(introMessages, ' ') or 'still there'") +
+                           "StopApplication()\nend\n"
+                           "timeMachine:doString('SkipIntro()', 600)\n");
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("shown")), "intro shown");
+    EXPECT_NE(gameapp_test::ReadText(installation.Path("after")).find("Finished"), std::string::npos);
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unknown widget type: MoviePlayerWidget"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Image not found clips/"), std::string::npos) << log;
+    for (const char* problem : {"Movie clip", "Movie object", "Movie resources"})
+        EXPECT_EQ(log.find(problem), std::string::npos) << log;
+    EXPECT_EQ(log.find("MoviePlayerWidget"), std::string::npos) << log;
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "FontPictures.h"
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
+#include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
 #include "PictureWriters.h"
@@ -142,5 +143,6 @@ int main(int argc, char** argv) {
     failed += WriteMediaSamples(argv[1]);
     failed += WriteWidgetSamples(argv[1]);
     failed += WriteMultSamples(argv[1]);
+    failed += WriteCutSceneSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

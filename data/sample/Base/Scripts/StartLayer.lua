@@ -57,5 +57,10 @@ function StartLayerHandler(message)
       multLoaded = true
     end
     Screen:pushLayer("Mult")
+  elseif message:is("Intro", "press") then
+    if not PlayIntro then
+      dofile("Scripts/IntroLayer.lua")
+    end
+    PlayIntro()
   end
 end
