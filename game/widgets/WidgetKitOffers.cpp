@@ -5,8 +5,13 @@
 #include "game/widgets/CrossFadeCircle.h"
 #include "game/widgets/CrossFadeLogo.h"
 #include "game/widgets/CrossFadeTime.h"
+#include "game/widgets/DisappearingMessageWindow.h"
 #include "game/widgets/Fader.h"
+#include "game/widgets/FillableButtonWidget.h"
+#include "game/widgets/InOutMovingWidget.h"
+#include "game/widgets/KeyListeningWidget.h"
 #include "game/widgets/MovieVideoPlayer.h"
+#include "game/widgets/OldButton.h"
 
 Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
 {
@@ -15,6 +20,11 @@ Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
         {"MovieVideoPlayer", &F::Make<MovieVideoPlayer>},
         {"CircleFader", &F::Make<CircleFader>},
         {"CrossFadeLogo", &F::Make<CrossFadeLogo>},
+        {"KeyListeningWidget", &F::Make<KeyListeningWidget>},
+        {"OldOldButton", &F::Make<OldButton>},
+        {"DisappearingMessageWidget", &F::Make<DisappearingMessageWindow>},
+        {"InOutMovingWidget", &F::Make<InOutMovingWidget>},
+        {"FillableButtonWidget", &F::Make<FillableButtonWidget>},
     };
 }
 
