@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FontPictures.h"
+#include "AchievementSamples.h"
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
 #include "ParticleSamples.h"
@@ -112,5 +113,6 @@ int main(int argc, char** argv) {
     failed += WriteSoundSamples(argv[1]);
     failed += WriteMediaSamples(argv[1]);
     failed += WriteWidgetSamples(argv[1]);
+    failed += WriteAchievementSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

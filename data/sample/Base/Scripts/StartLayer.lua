@@ -32,5 +32,8 @@ function StartLayerHandler(message)
       stockWidgetsLoaded = true
     end
     Screen:pushLayer("StockWidgets")
+  elseif message:is("Achievements", "press") then
+    dofile("Scripts/Achievements.lua")
+    ShowAchievements()
   end
 end
