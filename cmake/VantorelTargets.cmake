@@ -51,6 +51,7 @@ function(vantorel_benchmarks)
     target_compile_options(bench_${stem} PRIVATE -Wall -Wextra)
     target_include_directories(bench_${stem} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(bench_${stem} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(bench_${stem} PRIVATE VANTOREL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/data/sample/Base")
   endforeach()
 endfunction()
 
