@@ -82,13 +82,12 @@ AchevementSimple::AchevementSimple(const rapidxml::xml_node<char>& element)
 int AchevementSimple::Update(int value)
 {
     OfferCounter(value);
-    const int level = ReachedByCounter();
-    return level > 0 ? RaiseTo(level) : -1;
+    return RaiseTo(ReachedByCounter());
 }
 
 void AchevementSimple::LoadProgress(const TiXmlElement& element)
 {
-    SetSavedCounter(SavedCounter(element));
+    TakeSavedCounter(element);
     SetReachedLevel(ReachedByCounter());
 }
 
@@ -116,12 +115,11 @@ int AchevementMedal::ReachedByCounter() const
 int AchevementMedal::Update(int value)
 {
     OfferCounter(value);
-    const int level = ReachedByCounter();
-    return level > 0 ? RaiseTo(level) : -1;
+    return RaiseTo(ReachedByCounter());
 }
 
 void AchevementMedal::LoadProgress(const TiXmlElement& element)
 {
-    SetSavedCounter(SavedCounter(element));
+    TakeSavedCounter(element);
     SetReachedLevel(ReachedByCounter());
 }

@@ -54,8 +54,9 @@ public:
     static int SavedCounter(const TiXmlElement& element);
 
 protected:
-    void SetSavedCounter(int value) { counter_ = value; }
-    // SetReachedLevel's level when it raised the reached level, else -1.
+    // The counter becomes the saved one, without the counting rule.
+    void TakeSavedCounter(const TiXmlElement& element) { counter_ = SavedCounter(element); }
+    // The level when it raised the reached level, else -1 (also for 0).
     int RaiseTo(int level) { return SetReachedLevel(level) ? level : -1; }
 
 private:
