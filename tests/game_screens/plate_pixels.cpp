@@ -5,7 +5,9 @@
 
 #include "game/state/screens/AchievementsBlocks.h"
 #include "game/state/screens/PieSector.h"
+#include "game/state/SliderBar.h"
 #include "gui/TText.h"
+#include "render/ColorStack.h"
 
 namespace {
 
@@ -153,6 +155,23 @@ TEST_F(PlatePixels, PlatesSurviveRebuiltListsAndUnknownNamesDrawNothing)
     plates->AcceptMessage(Message("UpdateAchievements"));
     DrawFrame(*plates);
     EXPECT_EQ(Pixel(200 + 5, 200 + 5), kBlack) << "no active profile, nothing to show";
+}
+
+TEST_F(PlatePixels, TheSliderBarDrawsItsTrackAndHandleGreenWhileHot)
+{
+    SliderBar bar(false, 100, 300, 200, 10, 20);
+    bar.SetValue(0.5f);
+    Render::device->EnableTexturing(true);
+    bar.Draw();
+    EXPECT_EQ(Pixel(150, 300), kWhite) << "the track";
+    EXPECT_EQ(Pixel(150, 301), kBlack);
+    EXPECT_EQ(Pixel(196, 292), kWhite) << "the handle, centred on the track at 200";
+    EXPECT_EQ(Pixel(206, 292), kBlack);
+    bar.MouseMove(IPoint(200, 300));
+    ASSERT_TRUE(bar.IsHot());
+    bar.Draw();
+    EXPECT_EQ(Pixel(196, 292), 0xFF00C800u);
+    EXPECT_EQ(Render::GetColorStackDepth(), 0);
 }
 
 }  // namespace

@@ -91,6 +91,9 @@ TEST_F(ScreenBehaviour, ADraggedHandleTakesTheKnobAtOnce)
     // The handle is 30 wide and 20 high around the track at x = 700.
     EXPECT_FALSE(slider_->MouseDown(IPoint(716, 250)));
     EXPECT_TRUE(slider_->MouseDown(IPoint(710, 250)));
+    cursor_.calls.clear();
+    slider_->Draw();
+    EXPECT_EQ(cursor_.calls, Lines{"active"}) << "the held knob shows the active cursor";
     slider_->Update(0.01f);
     EXPECT_EQ(slider_->GetKnobPosition(), 150.0f);
     slider_->MouseMove(IPoint(0, 420));
