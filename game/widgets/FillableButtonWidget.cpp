@@ -79,6 +79,7 @@ void FillableButtonWidget::Update(float dt)
     if (ParticleEffect* effect = effects_.AddEffect(effectName_)) {
         effect->SetPosition(FPoint(float(effectPosition_.x), float(effectPosition_.y)));
         effect->Reset();
+        lastEffect_ = effect;
     }
 }
 
@@ -115,6 +116,7 @@ void FillableButtonWidget::AcceptMessage(const Message& message)
         fillStart_ = clock_;
         button_->LockNow();
         effects_.KillAll();
+        lastEffect_ = nullptr;
     } else if (message.is("HotFillButton")) {
         if (DeveloperMode() && button_->IsLocked())
             button_->SetNormalState();

@@ -31,6 +31,8 @@ public:
     // delay has passed and when the button is usable.
     float FillFraction() const;
     bool FillsDownToUp() const { return downToUp_; }
+    // The effect the last completed fill started is still running.
+    bool HasRunningEffect() const { return lastEffect_ && effects_.IsAlive(lastEffect_); }
 
 private:
     std::string nameCopy_;
@@ -49,5 +51,6 @@ private:
     EffectsContainer effects_;
     IPoint effectPosition_;
     std::string effectName_;
+    ParticleEffect* lastEffect_ = nullptr;
     bool downToUp_ = false;
 };

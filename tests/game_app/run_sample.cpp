@@ -89,6 +89,35 @@ TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
 
 namespace {
 
+TEST(RunSample, TheKitScreenOpensFromTheFirstScreenAndItsKeysReachTheScript)
+{
+    Installation installation;
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    // The first screen's "Kit" press, then F5 as the input layer hands it to the layer.
+    installation.Write("start.lua",
+                       "dofile('sample_start.lua')\n"
+                       "StartLayerHandler(Message('Kit', 'press'))\n"
+                       "GUI:getLayer('WidgetKit'):getWidget('KitKeys'):AcceptMessage(Message('KeyPress', '-116'))\n"
+                       "function CheckKit()\n" +
+                           gameapp_test::Mark("kit", "Screen:isLayerOnScreen('WidgetKit') and 'kit shown' or "
+                                                     "'kit missing'") +
+                           "StopApplication()\nend\n"
+                           "timeMachine:doString('CheckKit()', 300)\n");
+    EXPECT_EQ(installation.Run(), 0) << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("kit")), "kit shown");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unknown widget type"), std::string::npos) << log;
+    EXPECT_NE(log.find("WidgetKit: KitRefresh"), std::string::npos) << log;
+    EXPECT_NE(log.find("WidgetKit: note F5 pressed"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
 TEST(RunSample, TheAchievementsModeShowsTheSampleProfilesPlates)
 {
     Installation installation;

@@ -4,6 +4,8 @@
 #include "kit_support.h"
 
 #include "game/widgets/ChildrenListWidget.h"
+#include "game/widgets/InOutMovingWidget.h"
+#include "foundation/MathUtils.h"
 #include "foundation/files_fixture.h"
 
 namespace {
@@ -95,6 +97,155 @@ TEST_F(ContainerTest, AnUnknownChildTypeIsSkippedWithItsLine)
     ASSERT_EQ(list->GetListChildren().size(), 2u);
     EXPECT_EQ(list->GetListChildren()[1]->GetName(), "b");
     EXPECT_EQ(log.Count("Unknown widget type: Gizmo"), 1);
+}
+
+// A panel at (10, 0) that slides from (0, 0) to (0, -100) in 1 s.
+std::string Sliding(const std::string& attributes = "time='1'", const std::string& positions =
+                        "<position name='out' x='0' y='-100'/><position name='in' x='0' y='0'/>")
+{
+    return "<InOutMovingWidget name='panel' " + attributes + "><position x='10' y='0'/><children>"
+           "<Probe name='Left'><position x='0' y='0' width='50' height='50'/></Probe>"
+           "<Probe name='Right'><position x='60' y='0' width='50' height='50'/></Probe>"
+           "</children><namedPositions>" + positions + "</namedPositions></InOutMovingWidget>";
+}
+
+TEST_F(ContainerTest, MoveToOutWaitsItsDelayThenFollowsTheEasedCurve)
+{
+    auto panel = Make<InOutMovingWidget>(Sliding());
+    EXPECT_TRUE(panel->IsIn());
+    panel->AcceptMessage(Message("move to out", 15));
+    EXPECT_FALSE(panel->IsIn());
+    panel->Update(1.0f);
+    panel->Update(0.5f);
+    EXPECT_EQ(panel->GetProgress(), 0.0f);
+    EXPECT_TRUE(TakeProbeCalls().empty());  // the children wait too
+
+    float previousY = 0.0f;
+    std::vector<float> steps;
+    for (int frame = 1; frame <= 10; ++frame) {
+        panel->Update(0.1f);
+        const float p = panel->GetProgress();
+        EXPECT_NEAR(p, frame * 0.1f, 1e-4f);
+        EXPECT_NEAR(panel->GetOffset().y, -100.0f * math::ease(p, 0.3f, 0.3f), 1e-3f);
+        steps.push_back(previousY - panel->GetOffset().y);
+        previousY = panel->GetOffset().y;
+    }
+    // Slow at both ends, fastest in the middle.
+    EXPECT_LT(steps.front(), steps[5]);
+    EXPECT_LT(steps.back(), steps[5]);
+    EXPECT_EQ(panel->GetDirection(), 0);
+    EXPECT_EQ(panel->GetOffset(), FPoint(0.0f, -100.0f));
+    TakeProbeCalls();
+    panel->Update(0.1f);  // fully out: the children rest
+    EXPECT_TRUE(TakeProbeCalls().empty());
+    EXPECT_FALSE(panel->IsIn());
+}
+
+TEST_F(ContainerTest, ResetInPutsTheChildrenInAtOnceAndTakesInputAfterTheDelay)
+{
+    auto panel = Make<InOutMovingWidget>(Sliding("time='1'",
+        "<position name='in' x='0' y='0'/><position name='out' x='0' y='-100' default='true'/>"));
+    EXPECT_EQ(panel->GetProgress(), 1.0f);
+    EXPECT_EQ(panel->GetOffset(), FPoint(0.0f, -100.0f));
+    panel->AcceptMessage(Message("reset in", 2));
+    EXPECT_EQ(panel->GetOffset(), FPoint(0.0f, 0.0f));
+    EXPECT_EQ(panel->GetProgress(), 0.0f);
+    EXPECT_FALSE(panel->MouseDown(IPoint(20, 10)));
+    panel->Update(0.2f);
+    EXPECT_FALSE(panel->IsIn());
+    panel->Update(0.0f);
+    EXPECT_TRUE(panel->IsIn());
+    TakeProbeCalls();
+    // Points reach the children relative to the offset and the position.
+    EXPECT_TRUE(panel->MouseDown(IPoint(20, 10)));
+    EXPECT_EQ(TakeProbeCalls(), (Lines{"Right down 10,10", "Left down 10,10"}));
+}
+
+TEST_F(ContainerTest, DuringAMoveThePressIsRefusedAndNoChildGetsThePointer)
+{
+    auto panel = Make<InOutMovingWidget>(Sliding());
+    panel->AcceptMessage(Message("move to out"));
+    panel->Update(0.0f);
+    panel->Update(0.5f);
+    TakeProbeCalls();
+    EXPECT_FALSE(panel->MouseDown(IPoint(20, 10)));
+    panel->MouseMove(IPoint(20, 10));
+    panel->MouseUp(IPoint(20, 10));
+    EXPECT_TRUE(TakeProbeCalls().empty());
+    panel->MouseWheel(1);  // the wheel goes through in every state
+    EXPECT_EQ(TakeProbeCalls().size(), 2u);
+
+    // A command during a move turns it round from where it is.
+    const float at = panel->GetProgress();
+    panel->AcceptMessage(Message("move to in"));
+    panel->Update(0.0f);
+    panel->Update(0.1f);
+    EXPECT_NEAR(panel->GetProgress(), at - 0.1f, 1e-4f);
+}
+
+TEST_F(ContainerTest, CommandsStayWithThePanelAndOtherMessagesReachEveryChild)
+{
+    auto panel = Make<InOutMovingWidget>(Sliding());
+    for (const char* command : {"move to in", "move to out", "reset in", "reset out"})
+        panel->AcceptMessage(Message(command));
+    panel->AcceptMessage(Message("Enable left"));
+    panel->AcceptMessage(Message("Disable right"));
+    panel->AcceptMessage(Message("Other"));
+    EXPECT_EQ(TakeProbeCalls(),
+              (Lines{"Left message Enable", "Right message Disable", "Left message Other", "Right message Other"}));
+}
+
+TEST_F(ContainerTest, QueriesAnswerTheProgressAndWhetherItIsIn)
+{
+    auto panel = Make<InOutMovingWidget>(Sliding("time='2'"));
+    Message isIn = panel->QueryState(Message("IsIn"));
+    EXPECT_TRUE(isIn.is("IsIn"));
+    EXPECT_EQ(isIn.getIntegerParam(), 1);
+    panel->AcceptMessage(Message("move to out"));
+    panel->Update(0.0f);
+    panel->Update(0.5f);
+    EXPECT_EQ(panel->QueryState(Message("IsIn")).getIntegerParam(), 0);
+    Message offset = panel->QueryState(Message("GetOffset", "keep"));
+    EXPECT_EQ(offset.getData(), "keep");
+    EXPECT_FLOAT_EQ(offset.getVariables().getFloat("Offset"), 0.25f);
+    EXPECT_EQ(panel->QueryState(Message("Else", "x")).getData(), "x");
+}
+
+TEST_F(ContainerTest, NamedPositionsAndTimeEdges)
+{
+    files_test::LogCapture log;
+    // No "time": logged once; every move ends in its first frame, a frame of 0 s too.
+    auto untimed = Make<InOutMovingWidget>(Sliding(""));
+    EXPECT_EQ(log.Count("InOutMovingWidget panel"), 1);
+    untimed->AcceptMessage(Message("move to out"));
+    untimed->Update(0.0f);
+    EXPECT_EQ(untimed->GetProgress(), 1.0f);
+    EXPECT_EQ(untimed->GetOffset(), FPoint(0.0f, -100.0f));
+    untimed->AcceptMessage(Message("move to in"));
+    untimed->Update(0.0f);
+    EXPECT_TRUE(untimed->IsIn());
+
+    // The first and last names in byte order are the ends; a default between them starts as in.
+    auto named = Make<InOutMovingWidget>(Sliding("time='x'",
+        "<position name='b' x='5' y='5' default='true'/><position name='a' x='1' y='1'/>"
+        "<position name='c' x='9' y='9'/><position name='a' x='2' y='2'/>"));
+    EXPECT_EQ(named->GetInPosition(), FPoint(2.0f, 2.0f));
+    EXPECT_EQ(named->GetOutPosition(), FPoint(9.0f, 9.0f));
+    EXPECT_EQ(named->GetOffset(), FPoint(5.0f, 5.0f));
+    EXPECT_EQ(named->GetProgress(), 0.0f);
+
+    auto empty = Make<InOutMovingWidget>(Sliding("time='1'", ""));
+    EXPECT_EQ(empty->GetOffset(), FPoint());
+    EXPECT_EQ(empty->GetOutPosition(), FPoint());
+}
+
+TEST_F(ContainerTest, ThePanelComesFromTheFactoryAndDrawsItsChildren)
+{
+    Layer& layer = LoadControls(Sliding());
+    auto* panel = dynamic_cast<InOutMovingWidget*>(layer.getWidget("panel"));
+    ASSERT_NE(panel, nullptr);
+    panel->DrawTree();
+    EXPECT_EQ(TakeProbeCalls(), (Lines{"Left draw", "Right draw"}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "gui/stock_support.h"
 
+#include "app/WindowLinks.h"
+
 #include "game/widgets/TransitionHooks.h"
 #include "game/widgets/WidgetKitOffers.h"
 
@@ -45,6 +47,19 @@ private:
     }
 };
 
+// An 800 x 600 window filled by the picture, so that window points map
+// straight to back-buffer points.
+class PlainWindowDevice : public Core::WindowDevice {
+public:
+    FRect GetContentRect() const override { return FRect(0.0f, 800.0f, 0.0f, 600.0f); }
+    int GetTargetWidth() const override { return 800; }
+    int GetTargetHeight() const override { return 600; }
+    IRect FindDisplayMode(int, int) override { return IRect(0, 0, 800, 600); }
+    void BindWindow(Platform::GLWindow*, int, int) override {}
+    void Reset(bool, int, int) override {}
+    void ReleaseDevice() override {}
+};
+
 class KitTest : public stocktest::StockTest {
 protected:
     void SetUp() override
@@ -59,8 +74,19 @@ protected:
 
     void TearDown() override
     {
+        SetMousePos(IPoint(0, 0));
+        Core::Input::State().Connect(Core::InputLinks());
         SetLayerOffsetSource(nullptr);
         StockTest::TearDown();
+    }
+
+    // Where Core::Input reports the mouse (y from the bottom).
+    void SetMousePos(const IPoint& p)
+    {
+        Core::InputLinks links;
+        links.device = &windowDevice_;
+        Core::Input::State().Connect(links);
+        Core::Input::State().OnMouseMove(p.x, 599 - p.y);
     }
 
     // One element parsed from the text; the document lives as long as the test.
@@ -73,9 +99,11 @@ protected:
         return root;
     }
 
+    // Built straight from the element, with the test's pictures uploaded.
     template <class T>
     std::unique_ptr<T> Make(const std::string& xml)
     {
+        Core::resourceManager.UploadGroup("stock");
         const TiXmlElement* root = Element(xml);
         const char* name = root ? root->Attribute("name") : nullptr;
         return std::make_unique<T>(name ? name : "", root);
@@ -89,6 +117,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<TiXmlDocument>> docs_;
+    PlainWindowDevice windowDevice_;
 };
 
 }  // namespace kittest

@@ -96,26 +96,30 @@ TEST_F(ReceiverTest, ReceiveMaySendInItsTurn)
     EXPECT_EQ(end.got, (std::vector<std::string>{"hop!"}));
 }
 
+// The main thread keeps sending to the name the loader builds next, so that
+// a receiver reachable before it is whole shows as a race.
 TEST_F(ReceiverTest, ReceiversEnteredOnALoaderThreadWhileTheMainThreadSends)
 {
+    constexpr int kCount = 200;
     Recorder main(std::string("main"));
-    std::atomic<bool> done{false};
+    std::atomic<int> built{0};
     std::vector<std::unique_ptr<LateRecorder>> made;
     std::thread loader([&] {
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < kCount; ++i) {
             made.push_back(std::make_unique<LateRecorder>("loaded" + std::to_string(i)));
-        done = true;
+            built = i + 1;
+        }
     });
     int sent = 0;
-    while (!done) {
+    for (int next = 0; next < kCount; next = built) {
         MessageReceiver_Send("main", "tick");
-        MessageReceiver_Send("loaded0", "maybe");
+        MessageReceiver_Send("loaded" + std::to_string(next), "maybe");
         ++sent;
     }
     loader.join();
     EXPECT_EQ(main.got.size(), std::size_t(sent));
     MessageReceiver_Send("loaded199", "last");
-    EXPECT_EQ(made.back()->got, (std::vector<std::string>{"last"}));
+    EXPECT_EQ(made.back()->got.back(), "last");
     made.clear();  // destroyed on the main thread
 }
 

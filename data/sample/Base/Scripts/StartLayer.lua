@@ -32,6 +32,12 @@ function StartLayerHandler(message)
       stockWidgetsLoaded = true
     end
     Screen:pushLayer("StockWidgets")
+  elseif message:is("Kit", "press") then
+    if not widgetKitLoaded then
+      GUI:LoadLayers("Layers/WidgetKit.xml")
+      widgetKitLoaded = true
+    end
+    Screen:pushLayer("WidgetKit")
   elseif message:is("Achievements", "press") then
     dofile("Scripts/Achievements.lua")
     ShowAchievements()
