@@ -415,7 +415,8 @@ TEST(FieldAchievementsRecord, DamagedDataIsRefusedWithoutReadingPastIt)
         SCOPED_TRACE(bytes.size());
         // A heap block of exactly the data, so a read past it is caught.
         const auto copy = std::make_unique<std::uint8_t[]>(bytes.size() + 1);
-        std::memcpy(copy.get(), bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(copy.get(), bytes.data(), bytes.size());
         const std::uint8_t* cursor = copy.get();
         FieldAchievements read;
         read.clock = 5.0f;
