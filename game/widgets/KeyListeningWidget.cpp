@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -63,7 +64,11 @@ void KeyListeningWidget::AcceptMessage(const Message& message)
 {
     if (!message.is("KeyPress"))
         return;
-    const auto it = keys_.find(-GUI::MessageDataInt(message));
+    const int negated = GUI::MessageDataInt(message);
+    // The one data whose negation is no int names no key.
+    if (negated == std::numeric_limits<int>::min())
+        return;
+    const auto it = keys_.find(-negated);
     if (it == keys_.end())
         return;
     Message posted(it->second);

@@ -67,6 +67,7 @@ TEST_F(KeyTest, BoundKeysPostTheirMessagesAndTheLaterEntryWins)
     for (int code : {116, 13, 32, 65, 66})
         keys.AcceptMessage(KeyPress(code));
     keys.AcceptMessage(Message("KeyDown", "-116"));
+    keys.AcceptMessage(Message("KeyPress", "-2147483648"));  // no int negates it
     EXPECT_EQ(TakeTargets(), (Lines{"Refresh@", "Enter@", "Second@", "@"}));
 
     // A key press reaching the layer arrives as "KeyPress" data.
