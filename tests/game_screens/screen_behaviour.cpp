@@ -3,7 +3,9 @@
 
 #include "screen_support.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "game/state/screens/AchievementsBlocks.h"
 #include "game/state/screens/AchievementsSlider.h"
@@ -186,6 +188,28 @@ TEST_F(ScreenBehaviour, TheContainerDropsContinueAndPostsRestart)
     screen_->MouseMove(IPoint(100, 100));
     screen_->MouseUp(IPoint(100, 100));
     EXPECT_EQ(TakeProbeCalls(), (Lines{"probe down 80,60", "probe move 80,60", "probe up 80,60"}));
+}
+
+TEST_F(ScreenBehaviour, PlatesRefreshWhileAnotherThreadRebuildsTheLists)
+{
+    LoadScreen(4);
+    std::atomic<bool> done{false};
+    // A loader-thread script resetting progress and switching profiles.
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i) {
+            info_->ClearHint("");
+            info_->setActivePlayer(i % 2 ? "Ann" : "Bob");
+        }
+        done = true;
+    });
+    while (!done) {
+        blocks_->AcceptMessage(Message("UpdateAchievements"));
+        Achievements_Update("Medal", 30);
+    }
+    loader.join();
+    blocks_->AcceptMessage(Message("UpdateAchievements"));
+    EXPECT_EQ(info_->getName(), "Ann");
+    EXPECT_EQ(blocks_->GetPlates()[0]->GetMedal(), Achievements_GetLevel("Medal"));
 }
 
 }  // namespace
