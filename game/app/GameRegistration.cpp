@@ -15,10 +15,16 @@
 #include "gui/gui_bindings.h"
 #include "gui/LayerObject.h"
 #include "gui/layered_animation_bindings.h"
+#include "game/state/screens/AchievementScreenOffers.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "particles/effects/effects_bindings.h"
 
-Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers() { return WidgetKitWidgetOffers(); }
+Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
+{
+    Core::TypeOffers<Core::WidgetFactory> offers = WidgetKitWidgetOffers();
+    offers.merge(AchievementScreenOffers());
+    return offers;
+}
 
 Core::TypeOffers<Core::ControllerFactory> GameControllerOffers() { return WidgetKitControllerOffers(); }
 

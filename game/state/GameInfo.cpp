@@ -121,11 +121,7 @@ std::string GameInfo::PlayerFilePath() const { return JoinPath(GetSaveFolder(), 
 // ---------------------------------------------------------------------------
 // Steps the later parts of the game state fill.
 
-void GameInfo::BuildAchievements(PlayerInfo& player)
-{
-    // A list built afresh starts with every counter at 0.
-    player.achievementCounters.clear();
-}
+void GameInfo::BuildAchievements(PlayerInfo& player) { player.achievements.Load(); }
 
 // ---------------------------------------------------------------------------
 // Loading and saving.
@@ -209,11 +205,7 @@ void GameInfo::ReadPlayers(const TiXmlElement* players)
         player.variables.SetBool("WelcomeBack", true);
 
         BuildAchievements(player);
-        if (const TiXmlElement* achievements = element->FirstChildElement("Achievements")) {
-            for (const TiXmlElement* counter = achievements->FirstChildElement("DataElem"); counter;
-                 counter = counter->NextSiblingElement("DataElem"))
-                player.achievementCounters[Xml::ReadString(counter, "name")] = Xml::ReadInt(counter, "value");
-        }
+        player.achievements.LoadProgress(element->FirstChildElement("Achievements"));
 
         player.ignoreShownHints = Xml::ReadString(element, "ignoreShowedHints") == "true";
         if (!player.ignoreShownHints)
@@ -286,14 +278,7 @@ std::string GameInfo::SaveText()
             TiXmlElement* element = Xml::AddChild(players, "Player");
             Xml::WriteString(element, "name", name);
             player.variables.WriteXml(element);
-            TiXmlElement* achievements = Xml::AddChild(element, "Achievements");
-            for (const auto& [achievement, counter] : player.achievementCounters) {
-                if (counter <= 0)
-                    continue;
-                TiXmlElement* entry = Xml::AddChild(achievements, "DataElem");
-                Xml::WriteString(entry, "name", achievement);
-                Xml::WriteIntAsText(entry, "value", counter);
-            }
+            player.achievements.SaveProgress(Xml::AddChild(element, "Achievements"));
             Xml::WriteString(element, "ignoreShowedHints", player.ignoreShownHints ? "true" : "false");
             WriteNames(element, "ShowedHints", "Hint", player.shownHints);
             WriteNames(element, "FoundItems", "Item", player.foundItems);

@@ -279,6 +279,16 @@ public:
     void PackAndReportLogs(const Opener& opener);
     void PackAndReportLogs();
 
+    // Runs the operation on the active profile (null without one) under the
+    // state's lock and returns its result, which must not refer into the
+    // profile: a profile switch or ClearHint("") rebuilds or replaces it.
+    template <class Operation>
+    auto WithActiveProfile(Operation&& operation)
+    {
+        Lock lock(*this);
+        return operation(active_);
+    }
+
     std::string GetLocalProperty(const std::string& name, const std::string& fallback) override;
     void SetLocalProperty(const std::string& name, const std::string& value) override;
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "game/state/AchievementList.h"
 #include "game/state/GameVarSet.h"
 
 // One player profile: its variables, the hints it has seen, the hidden-object
@@ -15,7 +16,5 @@ struct PlayerInfo {
     std::set<std::string> shownHints;
     std::set<std::string> foundItems;
     std::set<std::string> foundRegions;
-    // By achievement name, as the player file holds them; only counters above
-    // 0 are written.
-    std::map<std::string, int> achievementCounters;
+    AchievementList achievements;
 };

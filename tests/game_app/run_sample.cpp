@@ -250,4 +250,25 @@ TEST(RunSample, TheIntroButtonPlaysTheCutSceneUntilItFinishes)
     EXPECT_EQ(log.find("MoviePlayerWidget"), std::string::npos) << log;
 }
 
+TEST(RunSample, TheAchievementsModeShowsTheSampleProfilesPlates)
+{
+    Installation installation;
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start_achievements.lua"), installation.Path("sample_achievements.lua"));
+    installation.Write("start_achievements.lua",
+                       "dofile('sample_achievements.lua')\n" +
+                           gameapp_test::Mark("shown", "Screen:isLayerOnScreen('AchievementsLayer') and "
+                                                       "GUI:getLayer('AchievementsLayer'):getWidget('AchievementsWidget') "
+                                                       "and 'shown' or 'missing'") +
+                           gameapp_test::kStopSoon);
+    EXPECT_EQ(installation.Run({"--mode=achiev"}), 0);
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("shown")), "shown");
+    const std::string log = installation.Log();
+    EXPECT_NE(log.find("Achievements of: Guest"), std::string::npos) << log;
+    for (const char* fault : {"LUA: ", "Unknown widget type", "Not found text", "achievements settings file",
+                              "AchievementsLayer не найден", "Image not found ach", "Image not found Ach"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+}
+
 }  // namespace

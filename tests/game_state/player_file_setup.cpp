@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "game/state/AchievementList.h"
+#include "game/state/Achievements.h"
 #include "state_fixture.h"
 
 namespace {
@@ -94,17 +96,27 @@ TEST_F(PlayerFileSetup, LoadWithNothingReadableLeavesNoProfile)
     EXPECT_TRUE(statetest::Contains(LogText(), "No player file to read"));
 }
 
-TEST_F(PlayerFileSetup, TheSampleInstallationStartsWithNoPlayers)
+TEST_F(PlayerFileSetup, TheSampleInstallationStartsWithItsSampleProfile)
 {
     const std::string sample = std::string(VANTOREL_SAMPLE_DIR) + "/GameInfo.xml";
     const PlayerFile::Setup setup = PlayerFile::PreparePlayerFile(sample, save_.Path());
     ASSERT_TRUE(setup.copied);
     EXPECT_EQ(setup.installationVersion, "Vantorel 30.09.2008");
+    AchievementList::SetSettingsFile(std::string(VANTOREL_SAMPLE_DIR) + "/Achievements_settings.xml");
     auto info = MakeInfo();
     info->Load();
     EXPECT_EQ(info->GetVersion(), 1);
-    EXPECT_TRUE(info->NoPlayers());
-    EXPECT_TRUE(info->HasActiveProfile());
+    EXPECT_EQ(info->getNumberOfPlayers(), 1);
+    EXPECT_EQ(info->getName(), "Guest");
+    // Every achievement the game raises is defined, and the profile's counters read.
+    for (const char* name : {"Shovel", "Bomb", "Hat", "Stone", "Ice", "Clock", "Chip", "Lord", "LongChain", "Savior",
+                             "Egg", "Air", "Fire", "Earth", "Water", "Korvane"})
+        EXPECT_NE(Achievements_Find(name), nullptr) << name;
+    EXPECT_EQ(Achievements_GetLevel("Shovel"), 2);
+    EXPECT_EQ(Achievements_GetLevel("Ice"), 3);
+    EXPECT_EQ(Achievements_GetLevel("Lord"), 0);
+    EXPECT_EQ(AchievementList::GetDisplayOrder().size(), 16u);
+    AchievementList::SetSettingsFile("Achievements_settings.xml");
     EXPECT_FALSE(info->GetGlobalBool("NeedZipLog") || info->GetGlobalBool("GoToSite"));
     EXPECT_GT(info->getMusicVolume(), 0.0f);
     EXPECT_GT(info->getSoundVolume(), 0.0f);

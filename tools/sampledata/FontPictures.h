@@ -10,7 +10,8 @@ namespace sampledata {
 // enlarged by scale. False when a file cannot be written.
 bool WriteSampleFont(const std::string& folder, const std::string& name, int scale);
 // The installation's fonts into "<installation>/font": "StartLevel" (the pause
-// text) and "arial" (the developer counters). Returns how many failed.
+// text), "arial" (the developer counters) and "TextInGamePanel" (the
+// achievements' percentages). Returns how many failed.
 int WriteFontSamples(const std::string& installation);
 
 }  // namespace sampledata

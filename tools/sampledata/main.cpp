@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FontPictures.h"
+#include "AchievementSamples.h"
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
 #include "CutSceneSamples.h"
@@ -144,5 +145,6 @@ int main(int argc, char** argv) {
     failed += WriteWidgetSamples(argv[1]);
     failed += WriteMultSamples(argv[1]);
     failed += WriteCutSceneSamples(argv[1]);
+    failed += WriteAchievementSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -62,5 +62,8 @@ function StartLayerHandler(message)
       dofile("Scripts/IntroLayer.lua")
     end
     PlayIntro()
+  elseif message:is("Achievements", "press") then
+    dofile("Scripts/Achievements.lua")
+    ShowAchievements()
   end
 end
