@@ -88,6 +88,7 @@ TEST(RunSample, TheFirstScreenShowsThePlayersPlace)
 {
     Installation installation;
     CopySample(installation);
+    // The sample player file's profile "Guest" stands at level 12.
     const std::string check = gameapp_test::Mark(
         "place", "gameInfo:getProperty('MenuScreen', '?') .. ' ' .. gameInfo:getProperty('MenuPlayerLevel', '?') .. "
                  "' ' .. tostring(GUI:getLayer('MainMenu'):getWidget('PlayerInfo') ~= nil)");
@@ -97,7 +98,7 @@ TEST(RunSample, TheFirstScreenShowsThePlayersPlace)
                                         "StopApplication()\nend\n"
                                         "timeMachine:doString('CheckPlace()', 1100)\n");
     EXPECT_EQ(installation.Run(), 0) << installation.Log();
-    EXPECT_EQ(gameapp_test::ReadText(installation.Path("place")), "MainMenu 0 true");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("place")), "MainMenu 12 true");
     const std::string log = installation.Log();
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
     EXPECT_EQ(log.find("The level table"), std::string::npos) << log;
