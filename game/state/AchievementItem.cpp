@@ -24,9 +24,6 @@ int RapidScan(const rapidxml::xml_node<char>& element, const char* name)
     return ScanOrZero(Xml::RapidReadString(&element, name));
 }
 
-// The active profile's book level, the one the level tables count in.
-int ActiveLevel(GameInfo& info) { return info.GetLocalInt(info.IsExtras() ? "BonusLevel" : "Level"); }
-
 }  // namespace
 
 AchievementItem::AchievementItem(const rapidxml::xml_node<char>& element)
@@ -56,7 +53,7 @@ void AchievementItem::OfferCounter(int value)
     if (IsLevelGateOn()) {
         // The game state's lock is re-entrant: the list's owner holds it.
         auto* info = dynamic_cast<GameInfo*>(IGameInfo::Instance());
-        const int level = info ? ActiveLevel(*info) : 0;
+        const int level = info ? info->GetLevel() : 0;
         if (level < minimumLevel_ && !(info && info->GetLocalBoolOrDef("GameOver", false)))
             return;
     }
