@@ -1,5 +1,6 @@
 #include "game/app/MyApplication.h"
 
+#include "game/widgets/NoTreadLoadSreen.h"
 #include "game/widgets/TransitionHooks.h"
 
 #include "app/Cursor.h"
@@ -91,6 +92,8 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
     gameInfo_.setProperty("Hours", std::to_string(gameInfo_.GetPlayHours()));
     gameInfo_.setProperty("Minutes", std::to_string(gameInfo_.GetPlayMinutes()));
     Render::device->SetVSync(false);
+    SetInlineLoadScreenFactory(
+        [](Core::Application& application) { return std::make_unique<NoTreadLoadSreen>(application); });
     Core::SetLoadStepHook([] {
         if (Core::Application* application = Core::Application::Get()) application->AdvanceLoadScreen();
     });
@@ -110,6 +113,7 @@ MyApplication::~MyApplication()
     for (auto& faerie : faeries_) faerie.reset();
     if (MorphMapClear()) MorphMapClear()();
     Core::SetLoadStepHook(nullptr);
+    SetInlineLoadScreenFactory(nullptr);
     SetFrameServices(nullptr);
     if (theGame == this) theGame = nullptr;
 }
