@@ -14,6 +14,7 @@
 #include "MediaSamples.h"
 #include "ResourceSamples.h"
 #include "SoundSamples.h"
+#include "StartupSamples.h"
 #include "TextTableArchive.h"
 
 namespace {
@@ -112,5 +113,6 @@ int main(int argc, char** argv) {
     failed += WriteSoundSamples(argv[1]);
     failed += WriteMediaSamples(argv[1]);
     failed += WriteWidgetSamples(argv[1]);
+    failed += WriteStartupSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
