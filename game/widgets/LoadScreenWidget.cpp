@@ -2,7 +2,6 @@
 
 #include "app/Application.h"
 #include "app/MainThread.h"
-#include "foundation/FileAccess.h"
 #include "foundation/Log.h"
 #include "foundation/MathUtils.h"
 #include "foundation/Message.h"
@@ -22,8 +21,6 @@
 #include "render/ShaderProgram.h"
 #include "render/TextPrint.h"
 #include "render/Texture.h"
-
-#include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -59,56 +56,6 @@ std::string SecondsText(double seconds)
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, seconds);
     return std::string(text, result.ptr);
-}
-
-using XmlNode = rapidxml::xml_node<char>;
-
-std::string Attribute(const XmlNode* node, const char* name)
-{
-    const rapidxml::xml_attribute<char>* attribute = node->first_attribute(name);
-    return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
-}
-
-bool HasAttribute(const XmlNode* node, const char* name) { return node->first_attribute(name) != nullptr; }
-
-// Parses a list read whole with one zero byte; false (logged) when it does
-// not parse, and nothing when it is missing.
-template <class Visit>
-void ReadList(const char* path, Visit visit)
-{
-    int size = 0;
-    std::unique_ptr<char[]> text = ReadWholeFile(path, &size, 1);
-    if (!text) return;
-    rapidxml::xml_document<char> document;
-    try {
-        document.parse<0>(text.get());
-    } catch (const rapidxml::parse_error& error) {
-        LogError(std::string(path) + " does not parse: " + error.what());
-        return;
-    }
-    if (const XmlNode* root = document.first_node()) visit(root);
-}
-
-// Every texture name a decoration set uses, in the order the kinds are read.
-template <class Take>
-void ForEachDecorationTexture(const XmlNode* set, Take take)
-{
-    for (const XmlNode* node = set->first_node("Texture"); node; node = node->next_sibling("Texture")) {
-        if (HasAttribute(node, "name")) {
-            take(Attribute(node, "name"));
-        } else if (HasAttribute(node, "nameBridge")) {
-            take(Attribute(node, "nameBridge"));
-            take(Attribute(node, "nameBg"));
-            take(Attribute(node, "namePim"));
-        }
-    }
-    for (const char* kind : {"PendantTexture", "Butterfly", "Flag", "TextureMove", "Chain", "WaterPlant", "Tree"})
-        for (const XmlNode* node = set->first_node(kind); node; node = node->next_sibling(kind))
-            take(Attribute(node, "name"));
-    for (const char* kind : {"Effect", "PendantEffect"})
-        for (const XmlNode* node = set->first_node(kind); node; node = node->next_sibling(kind))
-            if (const XmlNode* mask = node->first_node("Mask"))
-                if (HasAttribute(mask, "texture")) take(Attribute(mask, "texture"));
 }
 
 }  // namespace
@@ -156,28 +103,8 @@ LoadScreenWidget::~LoadScreenWidget() = default;
 
 void LoadScreenWidget::CheckDecorationLists()
 {
-    ReadList("RyushkiResource.xml", [this](const XmlNode* root) {
-        const XmlNode* list = root->first_node("Textures2D");
-        if (!list) return;
-        for (const XmlNode* node = list->first_node("texture2D"); node; node = node->next_sibling("texture2D")) {
-            const std::string id = Attribute(node, "id");
-            textures_[id] = false;
-            texturePaths_[id] = Attribute(node, "path");
-        }
-    });
-    ReadList("SpisokRyushek.xml", [this](const XmlNode* root) {
-        for (const XmlNode* set = root->first_node(); set; set = set->next_sibling()) {
-            if (set->type() != rapidxml::node_element) continue;
-            ForEachDecorationTexture(set, [this](std::string name) {
-                if (!name.empty() && name[0] == '#') name.erase(0, 1);
-                const auto it = textures_.find(name);
-                if (it == textures_.end())
-                    Log::Instance().WriteCaptioned("Loading SpisokRyushek.xml", "RED", "Not find texture: " + name);
-                else
-                    it->second = true;
-            });
-        }
-    });
+    decorations_.ReadTextures("RyushkiResource.xml");
+    decorations_.CheckSets("SpisokRyushek.xml");
 }
 
 void LoadScreenWidget::CheckPostEffect()

@@ -7,6 +7,7 @@
 // speed to decide whether the post effect stays on.
 
 #include "foundation/IPoint.h"
+#include "game/widgets/DecorationLists.h"
 #include "gui/Widget.h"
 #include "render/RenderTargetHolder.h"
 
@@ -50,7 +51,7 @@ public:
     bool IsSpeedTestPending() const { return speedTestPending_; }
     const std::string& GetClickText() const { return clickText_; }
     // Texture id -> used by a decoration set.
-    const std::map<std::string, bool>& GetDecorationTextures() const { return textures_; }
+    const std::map<std::string, bool>& GetDecorationTextures() const { return decorations_.GetTextures(); }
 
 private:
     void CheckPostEffect();
@@ -64,8 +65,7 @@ private:
     int loadedNow_ = 0;
     int loadedAtStart_ = 0;
     int expected_ = kDefaultExpected;
-    std::map<std::string, bool> textures_;
-    std::map<std::string, std::string> texturePaths_;
+    DecorationLists decorations_;  // the used flags and paths of the decoration textures
     Render::Texture* background_ = nullptr;
     Render::Texture* faeries_ = nullptr;
     Render::Texture* gauge_ = nullptr;
