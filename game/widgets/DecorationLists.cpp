@@ -2,6 +2,7 @@
 
 #include "foundation/FileAccess.h"
 #include "foundation/Log.h"
+#include "foundation/XmlAttributes.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -9,15 +10,9 @@
 
 namespace {
 
-using XmlNode = rapidxml::xml_node<char>;
-
-std::string Attribute(const XmlNode* node, const char* name)
-{
-    const rapidxml::xml_attribute<char>* attribute = node->first_attribute(name);
-    return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
-}
-
-bool HasAttribute(const XmlNode* node, const char* name) { return node->first_attribute(name) != nullptr; }
+using XmlNode = Xml::RapidNode;
+using Xml::RapidHasAttr;
+using Xml::RapidReadString;
 
 // The list read whole with one zero byte, parsed; nothing when it is missing.
 template <class Visit>
@@ -41,21 +36,21 @@ template <class Take>
 void ForEachDecorationTexture(const XmlNode* set, Take take)
 {
     for (const XmlNode* node = set->first_node("Texture"); node; node = node->next_sibling("Texture")) {
-        if (HasAttribute(node, "name")) {
-            take(Attribute(node, "name"));
-        } else if (HasAttribute(node, "nameBridge")) {
-            take(Attribute(node, "nameBridge"));
-            take(Attribute(node, "nameBg"));
-            take(Attribute(node, "namePim"));
+        if (RapidHasAttr(node, "name")) {
+            take(RapidReadString(node, "name"));
+        } else if (RapidHasAttr(node, "nameBridge")) {
+            take(RapidReadString(node, "nameBridge"));
+            take(RapidReadString(node, "nameBg"));
+            take(RapidReadString(node, "namePim"));
         }
     }
     for (const char* kind : {"PendantTexture", "Butterfly", "Flag", "TextureMove", "Chain", "WaterPlant", "Tree"})
         for (const XmlNode* node = set->first_node(kind); node; node = node->next_sibling(kind))
-            take(Attribute(node, "name"));
+            take(RapidReadString(node, "name"));
     for (const char* kind : {"Effect", "PendantEffect"})
         for (const XmlNode* node = set->first_node(kind); node; node = node->next_sibling(kind))
             if (const XmlNode* mask = node->first_node("Mask"))
-                if (HasAttribute(mask, "texture")) take(Attribute(mask, "texture"));
+                if (RapidHasAttr(mask, "texture")) take(RapidReadString(mask, "texture"));
 }
 
 }  // namespace
@@ -66,9 +61,9 @@ void DecorationLists::ReadTextures(const std::string& path)
         const XmlNode* list = root->first_node("Textures2D");
         if (!list) return;
         for (const XmlNode* node = list->first_node("texture2D"); node; node = node->next_sibling("texture2D")) {
-            const std::string id = Attribute(node, "id");
+            const std::string id = RapidReadString(node, "id");
             used_[id] = false;
-            paths_[id] = Attribute(node, "path");
+            paths_[id] = RapidReadString(node, "path");
         }
     });
 }

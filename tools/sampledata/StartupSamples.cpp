@@ -88,10 +88,7 @@ int WriteStartupSamples(const std::string& installation)
     const std::string load = installation + "/textures/load/";
     std::error_code error;
     for (const std::string& folder : {branding, fsdata, load}) std::filesystem::create_directories(folder, error);
-    const struct {
-        std::string path;
-        Bytes bytes;
-    } files[] = {
+    const std::vector<FileBytes> files = {
         {branding + "brand_a.jpg", EncodeJpeg(Rings(800, 600, 0x2050A0, 0x102040, 24.0f))},
         {branding + "brand_b.jpg", EncodeJpeg(Rings(560, 600, 0xA05020, 0x402010, 18.0f))},
         {branding + "brand_b_left.jpg", EncodeJpeg(Sky(120, 600, 0x603018, 0x180800))},
@@ -101,14 +98,7 @@ int WriteStartupSamples(const std::string& installation)
         {load + "gauge.png", EncodePng(Gauge(212, 106))},
         {load + "logo.png", EncodePng(Rings(160, 80, 0xF0E0A0, 0x806020, 6.0f))},
     };
-    int failed = 0;
-    for (const auto& file : files) {
-        if (file.bytes.empty() || !SaveBytes(file.path, file.bytes)) {
-            std::fprintf(stderr, "sampledata: cannot write %s\n", file.path.c_str());
-            ++failed;
-        }
-    }
-    return failed;
+    return SaveFiles(files);
 }
 
 }  // namespace sampledata
