@@ -29,8 +29,6 @@
 
 namespace {
 
-int splashPictures = 0;
-
 constexpr int kWindowHeight = 600;
 constexpr int kMinWidth = 800;
 constexpr int kMaxWidth = 1116;
@@ -119,8 +117,6 @@ int WindowWidthForDisplay(int width, int height)
 
 IPoint LayerOffsetForWidth(int width) { return IPoint((width - kMinWidth) / 2, 0); }
 
-int SplashPictureCount() { return splashPictures; }
-
 int GameMain(const std::string& commandLine)
 {
     // 1. The data folder first: the guard's lock lives there.
@@ -141,7 +137,6 @@ int GameMain(const std::string& commandLine)
         if (error != "cannot be read") std::fprintf(stderr, "Settings.xml: %s\n", error.c_str());
         return 0;
     }
-    splashPictures = settings.numOfSplashes;
 
     // 3., 4.
     if (settings.hasAppName) Core::WindowTitle() = settings.appName;
@@ -178,6 +173,7 @@ int GameMain(const std::string& commandLine)
         application.registryKey = Core::kRegistryKey;
         application.applicationName = Core::WindowTitle();
         application.windowClass = Core::kWindowClassName;
+        application.SetNumOfSplashes(settings.numOfSplashes);
         application.SetRaiseRequestQuery([&guard] { return guard.TakeRaiseRequest(); });
         // Widgets get their effect containers; the loop runs the observer.
         Core::InstallEffects(application);

@@ -17,8 +17,5 @@ int WindowWidthForDisplay(int width, int height);
 // ((width - 800) / 2, 0).
 IPoint LayerOffsetForWidth(int width);
 
-// The settings' "numOfSplashes", for the splash screen.
-int SplashPictureCount();
-
 // Returns the process's exit code.
 int GameMain(const std::string& commandLine);

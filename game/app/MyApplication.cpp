@@ -1,5 +1,6 @@
 #include "game/app/MyApplication.h"
 
+#include "game/widgets/NoTreadLoadSreen.h"
 #include "game/widgets/TransitionHooks.h"
 
 #include "app/Cursor.h"
@@ -93,6 +94,8 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
     gameInfo_.setProperty("Hours", std::to_string(gameInfo_.GetPlayHours()));
     gameInfo_.setProperty("Minutes", std::to_string(gameInfo_.GetPlayMinutes()));
     Render::device->SetVSync(false);
+    SetInlineLoadScreenFactory(
+        [](Core::Application& application) { return std::make_unique<NoTreadLoadSreen>(application); });
     Core::SetLoadStepHook([] {
         if (Core::Application* application = Core::Application::Get()) application->AdvanceLoadScreen();
     });
@@ -113,6 +116,7 @@ MyApplication::~MyApplication()
     if (MorphMapClear()) MorphMapClear()();
     Core::SetLoadStepHook(nullptr);
     MessageReceiver_Clear();
+    SetInlineLoadScreenFactory(nullptr);
     SetFrameServices(nullptr);
     if (theGame == this) theGame = nullptr;
 }

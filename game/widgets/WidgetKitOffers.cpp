@@ -10,13 +10,19 @@
 #include "game/widgets/FillableButtonWidget.h"
 #include "game/widgets/InOutMovingWidget.h"
 #include "game/widgets/KeyListeningWidget.h"
+#include "game/widgets/LoadScreenWidget.h"
+#include "game/widgets/MouseEventWaiter.h"
 #include "game/widgets/MovieVideoPlayer.h"
 #include "game/widgets/OldButton.h"
+#include "game/widgets/SplashesWidget.h"
 
 Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
 {
     using F = Core::WidgetFactory;
     return {
+        {"LoadScreenWidget", &F::Make<LoadScreenWidget>},
+        {"MouseEventWaiter", &F::Make<MouseEventWaiter>},
+        {"SplashesWidget", &F::Make<SplashesWidget>},
         {"MovieVideoPlayer", &F::Make<MovieVideoPlayer>},
         {"CircleFader", &F::Make<CircleFader>},
         {"CrossFadeLogo", &F::Make<CrossFadeLogo>},

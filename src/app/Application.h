@@ -150,6 +150,14 @@ public:
     // Runs one pass of the splash stage's reduced loop: false when nothing
     // was drawn (an event was taken or the device is lost).
     bool RunSplashPass();
+    // Tells the game the mode and switches, when the window asked for it.
+    void ApplyPendingModeSwitch();
+    // The window's events; null until Start made the window.
+    Platform::EventPump* GetEventPump() const { return eventPump_.get(); }
+
+    // The settings' "numOfSplashes": how many start-up pictures to show.
+    void SetNumOfSplashes(int count) { numOfSplashes_.store(count); }
+    int GetNumOfSplashes() const { return numOfSplashes_.load(); }
 
     // The limiter's plan for the frame being worked, in seconds (tests).
     float GetPlannedSleep() const { return plannedSleep_; }
@@ -164,7 +172,6 @@ protected:
     // goes to the window; a quit clears running and the splash flag.
     bool TakeEvent(bool forSplash);
     void PollRaiseRequest();
-    void ApplyPendingModeSwitch();
     void AttachPendingControllers();
     // The loader thread body: makes the loader context current, seeds its
     // generator, runs the work, lets the context go.
@@ -187,6 +194,7 @@ private:
     bool customCursorShown_ = false;
     int fps_ = 0;
     std::atomic<int> loadSteps_{0};
+    std::atomic<int> numOfSplashes_{0};
     std::atomic<bool> running_{false};
     KeyMap keyMap_;
     LoadScreen* loadScreen_;

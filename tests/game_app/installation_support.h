@@ -43,6 +43,21 @@ public:
             Write(script, "-- empty\n");
     }
 
+    // The whole sample installation: its game folder as "game", the folders
+    // beside it (the splash pictures) beside that. The settings, when given,
+    // take the sample's place.
+    void CopySample(const std::string& settings = "") const
+    {
+        const std::filesystem::path sample(VANTOREL_SAMPLE_DIR);
+        const auto options =
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+        std::filesystem::copy(sample, Path(""), options);
+        for (const auto& entry : std::filesystem::directory_iterator(sample.parent_path()))
+            if (entry.is_directory() && entry.path().filename() != sample.filename())
+                std::filesystem::copy(entry.path(), folder_.Path() + "/" + entry.path().filename().string(), options);
+        if (!settings.empty()) Write("Settings.xml", settings);
+    }
+
     std::string Path(const std::string& name) const { return folder_.Path() + "/game/" + name; }
     std::string DataPath(const std::string& name) const { return folder_.Path() + "/data/" + name; }
     void Write(const std::string& name, const std::string& text) const { WriteText(Path(name), text); }
@@ -50,19 +65,26 @@ public:
     std::string Log() const { return ReadText(DataPath("log.htm")); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
 
-    // Started in the installation folder; the child's process id.
-    pid_t Start(const std::vector<std::string>& arguments = {}) const
+    // In the child: into the installation folder, with the environment the
+    // game is started in.
+    void EnterAsChild() const
     {
         const std::string game = folder_.Path() + "/game";
         const std::string data = folder_.Path() + "/data/";
         const std::string documents = folder_.Path() + "/documents";
-        const pid_t child = fork();
-        if (child != 0) return child;
         if (chdir(game.c_str()) != 0) _exit(101);
         setenv("VANTOREL_DATA_DIR", data.c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+
+    // Started in the installation folder; the child's process id.
+    pid_t Start(const std::vector<std::string>& arguments = {}) const
+    {
+        const pid_t child = fork();
+        if (child != 0) return child;
+        EnterAsChild();
         std::vector<std::string> texts{VANTOREL_BINARY};
         texts.insert(texts.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;

@@ -2,31 +2,142 @@
 
 #include "installation_support.h"
 
+#include "game/app/GameMain.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
 using gameapp_test::Installation;
 
-// The sample installation, its start script kept as "sample_start.lua" for the
-// test's own "start.lua" to run first.
-void CopySample(Installation& installation)
+// The sample's settings with another splash count and loading mode.
+std::string SampleSettings(int splashes, bool threaded)
 {
-    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::string settings = gameapp_test::ReadText(std::string(VANTOREL_SAMPLE_DIR) + "/Settings.xml");
+    const auto replace = [&settings](const std::string& from, const std::string& to) {
+        const std::size_t at = settings.find(from);
+        if (at != std::string::npos) settings.replace(at, from.size(), to);
+    };
+    replace("numOfSplashes=\"3\"", "numOfSplashes=\"" + std::to_string(splashes) + "\"");
+    replace("loadStream=\"false\"", threaded ? "loadStream=\"true\"" : "loadStream=\"false\"");
+    return settings;
+}
+
+// The sample's start script, then the test's lines.
+void WrapStartScript(const Installation& installation, const std::string& after)
+{
     std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    installation.Write("start.lua", "dofile('sample_start.lua')\n" + after);
+}
+
+// The whole game in a child of the test, with a thread that presses the left
+// button every 60 ms until the file "stop-pressing" appears: a player who
+// clicks through the splashes and the load screen.
+int RunPressing(const Installation& installation, double timeoutSeconds = 120.0)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        installation.EnterAsChild();
+        std::thread([] {
+            while (!std::filesystem::exists("stop-pressing")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                    SDL_Event press{};
+                    press.type = type;
+                    press.button.button = SDL_BUTTON_LEFT;
+                    press.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                    press.button.clicks = 1;
+                    SDL_PushEvent(&press);  // fails harmlessly before the window exists
+                }
+            }
+        }).detach();
+        _exit(GameMain(""));
+    }
+    return Installation::Wait(child, timeoutSeconds);
+}
+
+// Once the first screen has come: what is on the screen, then "ShutDown" to
+// the load screen's widget ends the run.
+const std::string kAtFirstScreen =
+    "local sampleFirstScreen = OnFirstScreen\n"
+    "function OnFirstScreen()\n"
+    "  sampleFirstScreen()\n" +
+    gameapp_test::Mark("first", "(Screen:isLayerOnScreen('MainMenu') and not Screen:isLayerOnScreen('LoadScreen') "
+                                "and 'MainMenu on screen' or 'MainMenu missing') .. (firstRun and ', first run' or '')") +
+    gameapp_test::Mark("stop-pressing", "''") +
+    "  timeMachine:doString(\"GUI:getLayer('LoadScreen'):getWidget('LoadScreen'):AcceptMessage(Message('ShutDown'))\","
+    " 300)\n"
+    "end\n";
+
+TEST(RunSample, SplashesLoadScreenAndAClickHandOverToTheFirstScreen)
+{
+    const struct {
+        const char* name;
+        int splashes;  // -1: the sample's own settings
+        bool threaded;
+    } cases[] = {{"inline", -1, false}, {"loadStream", 1, true}};
+    for (const auto& c : cases) {
+        Installation installation;
+        installation.CopySample(c.splashes < 0 ? "" : SampleSettings(c.splashes, c.threaded));
+        // A player who has played before: the click zooms into the menu.
+        installation.Write("GameInfo.xml", "<?xml version=\"1.0\"?><root version=\"Vantorel 30.09.2008\">"
+                                           "<GameInfo version=\"1\"/><Players><Player name=\"Ann\"/></Players>"
+                                           "<ActivePlayer name=\"Ann\"/></root>");
+        WrapStartScript(installation, kAtFirstScreen);
+
+        EXPECT_EQ(RunPressing(installation), 0) << c.name << installation.Log();
+        EXPECT_EQ(gameapp_test::ReadText(installation.Path("first")), "MainMenu on screen") << c.name;
+        const std::string log = installation.Log();
+        EXPECT_NE(log.find("End load"), std::string::npos) << c.name;
+        EXPECT_NE(log.find("Count load res: "), std::string::npos) << c.name;
+        EXPECT_NE(log.find("Not find texture: decoMoss"), std::string::npos) << c.name;
+        EXPECT_NE(log.find("Application shutdown!"), std::string::npos) << c.name;
+        EXPECT_EQ(log.find("LUA: "), std::string::npos) << c.name << log;
+        EXPECT_EQ(log.find("Not found text"), std::string::npos) << c.name << log;
+        EXPECT_EQ(log.find("the splash stage is skipped"), std::string::npos) << c.name;
+        EXPECT_NE(gameapp_test::ReadText(installation.DataPath("GameInfo.xml")).find("GameTime"), std::string::npos)
+            << c.name << ": the player file is saved";
+    }
+}
+
+TEST(RunSample, WithoutAProfileTheClickFadesToBlackAndStartsAFirstRun)
+{
+    Installation installation;
+    installation.CopySample(SampleSettings(1, false));
+    WrapStartScript(installation, kAtFirstScreen);
+    EXPECT_EQ(RunPressing(installation), 0) << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("first")), "MainMenu on screen, first run");
+    EXPECT_NE(installation.Log().find("Start: First run"), std::string::npos);
+}
+
+// The later tests go to the first screen at once, without splashes.
+void CopyWithoutSplashes(const Installation& installation, const std::string& after)
+{
+    installation.CopySample(SampleSettings(0, false));
+    WrapStartScript(installation, "Screen:popLayer()\nScreen:pushLayer('MainMenu')\nOnFirstScreen()\n" + after);
+}
+
+// The sample at its first screen, its start script kept as "sample_start.lua" for the
+// test's own "start.lua" to run first.
+void CopySample(const Installation& installation)
+{
+    installation.CopySample(SampleSettings(0, false));
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_first_start.lua"));
+    installation.Write("sample_start.lua", "dofile('sample_first_start.lua')\nScreen:popLayer()\n"
+                                           "Screen:pushLayer('MainMenu')\nOnFirstScreen()\n");
 }
 
 TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
 {
     Installation installation;
-    CopySample(installation);
-    installation.Write("start.lua", "dofile('sample_start.lua')\n" +
-                                        gameapp_test::Mark("first", "Screen:isLayerOnScreen('MainMenu') and "
-                                                                    "'Start on screen' or 'Start missing'") +
-                                        gameapp_test::kStopSoon);
+    CopyWithoutSplashes(installation, gameapp_test::Mark("first", "Screen:isLayerOnScreen('MainMenu') and "
+                                                                  "'Start on screen' or 'Start missing'") +
+                                          gameapp_test::kStopSoon);
 
-    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(installation.Run({}, 60.0), 0);
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("first")), "Start on screen");
     const std::string log = installation.Log();
     EXPECT_NE(log.find("Application shutdown!"), std::string::npos);
@@ -39,19 +150,18 @@ TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
 TEST(RunSample, TheVideoScreensShowTheirWidgets)
 {
     Installation installation;
-    CopySample(installation);
     // The screens come at once instead of after the transitions.
-    installation.Write("start.lua",
-                       "dofile('sample_start.lua')\nShowVideoScreen()\n" +
-                           gameapp_test::Mark("video", "Screen:isLayerOnScreen('VideoScreen') and "
-                                                       "GUI:getLayer('VideoScreen'):getWidget('SampleVideo') and "
-                                                       "'video shown' or 'video missing'") +
-                           "ShowMovieScreen()\n" +
-                           gameapp_test::Mark("movie", "Screen:isLayerOnScreen('MovieScreen') and "
-                                                       "GUI:getLayer('MovieScreen'):getWidget('Movie') and "
-                                                       "'movie shown' or 'movie missing'") +
-                           gameapp_test::kStopSoon);
-    EXPECT_EQ(installation.Run(), 0);
+    CopyWithoutSplashes(installation,
+                        "ShowVideoScreen()\n" +
+                            gameapp_test::Mark("video", "Screen:isLayerOnScreen('VideoScreen') and "
+                                                        "GUI:getLayer('VideoScreen'):getWidget('SampleVideo') and "
+                                                        "'video shown' or 'video missing'") +
+                            "ShowMovieScreen()\n" +
+                            gameapp_test::Mark("movie", "Screen:isLayerOnScreen('MovieScreen') and "
+                                                        "GUI:getLayer('MovieScreen'):getWidget('Movie') and "
+                                                        "'movie shown' or 'movie missing'") +
+                            gameapp_test::kStopSoon);
+    EXPECT_EQ(installation.Run({}, 60.0), 0);
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("video")), "video shown");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("movie")), "movie shown");
     const std::string log = installation.Log();
@@ -64,18 +174,16 @@ TEST(RunSample, TheVideoScreensShowTheirWidgets)
 TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
 {
     Installation installation;
-    CopySample(installation);
     const std::string check = gameapp_test::Mark(
         "after", "(Screen:isLayerOnScreen('StockWidgets') and not Screen:isLayerOnScreen('MainMenu') and "
                  "not Screen:isLayerOnScreen('Cross')) and 'swapped' or 'not swapped'");
-    installation.Write("start.lua", "dofile('sample_start.lua')\n"
-                                    "GUI:LoadLayers('Layers/StockWidgets.xml')\n"
-                                    "CrossFadeTo('StockWidgets')\n"
-                                    "function CheckSwap()\n" +
-                                        check +
-                                        "StopApplication()\nend\n"
-                                        "timeMachine:doString('CheckSwap()', 1200)\n");
-    EXPECT_EQ(installation.Run(), 0) << installation.Log();
+    CopyWithoutSplashes(installation, "GUI:LoadLayers('Layers/StockWidgets.xml')\n"
+                                      "CrossFadeTo('StockWidgets')\n"
+                                      "function CheckSwap()\n" +
+                                          check +
+                                          "StopApplication()\nend\n"
+                                          "timeMachine:doString('CheckSwap()', 1200)\n");
+    EXPECT_EQ(installation.Run({}, 60.0), 0) << installation.Log();
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("after")), "swapped");
     const std::string log = installation.Log();
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
@@ -119,9 +227,7 @@ std::string Press(const std::string& button)
 TEST(RunSample, TheButtonsCrossFadeToTheOtherScreenAndBack)
 {
     Installation installation;
-    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    CopySample(installation);
     const auto onScreen = [](const std::string& layer) { return "Screen:isLayerOnScreen('" + layer + "')"; };
     installation.Write(
         "start.lua",
@@ -161,9 +267,7 @@ TEST(RunSample, TheButtonsCrossFadeToTheOtherScreenAndBack)
 TEST(RunSample, TheKitScreenOpensFromTheFirstScreenAndItsKeysReachTheScript)
 {
     Installation installation;
-    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    CopySample(installation);
     // The first screen's "Kit" press, then F5 as the input layer hands it to the layer.
     installation.Write("start.lua",
                        "dofile('sample_start.lua')\n"
@@ -190,10 +294,7 @@ namespace {
 TEST(RunSample, TheCartoonPlaysOnItsScreen)
 {
     Installation installation;
-    const std::string game = installation.Path("");
-    std::filesystem::copy(VANTOREL_SAMPLE_DIR, game,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    CopySample(installation);
     // "Cartoon" pressed on the first screen; a few frames later the scene has moved on.
     installation.Write("start.lua",
                        "dofile('sample_start.lua')\nStartLayerHandler(Message('Mult', 'press'))\n" +
@@ -218,9 +319,7 @@ namespace {
 TEST(RunSample, TheIntroButtonPlaysTheCutSceneUntilItFinishes)
 {
     Installation installation;
-    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    CopySample(installation);
     // The button's press, a second of the intro, then a skip: "Finished" takes the screen away.
     installation.Write("start.lua",
                        "dofile('sample_start.lua')\n"
@@ -254,8 +353,7 @@ TEST(RunSample, TheIntroButtonPlaysTheCutSceneUntilItFinishes)
 TEST(RunSample, TheAchievementsModeShowsTheSampleProfilesPlates)
 {
     Installation installation;
-    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    installation.CopySample(SampleSettings(0, false));
     std::filesystem::rename(installation.Path("start_achievements.lua"), installation.Path("sample_achievements.lua"));
     installation.Write("start_achievements.lua",
                        "dofile('sample_achievements.lua')\n" +

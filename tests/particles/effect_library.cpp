@@ -265,9 +265,10 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 4u);
+    EXPECT_EQ(Lib().Count(), 5u);
     EXPECT_FALSE(Lib().Find("Burst")->IsEndless());
     EXPECT_TRUE(Lib().Find("Glow")->IsEndless());
+    EXPECT_TRUE(Lib().Find("loader_end")->IsEndless());
     const auto* ring = dynamic_cast<const ParticleSystemVer2*>(Lib().Find("RingSparks")->Emitters().at(0).get());
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->emitterType, EMITTER_MASK);

@@ -130,8 +130,9 @@ int WriteFontSamples(const std::string& installation) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     int failed = 0;
+    // "MultText" is the load screen's click text, drawn as StartLevel.
     for (const auto& font : {std::make_pair("StartLevel", 4), std::make_pair("arial", 2),
-                             std::make_pair("TextInGamePanel", 3)}) {
+                             std::make_pair("TextInGamePanel", 3), std::make_pair("MultText", 4)}) {
         if (!WriteSampleFont(folder, font.first, font.second)) {
             std::fprintf(stderr, "sampledata: cannot write the font %s\n", font.first);
             ++failed;

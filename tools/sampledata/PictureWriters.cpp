@@ -257,4 +257,16 @@ Bytes EncodeAlphaMap(const Picture& picture, int alphaLimit) {
 
 bool SaveBytes(const std::string& path, const Bytes& bytes) { return WriteFileSafely(path, bytes.data(), bytes.size()); }
 
+int SaveFiles(const std::vector<FileBytes>& files)
+{
+    int failed = 0;
+    for (const FileBytes& file : files) {
+        if (file.bytes.empty() || !SaveBytes(file.path, file.bytes)) {
+            std::fprintf(stderr, "sampledata: cannot write %s\n", file.path.c_str());
+            ++failed;
+        }
+    }
+    return failed;
+}
+
 }  // namespace sampledata

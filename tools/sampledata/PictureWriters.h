@@ -64,4 +64,12 @@ Bytes EncodeAlphaMap(const Picture& picture, int alphaLimit = 1);
 // reader never sees half a file. False when it fails.
 bool SaveBytes(const std::string& path, const Bytes& bytes);
 
+struct FileBytes {
+    std::string path;
+    Bytes bytes;
+};
+// SaveBytes for each, an empty encoding counting as a failure, each failure
+// named on stderr. Returns the number of files that failed.
+int SaveFiles(const std::vector<FileBytes>& files);
+
 }  // namespace sampledata

@@ -75,22 +75,12 @@ int WriteResourceSamples(const std::string& installation) {
     Picture atlas;
     std::string description;
     MakeSheet(atlas, description);
-    const struct {
-        std::string path;
-        Bytes bytes;
-    } files[] = {
+    const std::vector<FileBytes> files = {
         {installation + "/sheets/items.png", EncodePng(atlas)},
         {installation + "/sheets/items.xml", Bytes(description.begin(), description.end())},
         {installation + "/textures/fog3d.dds", EncodeVolumeDds(4, {0xFF8090A0, 0xFF607080, 0xFF405060, 0xFF203040})},
     };
-    int failed = 0;
-    for (const auto& file : files) {
-        if (file.bytes.empty() || !SaveBytes(file.path, file.bytes)) {
-            std::fprintf(stderr, "sampledata: cannot write %s\n", file.path.c_str());
-            ++failed;
-        }
-    }
-    return failed;
+    return SaveFiles(files);
 }
 
 }  // namespace sampledata

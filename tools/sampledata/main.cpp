@@ -17,6 +17,7 @@
 #include "MultSamples.h"
 #include "ResourceSamples.h"
 #include "SoundSamples.h"
+#include "StartupSamples.h"
 #include "TextTableArchive.h"
 
 namespace {
@@ -146,5 +147,6 @@ int main(int argc, char** argv) {
     failed += WriteMultSamples(argv[1]);
     failed += WriteCutSceneSamples(argv[1]);
     failed += WriteAchievementSamples(argv[1]);
+    failed += WriteStartupSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

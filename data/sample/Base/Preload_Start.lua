@@ -1,6 +1,5 @@
--- What the first screen needs: the fonts and pictures, and the texts.
-LoadResource("Resources.xml")
-LoadText("Texts.xml")
-LoadEffects("Effects.xml")
+-- The load screen "start.lua" shows, with its pictures and font.
+LoadResource("LoadScreenResources.xml")
+GUI:LoadLayers("Layers/LoadScreen.xml")
 -- The transitions' covers, before the start-up shifts the loaded layers.
 GUI:LoadLayers("Layers/Fades.xml")

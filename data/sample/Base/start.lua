@@ -1,11 +1,12 @@
--- The first game script: the start layer, the transitions, the videos and the drawn cursor.
+-- The first game script: the load screen shows while the rest loads; a click
+-- on it then cross-fades to the first screen, "MainMenu" (Scripts/LoadScreenLayer.lua).
+Screen:pushLayer("LoadScreen")
+-- What the first screen needs: the fonts and pictures, the texts and effects.
+LoadResource("Resources.xml")
+LoadText("Texts.xml")
+LoadEffects("Effects.xml")
 GUI:LoadLayers("Layers/Start.xml")
-Screen:pushLayer("MainMenu")
 Sound:PlayTrack("music", true, 1)
-StartTimer()
-dofile("Scripts/transitions.lua")
-dofile("Scripts/videos.lua")
-SetCustomCursor(true)
 
 -- A shuffle bag deals each card of 1..4 once before any comes again.
 local draws = {}
@@ -14,3 +15,13 @@ Log_WriteMessage("Random draws: " .. table.concat(draws, " "))
 
 local name = gameInfo:getName()
 Log_WriteMessage("Player: " .. (name ~= "" and name or "(none)"))
+
+-- The first screen has come: its shows begin.
+function OnFirstScreen()
+  StartTimer()
+  dofile("Scripts/transitions.lua")
+  dofile("Scripts/videos.lua")
+  SetCustomCursor(true)
+end
+
+putMessageToLayer(Message("Loading Done"), "LoadScreen")

@@ -1,0 +1,24 @@
+// The decoration lists the load screen compares: the input's bytes up to the
+// first zero byte are "RyushkiResource.xml", the rest "SpisokRyushek.xml".
+// Any bytes are read or refused; a set can only flag textures the first list has.
+
+#include "foundation/Log.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/widgets/DecorationLists.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input = fuzz::Bytes(data, size);
+    const std::size_t split = input.find('\0');
+    fuzz::WriteWorkFile("RyushkiResource.xml", input.substr(0, split));
+    fuzz::WriteWorkFile("SpisokRyushek.xml", split == std::string::npos ? std::string() : input.substr(split + 1));
+
+    DecorationLists lists;
+    lists.ReadTextures("RyushkiResource.xml");
+    for (const auto& [id, used] : lists.GetTextures()) FUZZ_CHECK(!used && lists.GetPaths().count(id));
+    const std::size_t known = lists.GetTextures().size();
+    lists.CheckSets("SpisokRyushek.xml");
+    FUZZ_CHECK(lists.GetTextures().size() == known);
+    FUZZ_CHECK(lists.GetPaths().size() == known);
+    return 0;
+}
