@@ -107,6 +107,8 @@ TEST(RunSample, WithoutAProfileTheClickFadesToBlackAndStartsAFirstRun)
 {
     Installation installation;
     installation.CopySample(SampleSettings(1, false));
+    installation.Write("GameInfo.xml", "<?xml version=\"1.0\"?><root version=\"Vantorel 30.09.2008\">"
+                                       "<GameInfo version=\"1\"/><Players/></root>");
     WrapStartScript(installation, kAtFirstScreen);
     EXPECT_EQ(RunPressing(installation), 0) << installation.Log();
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("first")), "MainMenu on screen, first run");

@@ -34,6 +34,8 @@ protected:
         app_ = std::make_unique<MyApplication>(*gameInfo_, false);
         app_->SetSaveTextureInfo(false);
         app_->RegisterTypes();
+        // As the preload script: the covers' pictures, then the covers.
+        Core::resourceManager.LoadResourceFile("LoadScreenResources.xml");
         Core::resourceManager.LoadResourceFile("Resources.xml");
         ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("Texts.xml"));
         Core::gui.LoadLayers("Layers/Fades.xml");

@@ -6,6 +6,7 @@ LoadResource("Resources.xml")
 LoadText("Texts.xml")
 LoadEffects("Effects.xml")
 GUI:LoadLayers("Layers/Start.xml")
+GUI:LoadLayers("Layers/FadesPanel.xml")
 Sound:PlayTrack("music", true, 1)
 
 -- A shuffle bag deals each card of 1..4 once before any comes again.
