@@ -6,7 +6,13 @@
 #include "game/widgets/CrossFadeLogo.h"
 #include "game/widgets/CrossFadeTime.h"
 #include "game/widgets/Fader.h"
+#include "game/widgets/ExtrasButton.h"
+#include "game/widgets/MousePosWidget.h"
 #include "game/widgets/MovieVideoPlayer.h"
+#include "game/widgets/ProgressWidget.h"
+#include "game/widgets/ScrollableSelectorWidget.h"
+#include "game/widgets/ShinyProfileWidget.h"
+#include "game/widgets/SingleTextureWidget.h"
 
 Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
 {
@@ -15,6 +21,12 @@ Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
         {"MovieVideoPlayer", &F::Make<MovieVideoPlayer>},
         {"CircleFader", &F::Make<CircleFader>},
         {"CrossFadeLogo", &F::Make<CrossFadeLogo>},
+        {"MousePosWidget", &F::Make<MousePosWidget>},
+        {"ShinyProfileWidget", &F::Make<ShinyProfileWidget>},
+        {"ScrollableSelectorWidget", &F::Make<ScrollableSelectorWidget>},
+        {"SingleTextureWidget", &F::Make<SingleTextureWidget>},
+        {"ProgressWidget", &F::Make<ProgressWidget>},
+        {"ExtrasButton", &F::Make<GUI::ExtrasButton>},
     };
 }
 
