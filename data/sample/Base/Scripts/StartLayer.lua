@@ -32,5 +32,11 @@ function StartLayerHandler(message)
       stockWidgetsLoaded = true
     end
     Screen:pushLayer("StockWidgets")
+  elseif message:is("Kit", "press") then
+    if not widgetKitLoaded then
+      GUI:LoadLayers("Layers/WidgetKit.xml")
+      widgetKitLoaded = true
+    end
+    Screen:pushLayer("WidgetKit")
   end
 end
