@@ -1,6 +1,7 @@
 #include "game/widgets/ProgressWidget.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/FPoint.h"
 #include "foundation/MathUtils.h"
@@ -55,6 +56,8 @@ ProgressWidget::ProgressWidget(const std::string& name, const TiXmlElement* xml)
 
 void ProgressWidget::SetProgress(float value)
 {
+    if (!std::isfinite(value))
+        value = 0.0f;
     if (target_ >= value) {
         steps_.clear();
         target_ = shown_ = value;
@@ -93,9 +96,11 @@ void ProgressWidget::Draw()
 {
     if (shown_ == 0.0f || !texture_)
         return;
-    const IRect cut(position_, int(float(texture_->width) * shown_), texture_->height);
+    // A target set past the ends shows the whole picture or none of it.
+    const float cutAt = std::clamp(shown_, 0.0f, 1.0f);
+    const IRect cut(position_, int(float(texture_->width) * cutAt), texture_->height);
     FPoint uvStart(0.0f, 0.0f);
-    FPoint uvEnd(shown_, 1.0f);
+    FPoint uvEnd(cutAt, 1.0f);
     texture_->ScaleUV(uvStart);
     texture_->ScaleUV(uvEnd);
     const FRect uv(uvStart.x, uvEnd.x, uvStart.y, uvEnd.y);

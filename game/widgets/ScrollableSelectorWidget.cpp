@@ -24,6 +24,7 @@ constexpr int kUpKey = -38;
 constexpr int kDownKey = -40;
 constexpr int kPageUpKey = -33;
 constexpr int kPageDownKey = -34;
+constexpr int kMaxRows = 4096;
 
 void FillAndOutline(const IRect& rect, const Color& fill, const Color& outline)
 {
@@ -43,9 +44,12 @@ ScrollableSelectorWidget::ScrollableSelectorWidget(const std::string& name, cons
     freeze_ = true;
     if (!xml)
         return;
-    step_ = Xml::ReadInt(xml, "step");
-    rows_ = Xml::ReadInt(xml, "numOfItems");
+    // Bounded so that the list's sizes stay far inside int.
+    step_ = ClampToLayout(Xml::ReadInt(xml, "step"));
+    rows_ = std::clamp(Xml::ReadInt(xml, "numOfItems"), 0, kMaxRows);
     scrollTime_ = Xml::ReadFloatOr(xml, "scrollTime", 0.2f);
+    if (!std::isfinite(scrollTime_))
+        scrollTime_ = 0.2f;
     if (const TiXmlElement* font = xml->FirstChildElement("font"))
         font_ = Xml::ReadString(font, "normal");
     if (const TiXmlElement* colors = xml->FirstChildElement("colors")) {
@@ -153,7 +157,9 @@ void ScrollableSelectorWidget::Draw()
 bool ScrollableSelectorWidget::MouseDown(const IPoint& p)
 {
     GUI::Widget::MouseDown(p);
-    for (int i = 0; i < rows_; ++i) {
+    // Lines past the first one without an item take no click either.
+    const int lines = std::min(rows_, int(items_.size()) - top_ + 1);
+    for (int i = 0; i < lines; ++i) {
         const IRect line(position_.x - width_ / 2, position_.y - i * step_, width_, step_ - 1);
         if (!line.Contains(p))
             continue;
@@ -179,26 +185,28 @@ void ScrollableSelectorWidget::MouseWheel(int delta)
         ScrollUp();
 }
 
-void ScrollableSelectorWidget::ScrollUp()
+bool ScrollableSelectorWidget::ScrollUp()
 {
     if (top_ <= 0)
-        return;
+        return false;
     currentRow_ += 1;
     top_ -= 1;
     scrollOffset_ += 1.0f;
     Core::kernel.addController(
         std::make_unique<ScrollTextController>(this, ScrollTextController::Up, scrollTime_));
+    return true;
 }
 
-void ScrollableSelectorWidget::ScrollDown()
+bool ScrollableSelectorWidget::ScrollDown()
 {
     if (top_ + rows_ >= int(items_.size()))
-        return;
+        return false;
     currentRow_ -= 1;
     top_ += 1;
     scrollOffset_ -= 1.0f;
     Core::kernel.addController(
         std::make_unique<ScrollTextController>(this, ScrollTextController::Down, scrollTime_));
+    return true;
 }
 
 void ScrollableSelectorWidget::SelectByText(const std::string& text)
@@ -257,8 +265,10 @@ void ScrollableSelectorWidget::AcceptMessage(const Message& message)
         } else if (key == kDownKey) {
             ScrollDown();
         } else if (key == kPageUpKey || key == kPageDownKey) {
+            // Stops at the end of the list.
             for (int i = 0; i < rows_ - 1; ++i)
-                key == kPageUpKey ? ScrollUp() : ScrollDown();
+                if (!(key == kPageUpKey ? ScrollUp() : ScrollDown()))
+                    break;
         }
     }
 }

@@ -51,8 +51,9 @@ public:
 private:
     friend class ScrollTextController;
 
-    void ScrollUp();
-    void ScrollDown();
+    // False when the list is at its end already.
+    bool ScrollUp();
+    bool ScrollDown();
     void SelectByText(const std::string& text);
     void RemoveAt(std::size_t index);
 

@@ -1,5 +1,8 @@
 #include "game/widgets/SingleTextureWidget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <tinyxml.h>
 
 #include "foundation/Log.h"
@@ -21,9 +24,13 @@ SingleTextureWidget::SingleTextureWidget(const std::string& name, const TiXmlEle
         LogError("Widget " + name + ": anchor needs both x and y");
         return;
     }
-    const float x = Xml::ReadFloat(anchor, "x");
-    const float y = Xml::ReadFloat(anchor, "y");
-    setPosition(position_ - IPoint(math::Round(float(texture_->width) * x), math::Round(float(texture_->height) * y)));
+    const auto shift = [](int size, float fraction) {
+        const float limit = float(kLayoutLimit);
+        const float pixels = float(size) * fraction;
+        return std::isfinite(pixels) ? math::Round(std::clamp(pixels, -limit, limit)) : 0;
+    };
+    setPosition(position_ - IPoint(shift(texture_->width, Xml::ReadFloat(anchor, "x")),
+                                   shift(texture_->height, Xml::ReadFloat(anchor, "y"))));
     storedPosition_ = position_;
 }
 

@@ -1,6 +1,7 @@
 #include "game/widgets/Tooltip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <tinyxml.h>
 
@@ -8,6 +9,7 @@
 #include "foundation/MathUtils.h"
 #include "foundation/XmlAttributes.h"
 #include "gui/TText.h"
+#include "gui/Widget.h"
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
 #include "render/RenderDeviceImpl.h"
@@ -18,21 +20,23 @@ namespace {
 
 enum Margin { kLeft = 0, kRight = 1, kBottom = 2, kTop = 3 };
 
+// Layout numbers stay far inside int, and times and fractions finite.
+int Bounded(int value) { return GUI::Widget::ClampToLayout(value); }
+float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
+
 struct TinyForm {
     using Node = TiXmlElement;
     static const Node* Child(const Node* n, const char* name) { return n->FirstChildElement(name); }
-    static bool Has(const Node* n, const char* a) { return Xml::HasAttr(n, a); }
-    static int Int(const Node* n, const char* a) { return Xml::ReadInt(n, a); }
-    static float Float(const Node* n, const char* a) { return Xml::ReadFloat(n, a); }
+    static int Int(const Node* n, const char* a) { return Bounded(Xml::ReadInt(n, a)); }
+    static float Float(const Node* n, const char* a) { return Finite(Xml::ReadFloat(n, a)); }
     static std::string String(const Node* n, const char* a) { return Xml::ReadString(n, a); }
 };
 
 struct RapidForm {
     using Node = rapidxml::xml_node<char>;
     static const Node* Child(const Node* n, const char* name) { return n->first_node(name); }
-    static bool Has(const Node* n, const char* a) { return Xml::RapidHasAttr(n, a); }
-    static int Int(const Node* n, const char* a) { return Xml::RapidReadInt(n, a); }
-    static float Float(const Node* n, const char* a) { return Xml::RapidReadFloat(n, a); }
+    static int Int(const Node* n, const char* a) { return Bounded(Xml::RapidReadInt(n, a)); }
+    static float Float(const Node* n, const char* a) { return Finite(Xml::RapidReadFloat(n, a)); }
     static std::string String(const Node* n, const char* a) { return Xml::RapidReadString(n, a); }
 };
 

@@ -288,3 +288,28 @@ TEST_F(Selector, GreyThumbOverTheWholeTrackWhenAllFit)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Selector, OutOfRangeLayoutValuesStayUsable)
+{
+    LoadControls("<ScrollableSelectorWidget name=\"wild\" step=\"2000000000\" numOfItems=\"2000000000\" "
+                 "scrollTime=\"nan\">" + Items(6) + "</ScrollableSelectorWidget>");
+    auto& wild = Get<ScrollableSelectorWidget>("wild");
+    EXPECT_EQ(wild.GetRows(), 4096);
+    EXPECT_EQ(wild.GetStep(), GUI::Widget::kLayoutLimit);
+    EXPECT_FALSE(wild.MouseDown({0, -20000}));
+    wild.AcceptMessage(Message("KeyPress", "-34"));  // ends at once: every item is in view
+    EXPECT_EQ(wild.GetTop(), 0);
+
+    Core::gui.Clear();
+    LoadControls("<ScrollableSelectorWidget name=\"slow\" step=\"20\" numOfItems=\"2\" scrollTime=\"nan\">" +
+                 Items(6) + "</ScrollableSelectorWidget>");
+    auto& slow = Get<ScrollableSelectorWidget>("slow");
+    slow.AcceptMessage(Message("ScrollDown"));
+    for (int i = 0; i < 4; ++i)
+        RunControllers(0.1f);
+    EXPECT_EQ(slow.GetRunningScrolls(), 0) << "a time that is no number scrolls in the default 0.2 s";
+}
+
+}  // namespace

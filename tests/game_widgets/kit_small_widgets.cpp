@@ -117,6 +117,10 @@ TEST_F(SmallWidgets, ProgressFallsAndRepeatsAtOnce)
     EXPECT_EQ(p.GetStepCount(), 0u);
     p.AcceptMessage(Message("SetProgress", "nonsense"));
     EXPECT_FLOAT_EQ(p.GetShown(), 0.0f) << "unparsable reads 0";
+    p.AcceptMessage(Message("SetProgress", "0.5"));
+    p.AcceptMessage(Message("SetProgress", "nan"));
+    EXPECT_FLOAT_EQ(p.GetShown(), 0.0f) << "no number reads 0";
+    EXPECT_EQ(p.GetStepCount(), 0u);
 }
 
 TEST_F(SmallWidgets, TwoQuickRisesRunTogether)
