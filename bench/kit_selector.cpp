@@ -5,7 +5,6 @@
 // frame time over the direct lines' frame time, measured in the same run.
 #include "render_harness.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -89,42 +88,21 @@ struct Screen {
     }
 };
 
-template <class Body>
-double SecondsPerFrame(int frames, Body body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-}
-
 void ScrollingSelector(benchmark::State& state)
 {
     PrintScenario();
-    Screen screen;
-    if (!screen.Ok()) {
-        state.SkipWithError("no GL window");
-        return;
-    }
-    screen.DrawSelector();
-    for (auto _ : state)
-        screen.DrawSelector();
-    const int frames = int(std::max<benchmark::IterationCount>(state.iterations(), 10));
-    const double selector = SecondsPerFrame(frames, [&] { screen.DrawSelector(); });
-    const double lines = SecondsPerFrame(frames, [&] { screen.DrawLines(); });
-    state.counters["ratio"] = lines > 0.0 ? selector / lines : 0.0;
+    bench::WithScreen<Screen>(state, [&](Screen& screen) {
+        bench::RunWithRatio(state, [&] { screen.DrawSelector(); }, [&] { screen.DrawLines(); });
+    });
 }
 
 void DirectLines(benchmark::State& state)
 {
     PrintScenario();
-    Screen screen;
-    if (!screen.Ok()) {
-        state.SkipWithError("no GL window");
-        return;
-    }
-    for (auto _ : state)
-        screen.DrawLines();
+    bench::WithScreen<Screen>(state, [&](Screen& screen) {
+        for (auto _ : state)
+            screen.DrawLines();
+    });
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -46,6 +48,43 @@ inline std::vector<Render::Vertex> ToTriangleList(const std::vector<Render::Vert
         for (size_t k : {0, 1, 2, 1, 2, 3})
             list.push_back(strips[q + k]);
     return list;
+}
+
+// Seconds per call of the body, over the given number of calls.
+template <class Body>
+double SecondsPerFrame(int frames, Body body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+// The state's loop over `measured`; then the counter "ratio": its frame time
+// over `baseline`'s, both timed again in the same run.
+template <class Measured, class Baseline>
+void RunWithRatio(benchmark::State& state, Measured measured, Baseline baseline)
+{
+    measured();
+    for (auto _ : state)
+        measured();
+    const int frames = int(std::max<benchmark::IterationCount>(state.iterations(), 10));
+    const double measuredTime = SecondsPerFrame(frames, measured);
+    const double baselineTime = SecondsPerFrame(frames, baseline);
+    state.counters["ratio"] = baselineTime > 0.0 ? measuredTime / baselineTime : 0.0;
+}
+
+// The body with a screen of its own, or the benchmark skipped when the screen
+// got no GL window.
+template <class Screen, class Body>
+void WithScreen(benchmark::State& state, Body body)
+{
+    Screen screen;
+    if (!screen.Ok()) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    body(screen);
 }
 
 // A hidden window bound to the global device for the life of the object.

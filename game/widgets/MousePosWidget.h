@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/widgets/TextPlacement.h"
 #include "gui/Widget.h"
 
 class MousePosWidget : public GUI::Widget {
@@ -15,6 +16,5 @@ public:
     static std::string Readout();
 
 private:
-    std::string font_;
-    IPoint textPosition_;
+    TextPlacement text_;
 };

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include <tinyxml.h>
-
 #include "app/Input.h"
 #include "foundation/MathUtils.h"
 #include "foundation/NumberText.h"
 #include "foundation/StringUtils.h"
-#include "foundation/XmlAttributes.h"
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
 #include "render/FontTable.h"
@@ -49,14 +46,9 @@ void PrintRow(int x, int y, const std::string& name, const std::string& hits, co
 
 }  // namespace
 
-ShinyProfileWidget::ShinyProfileWidget(const std::string& name, const TiXmlElement* xml) : GUI::Widget(name, xml)
+ShinyProfileWidget::ShinyProfileWidget(const std::string& name, const TiXmlElement* xml)
+    : GUI::Widget(name, xml), text_(ReadTextPlacement(xml))
 {
-    if (!xml)
-        return;
-    if (const TiXmlElement* position = xml->FirstChildElement("position"))
-        textPosition_ = IPoint(Xml::ReadInt(position, "x"), Xml::ReadInt(position, "y"));
-    if (const TiXmlElement* font = xml->FirstChildElement("font"))
-        font_ = Xml::ReadString(font, "name");
 }
 
 void ShinyProfileWidget::SetReportSource(ReportSource source) { Source() = std::move(source); }
@@ -103,9 +95,9 @@ void ShinyProfileWidget::Draw()
     if (mode_ == HiddenMode)
         return;
     const std::string report = Report();
-    Render::BindFont(font_);
-    int x = textPosition_.x;
-    int y = textPosition_.y;
+    Render::BindFont(text_.font);
+    int x = text_.position.x;
+    int y = text_.position.y;
     if (mode_ == RawMode) {
         if (report.empty())
             return;
@@ -121,7 +113,7 @@ void ShinyProfileWidget::Draw()
     Render::DrawRect(IRect(x, y, kTotalColumn, 1));
     Render::device->EnableTexturing(true);
     Render::PopColor();
-    y -= Render::GetFontHeight(font_);
+    y -= Render::GetFontHeight(text_.font);
     for (const Row& row : TableRows(report)) {
         Render::PushColor(row.color);
         PrintRow(x, y, row.name, row.hits, row.self, row.total);

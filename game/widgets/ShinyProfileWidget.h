@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/Color.h"
+#include "game/widgets/TextPlacement.h"
 #include "gui/Widget.h"
 
 class ShinyProfileWidget : public GUI::Widget {
@@ -38,6 +39,5 @@ public:
 
 private:
     int mode_ = HiddenMode;
-    IPoint textPosition_;
-    std::string font_;
+    TextPlacement text_;
 };

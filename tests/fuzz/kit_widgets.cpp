@@ -8,14 +8,9 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "app/TypeRegistration.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/LayerFuzz.h"
 #include "game/widgets/Tooltip.h"
 #include "game/widgets/WidgetKitOffers.h"
-#include "gui/ControllerManager.h"
-#include "gui/GUIManager.h"
-#include "gui/Layer.h"
-#include "gui/MessageManagerImpl.h"
-#include "gui/Widget.h"
 
 namespace {
 
@@ -69,21 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)registered;
 
     const std::string input = fuzz::Bytes(data, size);
-    const std::string path = fuzz::WriteWorkFile("layers.xml", input);
-    Core::gui.LoadLayers(path);
-    std::vector<Layer*> layers;
-    Core::gui.ForEachLayer([&layers](Layer& layer) { layers.push_back(&layer); });
-    for (Layer* layer : layers)
-        for (const auto& widget : layer->GetWidgets())
-            Exercise(*widget);
-    Core::kernel.AttachPending();
-    for (int i = 0; i < 4; ++i)
-        Core::kernel.Update(0.1f);
-    // Widgets go while their steps may still run.
-    Core::gui.Clear();
-    Core::kernel.Update(0.1f);
-    Core::kernel.Clear();
-    Core::messageManager.ClearAll();
+    fuzz::RunLayerFile(input, Exercise);
 
     TiXmlDocument document;
     document.Parse(input.c_str());

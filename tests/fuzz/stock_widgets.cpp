@@ -3,12 +3,7 @@
 // queries, and advanced.
 
 #include "app/TypeRegistration.h"
-#include "fuzz/FuzzSupport.h"
-#include "gui/ControllerManager.h"
-#include "gui/GUIManager.h"
-#include "gui/Layer.h"
-#include "gui/MessageManagerImpl.h"
-#include "gui/Widget.h"
+#include "fuzz/LayerFuzz.h"
 #include "gui/WidgetTypes.h"
 
 namespace {
@@ -49,18 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)registered;
 
-    const std::string path = fuzz::WriteWorkFile("layers.xml", fuzz::Bytes(data, size));
-    Core::gui.LoadLayers(path);
-    std::vector<Layer*> layers;
-    Core::gui.ForEachLayer([&layers](Layer& layer) { layers.push_back(&layer); });
-    for (Layer* layer : layers)
-        for (const auto& widget : layer->GetWidgets())
-            Exercise(*widget);
-    Core::kernel.AttachPending();
-    for (int i = 0; i < 4; ++i)
-        Core::kernel.Update(0.1f);
-    Core::gui.Clear();
-    Core::kernel.Clear();
-    Core::messageManager.ClearAll();
+    fuzz::RunLayerFile(fuzz::Bytes(data, size), Exercise);
     return 0;
 }
