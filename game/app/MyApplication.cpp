@@ -16,6 +16,7 @@
 #include "game/app/ScreenServices.h"
 #include "game/app/WidgetCursorLink.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/MessageReceiver.h"
 #include "game/widgets/MovieVideoPlayer.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
@@ -110,6 +111,7 @@ MyApplication::~MyApplication()
     for (auto& faerie : faeries_) faerie.reset();
     if (MorphMapClear()) MorphMapClear()();
     Core::SetLoadStepHook(nullptr);
+    MessageReceiver_Clear();
     SetFrameServices(nullptr);
     if (theGame == this) theGame = nullptr;
 }

@@ -5,10 +5,15 @@
 #include "game/widgets/CrossFadeCircle.h"
 #include "game/widgets/CrossFadeLogo.h"
 #include "game/widgets/CrossFadeTime.h"
+#include "game/widgets/DisappearingMessageWindow.h"
 #include "game/widgets/Fader.h"
 #include "game/widgets/ExtrasButton.h"
+#include "game/widgets/FillableButtonWidget.h"
+#include "game/widgets/InOutMovingWidget.h"
+#include "game/widgets/KeyListeningWidget.h"
 #include "game/widgets/MousePosWidget.h"
 #include "game/widgets/MovieVideoPlayer.h"
+#include "game/widgets/OldButton.h"
 #include "game/widgets/ProgressWidget.h"
 #include "game/widgets/ScrollableSelectorWidget.h"
 #include "game/widgets/ShinyProfileWidget.h"
@@ -21,11 +26,16 @@ Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
         {"MovieVideoPlayer", &F::Make<MovieVideoPlayer>},
         {"CircleFader", &F::Make<CircleFader>},
         {"CrossFadeLogo", &F::Make<CrossFadeLogo>},
+        {"KeyListeningWidget", &F::Make<KeyListeningWidget>},
+        {"OldOldButton", &F::Make<OldButton>},
         {"MousePosWidget", &F::Make<MousePosWidget>},
+        {"DisappearingMessageWidget", &F::Make<DisappearingMessageWindow>},
         {"ShinyProfileWidget", &F::Make<ShinyProfileWidget>},
         {"ScrollableSelectorWidget", &F::Make<ScrollableSelectorWidget>},
         {"SingleTextureWidget", &F::Make<SingleTextureWidget>},
         {"ProgressWidget", &F::Make<ProgressWidget>},
+        {"InOutMovingWidget", &F::Make<InOutMovingWidget>},
+        {"FillableButtonWidget", &F::Make<FillableButtonWidget>},
         {"ExtrasButton", &F::Make<GUI::ExtrasButton>},
     };
 }

@@ -1,55 +1,38 @@
-// A layer file of the game's widget kit as it comes from the installation or a
-// mod: every widget read from its element, handed input, its commands and its
-// queries, and advanced with its scroll steps; and the same text read as a
-// hint box's layout element by both XML readers.
-
-#include <tinyxml.h>
-
-#include <rapidxml/rapidxml.hpp>
+// A layer file of the game's widget kit as it comes from the installation or
+// a mod: every widget read from its element (containers with their children),
+// handed input, keys, commands and queries, and advanced through its moves,
+// fills and fades.
 
 #include "app/TypeRegistration.h"
-#include "fuzz/LayerFuzz.h"
-#include "game/widgets/Tooltip.h"
+#include "fuzz/LayerFuzzing.h"
+#include "game/widgets/MessageReceiver.h"
 #include "game/widgets/WidgetKitOffers.h"
+#include "gui/WidgetTypes.h"
 
 namespace {
 
 void Exercise(GUI::Widget& widget)
 {
-    for (const IPoint& p : {IPoint(0, 0), IPoint(60, 40), IPoint(-5, 9000)}) {
+    for (const IPoint& p : {IPoint(0, 0), IPoint(100, 100), IPoint(-5, 9000)}) {
         widget.MouseMove(p);
         widget.MouseDown(p);
         widget.MouseUp(p);
-        widget.MouseDoubleClick(p);
-        widget.MouseWheel(p.x - 30);
+        widget.MouseWheel(1);
     }
-    // No "Execute": a fuzzed layer must not open or start anything.
     const Message commands[] = {
-        Message("ScrollDown"),        Message("ScrollUp"),          Message("KeyPress", "-34"),
-        Message("KeyPress", "-33"),   Message("KeyPress", "-80"),   Message("Set", "x"),
-        Message("Add", "y"),          Message("DeleteFromIndex", 9), Message("Delete", "y"),
-        Message("SetProgress", "0.4"), Message("SetProgress", "-3"), Message("SetProgress", "1e30"),
-        Message("Clear"),             Message("DeleteFromIndex", -1),
+        Message("Active", 0),       Message("Active", 1),         Message("move to out", 3),
+        Message("reset in"),        Message("Enable left"),       Message("Disable right"),
+        Message("ResetFillable"),   Message("HotFillButton"),     Message("ShowText", "{font=x}a"),
+        Message("KeyPress", "-116"), Message("KeyPress", "-2147483648"), Message("KeyPress", "x"),
+        Message("move to in", -7),  Message("reset out", 2147483647),
     };
-    for (const Message& command : commands) {
+    for (const Message& command : commands)
         widget.AcceptMessage(command);
-        widget.Update(0.05f);
-    }
-    for (const char* query : {"CurrentItem", "CurrentIndex", "Other"})
+    for (const char* query : {"GetOffset", "IsIn", "Other"})
         widget.QueryState(Message(query));
-}
-
-void DriveTooltip(Tooltip& tip)
-{
-    tip.Show(nullptr, 0.0f, 0.1f);
-    for (int i = 0; i < 4; ++i) {
-        tip.Update(0.1f);
-        tip.GetAlpha();
-        tip.GetScale();
-        tip.GetBoxWidth();
-    }
-    tip.Hide();
-    tip.Update(0.1f);
+    for (float dt : {0.0f, 0.1f, 1.0f, 5.0f})
+        widget.Update(dt);
+    MessageReceiver_Send(widget.GetName(), "text");
 }
 
 }  // namespace
@@ -57,32 +40,13 @@ void DriveTooltip(Tooltip& tip)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool registered = [] {
+        for (const auto& offer : GUI::WidgetTypeOffers())
+            Core::widgetFactory.Register(offer.first, offer.second);
         for (const auto& offer : WidgetKitWidgetOffers())
             Core::widgetFactory.Register(offer.first, offer.second);
         return true;
     }();
     (void)registered;
-
-    const std::string input = fuzz::Bytes(data, size);
-    fuzz::RunLayerFile(input, Exercise);
-
-    TiXmlDocument document;
-    document.Parse(input.c_str());
-    if (document.RootElement()) {
-        Tooltip tip(document.RootElement());
-        DriveTooltip(tip);
-    }
-    std::vector<char> text(input.begin(), input.end());
-    text.push_back('\0');
-    rapidxml::xml_document<char> rapid;
-    try {
-        rapid.parse<0>(text.data());
-    } catch (const rapidxml::parse_error&) {
-        return 0;
-    }
-    if (rapid.first_node()) {
-        Tooltip tip(rapid.first_node());
-        DriveTooltip(tip);
-    }
+    fuzz::FuzzLayerFile(data, size, Exercise);
     return 0;
 }

@@ -3,7 +3,7 @@
 // queries, and advanced.
 
 #include "app/TypeRegistration.h"
-#include "fuzz/LayerFuzz.h"
+#include "fuzz/LayerFuzzing.h"
 #include "gui/WidgetTypes.h"
 
 namespace {
@@ -44,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)registered;
 
-    fuzz::RunLayerFile(fuzz::Bytes(data, size), Exercise);
+    fuzz::FuzzLayerFile(data, size, Exercise);
     return 0;
 }

@@ -30,7 +30,7 @@ TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
     EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
 }
 
-TEST(RunSample, TheKitButtonOpensTheWidgetKitScreen)
+TEST(RunSample, TheGalleryButtonOpensTheKitGallery)
 {
     Installation installation;
     const std::string game = installation.Path("");
@@ -39,15 +39,15 @@ TEST(RunSample, TheKitButtonOpensTheWidgetKitScreen)
     std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
     // The press as the button posts it; the check once the screen has had its first frames.
     installation.Write("start.lua",
-                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Kit', 'press'))\n"
-                       "function KitMark()\n" +
-                           gameapp_test::Mark("kit", "Screen:isLayerOnScreen('WidgetKit') and "
-                                                     "GUI:getLayer('WidgetKit'):getWidget('Profiles'):QueryState("
-                                                     "Message('CurrentItem')):getData() ~= '' and "
-                                                     "'kit shown' or 'kit missing'") +
-                           "end\ntimeMachine:doString('KitMark()', 20)\n" + gameapp_test::kStopSoon);
+                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Gallery', 'press'))\n"
+                       "function GalleryMark()\n" +
+                           gameapp_test::Mark("gallery", "Screen:isLayerOnScreen('KitGallery') and "
+                                                         "GUI:getLayer('KitGallery'):getWidget('Profiles'):QueryState("
+                                                         "Message('CurrentItem')):getData() ~= '' and "
+                                                         "'gallery shown' or 'gallery missing'") +
+                           "end\ntimeMachine:doString('GalleryMark()', 20)\n" + gameapp_test::kStopSoon);
     EXPECT_EQ(installation.Run(), 0);
-    EXPECT_EQ(gameapp_test::ReadText(installation.Path("kit")), "kit shown");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("gallery")), "gallery shown");
     const std::string log = installation.Log();
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
     EXPECT_EQ(log.find("Unknown widget type"), std::string::npos) << log;
@@ -108,6 +108,35 @@ TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
     const std::string log = installation.Log();
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
     EXPECT_EQ(log.find("Transition layer is missing"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunSample, TheKitScreenOpensFromTheFirstScreenAndItsKeysReachTheScript)
+{
+    Installation installation;
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, installation.Path(""),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    // The first screen's "Kit" press, then F5 as the input layer hands it to the layer.
+    installation.Write("start.lua",
+                       "dofile('sample_start.lua')\n"
+                       "StartLayerHandler(Message('Kit', 'press'))\n"
+                       "GUI:getLayer('WidgetKit'):getWidget('KitKeys'):AcceptMessage(Message('KeyPress', '-116'))\n"
+                       "function CheckKit()\n" +
+                           gameapp_test::Mark("kit", "Screen:isLayerOnScreen('WidgetKit') and 'kit shown' or "
+                                                     "'kit missing'") +
+                           "StopApplication()\nend\n"
+                           "timeMachine:doString('CheckKit()', 300)\n");
+    EXPECT_EQ(installation.Run(), 0) << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("kit")), "kit shown");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unknown widget type"), std::string::npos) << log;
+    EXPECT_NE(log.find("WidgetKit: KitRefresh"), std::string::npos) << log;
+    EXPECT_NE(log.find("WidgetKit: note F5 pressed"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,19 +1,16 @@
-// The sample installation's widget-kit screen, read with the sample's resource
-// list, text table and handler script, and drawn headless.
+// The sample installation's widget-kit screen with its resource list and
+// handler script: the mouse and the keys reach its widgets through the
+// layer, and the script's reactions show in the log.
 
 #include "kit_support.h"
 
 #include "app/LuaRuntime.h"
-#include "foundation/FileAccess.h"
 #include "foundation/foundation_bindings.h"
-#include "game/widgets/ExtrasButton.h"
-#include "game/widgets/MousePosWidget.h"
-#include "game/widgets/ProgressWidget.h"
-#include "game/widgets/ScrollableSelectorWidget.h"
-#include "game/widgets/SingleTextureWidget.h"
-#include "gui/SmoothButton.h"
+#include "game/widgets/FillableButtonWidget.h"
+#include "game/widgets/InOutMovingWidget.h"
+#include "game/widgets/MessageReceiver.h"
+#include "gui/ScreenImpl.h"
 #include "gui/gui_bindings.h"
-#include "render/Texture.h"
 
 namespace {
 
@@ -27,65 +24,97 @@ protected:
             RegisterMessageScriptClasses(Lua_MainState);
             RegisterGuiScriptClasses(Lua_MainState);
             RegisterGuiGlobals(Lua_MainState);
+            RegisterScreenScriptClass(Lua_MainState);
             Bind::Module(Lua_MainState).def("Log_WriteMessage", [](const std::string& line) { LogMessage(line); });
         }
         std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
         Core::resourceManager.LoadResourceFile("Resources.xml");
         ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("Texts.xml"));
+        Core::gui.LoadLayers("Layers/WidgetKit.xml");
+        layer_ = Core::gui.getLayer("WidgetKit");
+        ASSERT_NE(layer_, nullptr);
+        Core::resourceManager.UploadGroup("Common");
     }
+
     void TearDown() override
     {
+        Core::screen.Clear();
+        MessageReceiver_Clear();
         Core::resourceManager.ReleaseGroup("Common");
         KitTest::TearDown();
     }
 
+    // What the layer's widgets posted, handed to the layer's handler.
+    void Deliver()
+    {
+        Message m;
+        while (Core::messageManager.TryPopMessage(m))
+            layer_->AcceptMessage(m);
+    }
+
+    void Click(const IPoint& p)
+    {
+        layer_->MouseMove(p);
+        layer_->MouseDown(p);
+        layer_->MouseUp(p);
+        layer_->MouseMove(IPoint(790, 300));
+        Deliver();
+    }
+
+    void Run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            layer_->Update(0.05f);
+        Deliver();
+    }
+
     guitest::LogCapture log_;
+    Layer* layer_ = nullptr;
 };
 
-TEST_F(KitSample, FirstScreenHasTheKitButton)
+TEST_F(KitSample, TheScreenHoldsEveryKitWidgetAndItsHandlerReactsToThem)
 {
-    Core::gui.LoadLayers("Layers/Start.xml");
-    Layer* start = Core::gui.GetLayer("MainMenu", false);
-    ASSERT_NE(start, nullptr);
-    auto* kit = dynamic_cast<GUI::SmoothButton*>(start->getWidget("Kit"));
-    ASSERT_NE(kit, nullptr);
-    EXPECT_FALSE(kit->GetText().IsEmpty());
-}
-
-TEST_F(KitSample, KitScreenHoldsTheKitsWidgets)
-{
-    Core::gui.LoadLayers("Layers/WidgetKit.xml");
-    Layer* layer = Core::gui.getLayer("WidgetKit");
-    ASSERT_NE(layer, nullptr);
     EXPECT_EQ(log_.Count("Unknown widget type"), 0);
-    EXPECT_EQ(log_.Count("ExtrasButton"), 0);
-    auto* selector = dynamic_cast<ScrollableSelectorWidget*>(layer->getWidget("Profiles"));
-    auto* progress = dynamic_cast<ProgressWidget*>(layer->getWidget("Progress"));
-    auto* badge = dynamic_cast<SingleTextureWidget*>(layer->getWidget("Badge"));
-    auto* extras = dynamic_cast<GUI::ExtrasButton*>(layer->getWidget("ReadMe"));
-    ASSERT_NE(selector, nullptr);
-    ASSERT_NE(progress, nullptr);
-    ASSERT_NE(badge, nullptr);
-    ASSERT_NE(extras, nullptr);
-    EXPECT_NE(dynamic_cast<MousePosWidget*>(layer->getWidget("Mouse")), nullptr);
-    ASSERT_NE(badge->GetTexture(), nullptr);
-    EXPECT_EQ(badge->GetPosition() + IPoint(badge->GetTexture()->width / 2, badge->GetTexture()->height / 2),
-              IPoint(600, 440))
-        << "centred on its place";
-    EXPECT_EQ(extras->GetLink(), "Docs\\ReadMe.txt");
-    EXPECT_EQ(ResolveDiskPath(extras->GetLink()), "Docs/ReadMe.txt") << "the document is in the sample";
+    EXPECT_EQ(log_.Count("LUA"), 0);
+    EXPECT_EQ(layer_->getWidget("KitTurned")->GetRect(), IRect(100, 260, 40, 160));
 
-    layer->AcceptMessage(Message("Layer", "Init"));
-    ASSERT_EQ(selector->GetItems().size(), 1u) << "no profiles in the sample's player file";
-    layer->AcceptMessage(Message("Raise", "press"));
-    EXPECT_FLOAT_EQ(progress->GetTarget(), 0.25f);
-    for (int i = 0; i < 5; ++i)
-        layer->AcceptMessage(Message("Raise", "press"));
-    EXPECT_FLOAT_EQ(progress->GetTarget(), 0.25f) << "past 1 it starts again";
+    Click(IPoint(120, 520));
+    EXPECT_EQ(log_.Count("WidgetKit: KitButton down"), 1);
+    EXPECT_EQ(log_.Count("WidgetKit: KitButton press"), 1);
 
-    Core::resourceManager.UploadGroup("Common");
-    layer->Draw();
-    EXPECT_NE(Pixel(600, 440), kittest::kBlack);
+    // The panel slides out after its delay and its children rest; then back in.
+    auto* panel = dynamic_cast<InOutMovingWidget*>(layer_->getWidget("KitPanel"));
+    ASSERT_NE(panel, nullptr);
+    Click(IPoint(320, 520));
+    EXPECT_EQ(log_.Count("WidgetKit: note Sliding out"), 1);
+    Run(1.2f);
+    EXPECT_EQ(panel->GetProgress(), 1.0f);
+    Click(IPoint(320, 460));
+    Run(1.0f);
+    EXPECT_TRUE(panel->IsIn());
+    Click(IPoint(520, 320));  // "Left", a child of the panel
+    EXPECT_EQ(log_.Count("WidgetKit: Left press"), 1);
+
+    // The recharging button: clicked, locked, usable again after 3 s.
+    auto* fill = dynamic_cast<FillableButtonWidget*>(layer_->getWidget("KitFill"));
+    ASSERT_NE(fill, nullptr);
+    Run(0.1f);
+    layer_->Draw();
+    Click(IPoint(600, 140));
+    EXPECT_EQ(log_.Count("WidgetKit: KitFill press"), 1);
+    EXPECT_EQ(log_.Count("WidgetKit: note Recharging"), 1);
+    EXPECT_TRUE(fill->GetButton().IsLocked());
+    Run(3.2f);
+    EXPECT_FALSE(fill->GetButton().IsLocked());
+
+    // F5 and Enter as the input layer sends them.
+    layer_->KeyPress(-116);
+    layer_->KeyPress(-13);
+    layer_->KeyPress(-27);
+    Deliver();
+    EXPECT_EQ(log_.Count("WidgetKit: note F5 pressed"), 1);
+    EXPECT_EQ(log_.Count("WidgetKit: note Enter pressed"), 1);
+    EXPECT_EQ(log_.Count("LUA"), 0);
 }
 
 }  // namespace

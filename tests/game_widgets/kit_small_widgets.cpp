@@ -7,7 +7,6 @@
 #include <SDL_keyboard.h>
 
 #include "app/Input.h"
-#include "app/input_fakes.h"
 #include "foundation/KeySpline.h"
 #include "game/widgets/LeftRightMouseWidget.h"
 #include "game/widgets/MousePosWidget.h"
@@ -39,7 +38,6 @@ protected:
     void TearDown() override
     {
         SDL_SetModState(KMOD_NONE);
-        Core::Input::State().Connect({});
         ShinyProfileWidget::SetReportSource(nullptr);
         KitTest::TearDown();
     }
@@ -51,15 +49,6 @@ protected:
         return Get<ProgressWidget>("p");
     }
 
-    // The mouse at (x, y) of the 800 x 600 target, y from the bottom.
-    void MoveMouse(int x, int y)
-    {
-        device_.content = FRect(0.0f, 800.0f, 0.0f, 600.0f);
-        Core::Input::State().Connect({&device_, nullptr, nullptr, nullptr});
-        Core::Input::State().OnMouseMove(x, 599 - y);
-    }
-
-    InputTest::FakeDevice device_;
 };
 
 TEST_F(SmallWidgets, SingleTextureAnchor)
@@ -164,7 +153,7 @@ TEST_F(SmallWidgets, ProgressDrawsCut)
 TEST_F(SmallWidgets, MouseReadout)
 {
     LoadControls("<MousePosWidget name=\"m\"><position x=\"10\" y=\"20\"/><font name=\"default\"/></MousePosWidget>");
-    MoveMouse(12, 345);
+    SetMousePos(IPoint(12, 345));
     EXPECT_EQ(MousePosWidget::Readout(), "12, 345");
     Get<MousePosWidget>("m").DrawTree();
     EXPECT_NE(Pixel(15, 25), kittest::kBlack);

@@ -1,18 +1,72 @@
 #pragma once
-// What the widget-kit tests share: the stock-widget fixture (headless device,
-// test fonts, pictures as textures, recorded messages, samples and cursor)
-// with the kit's widget types registered and a text table of the test's own.
+// What the widget-kit tests share: the stock-widget fixture (pictures, layer
+// files, recorded messages, samples and cursor) with the kit's types
+// registered, and a probe widget that records every call it gets.
+
+#include "gui/stock_support.h"
+
+#include "app/WindowLinks.h"
+
+#include "game/widgets/TransitionHooks.h"
+#include "game/widgets/WidgetKitOffers.h"
+
+#include <tinyxml.h>
 
 #include <fstream>
 #include <string>
-
-#include "game/widgets/WidgetKitOffers.h"
-#include "gui/stock_support.h"
+#include <utility>
+#include <vector>
 
 namespace kittest {
 
 // Screen pixels are read back as ARGB.
 constexpr uint32_t kBlack = 0xFF000000u;
+
+using stocktest::Lines;
+
+// Every probe appends "<name> <call>[ <x>,<y>]" here.
+inline Lines& ProbeCalls()
+{
+    static Lines calls;
+    return calls;
+}
+
+// A widget of its layout rectangle that records what reaches it; a press
+// inside it is taken.
+class Probe : public GUI::Widget {
+public:
+    Probe(const std::string& name, const TiXmlElement* xml) : GUI::Widget(name, xml) {}
+    bool MouseDown(const IPoint& p) override
+    {
+        Note("down", p);
+        return rect_.ContainsInclusive(p);
+    }
+    void MouseUp(const IPoint& p) override { Note("up", p); }
+    void MouseMove(const IPoint& p) override { Note("move", p); }
+    void MouseWheel(int delta) override { ProbeCalls().push_back(name_ + " wheel " + std::to_string(delta)); }
+    void Draw() override { ProbeCalls().push_back(name_ + " draw"); }
+    void Update(float) override { ProbeCalls().push_back(name_ + " update"); }
+    void AcceptMessage(const Message& m) override { ProbeCalls().push_back(name_ + " message " + m.getPublisher()); }
+
+private:
+    void Note(const char* what, const IPoint& p)
+    {
+        ProbeCalls().push_back(name_ + " " + what + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+};
+
+// An 800 x 600 window filled by the picture, so that window points map
+// straight to back-buffer points.
+class PlainWindowDevice : public Core::WindowDevice {
+public:
+    FRect GetContentRect() const override { return FRect(0.0f, 800.0f, 0.0f, 600.0f); }
+    int GetTargetWidth() const override { return 800; }
+    int GetTargetHeight() const override { return 600; }
+    IRect FindDisplayMode(int, int) override { return IRect(0, 0, 800, 600); }
+    void BindWindow(Platform::GLWindow*, int, int) override {}
+    void Reset(bool, int, int) override {}
+    void ReleaseDevice() override {}
+};
 
 class KitTest : public stocktest::StockTest {
 protected:
@@ -21,9 +75,49 @@ protected:
         StockTest::SetUp();
         for (const auto& offer : WidgetKitWidgetOffers())
             Core::widgetFactory.Register(offer.first, offer.second);
+        Core::widgetFactory.Register<Probe>("Probe");
+        ProbeCalls().clear();
+        SetLayerOffsetSource(nullptr);
     }
 
-    // A table of (id, text) rows, each in the style given.
+    void TearDown() override
+    {
+        SetMousePos(IPoint(0, 0));
+        Core::Input::State().Connect(Core::InputLinks());
+        SetLayerOffsetSource(nullptr);
+        StockTest::TearDown();
+    }
+
+    // Where Core::Input reports the mouse (y from the bottom).
+    void SetMousePos(const IPoint& p)
+    {
+        Core::InputLinks links;
+        links.device = &windowDevice_;
+        Core::Input::State().Connect(links);
+        Core::Input::State().OnMouseMove(p.x, 599 - p.y);
+    }
+
+    // One element parsed from the text; the document lives as long as the test.
+    const TiXmlElement* Element(const std::string& xml)
+    {
+        docs_.push_back(std::make_unique<TiXmlDocument>());
+        docs_.back()->Parse(xml.c_str());
+        const TiXmlElement* root = docs_.back()->RootElement();
+        EXPECT_NE(root, nullptr) << xml;
+        return root;
+    }
+
+    // Built straight from the element, with the test's pictures uploaded.
+    template <class T>
+    std::unique_ptr<T> Make(const std::string& xml)
+    {
+        Core::resourceManager.UploadGroup("stock");
+        const TiXmlElement* root = Element(xml);
+        const char* name = root ? root->Attribute("name") : nullptr;
+        return std::make_unique<T>(name ? name : "", root);
+    }
+
+    // A text table of (id, text) rows, each in the style given.
     void LoadTexts(const std::vector<std::pair<std::string, std::string>>& rows, const std::string& style = "")
     {
         std::string table = "<?xml version=\"1.0\"?><Workbook><Worksheet><Table><Row><Cell><Data>Id</Data></Cell>"
@@ -44,6 +138,16 @@ protected:
         EXPECT_NEAR(int(pixel >> 8 & 0xFF), g, tolerance) << std::hex << pixel;
         EXPECT_NEAR(int(pixel & 0xFF), b, tolerance) << std::hex << pixel;
     }
+
+    static Lines TakeProbeCalls()
+    {
+        Lines calls;
+        calls.swap(ProbeCalls());
+        return calls;
+    }
+
+    std::vector<std::unique_ptr<TiXmlDocument>> docs_;
+    PlainWindowDevice windowDevice_;
 };
 
 }  // namespace kittest

@@ -8,10 +8,10 @@
 
 namespace {
 
-uint32_t Red(int, int) { return 0xFFFF0000u; }
-uint32_t Green(int, int) { return 0xFF00FF00u; }
-uint32_t Blue(int, int) { return 0xFF0000FFu; }
-uint32_t Grey(int, int) { return 0xFF808080u; }
+using stocktest::Blue;
+using stocktest::Green;
+using stocktest::Grey;
+using stocktest::Red;
 // Red left half, blue right half.
 uint32_t RedBlue(int x, int) { return x < 20 ? 0xFFFF0000u : 0xFF0000FFu; }
 // Red up to 4, green up to 36, blue from there: the bar's caps and fill.

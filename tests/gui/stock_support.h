@@ -51,6 +51,10 @@ public:
 using Texel = std::function<uint32_t(int, int)>;
 
 inline uint32_t Solid(int, int) { return 0xFFFFFFFFu; }
+inline uint32_t Red(int, int) { return 0xFFFF0000u; }
+inline uint32_t Green(int, int) { return 0xFF00FF00u; }
+inline uint32_t Blue(int, int) { return 0xFF0000FFu; }
+inline uint32_t Grey(int, int) { return 0xFF808080u; }
 
 // The test fonts on the headless device, the stock widget types registered,
 // a working folder of its own, and the message queue, samples and cursor recorded.

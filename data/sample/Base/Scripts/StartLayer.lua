@@ -38,5 +38,11 @@ function StartLayerHandler(message)
       widgetKitLoaded = true
     end
     Screen:pushLayer("WidgetKit")
+  elseif message:is("Gallery", "press") then
+    if not kitGalleryLoaded then
+      GUI:LoadLayers("Layers/KitGallery.xml")
+      kitGalleryLoaded = true
+    end
+    Screen:pushLayer("KitGallery")
   end
 end

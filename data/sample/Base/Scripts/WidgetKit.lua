@@ -1,41 +1,39 @@
--- The widget-kit screen's handler: fills the selector with the profile names,
--- raises the progress bar a quarter at a time and opens the extras button's
--- document when it is pressed.
-widgetKitProgress = 0
+-- The widget-kit screen's handler: logs every message its widgets post, slides
+-- the panel, recharges the fillable button and shows what it reacted to.
+widgetKitMessages = 0
+widgetKitLeftOn = true
 
 local function Widget(name)
   return GUI:getLayer("WidgetKit"):getWidget(name)
 end
 
-function WidgetKitFillProfiles()
-  local selector = Widget("Profiles")
-  selector:AcceptMessage(Message("Clear"))
-  local count = gameInfo and gameInfo:getNumberOfPlayers() or 0
-  for i = 0, count - 1 do
-    selector:AcceptMessage(Message("Add", gameInfo:getPlayerName(i)))
-  end
-  if count == 0 then
-    selector:AcceptMessage(Message("Add", "(no profiles yet)"))
-  end
-  local active = gameInfo and gameInfo:getName() or ""
-  selector:AcceptMessage(Message("Set", active))
+local function Note(text)
+  Widget("KitNote"):AcceptMessage(Message("ShowText", text))
+  Log_WriteMessage("WidgetKit: note " .. text)
 end
 
 function WidgetKitHandler(message)
-  if message:is("Layer", "Init") then
-    WidgetKitFillProfiles()
+  local publisher = message:getPublisher()
+  local data = message:getData()
+  widgetKitMessages = widgetKitMessages + 1
+  Log_WriteMessage("WidgetKit: " .. publisher .. " " .. data)
+  if message:is("SlideOut", "press") then
+    Widget("KitPanel"):AcceptMessage(Message("move to out", "", 2))
+    Note("Sliding out")
+  elseif message:is("SlideIn", "press") then
+    Widget("KitPanel"):AcceptMessage(Message("move to in", "", 0))
+    Note("Sliding in")
+  elseif message:is("ToggleLeft", "press") then
+    widgetKitLeftOn = not widgetKitLeftOn
+    Widget("KitPanel"):AcceptMessage(Message(widgetKitLeftOn and "Enable left" or "Disable left"))
+  elseif message:is("KitFill", "press") then
+    Widget("KitFill"):AcceptMessage(Message("ResetFillable"))
+    Note("Recharging")
+  elseif message:is("KitRefresh") then
+    Note("F5 pressed")
+  elseif message:is("KitEnter") then
+    Note("Enter pressed")
   elseif message:is("Back", "press") then
     Screen:popLayer()
-  elseif message:is("Raise", "press") then
-    widgetKitProgress = widgetKitProgress + 0.25
-    if widgetKitProgress > 1 then
-      widgetKitProgress = 0
-    end
-    Widget("Progress"):AcceptMessage(Message("SetProgress", tostring(widgetKitProgress)))
-  elseif message:is("ReadMe", "press") then
-    Widget("ReadMe"):AcceptMessage(Message("Execute"))
-  elseif message:is("Profiles", "DoubleClick") then
-    local item = Widget("Profiles"):QueryState(Message("CurrentItem")):getData()
-    Log_WriteMessage("WidgetKit: picked " .. item)
   end
 end

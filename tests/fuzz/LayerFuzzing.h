@@ -1,11 +1,8 @@
 #pragma once
-// The widget fuzz targets' common run: the input as a layer file, every widget
-// of every layer handed to the target's exercise, the controllers advanced,
-// and everything dropped again (the widgets first, while their controllers
-// may still run).
 
-#include <string>
-#include <vector>
+// The layer-file fuzzing the widget targets share: the input loaded as a layer
+// file, every widget of every layer handed to the target's exercise, the
+// controllers advanced, and everything cleared for the next input.
 
 #include "fuzz/FuzzSupport.h"
 #include "gui/ControllerManager.h"
@@ -17,9 +14,9 @@
 namespace fuzz {
 
 template <class Exercise>
-void RunLayerFile(const std::string& input, Exercise exercise)
+void FuzzLayerFile(const std::uint8_t* data, std::size_t size, Exercise exercise)
 {
-    const std::string path = WriteWorkFile("layers.xml", input);
+    const std::string path = WriteWorkFile("layers.xml", Bytes(data, size));
     Core::gui.LoadLayers(path);
     std::vector<Layer*> layers;
     Core::gui.ForEachLayer([&layers](Layer& layer) { layers.push_back(&layer); });
@@ -29,6 +26,7 @@ void RunLayerFile(const std::string& input, Exercise exercise)
     Core::kernel.AttachPending();
     for (int i = 0; i < 4; ++i)
         Core::kernel.Update(0.1f);
+    // The widgets go first, while their controllers may still run.
     Core::gui.Clear();
     Core::kernel.Update(0.1f);
     Core::kernel.Clear();
