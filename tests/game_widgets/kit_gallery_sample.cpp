@@ -3,16 +3,13 @@
 
 #include "kit_support.h"
 
-#include "app/LuaRuntime.h"
 #include "foundation/FileAccess.h"
-#include "foundation/foundation_bindings.h"
 #include "game/widgets/ExtrasButton.h"
 #include "game/widgets/MousePosWidget.h"
 #include "game/widgets/ProgressWidget.h"
 #include "game/widgets/ScrollableSelectorWidget.h"
 #include "game/widgets/SingleTextureWidget.h"
 #include "gui/SmoothButton.h"
-#include "gui/gui_bindings.h"
 #include "render/Texture.h"
 
 namespace {
@@ -22,16 +19,7 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
-        if (!Lua_MainState) {
-            Lua_CreateState();
-            RegisterMessageScriptClasses(Lua_MainState);
-            RegisterGuiScriptClasses(Lua_MainState);
-            RegisterGuiGlobals(Lua_MainState);
-            Bind::Module(Lua_MainState).def("Log_WriteMessage", [](const std::string& line) { LogMessage(line); });
-        }
-        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
-        Core::resourceManager.LoadResourceFile("Resources.xml");
-        ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("Texts.xml"));
+        OpenSample();
     }
     void TearDown() override
     {

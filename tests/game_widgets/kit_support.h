@@ -5,7 +5,10 @@
 
 #include "gui/stock_support.h"
 
+#include "app/LuaRuntime.h"
 #include "app/WindowLinks.h"
+#include "foundation/foundation_bindings.h"
+#include "gui/gui_bindings.h"
 
 #include "game/widgets/TransitionHooks.h"
 #include "game/widgets/WidgetKitOffers.h"
@@ -115,6 +118,23 @@ protected:
         const TiXmlElement* root = Element(xml);
         const char* name = root ? root->Attribute("name") : nullptr;
         return std::make_unique<T>(name ? name : "", root);
+    }
+
+    // The sample installation as the working folder, its resource list and
+    // text table read, and the script state its layer handlers need.
+    void OpenSample()
+    {
+        if (!Lua_MainState) {
+            Lua_CreateState();
+            RegisterMessageScriptClasses(Lua_MainState);
+            RegisterGuiScriptClasses(Lua_MainState);
+            RegisterGuiGlobals(Lua_MainState);
+            RegisterScreenScriptClass(Lua_MainState);
+            Bind::Module(Lua_MainState).def("Log_WriteMessage", [](const std::string& line) { LogMessage(line); });
+        }
+        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+        Core::resourceManager.LoadResourceFile("Resources.xml");
+        ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("Texts.xml"));
     }
 
     // A text table of (id, text) rows, each in the style given.
