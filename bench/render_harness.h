@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -57,6 +58,33 @@ double SecondsPerFrame(int frames, Body body)
     for (int i = 0; i < frames; ++i)
         body();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+// The state's loop over `measured`; then the counter "ratio": its frame time
+// over `baseline`'s, both timed again in the same run.
+template <class Measured, class Baseline>
+void RunWithRatio(benchmark::State& state, Measured measured, Baseline baseline)
+{
+    measured();
+    for (auto _ : state)
+        measured();
+    const int frames = int(std::max<benchmark::IterationCount>(state.iterations(), 10));
+    const double measuredTime = SecondsPerFrame(frames, measured);
+    const double baselineTime = SecondsPerFrame(frames, baseline);
+    state.counters["ratio"] = baselineTime > 0.0 ? measuredTime / baselineTime : 0.0;
+}
+
+// The body with a screen of its own, or the benchmark skipped when the screen
+// got no GL window.
+template <class Screen, class Body>
+void WithScreen(benchmark::State& state, Body body)
+{
+    Screen screen;
+    if (!screen.Ok()) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    body(screen);
 }
 
 // A hidden window bound to the global device for the life of the object.

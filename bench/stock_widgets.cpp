@@ -5,7 +5,6 @@
 // the direct quads' frame time, measured in the same run.
 #include "render_harness.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -108,30 +107,18 @@ struct Screen {
 void StockScreen(benchmark::State& state)
 {
     PrintScenario();
-    Screen screen;
-    if (!screen.Ok()) {
-        state.SkipWithError("no GL window");
-        return;
-    }
-    screen.DrawWidgets();
-    for (auto _ : state)
-        screen.DrawWidgets();
-    const int frames = int(std::max<benchmark::IterationCount>(state.iterations(), 10));
-    const double widgets = bench::SecondsPerFrame(frames, [&] { screen.DrawWidgets(); });
-    const double quads = bench::SecondsPerFrame(frames, [&] { screen.DrawQuads(); });
-    state.counters["ratio"] = quads > 0.0 ? widgets / quads : 0.0;
+    bench::WithScreen<Screen>(state, [&](Screen& screen) {
+        bench::RunWithRatio(state, [&] { screen.DrawWidgets(); }, [&] { screen.DrawQuads(); });
+    });
 }
 
 void DirectQuads(benchmark::State& state)
 {
     PrintScenario();
-    Screen screen;
-    if (!screen.Ok()) {
-        state.SkipWithError("no GL window");
-        return;
-    }
-    for (auto _ : state)
-        screen.DrawQuads();
+    bench::WithScreen<Screen>(state, [&](Screen& screen) {
+        for (auto _ : state)
+            screen.DrawQuads();
+    });
 }
 
 }  // namespace

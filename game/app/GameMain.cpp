@@ -10,6 +10,7 @@
 #include "game/app/MyApplication.h"
 #include "game/app/Settings.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/ExtrasButton.h"
 #include "game/state/PlayerFile.h"
 #include "gui/MessageManagerImpl.h"
 #include "particles/EffectLibrary.h"
@@ -137,6 +138,7 @@ int GameMain(const std::string& commandLine)
         if (error != "cannot be read") std::fprintf(stderr, "Settings.xml: %s\n", error.c_str());
         return 0;
     }
+    GUI::ExtrasButton::SetScreensaverFileName(settings.screensaver);
 
     // 3., 4.
     if (settings.hasAppName) Core::WindowTitle() = settings.appName;

@@ -94,6 +94,7 @@ bool ParseSettings(const std::string& text, StartupSettings& settings, std::stri
     s.sitePath = Text(*root, "SitePath");
     s.goToSite = TrueTest(*root, "GoToSite", "");
     s.needZipLog = TrueTest(*root, "NeedZipLog", "false");
+    s.screensaver = Text(*root, "screensaver");
     settings = s;
     return true;
 }

@@ -28,6 +28,8 @@ struct StartupSettings {
     std::string sitePath;
     bool goToSite = false;
     bool needZipLog = false;
+    // The screensaver program's file name; empty starts none.
+    std::string screensaver;
 };
 
 // Reads the settings from the file's text. False, with the reason in `error`,

@@ -7,13 +7,19 @@
 #include "game/widgets/CrossFadeTime.h"
 #include "game/widgets/DisappearingMessageWindow.h"
 #include "game/widgets/Fader.h"
+#include "game/widgets/ExtrasButton.h"
 #include "game/widgets/FillableButtonWidget.h"
 #include "game/widgets/InOutMovingWidget.h"
 #include "game/widgets/KeyListeningWidget.h"
 #include "game/widgets/LoadScreenWidget.h"
 #include "game/widgets/MouseEventWaiter.h"
+#include "game/widgets/MousePosWidget.h"
 #include "game/widgets/MovieVideoPlayer.h"
 #include "game/widgets/OldButton.h"
+#include "game/widgets/ProgressWidget.h"
+#include "game/widgets/ScrollableSelectorWidget.h"
+#include "game/widgets/ShinyProfileWidget.h"
+#include "game/widgets/SingleTextureWidget.h"
 #include "game/widgets/SplashesWidget.h"
 
 Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
@@ -28,9 +34,15 @@ Core::TypeOffers<Core::WidgetFactory> WidgetKitWidgetOffers()
         {"CrossFadeLogo", &F::Make<CrossFadeLogo>},
         {"KeyListeningWidget", &F::Make<KeyListeningWidget>},
         {"OldOldButton", &F::Make<OldButton>},
+        {"MousePosWidget", &F::Make<MousePosWidget>},
         {"DisappearingMessageWidget", &F::Make<DisappearingMessageWindow>},
+        {"ShinyProfileWidget", &F::Make<ShinyProfileWidget>},
+        {"ScrollableSelectorWidget", &F::Make<ScrollableSelectorWidget>},
+        {"SingleTextureWidget", &F::Make<SingleTextureWidget>},
+        {"ProgressWidget", &F::Make<ProgressWidget>},
         {"InOutMovingWidget", &F::Make<InOutMovingWidget>},
         {"FillableButtonWidget", &F::Make<FillableButtonWidget>},
+        {"ExtrasButton", &F::Make<GUI::ExtrasButton>},
     };
 }
 

@@ -35,12 +35,17 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// $XDG_CONFIG_HOME when absolute, else ~/.config; ends with '/'.
+std::string ConfigBase() {
+    std::string config = Environment("XDG_CONFIG_HOME");
+    if (config.empty() || config[0] != '/') config = WithSlash(HomeFolder()) + ".config";
+    return WithSlash(config);
+}
+
 // The XDG_DOCUMENTS_DIR line of "user-dirs.dirs": a quoted path that starts
 // with "$HOME/" or '/'; "" when there is none.
 std::string DocumentsFromUserDirs() {
-    std::string config = Environment("XDG_CONFIG_HOME");
-    if (config.empty() || config[0] != '/') config = WithSlash(HomeFolder()) + ".config";
-    std::ifstream in(WithSlash(config) + "user-dirs.dirs");
+    std::ifstream in(ConfigBase() + "user-dirs.dirs");
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_DOCUMENTS_DIR=\"";
@@ -71,6 +76,8 @@ std::string GetUserDataFolder() {
     if (base.empty() || base[0] != '/') base = WithSlash(HomeFolder()) + ".local/share";
     return WithSlash(base) + "Korvane Entertainment/Vantorel/";
 }
+
+std::string GetUserConfigFolder() { return ConfigBase() + "Korvane Entertainment/Vantorel/"; }
 
 bool CreateDataFolders(const std::string& dataFolder) {
     const std::string root = WithSlash(dataFolder);

@@ -13,6 +13,10 @@ std::string GetUserDataFolder();
 // "user-dirs.dirs" of the config folder, else ~/Documents. Always ends with '/'.
 std::string GetUserDocumentsFolder();
 
+// The per-user configuration folder: $XDG_CONFIG_HOME (or ~/.config) followed
+// by "Korvane Entertainment/Vantorel". Always ends with '/'.
+std::string GetUserConfigFolder();
+
 // Creates the data folder (private to the user) with "ScreenShots", "Log",
 // "Log/CommonLog" and "CRASHDUMP" in it. Existing folders are passed over;
 // false when one of them is still missing afterwards.

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <thread>
 
@@ -23,6 +25,16 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsExecutableFile(const std::string& path) {
+    return !path.empty() && path.find('\0') == std::string::npos && IsRegularFile(path) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
+// Reaped on the side, so the caller never waits for the child.
+void ReapLater(pid_t pid) {
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
 }  // namespace
@@ -51,8 +63,23 @@ bool OpenWithDesktop(const std::string& target) {
         LogError("Can't start xdg-open for " + target);
         return false;
     }
-    // Reaped on the side, so the caller never waits for the desktop.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    ReapLater(pid);
+    return true;
+}
+
+bool StartProgram(const std::string& path) {
+    if (!IsExecutableFile(path)) {
+        LogError("Can't start " + path + ": not an executable file");
+        return false;
+    }
+    std::string program = path;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        LogError("Can't start " + path);
+        return false;
+    }
+    ReapLater(pid);
     return true;
 }
 

@@ -26,7 +26,9 @@ void FuzzLayerFile(const std::uint8_t* data, std::size_t size, Exercise exercise
     Core::kernel.AttachPending();
     for (int i = 0; i < 4; ++i)
         Core::kernel.Update(0.1f);
+    // The widgets go first, while their controllers may still run.
     Core::gui.Clear();
+    Core::kernel.Update(0.1f);
     Core::kernel.Clear();
     Core::messageManager.ClearAll();
 }

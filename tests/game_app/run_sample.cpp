@@ -149,6 +149,31 @@ TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
     EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
 }
 
+TEST(RunSample, TheGalleryButtonOpensTheKitGallery)
+{
+    Installation installation;
+    const std::string game = installation.Path("");
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, game,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    // The press as the button posts it; the check once the screen has had its first frames.
+    installation.Write("start.lua",
+                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Gallery', 'press'))\n"
+                       "function GalleryMark()\n" +
+                           gameapp_test::Mark("gallery", "Screen:isLayerOnScreen('KitGallery') and "
+                                                         "GUI:getLayer('KitGallery'):getWidget('Profiles'):QueryState("
+                                                         "Message('CurrentItem')):getData() ~= '' and "
+                                                         "'gallery shown' or 'gallery missing'") +
+                           "end\ntimeMachine:doString('GalleryMark()', 20)\n" + gameapp_test::kStopSoon);
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("gallery")), "gallery shown");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unknown widget type"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ExtrasButton"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
+}
+
 TEST(RunSample, TheVideoScreensShowTheirWidgets)
 {
     Installation installation;

@@ -34,6 +34,7 @@ TEST(SettingsFile, MissingAttributesTakeTheirDefaults)
     EXPECT_TRUE(s.saveGfxFileInfo);
     EXPECT_FALSE(s.goToSite);
     EXPECT_FALSE(s.needZipLog);
+    EXPECT_EQ(s.screensaver, "");
 }
 
 struct KindCase {
@@ -64,6 +65,7 @@ TEST(SettingsFile, EachKindReadsItsWay)
         // text, an empty one included
         {"app_name=''", [](const StartupSettings& s) { return s.hasAppName && s.appName.empty(); }},
         {"mkg_type='draw'", [](const StartupSettings& s) { return s.mkgType == "draw"; }},
+        {"screensaver='saver.bin'", [](const StartupSettings& s) { return s.screensaver == "saver.bin"; }},
         {"locale='Russian' path='..'",
          [](const StartupSettings& s) { return s.locale == "Russian" && s.path == ".."; }},
         // the collector logo needs premium

@@ -4,13 +4,10 @@
 
 #include "kit_support.h"
 
-#include "app/LuaRuntime.h"
-#include "foundation/foundation_bindings.h"
 #include "game/widgets/FillableButtonWidget.h"
 #include "game/widgets/InOutMovingWidget.h"
 #include "game/widgets/MessageReceiver.h"
 #include "gui/ScreenImpl.h"
-#include "gui/gui_bindings.h"
 
 namespace {
 
@@ -19,17 +16,7 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
-        if (!Lua_MainState) {
-            Lua_CreateState();
-            RegisterMessageScriptClasses(Lua_MainState);
-            RegisterGuiScriptClasses(Lua_MainState);
-            RegisterGuiGlobals(Lua_MainState);
-            RegisterScreenScriptClass(Lua_MainState);
-            Bind::Module(Lua_MainState).def("Log_WriteMessage", [](const std::string& line) { LogMessage(line); });
-        }
-        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
-        Core::resourceManager.LoadResourceFile("Resources.xml");
-        ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("Texts.xml"));
+        OpenSample();
         Core::gui.LoadLayers("Layers/WidgetKit.xml");
         layer_ = Core::gui.getLayer("WidgetKit");
         ASSERT_NE(layer_, nullptr);

@@ -5,14 +5,25 @@
 
 #include "gui/stock_support.h"
 
+#include "app/LuaRuntime.h"
 #include "app/WindowLinks.h"
+#include "foundation/foundation_bindings.h"
+#include "gui/gui_bindings.h"
 
 #include "game/widgets/TransitionHooks.h"
 #include "game/widgets/WidgetKitOffers.h"
 
 #include <tinyxml.h>
 
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace kittest {
+
+// Screen pixels are read back as ARGB.
+constexpr uint32_t kBlack = 0xFF000000u;
 
 using stocktest::Lines;
 
@@ -107,6 +118,45 @@ protected:
         const TiXmlElement* root = Element(xml);
         const char* name = root ? root->Attribute("name") : nullptr;
         return std::make_unique<T>(name ? name : "", root);
+    }
+
+    // The sample installation as the working folder, its resource list and
+    // text table read, and the script state its layer handlers need.
+    void OpenSample()
+    {
+        if (!Lua_MainState) {
+            Lua_CreateState();
+            RegisterMessageScriptClasses(Lua_MainState);
+            RegisterGuiScriptClasses(Lua_MainState);
+            RegisterGuiGlobals(Lua_MainState);
+            RegisterScreenScriptClass(Lua_MainState);
+            Bind::Module(Lua_MainState).def("Log_WriteMessage", [](const std::string& line) { LogMessage(line); });
+        }
+        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+        Core::resourceManager.LoadResourceFile("Resources.xml");
+        ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("Texts.xml"));
+    }
+
+    // A text table of (id, text) rows, each in the style given.
+    void LoadTexts(const std::vector<std::pair<std::string, std::string>>& rows, const std::string& style = "")
+    {
+        std::string table = "<?xml version=\"1.0\"?><Workbook><Worksheet><Table><Row><Cell><Data>Id</Data></Cell>"
+                            "<Cell><Data>Style</Data></Cell><Cell/><Cell/><Cell><Data>English</Data></Cell></Row>";
+        for (const auto& row : rows) {
+            const std::string styleCell = style.empty() ? "<Cell/>" : "<Cell><Data>" + style + "</Data></Cell>";
+            table += "<Row><Cell><Data>" + row.first + "</Data></Cell>" + styleCell + "<Cell/><Cell/><Cell><Data>" +
+                     row.second + "</Data></Cell></Row>";
+        }
+        table += "</Table></Worksheet></Workbook>";
+        std::ofstream(dir_ / "kit-texts.xml", std::ios::binary) << table;
+        ASSERT_TRUE(Core::resourceManager.LoadTextTableXml(dir_ / "kit-texts.xml"));
+    }
+
+    static void ExpectColor(uint32_t pixel, int r, int g, int b, int tolerance = 3)
+    {
+        EXPECT_NEAR(int(pixel >> 16 & 0xFF), r, tolerance) << std::hex << pixel;
+        EXPECT_NEAR(int(pixel >> 8 & 0xFF), g, tolerance) << std::hex << pixel;
+        EXPECT_NEAR(int(pixel & 0xFF), b, tolerance) << std::hex << pixel;
     }
 
     static Lines TakeProbeCalls()

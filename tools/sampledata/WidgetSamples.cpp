@@ -81,6 +81,8 @@ int WriteWidgetSamples(const std::string& installation)
         {"progress_back.png", Rounded(200, 16, 6, 0x303030)},
         {"progress_front.png", Bar(200, 16, 0xE08030)},
         {"panel.png", Rounded(300, 420, 24, 0x283040)},
+        {"extras_icon.png", Rounded(96, 96, 40, 0x8040C0)},
+        {"extras_shadow.png", Rounded(96, 96, 40, 0x181020)},
     };
     int failed = 0;
     for (const auto& file : files) {

@@ -65,5 +65,11 @@ function StartLayerHandler(message)
   elseif message:is("Achievements", "press") then
     dofile("Scripts/Achievements.lua")
     ShowAchievements()
+  elseif message:is("Gallery", "press") then
+    if not kitGalleryLoaded then
+      GUI:LoadLayers("Layers/KitGallery.xml")
+      kitGalleryLoaded = true
+    end
+    Screen:pushLayer("KitGallery")
   end
 end
