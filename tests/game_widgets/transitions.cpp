@@ -463,6 +463,19 @@ TEST_F(TransitionTest, CircleFaderIsDoneAsItsTimePassesTheDuration)
     EXPECT_EQ(circle.CurrentRadius(), 0);
     circle.Update(10.0f);
     EXPECT_EQ(circle.CurrentRadius(), 1500);
+
+    // A script's "pos" of another kind reads as a missing one: no throw out of the message.
+    Message floats("Fade_In");
+    floats.getVariables().setFPoint("pos", FPoint(100.0f, 200.0f));
+    EXPECT_NO_THROW(circle.AcceptMessage(floats));
+    EXPECT_EQ(circle.GetCenter().x, 0.0f);
+    EXPECT_FALSE(circle.IsDone());
+    Message text("Fade_In");
+    text.getVariables().setString("pos", "100 200");
+    EXPECT_NO_THROW(circle.AcceptMessage(text));
+    circle.Update(10.0f);
+    EXPECT_TRUE(circle.IsDone());
+    EXPECT_FLOAT_EQ(circle.CurrentAlpha(), 1.0f);
 }
 
 TEST_F(TransitionTest, CrossFadeCircleSwapsBehindTheCircle)
