@@ -503,6 +503,25 @@ TEST_F(TransitionTest, CrossFadeCircleSwapsBehindTheCircle)
     EXPECT_EQ(Stack(), (std::vector<std::string>{"B"}));
 }
 
+TEST_F(TransitionTest, CrossFadeCircleTakesOffItsOwnLayerWhenAnotherCameOnTop)
+{
+    Core::screen.pushLayer("A");
+    VariableSet vars = SwapTo("B");
+    Add(std::make_unique<CrossFadeCircle>(vars));
+    for (int i = 0; i < 30 && Stack().front() == "A"; ++i) {
+        Core::screen.Update(0.1f);
+        Frame();
+    }
+    ASSERT_EQ(Stack(), (std::vector<std::string>{"B", "CircleFader"}));
+    // A script of the new screen puts a layer up while the circle opens.
+    Core::screen.pushLayer("White");
+    for (int i = 0; i < 40 && Core::screen.isLayerOnScreen("CircleFader"); ++i) {
+        Core::screen.Update(0.1f);
+        Frame();
+    }
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"B", "White"}));
+}
+
 TEST_F(TransitionTest, TheKitOffersEveryTransitionType)
 {
     const auto controllers = WidgetKitControllerOffers();
