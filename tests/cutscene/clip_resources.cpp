@@ -158,13 +158,13 @@ TEST_F(ClipResources, AnIdLookedUpBeforeItsDeclarationIsStillRead) {
                     "<FrameAnimation id='a' path='late' prefix='' extension='png' count='1' start='0' step='1'/>"
                     "<Effect id='e' name='Late'><ParticleSystem name='p' numOfParticles='3'/></Effect>");
     ASSERT_NE(resources.GetPicture("p"), nullptr);
-    EXPECT_EQ(DrawnPixel(resources.GetPicture("p"), 2, 2), kBlue);
     ASSERT_NE(resources.GetAnimation("a"), nullptr);
     EXPECT_EQ(resources.GetAnimation("a")->frames.size(), 1u);
     EXPECT_EQ(resources.GetEffect("e").name, "Late");
     // Once declared, the first declaration still wins.
     Read(resources, "<Effect id='e' name='Other'/>");
     EXPECT_EQ(resources.GetEffect("e").name, "Late");
+    EXPECT_EQ(DrawnPixel(resources.GetPicture("p"), 2, 2), kBlue);
 }
 
 TEST_F(ClipResources, NumberedFramesAndVersionOneEffects) {
