@@ -1,6 +1,8 @@
 #include "game/widgets/CircleFader.h"
 
 #include "foundation/Message.h"
+#include "foundation/VariableSet.h"
+#include "game/widgets/TransitionSupport.h"
 #include "foundation/MathUtils.h"
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
@@ -31,7 +33,9 @@ void CircleFader::AcceptMessage(const Message& message)
         time_ = 0.0f;
         mode_ = kFadingIn;
         done_ = false;
-        const IPoint pos = message.getVariables().getPoint("pos");
+        // A "pos" of another kind reads as a missing one (a script may build the message).
+        const VariableSet& vars = message.getVariables();
+        const IPoint pos = Transition::HasKind(vars, "pos", VariableSet::kIPoint) ? vars.getPoint("pos") : IPoint();
         center_ = FPoint(static_cast<float>(pos.x), static_cast<float>(pos.y));
     } else if (message.is("Fade_Out")) {
         mode_ = kFadingOut;

@@ -62,9 +62,9 @@ void CrossFadeCircle::Update(float /*dt*/)
     }
     if (switched_ && CircleDone()) {
         finished_ = true;
-        // The circle's layer is on top.
+        // By name: a script may have put a layer over the circle's while it opened.
         if (hasLayer_)
-            Core::screen.popLayer();
+            Core::screen.RemoveLayer("CircleFader");
     }
 }
 

@@ -145,6 +145,28 @@ TEST_F(ClipResources, FirstDeclarationOfAnIdWinsAcrossClips) {
     EXPECT_TRUE(resources.HasPicture("none"));
 }
 
+TEST_F(ClipResources, AnIdLookedUpBeforeItsDeclarationIsStillRead) {
+    // An object of an earlier clip naming an id that only a later clip declares
+    // must not cost the later clip its resource.
+    WriteSolid("late.png", 4, 4, kBlue);
+    WriteSolid("late0.png", 4, 4, kBlue);
+    ResourceManager resources;
+    EXPECT_EQ(resources.GetPicture("p"), nullptr);
+    EXPECT_EQ(resources.GetAnimation("a"), nullptr);
+    EXPECT_TRUE(resources.GetEffect("e").Emitters().empty());
+    Read(resources, "<texture id='p' path='late.png'/>"
+                    "<FrameAnimation id='a' path='late' prefix='' extension='png' count='1' start='0' step='1'/>"
+                    "<Effect id='e' name='Late'><ParticleSystem name='p' numOfParticles='3'/></Effect>");
+    ASSERT_NE(resources.GetPicture("p"), nullptr);
+    ASSERT_NE(resources.GetAnimation("a"), nullptr);
+    EXPECT_EQ(resources.GetAnimation("a")->frames.size(), 1u);
+    EXPECT_EQ(resources.GetEffect("e").name, "Late");
+    // Once declared, the first declaration still wins.
+    Read(resources, "<Effect id='e' name='Other'/>");
+    EXPECT_EQ(resources.GetEffect("e").name, "Late");
+    EXPECT_EQ(DrawnPixel(resources.GetPicture("p"), 2, 2), kBlue);
+}
+
 TEST_F(ClipResources, NumberedFramesAndVersionOneEffects) {
     for (int i = 1; i <= 3; ++i) WriteSolid("anim/fly_" + std::to_string(i) + ".png", 4, 4, i == 2 ? kBlue : kRed);
     ResourceManager resources;

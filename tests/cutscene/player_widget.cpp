@@ -282,6 +282,27 @@ TEST_F(PlayerWidget, SkippingAndTheClosingAnimation) {
     EXPECT_EQ(Publishers(), std::vector<std::string>{"Stopped"});
 }
 
+TEST_F(PlayerWidget, EndingAListEarlyInAClipDrawsNoFade) {
+    // Within a clip's first quarter second, the first clip (no fade in) and a
+    // later one half-way through its fade in: ending the list leaves no black over the last picture.
+    Write("clips/early.xml", List(Scene("clips/one.xml") + Scene("clips/two.xml")));
+    const auto red = [](uint32_t argb) { return int((argb >> 16) & 0xFF); };
+    for (const char* end : {"SkipScene", "Stop"}) {
+        for (int scene : {0, 1}) {
+            MoviePlayerWidget w("m");
+            Send(w, "Play", "early");
+            if (scene == 1) Run(w, 1.0f);
+            Run(w, 0.125f);
+            ASSERT_EQ(w.GetSceneIndex(), scene);
+            const int before = red(Drawn(w));
+            Send(w, end);
+            EXPECT_EQ(w.GetState(), MoviePlayerWidget::Idle);
+            EXPECT_EQ(Drawn(w), kWhite) << end << " in scene " << scene << ", before: " << before;
+            Messages();
+        }
+    }
+}
+
 TEST_F(PlayerWidget, ObjectPositionQuery) {
     Write("clips/pos.xml", List(Scene("clips/at.xml")));
     Write("clips/at.xml", Clip(1, 101, "<texture id='w' path='white.png'/>",

@@ -463,6 +463,19 @@ TEST_F(TransitionTest, CircleFaderIsDoneAsItsTimePassesTheDuration)
     EXPECT_EQ(circle.CurrentRadius(), 0);
     circle.Update(10.0f);
     EXPECT_EQ(circle.CurrentRadius(), 1500);
+
+    // A script's "pos" of another kind reads as a missing one: no throw out of the message.
+    Message floats("Fade_In");
+    floats.getVariables().setFPoint("pos", FPoint(100.0f, 200.0f));
+    EXPECT_NO_THROW(circle.AcceptMessage(floats));
+    EXPECT_EQ(circle.GetCenter().x, 0.0f);
+    EXPECT_FALSE(circle.IsDone());
+    Message text("Fade_In");
+    text.getVariables().setString("pos", "100 200");
+    EXPECT_NO_THROW(circle.AcceptMessage(text));
+    circle.Update(10.0f);
+    EXPECT_TRUE(circle.IsDone());
+    EXPECT_FLOAT_EQ(circle.CurrentAlpha(), 1.0f);
 }
 
 TEST_F(TransitionTest, CrossFadeCircleSwapsBehindTheCircle)
@@ -488,6 +501,25 @@ TEST_F(TransitionTest, CrossFadeCircleSwapsBehindTheCircle)
         Frame();
     }
     EXPECT_EQ(Stack(), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(TransitionTest, CrossFadeCircleTakesOffItsOwnLayerWhenAnotherCameOnTop)
+{
+    Core::screen.pushLayer("A");
+    VariableSet vars = SwapTo("B");
+    Add(std::make_unique<CrossFadeCircle>(vars));
+    for (int i = 0; i < 30 && Stack().front() == "A"; ++i) {
+        Core::screen.Update(0.1f);
+        Frame();
+    }
+    ASSERT_EQ(Stack(), (std::vector<std::string>{"B", "CircleFader"}));
+    // A script of the new screen puts a layer up while the circle opens.
+    Core::screen.pushLayer("White");
+    for (int i = 0; i < 40 && Core::screen.isLayerOnScreen("CircleFader"); ++i) {
+        Core::screen.Update(0.1f);
+        Frame();
+    }
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"B", "White"}));
 }
 
 TEST_F(TransitionTest, TheKitOffersEveryTransitionType)

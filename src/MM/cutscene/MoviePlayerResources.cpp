@@ -61,6 +61,7 @@ void ResourceManager::Release() {
     for (auto& effect : effects_) effect.second.ReleaseResources();
     effects_.clear();
     animations_.clear();
+    declared_.clear();
 }
 
 Render::Texture* ResourceManager::GetPicture(const std::string& id) { return pictures_[id].get(); }
@@ -76,25 +77,25 @@ void ResourceManager::LoadResources(const TiXmlElement* resources) {
     for (const TiXmlElement* e = resources->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const std::string kind = e->ValueStr();
         const std::string id = Xml::ReadString(e, "id");
+        const bool isAnimation = kind == "Animation" || kind == "FrameAnimation";
+        if (kind != "texture" && kind != "Effect" && !isAnimation) continue;
+        if (kind == "texture" && !Xml::HasAttr(e, "path")) {
+            LogError("Movie resources: texture \"" + id + "\" without \"path\"; left out");
+            continue;
+        }
+        // The empty entry a lookup left behind is no declaration: a later clip may still declare the id.
+        if (!declared_.insert((isAnimation ? std::string("animation") : kind) + '\n' + id).second) continue;
         if (kind == "texture") {
-            if (pictures_.count(id)) continue;
-            if (!Xml::HasAttr(e, "path")) {
-                LogError("Movie resources: texture \"" + id + "\" without \"path\"; left out");
-                continue;
-            }
             pictures_[id] = PictureFromFile(Xml::ReadString(e, "path"));
         } else if (kind == "Effect") {
-            if (effects_.count(id)) continue;
             EffectLibrary::Instance().SetCurrentGroup(kEffectGroup);
             ParticleEffect effect(kEffectGroup);
             effect.ReadXml(e, 1);
             effect.UploadResources();
-            effects_.emplace(id, std::move(effect));
+            effects_[id] = std::move(effect);
         } else if (kind == "Animation") {
-            if (animations_.count(id)) continue;
             animations_[id] = LoadSheet(e);
         } else if (kind == "FrameAnimation") {
-            if (animations_.count(id)) continue;
             animations_[id] = LoadNumberedFiles(e);
         }
     }

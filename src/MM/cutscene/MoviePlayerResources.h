@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ private:
     std::map<std::string, std::unique_ptr<Render::Texture>> pictures_;
     std::map<std::string, ParticleEffect> effects_;
     std::map<std::string, std::shared_ptr<MoviePlayerAnimationResource>> animations_;
+    // Kind and id of every declaration read, so the first one wins.
+    std::set<std::string> declared_;
 };
 
 }  // namespace MoviePlayer

@@ -334,7 +334,8 @@ void MoviePlayerWidget::Draw() {
     if (current_ != nullptr && !(closingOn_ && closingTime_ >= 1.0f)) current_->Draw(0, 1.0f);
     if (scale_ != 1.0f) device.PopMatrix();
 
-    if (fading_ && current_ != nullptr) {
+    // Only a scene that plays fades: once a list has ended its last picture stays as it was.
+    if (fading_ && current_ != nullptr && sceneIndex_ >= 0) {
         const float t = current_->GetCurrentTime();
         const float d = duration_;
         const int last = int(scenes_.size()) - 1;
