@@ -5,6 +5,20 @@
 #include "gui/LayerSet.h"
 #include "gui/LayeredAnimation.h"
 
+#include <map>
+#include <string>
+
+namespace {
+
+// The set whose table each scene global holds. Main thread only.
+std::map<std::string, const LayerSet*>& Publishers()
+{
+    static std::map<std::string, const LayerSet*> publishers;
+    return publishers;
+}
+
+}  // namespace
+
 void RegisterLayeredAnimationScriptApi(lua_State* L)
 {
     Bind::Class<LayerSet>(L, "LayerSet").def("getLayer", &LayerSet::getLayer);
@@ -55,4 +69,18 @@ void PublishSceneTable(const LayerSet& set)
         scene.set(layer->name, entry);
     }
     Bind::globals(L).set(set.name, scene);
+    Publishers()[set.name] = &set;
+}
+
+void WithdrawSceneTable(const LayerSet& set)
+{
+    const auto found = Publishers().find(set.name);
+    if (found == Publishers().end() || found->second != &set)
+        return;
+    Publishers().erase(found);
+    std::lock_guard<std::recursive_mutex> lock(Lua_ScriptLock);
+    if (lua_State* L = Lua_MainState) {
+        lua_pushnil(L);
+        lua_setglobal(L, set.name.c_str());
+    }
 }

@@ -12,3 +12,7 @@ void RegisterLayeredAnimationScriptApi(lua_State* L);
 // of "layer" (the layer) and then its objects by name, so an object named
 // "layer" replaces the layer's entry. Nothing without an interpreter.
 void PublishSceneTable(const LayerSet& set);
+
+// A set going away clears its global, unless a later set of the same name
+// has replaced its table: the table reaches the set's objects themselves.
+void WithdrawSceneTable(const LayerSet& set);
