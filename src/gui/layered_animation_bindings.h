@@ -13,6 +13,7 @@ void RegisterLayeredAnimationScriptApi(lua_State* L);
 // "layer" replaces the layer's entry. Nothing without an interpreter.
 void PublishSceneTable(const LayerSet& set);
 
-// A set going away clears its global, unless a later set of the same name
-// has replaced its table: the table reaches the set's objects themselves.
+// A set going away clears its global while it still holds the set's table
+// (a later set or a script may have put something else there): the table
+// reaches the set's objects themselves.
 void WithdrawSceneTable(const LayerSet& set);

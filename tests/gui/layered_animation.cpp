@@ -388,6 +388,14 @@ TEST_F(LayeredAnimations, ADestroyedWidgetTakesItsSceneTableAlong)
     EXPECT_EQ(sceneSeen(), (Lines{"box at 3"})) << "the table of the widget still there stays";
     second.reset();
     EXPECT_EQ(sceneSeen(), (Lines{"none"}));
+
+    // A global the script has put there since is the script's.
+    Upload();
+    Lua("Scene = 'mine'");
+    Events().Take();
+    widget_.reset();
+    Lua("Record(tostring(Scene))");
+    EXPECT_EQ(Events().Take(), (Lines{"mine"}));
 }
 
 TEST_F(LayeredAnimations, TheSceneDrawsInItsViewportUnderTheBackground)
