@@ -56,6 +56,8 @@ void AnimLayer::Update(float dt)
         object->Update(dt);
 }
 
+LayerSet::~LayerSet() { WithdrawSceneTable(*this); }
+
 void LayerSet::Load(const TiXmlElement& element)
 {
     name = Xml::ReadString(&element, "name");

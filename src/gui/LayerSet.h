@@ -38,6 +38,8 @@ public:
 class LayerSet {
 public:
     LayerSet() = default;
+    // Takes its scene table out of the script's globals.
+    ~LayerSet();
     LayerSet(const LayerSet&) = delete;
     LayerSet& operator=(const LayerSet&) = delete;
 

@@ -5,6 +5,14 @@
 #include "gui/LayerSet.h"
 #include "gui/LayeredAnimation.h"
 
+namespace {
+
+// The registry keeps each set's table under the set's address, so that the
+// set can tell whether the global still holds it.
+void* TableKey(const LayerSet& set) { return const_cast<LayerSet*>(&set); }
+
+}  // namespace
+
 void RegisterLayeredAnimationScriptApi(lua_State* L)
 {
     Bind::Class<LayerSet>(L, "LayerSet").def("getLayer", &LayerSet::getLayer);
@@ -55,4 +63,29 @@ void PublishSceneTable(const LayerSet& set)
         scene.set(layer->name, entry);
     }
     Bind::globals(L).set(set.name, scene);
+    lua_pushlightuserdata(L, TableKey(set));
+    lua_getglobal(L, set.name.c_str());
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void WithdrawSceneTable(const LayerSet& set)
+{
+    std::lock_guard<std::recursive_mutex> lock(Lua_ScriptLock);
+    lua_State* L = Lua_MainState;
+    if (!L)
+        return;
+    lua_pushlightuserdata(L, TableKey(set));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_isnil(L, -1)) {
+        lua_getglobal(L, set.name.c_str());
+        if (lua_rawequal(L, -1, -2)) {
+            lua_pushnil(L);
+            lua_setglobal(L, set.name.c_str());
+        }
+        lua_pop(L, 1);
+        lua_pushlightuserdata(L, TableKey(set));
+        lua_pushnil(L);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_pop(L, 1);
 }

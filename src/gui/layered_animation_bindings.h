@@ -12,3 +12,8 @@ void RegisterLayeredAnimationScriptApi(lua_State* L);
 // of "layer" (the layer) and then its objects by name, so an object named
 // "layer" replaces the layer's entry. Nothing without an interpreter.
 void PublishSceneTable(const LayerSet& set);
+
+// A set going away clears its global while it still holds the set's table
+// (a later set or a script may have put something else there): the table
+// reaches the set's objects themselves.
+void WithdrawSceneTable(const LayerSet& set);

@@ -25,6 +25,8 @@
 #include "gui/ControllerManager.h"
 #include "gui/IController.h"
 #include "gui/LayerSet.h"
+#include "gui/Layer.h"
+#include "gui/LayeredAnimation.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/ScreenImpl.h"
 #include "gui/widget_support.h"
@@ -506,6 +508,38 @@ TEST_F(ScriptApi, GameInfoDoCommand)
     SceneAnswer::scene = 9;
     ASSERT_EQ(Run("gameInfo:DoCommand('SaveMultLog') assert(gameInfo:GetLocalInt('ViewedMultScenes') == 4)"), "");
     EXPECT_EQ(SceneAnswer::queries, 1) << "once stored, the animation is not asked again";
+}
+
+// "SaveMultLog" against the engine's own layered animation, whose scene the
+// script of the animation sets.
+TEST_F(ScriptApi, SaveMultLogStoresTheSceneOfTheLayeredAnimationOnce)
+{
+    sceneSubtitle = SceneSubtitle();
+    ASSERT_EQ(Run("gameInfo:AddNewPlayer('Anna') gameInfo:DoCommand('SaveMultLog')"), "");
+    EXPECT_EQ(LogCount("Слой Mult не найден!"), 1);
+    EXPECT_FALSE(gameInfo_->HasLocalVariable("ViewedMultScenes")) << "no layer, nothing stored";
+
+    Core::widgetFactory.Register<LayeredAnimation>("LayeredAnimation");
+    WriteFile("mults.xml", "<Mults><LayerSet name='Scene'><Layer name='back'/></LayerSet></Mults>");
+    WriteFile("mult.lua", "function AnimationReset() end\n"
+                          "function AnimationInit() SetIdTextScene(7, 10, 20) end\n"
+                          "function AnimationDo(dt) end\n");
+    WriteFile("mult.xml", "<Layers><Layer name='Mult'><Controls><LayeredAnimation name='Mult'/></Controls></Layer>"
+                          "</Layers>");
+    Core::gui.LoadLayers("mult.xml");
+    auto* animation = dynamic_cast<LayeredAnimation*>(Core::gui.getLayer("Mult")->getWidget("Mult"));
+    ASSERT_NE(animation, nullptr);
+    animation->AcceptMessage(Message("Upload"));
+    ASSERT_TRUE(animation->IsLoaded());
+
+    ASSERT_EQ(Run("gameInfo:DoCommand('SaveMultLog')"), "");
+    EXPECT_EQ(gameInfo_->GetLocalInt("ViewedMultScenes"), 7);
+    ASSERT_EQ(Run("SetIdTextScene(9, 0, 0) gameInfo:DoCommand('SaveMultLog')"), "");
+    EXPECT_EQ(gameInfo_->GetLocalInt("ViewedMultScenes"), 7) << "stored once per profile";
+
+    Core::gui.Clear();
+    Core::kernel.Clear();
+    sceneSubtitle = SceneSubtitle();
 }
 
 // Every name scripts may call, by owner ("" for globals and free functions).

@@ -285,6 +285,16 @@ TEST_F(Tables, AMissingOrBrokenFileLeavesItsTableAtTheDefaultsWithOneErrorLine)
     }
 }
 
+TEST_F(Tables, TheGameReadsThemEvenWithoutAPlayerFile)
+{
+    WriteFile(install_ / "LevelMap.xml", "<L><Level number='6' levelName='Dune' style='5'/></L>");
+    WorkInInstallation();
+    auto info = MakeInfo();  // neither a player file nor a default one to copy
+    info->Load();
+    EXPECT_EQ(info->FindLevelIndex("Dune"), 6);
+    EXPECT_EQ(info->GetLevelStyle(6), 5);
+}
+
 // The tables through the game state: the current mode picks the table.
 class LevelTablesInGame : public Progress {
 protected:

@@ -369,6 +369,35 @@ TEST_F(LayeredAnimations, WidgetAndPlayerMayGoInEitherOrder)
     w.Draw();
 }
 
+// The scene table holds the objects themselves: once their widget is gone a
+// script must not reach them through it.
+TEST_F(LayeredAnimations, ADestroyedWidgetTakesItsSceneTableAlong)
+{
+    WriteScene("<Layer name='back'><Texture name='box' width='4' height='4'/></Layer>");
+    const auto sceneSeen = [] {
+        Lua("Record(Scene == nil and 'none' or 'box at ' .. Scene.back.box.x)");
+        return Events().Take();
+    };
+    Upload();
+    auto second = std::make_unique<LayeredAnimation>("Mult2");
+    second->AcceptMessage(Message("Upload"));  // its table replaces the first one's
+    second->GetSet()->layers[0]->objects[0]->x = 3.0f;
+    Events().Take();
+
+    widget_.reset();
+    EXPECT_EQ(sceneSeen(), (Lines{"box at 3"})) << "the table of the widget still there stays";
+    second.reset();
+    EXPECT_EQ(sceneSeen(), (Lines{"none"}));
+
+    // A global the script has put there since is the script's.
+    Upload();
+    Lua("Scene = 'mine'");
+    Events().Take();
+    widget_.reset();
+    Lua("Record(tostring(Scene))");
+    EXPECT_EQ(Events().Take(), (Lines{"mine"}));
+}
+
 TEST_F(LayeredAnimations, TheSceneDrawsInItsViewportUnderTheBackground)
 {
     Core::resourceManager.UploadGroup("stock");
