@@ -95,8 +95,10 @@ public:
     }
 
     // The exit code; -1 when it had to be killed after the timeout, -2 - the
-    // signal when a signal ended it.
-    static int Wait(pid_t child, double timeoutSeconds = 20.0)
+    // signal when a signal ended it. The timeout is generous: a whole game run
+    // under the sanitizers on a busy machine takes many times its own length.
+    static constexpr double kRunTimeout = 90.0;
+    static int Wait(pid_t child, double timeoutSeconds = kRunTimeout)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
         int status = 0;
@@ -112,7 +114,7 @@ public:
         return WIFSIGNALED(status) ? -2 - WTERMSIG(status) : -3;
     }
 
-    int Run(const std::vector<std::string>& arguments = {}, double timeoutSeconds = 20.0) const
+    int Run(const std::vector<std::string>& arguments = {}, double timeoutSeconds = kRunTimeout) const
     {
         return Wait(Start(arguments), timeoutSeconds);
     }

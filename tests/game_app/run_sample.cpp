@@ -139,7 +139,7 @@ TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
                                                                   "'Start on screen' or 'Start missing'") +
                                           gameapp_test::kStopSoon);
 
-    EXPECT_EQ(installation.Run({}, 60.0), 0);
+    EXPECT_EQ(installation.Run(), 0);
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("first")), "Start on screen");
     const std::string log = installation.Log();
     EXPECT_NE(log.find("Application shutdown!"), std::string::npos);
@@ -188,7 +188,7 @@ TEST(RunSample, TheVideoScreensShowTheirWidgets)
                                                         "GUI:getLayer('MovieScreen'):getWidget('Movie') and "
                                                         "'movie shown' or 'movie missing'") +
                             gameapp_test::kStopSoon);
-    EXPECT_EQ(installation.Run({}, 60.0), 0);
+    EXPECT_EQ(installation.Run(), 0);
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("video")), "video shown");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("movie")), "movie shown");
     const std::string log = installation.Log();
@@ -210,7 +210,7 @@ TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
                                           check +
                                           "StopApplication()\nend\n"
                                           "timeMachine:doString('CheckSwap()', 1200)\n");
-    EXPECT_EQ(installation.Run({}, 60.0), 0) << installation.Log();
+    EXPECT_EQ(installation.Run(), 0) << installation.Log();
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("after")), "swapped");
     const std::string log = installation.Log();
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
