@@ -20,28 +20,12 @@
 
 namespace {
 
-constexpr float kMinLife = 0.0001f;
 constexpr float kNoSpread = 0.001f;
 
 // Order in which the XML reader looks for the "Param" elements before the
 // emitter's own attributes; fps and ySize come later.
 constexpr ParticleTrack kXmlEarlyParams[] = {TRACK_X,     TRACK_Y,    TRACK_SIZE, TRACK_ANGLE, TRACK_RED,
                                              TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA, TRACK_SPIN, TRACK_V};
-
-FPoint Rotated(float x, float y, float angle)
-{
-    math::Vector3 v(x, y, 0.0f);
-    math::RotateZ(v, angle);
-    return FPoint(v.x, v.y);
-}
-
-int ChannelByte(float value)
-{
-    const float truncated = std::trunc(value);
-    if (!(truncated > 0.0f))
-        return 0;
-    return truncated > 255.0f ? 255 : int(truncated);
-}
 
 float Draw(float mean, float spread, float scale)
 {
@@ -66,6 +50,9 @@ void ReadParam(const TiXmlElement* element, ParamVer1& param, const char* name)
 }
 
 } // namespace
+
+using EmitterSteps::ChannelByte;
+using EmitterSteps::Rotated;
 
 ParamVer1::ParamVer1()
 {
@@ -196,7 +183,7 @@ void ParamVer1::Advance(float dt, float t)
     rate += acceleration * dt;
 }
 
-ParticleSystemVer1::ParticleSystemVer1() : AbstractParticleSystem(1)
+ParticleSystemVer1::ParticleSystemVer1() : PooledEmitter(1)
 {
     params[TRACK_ANGLE].scale = kParticleDegree;
     params[TRACK_SPIN].scale = kParticleDegree;
@@ -367,82 +354,18 @@ void ParticleSystemVer1::SetKeyValue(const std::string& paramName, unsigned inde
     }
 }
 
-void ParticleSystemVer1::Finish()
+int ParticleSystemVer1::LastFrame() const
 {
-    if (idle_) {
-        finished_ = true;
-    } else {
-        stopping_ = true;
-        emitting_ = false;
-    }
-}
-
-float ParticleSystemVer1::DrawLife() const
-{
-    return Math::RandomBetween(lifeInitial - lifeVariation, lifeInitial + lifeVariation);
-}
-
-void ParticleSystemVer1::Reset()
-{
-    time_ = 0.0f;
-    stopping_ = false;
-    emitting_ = true;
-    deadCount_ = 0;
-    finished_ = false;
-    idle_ = true;
-    numOfParticles = std::min(numOfParticles, kMaxParticles);
-    const int count = std::max(numOfParticles, 0);
-    particles_.resize(std::size_t(count));
-
-    int lastFrame = 0;
-    if (particleTexture_ && frameWidth > 0 && frameHeight > 0) {
-        const long long columns = (long long)particleTexture_->image.width / frameWidth;
-        const long long rows = (long long)particleTexture_->image.height / frameHeight;
-        lastFrame = int(std::min<long long>(std::max<long long>(columns * rows - 1, 0), INT_MAX));
-    }
-    for (int i = 0; i < count; ++i) {
-        ParticleV1& p = particles_[std::size_t(i)];
-        if (!isEqualCreateTime)
-            p.age = -Math::RandomBetween(0.0f, startTime);
-        else
-            p.age = count == 1 ? 0.0f : -startTime * float(i) / float(count);
-        p.life = std::max(DrawLife(), kMinLife);
-        p.firstFrame = 0;
-        p.alive = true;
-        p.lastFrame = lastFrame;
-        p.params = params;
-        Birth(p, i, count);
-    }
+    if (!particleTexture_ || frameWidth <= 0 || frameHeight <= 0)
+        return 0;
+    const long long columns = (long long)particleTexture_->image.width / frameWidth;
+    const long long rows = (long long)particleTexture_->image.height / frameHeight;
+    return int(std::min<long long>(std::max<long long>(columns * rows - 1, 0), INT_MAX));
 }
 
 void ParticleSystemVer1::Birth(ParticleV1& p, int index, int count)
 {
-    p.origin = position_;
-    p.birthOffset = FPoint(0.0f, 0.0f);
-    float extra = 0.0f;
-    switch (emitterType) {
-    case EMITTER_ELLIPSE: {
-        const float a = Math::RandomBetween(0.0f, math::TwoPi);
-        const float rx = Math::RandomBetween(size1 - size3 / 2.0f, size1 + size3 / 2.0f);
-        const float ry = Math::RandomBetween(size2 - size3 / 2.0f, size2 + size3 / 2.0f);
-        p.birthOffset = Rotated(math::Cos(a) * rx, math::Sin(a) * ry, emitterOrientation);
-        extra = emitterOrientation + a;
-        break;
-    }
-    case EMITTER_LINE:
-        p.birthOffset = Rotated(Math::RandomBetween(-size1 / 2.0f, size1 / 2.0f), 0.0f, emitterOrientation);
-        extra = math::Pi / 2.0f + emitterOrientation;
-        break;
-    case EMITTER_RECT: {
-        const float x = Math::RandomBetween(-size1 / 2.0f, size1 / 2.0f);
-        const float y = Math::RandomBetween(-size2 / 2.0f, size2 / 2.0f);
-        p.birthOffset = Rotated(x, y, emitterOrientation);
-        extra = math::Pi / 2.0f + emitterOrientation;
-        break;
-    }
-    default:
-        break;
-    }
+    const float extra = PlaceOnShape(p, nullptr);
     p.travelled = FPoint(0.0f, 0.0f);
     p.direction = 0.0f;
     for (ParticleTrack slot : {TRACK_X, TRACK_Y, TRACK_SIZE, TRACK_ANGLE, TRACK_RED, TRACK_GREEN, TRACK_BLUE,
@@ -455,57 +378,7 @@ void ParticleSystemVer1::Birth(ParticleV1& p, int index, int count)
     for (ParticleTrack slot : {TRACK_YSIZE, TRACK_V, TRACK_SPIN})
         p.params[slot].DrawStart();
 
-    const float low = emitterAngle - emitterRange / 2.0f;
-    if (isEqual)
-        p.direction = low + emitterRange * float(index) / float(count) + extra;
-    else
-        p.direction = Math::RandomBetween(low, emitterAngle + emitterRange / 2.0f) + extra;
-}
-
-void ParticleSystemVer1::Update(float dt)
-{
-    time_ += dt;
-    if (bornTime <= time_ && !finished_ && idle_) {
-        idle_ = false;
-        dt = time_ - bornTime;
-    }
-    if (idle_)
-        return;
-    const int count = int(particles_.size());
-    for (int i = 0; i < count; ++i) {
-        ParticleV1& p = particles_[std::size_t(i)];
-        if (p.age < 0.0f)
-            p.origin = position_;
-        p.age += dt;
-        if (p.life <= p.age && p.life > 0.0f) {
-            if (stopping_ && p.alive)
-                ++deadCount_;
-            if (emitting_) {
-                const float life = DrawLife();
-                p.age = isEqualCreateTime ? p.age - life : 0.0f;
-                if (life < kMinLife) {
-                    p.age = 0.0f;
-                    p.life = kMinLife;
-                } else {
-                    p.life = life;
-                    Birth(p, i, count);
-                }
-            } else {
-                p.age = 0.0f;
-                p.alive = false;
-            }
-        }
-        if (p.age >= 0.0f && p.alive)
-            Advance(p, dt);
-    }
-    if (needStartDeadCounter && deadCountTime <= time_) {
-        stopping_ = true;
-        emitting_ = false;
-    }
-    if (deadCount_ == count) {
-        idle_ = true;
-        finished_ = true;
-    }
+    p.direction = DrawDirection(index, count, extra);
 }
 
 void ParticleSystemVer1::Advance(ParticleV1& p, float dt)
@@ -539,24 +412,8 @@ void ParticleSystemVer1::Animate(ParticleV1& p, float t, float dt)
     fpsParam.Advance(dt, t);
     const float fps = fpsParam.value;
     const float step = (p.previousFps + fps) * dt / 2.0f;
-    p.frameFraction += step;
     p.previousFps = fps;
-    const int frames = p.lastFrame - p.firstFrame + 1;
-    if (frames <= 0 || !std::isfinite(p.frameFraction))
-        return;
-    if (step > 0.0f) {
-        if (p.frameFraction >= 1.0f) {
-            const float whole = std::floor(p.frameFraction);
-            p.frameFraction -= whole;
-            const int moves = int(std::fmod(whole, float(frames)));
-            p.frame = p.firstFrame + (p.frame - p.firstFrame + moves) % frames;
-        }
-    } else if (p.frameFraction < 0.0f) {
-        const float whole = std::ceil(-p.frameFraction);
-        p.frameFraction += whole;
-        const int moves = int(std::fmod(whole, float(frames)));
-        p.frame = p.firstFrame + ((p.frame - p.firstFrame - moves) % frames + frames) % frames;
-    }
+    EmitterSteps::StepFrames(p.frame, p.frameFraction, step, p.firstFrame, p.lastFrame);
 }
 
 void ParticleSystemVer1::Draw()
@@ -564,11 +421,7 @@ void ParticleSystemVer1::Draw()
     if (idle_)
         return;
     Render::RenderDeviceImpl& device = *Render::device;
-    Render::Texture* picture = particleTexture_ ? particleTexture_ : GetFallbackParticleTexture();
-    if (picture)
-        picture->Bind(0, 0);
-    else
-        device.BindTexture(nullptr, 0, 0);
+    EmitterSteps::BindParticleTexture(particleTexture_);
     device.SetBlendMode(additive ? 2 : 0);
     DrawBatch(false);
     device.SetBlendMode(0);
@@ -578,11 +431,7 @@ void ParticleSystemVer1::DrawPlain()
 {
     if (idle_)
         return;
-    Render::Texture* picture = particleTexture_ ? particleTexture_ : GetFallbackParticleTexture();
-    if (picture)
-        picture->Bind(0, 0);
-    else
-        Render::device->BindTexture(nullptr, 0, 0);
+    EmitterSteps::BindParticleTexture(particleTexture_);
     DrawBatch(true);
 }
 
@@ -630,27 +479,16 @@ void ParticleSystemVer1::DrawBatch(bool plain)
         const float width = 2.0f * q[TRACK_SIZE].value;
         const float height = 2.0f * (isScaledNonproportional ? q[TRACK_YSIZE].value : q[TRACK_SIZE].value);
         const float angle = q[TRACK_ANGLE].value + turn;
-        float uStart = 0.0f, uEnd = 1.0f, vStart = 0.0f, vEnd = 1.0f;
-        if (animated) {
-            const int frame = std::max(p.frame, 0);
-            const int row = frame / columns;
-            const int column = frame % columns;
-            uStart = ClampFloat01(float(column * frameWidth) / sizeW);
-            uEnd = ClampFloat01(float((column + 1) * frameWidth) / sizeW);
-            vStart = ClampFloat01(1.0f - float((row + 1) * frameHeight) / sizeH);
-            vEnd = ClampFloat01(1.0f - float(row * frameHeight) / sizeH);
-        }
+        const EmitterSteps::SheetCell cell =
+            animated ? EmitterSteps::CellAt(std::max(p.frame, 0), columns, frameWidth, frameHeight, sizeW, sizeH)
+                     : EmitterSteps::SheetCell{};
         if (plain || !(sizeW > 0.0f && sizeH > 0.0f))
-            buffer.SetRotatedQuad(n, cx, cy, width, height, angle, colour, uStart, uEnd, vStart, vEnd);
+            buffer.SetRotatedQuad(n, cx, cy, width, height, angle, colour, cell.uStart, cell.uEnd, cell.vStart,
+                                  cell.vEnd);
         else
             buffer.SetScaledRotatedQuad(n, cx, cy, sizeW, sizeH, width / sizeW, height / sizeH, angle, colour,
-                                        uStart, uEnd, vStart, vEnd);
+                                        cell.uStart, cell.uEnd, cell.vStart, cell.vEnd);
         ++n;
     }
-    if (n > 0) {
-        buffer.SetVertexCount(4 * n);
-        buffer.SetIndexCount(6 * n);
-        buffer.UploadCount(-1);
-        buffer.Draw(-1);
-    }
+    EmitterSteps::DrawQuads(buffer, n);
 }
