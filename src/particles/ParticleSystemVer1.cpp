@@ -11,6 +11,8 @@
 #include "foundation/Vector3.h"
 #include "foundation/XmlAttributes.h"
 #include "particles/BinaryStream.h"
+#include "particles/EmitterRecord.h"
+#include "particles/EmitterXml.h"
 #include "particles/ParticleModule.h"
 #include "render/LoadStep.h"
 #include "render/RenderDeviceImpl.h"
@@ -229,18 +231,7 @@ bool ParticleSystemVer1::ReadXml(const TiXmlElement* element)
     if (Xml::HasAttr(element, "texture"))
         LoadTexture(Xml::ReadString(element, "texture"));
 
-    additive = true;
-    lifeInitial = AttrOr(element, "lifeInitial", lifeInitial);
-    lifeVariation = AttrOr(element, "lifeVariation", lifeVariation);
-    startTime = AttrOr(element, "startTime", startTime);
-    needStartDeadCounter = Xml::ReadBoolOr(element, "needStartDeadCounter", needStartDeadCounter);
-    deadCountTime = AttrOr(element, "deadCountTime", deadCountTime);
-    bornTime = AttrOr(element, "bornTime", bornTime);
-    linkedParticles = Xml::ReadBoolOr(element, "linkedParticles", linkedParticles);
-    additive = Xml::ReadBoolOr(element, "additive", additive);
-    orientParticles = Xml::ReadBoolOr(element, "orientParticles", orientParticles);
-    isVelocity = Xml::ReadBoolOr(element, "isVelocity", isVelocity);
-    isEqual = Xml::ReadBoolOr(element, "isEqual", isEqual);
+    EmitterRecord::ReadXmlHead(element, *this);
 
     const std::string type = Xml::ReadString(element, "emitterType");
     if (type == "point")
@@ -252,54 +243,21 @@ bool ParticleSystemVer1::ReadXml(const TiXmlElement* element)
     else if (type == "rect")
         emitterType = EMITTER_RECT;
 
-    for (auto [attribute, field] : {std::pair<const char*, float*>{"emitterAngle", &emitterAngle},
-                                    {"emitterRange", &emitterRange},
-                                    {"emitterOrientation", &emitterOrientation}})
-        if (Xml::HasAttr(element, attribute))
-            *field = Xml::ReadFloat(element, attribute) * kParticleDegree;
-
-    size1 = size2 = size3 = 0.0f;
-    if (emitterType == EMITTER_ELLIPSE) {
-        size1 = AttrOr(element, "ellipseRHor", size1);
-        size2 = AttrOr(element, "ellipseRVert", size2);
-        size3 = AttrOr(element, "ellipseThickness", size3);
-    } else if (emitterType == EMITTER_LINE) {
-        size1 = AttrOr(element, "lineLength", size1);
-    } else if (emitterType == EMITTER_RECT) {
-        size1 = AttrOr(element, "rectWidth", size1);
-        size2 = AttrOr(element, "rectHeight", size2);
-    }
+    EmitterXml::ReadDegrees(element, "emitterAngle", emitterAngle);
+    EmitterXml::ReadDegrees(element, "emitterRange", emitterRange);
+    EmitterXml::ReadDegrees(element, "emitterOrientation", emitterOrientation);
+    EmitterXml::ReadShape(element, emitterType, size1, size2, size3);
 
     ReadParam(element, params[TRACK_FPS], "fps");
-    isAnimation = Xml::ReadBoolOr(element, "isAnimation", isAnimation);
-    for (auto [attribute, field] : {std::pair<const char*, int*>{"frameWidth", &frameWidth},
-                                    {"frameHeight", &frameHeight}})
-        if (const char* text = element->Attribute(attribute))
-            ScanInt(text, *field);
     ReadParam(element, params[TRACK_YSIZE], "ySize");
-    isScaledNonproportional = Xml::ReadBoolOr(element, "isScaledNonproportional", isScaledNonproportional);
-    isEqualCreateTime = Xml::ReadBoolOr(element, "isEqualCreateTime", isEqualCreateTime);
-    if (const char* text = element->Attribute("numOfParticles"))
-        ScanInt(text, numOfParticles);
+    EmitterRecord::ReadXmlFrames(element, *this);
     Core::AdvanceLoadStep();
     return true;
 }
 
 bool ParticleSystemVer1::ReadBinary(BinaryReader& reader)
 {
-    name = reader.ReadString();
-    numOfParticles = reader.ReadInt();
-    lifeInitial = reader.ReadFloat();
-    lifeVariation = reader.ReadFloat();
-    startTime = reader.ReadFloat();
-    deadCountTime = reader.ReadFloat();
-    bornTime = reader.ReadFloat();
-    additive = reader.ReadBool();
-    linkedParticles = reader.ReadBool();
-    needStartDeadCounter = reader.ReadBool();
-    orientParticles = reader.ReadBool();
-    isVelocity = reader.ReadBool();
-    isEqual = reader.ReadBool();
+    EmitterRecord::ReadHead(reader, *this);
     const std::string textureName = reader.ReadString();
     if (reader.Ok())
         LoadTexture(textureName);
@@ -310,9 +268,7 @@ bool ParticleSystemVer1::ReadBinary(BinaryReader& reader)
         else
             Log::Instance().WriteError("Unknown emitter type " + IntToString(type));
     }
-    emitterAngle = float(reader.ReadInt()) * kParticleDegree;
-    emitterRange = float(reader.ReadInt()) * kParticleDegree;
-    emitterOrientation = float(reader.ReadInt()) * kParticleDegree;
+    EmitterRecord::ReadAngles(reader, *this);
     const float lineLength = reader.ReadFloat();
     const float rectWidth = reader.ReadFloat();
     const float rectHeight = reader.ReadFloat();
@@ -329,15 +285,8 @@ bool ParticleSystemVer1::ReadBinary(BinaryReader& reader)
         size2 = ellipseRVert;
         size3 = ellipseThickness;
     }
-    isAnimation = reader.ReadBool();
-    frameWidth = reader.ReadInt();
-    frameHeight = reader.ReadInt();
-    isScaledNonproportional = reader.ReadBool();
-    isEqualCreateTime = reader.ReadBool();
-    for (ParticleTrack slot : {TRACK_X, TRACK_Y, TRACK_SIZE, TRACK_ANGLE, TRACK_V, TRACK_SPIN, TRACK_RED,
-                               TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA, TRACK_FPS, TRACK_YSIZE})
-        if (!params[slot].ReadBinary(reader))
-            break;
+    EmitterRecord::ReadFrames(reader, *this);
+    EmitterRecord::ReadTracks(reader, params);
     Core::AdvanceLoadStep();
     return reader.Ok();
 }
