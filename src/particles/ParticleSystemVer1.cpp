@@ -210,17 +210,6 @@ void ParticleSystemVer1::UploadResources() { Core::resourceManager.UploadEffectT
 
 void ParticleSystemVer1::ReleaseResources() { Core::resourceManager.ReleaseEffectTexture(texturePath_); }
 
-void ParticleSystemVer1::LoadTexture(const std::string& textureName)
-{
-    texture = NormaliseParticleTextureName(textureName);
-    if (texture.empty()) {
-        particleTexture_ = GetFallbackParticleTexture();
-        return;
-    }
-    texturePath_ = kParticleTextureFolder + texture;
-    particleTexture_ = Core::resourceManager.GetEffectTexture(texturePath_, GetGroup(), true);
-}
-
 bool ParticleSystemVer1::ReadXml(const TiXmlElement* element)
 {
     if (!element)
@@ -360,9 +349,7 @@ void ParticleSystemVer1::Animate(ParticleV1& p, float t, float dt)
     ParamVer1& fpsParam = p.params[TRACK_FPS];
     fpsParam.Advance(dt, t);
     const float fps = fpsParam.value;
-    const float step = (p.previousFps + fps) * dt / 2.0f;
-    p.previousFps = fps;
-    EmitterSteps::StepFrames(p.frame, p.frameFraction, step, p.firstFrame, p.lastFrame);
+    StepFrames(p, fps, dt);
 }
 
 void ParticleSystemVer1::Draw()
@@ -374,14 +361,6 @@ void ParticleSystemVer1::Draw()
     device.SetBlendMode(additive ? 2 : 0);
     DrawBatch(false);
     device.SetBlendMode(0);
-}
-
-void ParticleSystemVer1::DrawPlain()
-{
-    if (idle_)
-        return;
-    EmitterSteps::BindParticleTexture(particleTexture_);
-    DrawBatch(true);
 }
 
 void ParticleSystemVer1::DrawBatch(bool plain)

@@ -58,17 +58,7 @@ private:
     void SortAndDraw();
 };
 
-struct ParticleV1 {
-    float life = 0.0f;
-    float age = 0.0f; // below 0 the particle waits to be born
-    FPoint birthOffset;
-    FPoint origin;
-    FPoint travelled;
-    float direction = 0.0f;
-    bool alive = false;
-    int frame = 0, firstFrame = 0, lastFrame = 0;
-    float previousFps = 0.0f;
-    float frameFraction = 0.0f;
+struct ParticleV1 : PooledParticle {
     std::array<ParamVer1, TRACK_COUNT> params;
 };
 
@@ -84,10 +74,8 @@ public:
     void WriteXml(TiXmlElement*) const override {}
     void WriteBinary(BinaryWriter&) const override {}
     void Draw() override;
-    void DrawPlain() override;
     void SetKeyValue(const std::string& paramName, unsigned index, float value) override;
 
-    void LoadTexture(const std::string& name);
     ParamVer1& Param(ParticleTrack slot) { return params[slot]; }
 
     std::array<ParamVer1, TRACK_COUNT> params;

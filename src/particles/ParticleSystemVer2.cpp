@@ -42,12 +42,7 @@ void ParticleSystemVer2::ReleaseResources() { ReleaseEmitterTextures(texturePath
 
 void ParticleSystemVer2::SetKeyValue(const std::string& trackName, unsigned index, float value)
 {
-    for (ParamTrack& track : tracks) {
-        if (track.name == trackName) {
-            track.SetKeyValue(index, value);
-            return;
-        }
-    }
+    SetTrackKeyValue(tracks, trackName, index, value);
 }
 
 ParticleSystemVer2::FrameGrid ParticleSystemVer2::GridFor(int width, int height) const
@@ -119,9 +114,7 @@ void ParticleSystemVer2::Animate(ParticleV2& p, float t, float dt)
         return;
     const float fps = p.curves[TRACK_FPS].ValueAt(t);
     p.values[TRACK_FPS] = fps;
-    const float step = (p.previousFps + fps) * dt / 2.0f;
-    p.previousFps = fps;
-    EmitterSteps::StepFrames(p.frame, p.frameFraction, step, p.firstFrame, p.lastFrame);
+    StepFrames(p, fps, dt);
 }
 
 void ParticleSystemVer2::Draw()
@@ -146,14 +139,6 @@ void ParticleSystemVer2::Draw()
     device.SetBlendMode(0);
     if (fogSwitchedOff)
         device.EnableFog(true);
-}
-
-void ParticleSystemVer2::DrawPlain()
-{
-    if (idle_)
-        return;
-    EmitterSteps::BindParticleTexture(particleTexture_);
-    DrawBatch(true);
 }
 
 void ParticleSystemVer2::DrawMaskPicture()

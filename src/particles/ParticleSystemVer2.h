@@ -18,17 +18,7 @@ namespace Render {
 class Texture;
 }
 
-struct ParticleV2 {
-    float life = 0.0f;
-    float age = 0.0f; // below 0 the particle waits to be born
-    FPoint birthOffset;
-    FPoint origin;
-    FPoint travelled;
-    float direction = 0.0f;
-    bool alive = false;
-    int frame = 0, firstFrame = 0, lastFrame = 0;
-    float previousFps = 0.0f;
-    float frameFraction = 0.0f;
+struct ParticleV2 : PooledParticle {
     std::array<float, TRACK_COUNT> values{};
     std::array<ParamSpline, TRACK_COUNT> curves;
 };
@@ -45,13 +35,9 @@ public:
     void WriteXml(TiXmlElement* element) const override;
     void WriteBinary(BinaryWriter& writer) const override;
     void Draw() override;
-    void DrawPlain() override;
     void SetKeyValue(const std::string& trackName, unsigned index, float value) override;
     void SetFogOffWhenAdditive(bool on) { fogOffWhenAdditive_ = on; }
 
-    // Normalises the name and takes the texture from the resource manager
-    // (the fallback texture for an empty name).
-    void LoadTexture(const std::string& name);
     // Normalises the name, takes the mask texture and builds the point set.
     void LoadMask(const std::string& name);
     // Replaces the particle texture (not owned).

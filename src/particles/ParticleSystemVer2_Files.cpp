@@ -29,17 +29,6 @@ constexpr ParticleTrack kXmlReadOrder[TRACK_COUNT] = {TRACK_X,   TRACK_Y,    TRA
 
 using EmitterXml::SetFloat;
 
-void ParticleSystemVer2::LoadTexture(const std::string& textureName)
-{
-    texture = NormaliseParticleTextureName(textureName);
-    if (texture.empty()) {
-        particleTexture_ = GetFallbackParticleTexture();
-        return;
-    }
-    texturePath_ = kParticleTextureFolder + texture;
-    particleTexture_ = Core::resourceManager.GetEffectTexture(texturePath_, GetGroup(), true);
-}
-
 void ParticleSystemVer2::LoadMask(const std::string& maskName)
 {
     emitterMask = NormaliseParticleTextureName(maskName);

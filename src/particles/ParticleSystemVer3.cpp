@@ -116,12 +116,7 @@ void ParticleSystemVer3::Finish() { state_ = state_ == STATE_WAITING ? STATE_FIN
 
 void ParticleSystemVer3::SetKeyValue(const std::string& trackName, unsigned index, float value)
 {
-    for (ParamTrack& track : tracks) {
-        if (track.name == trackName) {
-            track.SetKeyValue(index, value);
-            return;
-        }
-    }
+    SetTrackKeyValue(tracks, trackName, index, value);
 }
 
 EmitterFrame ParticleSystemVer3::Frame() const

@@ -6,7 +6,8 @@
 //   void SeedParticle(Particle&)           once per particle on Reset;
 //   void Birth(Particle&, int index, int count);
 //   void Advance(Particle&, float dt);
-//   int LastFrame() const                  the last sprite-sheet frame.
+//   int LastFrame() const                  the last sprite-sheet frame;
+//   void DrawBatch(bool plain)              the living particles as quads.
 
 #include <algorithm>
 #include <array>
@@ -25,11 +26,27 @@ namespace Render {
 class Texture;
 }
 
+// What the pool keeps of every particle; the version adds its parameters.
+struct PooledParticle {
+    float life = 0.0f;
+    float age = 0.0f; // below 0 the particle waits to be born
+    FPoint birthOffset;
+    FPoint origin;
+    FPoint travelled;
+    float direction = 0.0f;
+    bool alive = false;
+    int frame = 0, firstFrame = 0, lastFrame = 0;
+    float previousFps = 0.0f;
+    float frameFraction = 0.0f;
+};
+
 template <class Derived, class Particle>
 class PooledEmitter : public AbstractParticleSystem {
 public:
     void Reset() override;
     void Update(float dt) override;
+    // The plain batch, without blending or fog changes.
+    void DrawPlain() override;
     bool IsFinished() const override { return finished_; }
     bool IsEndless() const override { return !needStartDeadCounter; }
     void Finish() override;
@@ -39,6 +56,12 @@ public:
     int GetFrameWidth() const override { return frameWidth; }
     int GetFrameHeight() const override { return frameHeight; }
 
+    // Normalises the name and takes the texture from the resource manager
+    // (the fallback texture for an empty name).
+    void LoadTexture(const std::string& name)
+    {
+        particleTexture_ = TakeParticleTexture(name, GetGroup(), texture, texturePath_);
+    }
     Render::Texture* GetParticleTexture() const { return particleTexture_; }
     bool IsIdle() const { return idle_; }
     const std::vector<Particle>& Particles() const { return particles_; }
@@ -91,6 +114,8 @@ protected:
     float PlaceOnShape(Particle& p, const EmitterMask* mask) const;
     // The heading: spread evenly over the range by index, or drawn in it.
     float DrawDirection(int index, int count, float turn) const;
+    // The sprite-sheet frame after a step at this frame rate.
+    static void StepFrames(Particle& p, float fps, float dt);
 
     std::vector<Particle> particles_;
     float time_ = 0.0f;
@@ -246,4 +271,21 @@ float PooledEmitter<Derived, Particle>::DrawDirection(int index, int count, floa
     if (isEqual)
         return low + emitterRange * float(index) / float(count) + turn;
     return Math::RandomBetween(low, emitterAngle + emitterRange / 2.0f) + turn;
+}
+
+template <class Derived, class Particle>
+void PooledEmitter<Derived, Particle>::StepFrames(Particle& p, float fps, float dt)
+{
+    const float step = (p.previousFps + fps) * dt / 2.0f;
+    p.previousFps = fps;
+    EmitterSteps::StepFrames(p.frame, p.frameFraction, step, p.firstFrame, p.lastFrame);
+}
+
+template <class Derived, class Particle>
+void PooledEmitter<Derived, Particle>::DrawPlain()
+{
+    if (idle_)
+        return;
+    EmitterSteps::BindParticleTexture(particleTexture_);
+    Self().DrawBatch(true);
 }
