@@ -7,7 +7,7 @@
 //   void Birth(Particle&, int index, int count);
 //   void Advance(Particle&, float dt);
 //   int LastFrame() const                  the last sprite-sheet frame;
-//   void DrawBatch(bool plain)              the living particles as quads.
+//   void DrawBatch(bool plain)             the living particles as quads.
 
 #include <algorithm>
 #include <array>
