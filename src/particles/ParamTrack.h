@@ -71,3 +71,15 @@ public:
 private:
     void DrawInto(ParamSpline& spline) const;
 };
+
+// The key value of the first track of that name; nothing for any other name.
+template <class Tracks>
+void SetTrackKeyValue(Tracks& tracks, const std::string& trackName, unsigned index, float value)
+{
+    for (ParamTrack& track : tracks) {
+        if (track.name == trackName) {
+            track.SetKeyValue(index, value);
+            return;
+        }
+    }
+}

@@ -94,6 +94,16 @@ std::string ParticleFloatText(float value)
     return out.str();
 }
 
+Render::Texture* TakeParticleTexture(const std::string& name, const std::string& group, std::string& texture,
+                                     std::string& texturePath)
+{
+    texture = NormaliseParticleTextureName(name);
+    if (texture.empty())
+        return GetFallbackParticleTexture();
+    texturePath = kParticleTextureFolder + texture;
+    return Core::resourceManager.GetEffectTexture(texturePath, group, true);
+}
+
 void BuildMaskFromPicture(const std::string& path, EmitterMask& mask)
 {
     std::unique_ptr<Render::Texture> picture;

@@ -35,6 +35,11 @@ Render::Texture* GetFallbackParticleTexture();
 void CreateFallbackParticleTexture();
 void DestroyFallbackParticleTexture();
 
+// Normalises the name into texture; an empty one gives the fallback texture,
+// any other the texture at its path (kept in texturePath) under the group.
+Render::Texture* TakeParticleTexture(const std::string& name, const std::string& group, std::string& texture,
+                                     std::string& texturePath);
+
 class EmitterMask;
 
 // The points of a mask emitter from the picture at the path, through a

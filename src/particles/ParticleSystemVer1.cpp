@@ -11,6 +11,8 @@
 #include "foundation/Vector3.h"
 #include "foundation/XmlAttributes.h"
 #include "particles/BinaryStream.h"
+#include "particles/EmitterRecord.h"
+#include "particles/EmitterXml.h"
 #include "particles/ParticleModule.h"
 #include "render/LoadStep.h"
 #include "render/RenderDeviceImpl.h"
@@ -20,28 +22,12 @@
 
 namespace {
 
-constexpr float kMinLife = 0.0001f;
 constexpr float kNoSpread = 0.001f;
 
 // Order in which the XML reader looks for the "Param" elements before the
 // emitter's own attributes; fps and ySize come later.
 constexpr ParticleTrack kXmlEarlyParams[] = {TRACK_X,     TRACK_Y,    TRACK_SIZE, TRACK_ANGLE, TRACK_RED,
                                              TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA, TRACK_SPIN, TRACK_V};
-
-FPoint Rotated(float x, float y, float angle)
-{
-    math::Vector3 v(x, y, 0.0f);
-    math::RotateZ(v, angle);
-    return FPoint(v.x, v.y);
-}
-
-int ChannelByte(float value)
-{
-    const float truncated = std::trunc(value);
-    if (!(truncated > 0.0f))
-        return 0;
-    return truncated > 255.0f ? 255 : int(truncated);
-}
 
 float Draw(float mean, float spread, float scale)
 {
@@ -66,6 +52,9 @@ void ReadParam(const TiXmlElement* element, ParamVer1& param, const char* name)
 }
 
 } // namespace
+
+using EmitterSteps::ChannelByte;
+using EmitterSteps::Rotated;
 
 ParamVer1::ParamVer1()
 {
@@ -196,7 +185,7 @@ void ParamVer1::Advance(float dt, float t)
     rate += acceleration * dt;
 }
 
-ParticleSystemVer1::ParticleSystemVer1() : AbstractParticleSystem(1)
+ParticleSystemVer1::ParticleSystemVer1() : PooledEmitter(1)
 {
     params[TRACK_ANGLE].scale = kParticleDegree;
     params[TRACK_SPIN].scale = kParticleDegree;
@@ -221,17 +210,6 @@ void ParticleSystemVer1::UploadResources() { Core::resourceManager.UploadEffectT
 
 void ParticleSystemVer1::ReleaseResources() { Core::resourceManager.ReleaseEffectTexture(texturePath_); }
 
-void ParticleSystemVer1::LoadTexture(const std::string& textureName)
-{
-    texture = NormaliseParticleTextureName(textureName);
-    if (texture.empty()) {
-        particleTexture_ = GetFallbackParticleTexture();
-        return;
-    }
-    texturePath_ = kParticleTextureFolder + texture;
-    particleTexture_ = Core::resourceManager.GetEffectTexture(texturePath_, GetGroup(), true);
-}
-
 bool ParticleSystemVer1::ReadXml(const TiXmlElement* element)
 {
     if (!element)
@@ -242,18 +220,7 @@ bool ParticleSystemVer1::ReadXml(const TiXmlElement* element)
     if (Xml::HasAttr(element, "texture"))
         LoadTexture(Xml::ReadString(element, "texture"));
 
-    additive = true;
-    lifeInitial = AttrOr(element, "lifeInitial", lifeInitial);
-    lifeVariation = AttrOr(element, "lifeVariation", lifeVariation);
-    startTime = AttrOr(element, "startTime", startTime);
-    needStartDeadCounter = Xml::ReadBoolOr(element, "needStartDeadCounter", needStartDeadCounter);
-    deadCountTime = AttrOr(element, "deadCountTime", deadCountTime);
-    bornTime = AttrOr(element, "bornTime", bornTime);
-    linkedParticles = Xml::ReadBoolOr(element, "linkedParticles", linkedParticles);
-    additive = Xml::ReadBoolOr(element, "additive", additive);
-    orientParticles = Xml::ReadBoolOr(element, "orientParticles", orientParticles);
-    isVelocity = Xml::ReadBoolOr(element, "isVelocity", isVelocity);
-    isEqual = Xml::ReadBoolOr(element, "isEqual", isEqual);
+    EmitterRecord::ReadXmlHead(element, *this);
 
     const std::string type = Xml::ReadString(element, "emitterType");
     if (type == "point")
@@ -265,54 +232,21 @@ bool ParticleSystemVer1::ReadXml(const TiXmlElement* element)
     else if (type == "rect")
         emitterType = EMITTER_RECT;
 
-    for (auto [attribute, field] : {std::pair<const char*, float*>{"emitterAngle", &emitterAngle},
-                                    {"emitterRange", &emitterRange},
-                                    {"emitterOrientation", &emitterOrientation}})
-        if (Xml::HasAttr(element, attribute))
-            *field = Xml::ReadFloat(element, attribute) * kParticleDegree;
-
-    size1 = size2 = size3 = 0.0f;
-    if (emitterType == EMITTER_ELLIPSE) {
-        size1 = AttrOr(element, "ellipseRHor", size1);
-        size2 = AttrOr(element, "ellipseRVert", size2);
-        size3 = AttrOr(element, "ellipseThickness", size3);
-    } else if (emitterType == EMITTER_LINE) {
-        size1 = AttrOr(element, "lineLength", size1);
-    } else if (emitterType == EMITTER_RECT) {
-        size1 = AttrOr(element, "rectWidth", size1);
-        size2 = AttrOr(element, "rectHeight", size2);
-    }
+    EmitterXml::ReadDegrees(element, "emitterAngle", emitterAngle);
+    EmitterXml::ReadDegrees(element, "emitterRange", emitterRange);
+    EmitterXml::ReadDegrees(element, "emitterOrientation", emitterOrientation);
+    EmitterXml::ReadShape(element, emitterType, size1, size2, size3);
 
     ReadParam(element, params[TRACK_FPS], "fps");
-    isAnimation = Xml::ReadBoolOr(element, "isAnimation", isAnimation);
-    for (auto [attribute, field] : {std::pair<const char*, int*>{"frameWidth", &frameWidth},
-                                    {"frameHeight", &frameHeight}})
-        if (const char* text = element->Attribute(attribute))
-            ScanInt(text, *field);
     ReadParam(element, params[TRACK_YSIZE], "ySize");
-    isScaledNonproportional = Xml::ReadBoolOr(element, "isScaledNonproportional", isScaledNonproportional);
-    isEqualCreateTime = Xml::ReadBoolOr(element, "isEqualCreateTime", isEqualCreateTime);
-    if (const char* text = element->Attribute("numOfParticles"))
-        ScanInt(text, numOfParticles);
+    EmitterRecord::ReadXmlFrames(element, *this);
     Core::AdvanceLoadStep();
     return true;
 }
 
 bool ParticleSystemVer1::ReadBinary(BinaryReader& reader)
 {
-    name = reader.ReadString();
-    numOfParticles = reader.ReadInt();
-    lifeInitial = reader.ReadFloat();
-    lifeVariation = reader.ReadFloat();
-    startTime = reader.ReadFloat();
-    deadCountTime = reader.ReadFloat();
-    bornTime = reader.ReadFloat();
-    additive = reader.ReadBool();
-    linkedParticles = reader.ReadBool();
-    needStartDeadCounter = reader.ReadBool();
-    orientParticles = reader.ReadBool();
-    isVelocity = reader.ReadBool();
-    isEqual = reader.ReadBool();
+    EmitterRecord::ReadHead(reader, *this);
     const std::string textureName = reader.ReadString();
     if (reader.Ok())
         LoadTexture(textureName);
@@ -323,9 +257,7 @@ bool ParticleSystemVer1::ReadBinary(BinaryReader& reader)
         else
             Log::Instance().WriteError("Unknown emitter type " + IntToString(type));
     }
-    emitterAngle = float(reader.ReadInt()) * kParticleDegree;
-    emitterRange = float(reader.ReadInt()) * kParticleDegree;
-    emitterOrientation = float(reader.ReadInt()) * kParticleDegree;
+    EmitterRecord::ReadAngles(reader, *this);
     const float lineLength = reader.ReadFloat();
     const float rectWidth = reader.ReadFloat();
     const float rectHeight = reader.ReadFloat();
@@ -342,15 +274,8 @@ bool ParticleSystemVer1::ReadBinary(BinaryReader& reader)
         size2 = ellipseRVert;
         size3 = ellipseThickness;
     }
-    isAnimation = reader.ReadBool();
-    frameWidth = reader.ReadInt();
-    frameHeight = reader.ReadInt();
-    isScaledNonproportional = reader.ReadBool();
-    isEqualCreateTime = reader.ReadBool();
-    for (ParticleTrack slot : {TRACK_X, TRACK_Y, TRACK_SIZE, TRACK_ANGLE, TRACK_V, TRACK_SPIN, TRACK_RED,
-                               TRACK_GREEN, TRACK_BLUE, TRACK_ALPHA, TRACK_FPS, TRACK_YSIZE})
-        if (!params[slot].ReadBinary(reader))
-            break;
+    EmitterRecord::ReadFrames(reader, *this);
+    EmitterRecord::ReadTracks(reader, params);
     Core::AdvanceLoadStep();
     return reader.Ok();
 }
@@ -367,82 +292,18 @@ void ParticleSystemVer1::SetKeyValue(const std::string& paramName, unsigned inde
     }
 }
 
-void ParticleSystemVer1::Finish()
+int ParticleSystemVer1::LastFrame() const
 {
-    if (idle_) {
-        finished_ = true;
-    } else {
-        stopping_ = true;
-        emitting_ = false;
-    }
-}
-
-float ParticleSystemVer1::DrawLife() const
-{
-    return Math::RandomBetween(lifeInitial - lifeVariation, lifeInitial + lifeVariation);
-}
-
-void ParticleSystemVer1::Reset()
-{
-    time_ = 0.0f;
-    stopping_ = false;
-    emitting_ = true;
-    deadCount_ = 0;
-    finished_ = false;
-    idle_ = true;
-    numOfParticles = std::min(numOfParticles, kMaxParticles);
-    const int count = std::max(numOfParticles, 0);
-    particles_.resize(std::size_t(count));
-
-    int lastFrame = 0;
-    if (particleTexture_ && frameWidth > 0 && frameHeight > 0) {
-        const long long columns = (long long)particleTexture_->image.width / frameWidth;
-        const long long rows = (long long)particleTexture_->image.height / frameHeight;
-        lastFrame = int(std::min<long long>(std::max<long long>(columns * rows - 1, 0), INT_MAX));
-    }
-    for (int i = 0; i < count; ++i) {
-        ParticleV1& p = particles_[std::size_t(i)];
-        if (!isEqualCreateTime)
-            p.age = -Math::RandomBetween(0.0f, startTime);
-        else
-            p.age = count == 1 ? 0.0f : -startTime * float(i) / float(count);
-        p.life = std::max(DrawLife(), kMinLife);
-        p.firstFrame = 0;
-        p.alive = true;
-        p.lastFrame = lastFrame;
-        p.params = params;
-        Birth(p, i, count);
-    }
+    if (!particleTexture_ || frameWidth <= 0 || frameHeight <= 0)
+        return 0;
+    const long long columns = (long long)particleTexture_->image.width / frameWidth;
+    const long long rows = (long long)particleTexture_->image.height / frameHeight;
+    return int(std::min<long long>(std::max<long long>(columns * rows - 1, 0), INT_MAX));
 }
 
 void ParticleSystemVer1::Birth(ParticleV1& p, int index, int count)
 {
-    p.origin = position_;
-    p.birthOffset = FPoint(0.0f, 0.0f);
-    float extra = 0.0f;
-    switch (emitterType) {
-    case EMITTER_ELLIPSE: {
-        const float a = Math::RandomBetween(0.0f, math::TwoPi);
-        const float rx = Math::RandomBetween(size1 - size3 / 2.0f, size1 + size3 / 2.0f);
-        const float ry = Math::RandomBetween(size2 - size3 / 2.0f, size2 + size3 / 2.0f);
-        p.birthOffset = Rotated(math::Cos(a) * rx, math::Sin(a) * ry, emitterOrientation);
-        extra = emitterOrientation + a;
-        break;
-    }
-    case EMITTER_LINE:
-        p.birthOffset = Rotated(Math::RandomBetween(-size1 / 2.0f, size1 / 2.0f), 0.0f, emitterOrientation);
-        extra = math::Pi / 2.0f + emitterOrientation;
-        break;
-    case EMITTER_RECT: {
-        const float x = Math::RandomBetween(-size1 / 2.0f, size1 / 2.0f);
-        const float y = Math::RandomBetween(-size2 / 2.0f, size2 / 2.0f);
-        p.birthOffset = Rotated(x, y, emitterOrientation);
-        extra = math::Pi / 2.0f + emitterOrientation;
-        break;
-    }
-    default:
-        break;
-    }
+    const float extra = PlaceOnShape(p, nullptr);
     p.travelled = FPoint(0.0f, 0.0f);
     p.direction = 0.0f;
     for (ParticleTrack slot : {TRACK_X, TRACK_Y, TRACK_SIZE, TRACK_ANGLE, TRACK_RED, TRACK_GREEN, TRACK_BLUE,
@@ -455,57 +316,7 @@ void ParticleSystemVer1::Birth(ParticleV1& p, int index, int count)
     for (ParticleTrack slot : {TRACK_YSIZE, TRACK_V, TRACK_SPIN})
         p.params[slot].DrawStart();
 
-    const float low = emitterAngle - emitterRange / 2.0f;
-    if (isEqual)
-        p.direction = low + emitterRange * float(index) / float(count) + extra;
-    else
-        p.direction = Math::RandomBetween(low, emitterAngle + emitterRange / 2.0f) + extra;
-}
-
-void ParticleSystemVer1::Update(float dt)
-{
-    time_ += dt;
-    if (bornTime <= time_ && !finished_ && idle_) {
-        idle_ = false;
-        dt = time_ - bornTime;
-    }
-    if (idle_)
-        return;
-    const int count = int(particles_.size());
-    for (int i = 0; i < count; ++i) {
-        ParticleV1& p = particles_[std::size_t(i)];
-        if (p.age < 0.0f)
-            p.origin = position_;
-        p.age += dt;
-        if (p.life <= p.age && p.life > 0.0f) {
-            if (stopping_ && p.alive)
-                ++deadCount_;
-            if (emitting_) {
-                const float life = DrawLife();
-                p.age = isEqualCreateTime ? p.age - life : 0.0f;
-                if (life < kMinLife) {
-                    p.age = 0.0f;
-                    p.life = kMinLife;
-                } else {
-                    p.life = life;
-                    Birth(p, i, count);
-                }
-            } else {
-                p.age = 0.0f;
-                p.alive = false;
-            }
-        }
-        if (p.age >= 0.0f && p.alive)
-            Advance(p, dt);
-    }
-    if (needStartDeadCounter && deadCountTime <= time_) {
-        stopping_ = true;
-        emitting_ = false;
-    }
-    if (deadCount_ == count) {
-        idle_ = true;
-        finished_ = true;
-    }
+    p.direction = DrawDirection(index, count, extra);
 }
 
 void ParticleSystemVer1::Advance(ParticleV1& p, float dt)
@@ -538,25 +349,7 @@ void ParticleSystemVer1::Animate(ParticleV1& p, float t, float dt)
     ParamVer1& fpsParam = p.params[TRACK_FPS];
     fpsParam.Advance(dt, t);
     const float fps = fpsParam.value;
-    const float step = (p.previousFps + fps) * dt / 2.0f;
-    p.frameFraction += step;
-    p.previousFps = fps;
-    const int frames = p.lastFrame - p.firstFrame + 1;
-    if (frames <= 0 || !std::isfinite(p.frameFraction))
-        return;
-    if (step > 0.0f) {
-        if (p.frameFraction >= 1.0f) {
-            const float whole = std::floor(p.frameFraction);
-            p.frameFraction -= whole;
-            const int moves = int(std::fmod(whole, float(frames)));
-            p.frame = p.firstFrame + (p.frame - p.firstFrame + moves) % frames;
-        }
-    } else if (p.frameFraction < 0.0f) {
-        const float whole = std::ceil(-p.frameFraction);
-        p.frameFraction += whole;
-        const int moves = int(std::fmod(whole, float(frames)));
-        p.frame = p.firstFrame + ((p.frame - p.firstFrame - moves) % frames + frames) % frames;
-    }
+    StepFrames(p, fps, dt);
 }
 
 void ParticleSystemVer1::Draw()
@@ -564,26 +357,10 @@ void ParticleSystemVer1::Draw()
     if (idle_)
         return;
     Render::RenderDeviceImpl& device = *Render::device;
-    Render::Texture* picture = particleTexture_ ? particleTexture_ : GetFallbackParticleTexture();
-    if (picture)
-        picture->Bind(0, 0);
-    else
-        device.BindTexture(nullptr, 0, 0);
+    EmitterSteps::BindParticleTexture(particleTexture_);
     device.SetBlendMode(additive ? 2 : 0);
     DrawBatch(false);
     device.SetBlendMode(0);
-}
-
-void ParticleSystemVer1::DrawPlain()
-{
-    if (idle_)
-        return;
-    Render::Texture* picture = particleTexture_ ? particleTexture_ : GetFallbackParticleTexture();
-    if (picture)
-        picture->Bind(0, 0);
-    else
-        Render::device->BindTexture(nullptr, 0, 0);
-    DrawBatch(true);
 }
 
 void ParticleSystemVer1::DrawBatch(bool plain)
@@ -630,27 +407,16 @@ void ParticleSystemVer1::DrawBatch(bool plain)
         const float width = 2.0f * q[TRACK_SIZE].value;
         const float height = 2.0f * (isScaledNonproportional ? q[TRACK_YSIZE].value : q[TRACK_SIZE].value);
         const float angle = q[TRACK_ANGLE].value + turn;
-        float uStart = 0.0f, uEnd = 1.0f, vStart = 0.0f, vEnd = 1.0f;
-        if (animated) {
-            const int frame = std::max(p.frame, 0);
-            const int row = frame / columns;
-            const int column = frame % columns;
-            uStart = ClampFloat01(float(column * frameWidth) / sizeW);
-            uEnd = ClampFloat01(float((column + 1) * frameWidth) / sizeW);
-            vStart = ClampFloat01(1.0f - float((row + 1) * frameHeight) / sizeH);
-            vEnd = ClampFloat01(1.0f - float(row * frameHeight) / sizeH);
-        }
+        const EmitterSteps::SheetCell cell =
+            animated ? EmitterSteps::CellAt(std::max(p.frame, 0), columns, frameWidth, frameHeight, sizeW, sizeH)
+                     : EmitterSteps::SheetCell{};
         if (plain || !(sizeW > 0.0f && sizeH > 0.0f))
-            buffer.SetRotatedQuad(n, cx, cy, width, height, angle, colour, uStart, uEnd, vStart, vEnd);
+            buffer.SetRotatedQuad(n, cx, cy, width, height, angle, colour, cell.uStart, cell.uEnd, cell.vStart,
+                                  cell.vEnd);
         else
             buffer.SetScaledRotatedQuad(n, cx, cy, sizeW, sizeH, width / sizeW, height / sizeH, angle, colour,
-                                        uStart, uEnd, vStart, vEnd);
+                                        cell.uStart, cell.uEnd, cell.vStart, cell.vEnd);
         ++n;
     }
-    if (n > 0) {
-        buffer.SetVertexCount(4 * n);
-        buffer.SetIndexCount(6 * n);
-        buffer.UploadCount(-1);
-        buffer.Draw(-1);
-    }
+    EmitterSteps::DrawQuads(buffer, n);
 }

@@ -10,8 +10,8 @@
 
 #include "foundation/FPoint.h"
 #include "foundation/KeySpline.h"
-#include "particles/AbstractParticleSystem.h"
 #include "particles/ParticleSystemVer2.h"
+#include "particles/PooledEmitter.h"
 
 namespace Render {
 class Texture;
@@ -58,21 +58,11 @@ private:
     void SortAndDraw();
 };
 
-struct ParticleV1 {
-    float life = 0.0f;
-    float age = 0.0f; // below 0 the particle waits to be born
-    FPoint birthOffset;
-    FPoint origin;
-    FPoint travelled;
-    float direction = 0.0f;
-    bool alive = false;
-    int frame = 0, firstFrame = 0, lastFrame = 0;
-    float previousFps = 0.0f;
-    float frameFraction = 0.0f;
+struct ParticleV1 : PooledParticle {
     std::array<ParamVer1, TRACK_COUNT> params;
 };
 
-class ParticleSystemVer1 : public AbstractParticleSystem {
+class ParticleSystemVer1 : public PooledEmitter<ParticleSystemVer1, ParticleV1> {
 public:
     ParticleSystemVer1();
 
@@ -83,81 +73,23 @@ public:
     bool ReadBinary(BinaryReader& reader) override;
     void WriteXml(TiXmlElement*) const override {}
     void WriteBinary(BinaryWriter&) const override {}
-    void Reset() override;
-    void Update(float dt) override;
     void Draw() override;
-    void DrawPlain() override;
-    bool IsFinished() const override { return finished_; }
-    bool IsEndless() const override { return !needStartDeadCounter; }
-    void Finish() override;
-    void SetPosition(float x, float y) override { position_ = FPoint(x, y); }
-    void SetAlpha(float alpha) override { alphaFactor_ = alpha; }
-    void SetColor(float r, float g, float b) override { colorFactors_ = {r, g, b}; }
     void SetKeyValue(const std::string& paramName, unsigned index, float value) override;
-    int GetFrameWidth() const override { return frameWidth; }
-    int GetFrameHeight() const override { return frameHeight; }
 
-    void LoadTexture(const std::string& name);
-    Render::Texture* GetParticleTexture() const { return particleTexture_; }
-    bool IsIdle() const { return idle_; }
-    const std::vector<ParticleV1>& Particles() const { return particles_; }
     ParamVer1& Param(ParticleTrack slot) { return params[slot]; }
 
-    // Set every frame by owners that turn or size the emitter themselves.
-    float GetOrientation() const { return emitterOrientation; }
-    void SetOrientation(float radians) { emitterOrientation = radians; }
-    float GetShapeSize() const { return size1; }
-    void SetShapeSize(float size) { size1 = size; }
-    float GetAngle() const { return emitterAngle; }
-    void SetAngle(float radians) { emitterAngle = radians; }
-
-    float lifeInitial = 1.0f;
-    float emitterAngle = 0.0f;
-    float emitterRange = 0.0f;
-    float emitterOrientation = 0.0f;
-    float size1 = 1.0f;
-    float size2 = 1.0f;
-    float size3 = 0.0f;
-    int numOfParticles = 1;
-    float lifeVariation = 0.0f;
-    float startTime = 0.0f;
-    std::string name;
-    std::string texture;
-    bool isAnimation = false;
-    int frameWidth = 1;
-    int frameHeight = 1;
-    bool isScaledNonproportional = false;
-    bool isEqualCreateTime = false;
-    bool additive = false;
-    int emitterType = EMITTER_POINT;
-    float bornTime = 0.0f;
-    bool needStartDeadCounter = false;
-    float deadCountTime = 0.0f;
     std::array<ParamVer1, TRACK_COUNT> params;
-    bool linkedParticles = false;
-    bool orientParticles = false;
-    bool isVelocity = false;
-    bool isEqual = false;
 
 private:
+    friend class PooledEmitter<ParticleSystemVer1, ParticleV1>;
+
     ParticleSystemVer1(const ParticleSystemVer1& other) = default;
 
+    int LastFrame() const;
+    // Every particle carries its own copy of the parameters.
+    void SeedParticle(ParticleV1& particle) { particle.params = params; }
     void Birth(ParticleV1& particle, int index, int count);
-    float DrawLife() const;
     void Advance(ParticleV1& particle, float dt);
     void Animate(ParticleV1& particle, float t, float dt);
     void DrawBatch(bool plain);
-
-    std::vector<ParticleV1> particles_;
-    float time_ = 0.0f;
-    std::string texturePath_;
-    Render::Texture* particleTexture_ = nullptr; // owned by the resource manager
-    bool emitting_ = true;
-    bool stopping_ = false;
-    int deadCount_ = 0;
-    bool idle_ = true;
-    bool finished_ = false;
-    std::array<float, 3> colorFactors_{1.0f, 1.0f, 1.0f};
-    float alphaFactor_ = 1.0f;
-    FPoint position_{0.0f, 0.0f};
 };

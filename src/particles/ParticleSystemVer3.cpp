@@ -17,22 +17,6 @@ namespace {
 
 constexpr float kMinLife = 0.0001f;
 
-FPoint Rotated(float x, float y, float angle)
-{
-    math::Vector3 v(x, y, 0.0f);
-    math::RotateZ(v, angle);
-    return FPoint(v.x, v.y);
-}
-
-// Truncated toward zero, then held to a byte.
-std::uint8_t Channel(float value)
-{
-    const float truncated = std::trunc(value);
-    if (!(truncated > 0.0f))
-        return 0;
-    return truncated > 255.0f ? 255 : std::uint8_t(truncated);
-}
-
 float Wrap(float value, float period)
 {
     if (!(period > 0.0f))
@@ -44,6 +28,8 @@ float Wrap(float value, float period)
 }
 
 } // namespace
+
+using EmitterSteps::Rotated;
 
 EmitterFrame EmitterFrame::Compose(const EmitterFrame& local) const
 {
@@ -130,12 +116,7 @@ void ParticleSystemVer3::Finish() { state_ = state_ == STATE_WAITING ? STATE_FIN
 
 void ParticleSystemVer3::SetKeyValue(const std::string& trackName, unsigned index, float value)
 {
-    for (ParamTrack& track : tracks) {
-        if (track.name == trackName) {
-            track.SetKeyValue(index, value);
-            return;
-        }
-    }
+    SetTrackKeyValue(tracks, trackName, index, value);
 }
 
 EmitterFrame ParticleSystemVer3::Frame() const
@@ -362,10 +343,10 @@ void ParticleSystemVer3::AdvanceParticle(ParticleVer3& p, float dt)
     }
     Animate(p, dt);
     const Color tint = Render::device->GetColor();
-    p.colour = Color(Channel(p.curves[TRACK_RED].value * tint.r / 255.0f * colorFactors_[0]),
-                     Channel(p.curves[TRACK_GREEN].value * tint.g / 255.0f * colorFactors_[1]),
-                     Channel(p.curves[TRACK_BLUE].value * tint.b / 255.0f * colorFactors_[2]),
-                     Channel(p.curves[TRACK_ALPHA].value * tint.a / 255.0f * alphaFactor_));
+    p.colour = Color(EmitterSteps::ChannelByte(p.curves[TRACK_RED].value * tint.r / 255.0f * colorFactors_[0]),
+                     EmitterSteps::ChannelByte(p.curves[TRACK_GREEN].value * tint.g / 255.0f * colorFactors_[1]),
+                     EmitterSteps::ChannelByte(p.curves[TRACK_BLUE].value * tint.b / 255.0f * colorFactors_[2]),
+                     EmitterSteps::ChannelByte(p.curves[TRACK_ALPHA].value * tint.a / 255.0f * alphaFactor_));
 }
 
 void ParticleSystemVer3::Animate(ParticleVer3& p, float dt)
@@ -376,24 +357,8 @@ void ParticleSystemVer3::Animate(ParticleVer3& p, float dt)
     fpsCurve.Advance(dt);
     const float fps = fpsCurve.value;
     const float step = (p.previousFps + fps) * dt * 0.5f;
-    p.framePhase += step;
     p.previousFps = fps;
-    if (!std::isfinite(p.framePhase))
-        return;
-    const int frames = p.lastFrame + 1;
-    // Whole frames at once: a huge step would take as many single steps.
-    if (step > 0.0f) {
-        if (p.framePhase >= 1.0f) {
-            const float whole = std::floor(p.framePhase);
-            p.framePhase -= whole;
-            p.frame = (p.frame + int(std::fmod(whole, float(frames)))) % frames;
-        }
-    } else if (p.framePhase < 0.0f) {
-        const float whole = std::ceil(-p.framePhase);
-        p.framePhase += whole;
-        const int moves = int(std::fmod(whole, float(frames)));
-        p.frame = ((p.frame - moves) % frames + frames) % frames;
-    }
+    EmitterSteps::StepFrames(p.frame, p.framePhase, step, 0, p.lastFrame);
 }
 
 void ParticleSystemVer3::Draw()
@@ -416,30 +381,19 @@ void ParticleSystemVer3::Draw()
 
 ParticleSystemVer3::FrameCell ParticleSystemVer3::CellOf(int frame) const
 {
-    FrameCell cell;
     if (!isAnimation || !particleTexture_ || frameWidth <= 0 || frameHeight <= 0)
-        return cell;
+        return FrameCell{};
     const float sheetW = float(particleTexture_->image.width);
     const float sheetH = float(particleTexture_->image.height);
     const int perRow = int(particleTexture_->image.width) / frameWidth;
     if (perRow <= 0 || !(sheetH > 0.0f))
-        return cell;
-    const int row = frame / perRow;
-    const int column = frame % perRow;
-    cell.uStart = ClampFloat01(float(column * frameWidth) / sheetW);
-    cell.uEnd = ClampFloat01(float((column + 1) * frameWidth) / sheetW);
-    cell.vStart = ClampFloat01(1.0f - float((row + 1) * frameHeight) / sheetH);
-    cell.vEnd = ClampFloat01(1.0f - float(row * frameHeight) / sheetH);
-    return cell;
+        return FrameCell{};
+    return EmitterSteps::CellAt(frame, perRow, frameWidth, frameHeight, sheetW, sheetH);
 }
 
 void ParticleSystemVer3::DrawBatch()
 {
-    Render::Texture* picture = particleTexture_ ? particleTexture_ : GetFallbackParticleTexture();
-    if (picture)
-        picture->Bind(0, 0);
-    else
-        Render::device->BindTexture(nullptr, 0, 0);
+    EmitterSteps::BindParticleTexture(particleTexture_);
     VertexBufferIndexed& buffer = GetParticleVertexBuffer();
     int n = 0;
     for (const ParticleVer3& p : particles_) {
@@ -453,11 +407,6 @@ void ParticleSystemVer3::DrawBatch()
                               cell.vStart, cell.vEnd);
         ++n;
     }
-    if (n > 0) {
-        buffer.SetVertexCount(4 * n);
-        buffer.SetIndexCount(6 * n);
-        buffer.UploadCount(-1);
-        buffer.Draw(-1);
-    }
+    EmitterSteps::DrawQuads(buffer, n);
     Render::device->SetBlendMode(0);
 }

@@ -12,6 +12,7 @@
 #include "foundation/FPoint.h"
 #include "particles/AbstractParticleSystem.h"
 #include "particles/EmitterMask.h"
+#include "particles/EmitterSteps.h"
 #include "particles/ParamTrack.h"
 #include "particles/ParticleSystemVer2.h"
 
@@ -85,9 +86,7 @@ public:
     Render::Texture* GetParticleTexture() const { return particleTexture_; }
     const std::string& GetTexturePath() const { return texturePath_; }
 
-    struct FrameCell {
-        float uStart = 0.0f, uEnd = 1.0f, vStart = 0.0f, vEnd = 1.0f;
-    };
+    using FrameCell = EmitterSteps::SheetCell;
     // The sheet cell of an animation frame: frame 0 at u 0 next to v 1, then
     // along u and row by row toward v 0; the whole picture without a sheet.
     FrameCell CellOf(int frame) const;

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <tinyxml.h>
 #include <vector>
 
 #include "foundation/Log.h"
+#include "foundation/MathUtils.h"
 #include "foundation/Random.h"
 #include "particle_support.h"
 #include "particles/BinaryStream.h"
@@ -225,6 +227,79 @@ TEST(EmitterV1Update, PositionModeIntegratesRateAndAcceleration)
     BinaryWriter w;
     e->WriteBinary(w);
     EXPECT_TRUE(w.Buffer().empty());
+}
+
+// The pool's life cycle: the wait for bornTime, the stop on Finish or at
+// deadCountTime, and the end once every living particle died.
+TEST(EmitterV1Update, BornTimeFinishAndDeadCounter)
+{
+    auto make = [](int count) {
+        return Read("<ParticleSystem numOfParticles='" + std::to_string(count) + "' lifeInitial='1'/>");
+    };
+    auto waiting = make(3);
+    waiting->bornTime = 1.0f;
+    waiting->Reset();
+    EXPECT_TRUE(waiting->IsIdle());
+    waiting->Finish();
+    EXPECT_TRUE(waiting->IsFinished());
+    waiting->Update(2.0f);
+    EXPECT_TRUE(waiting->IsIdle());
+
+    auto running = make(3);
+    running->Reset();
+    running->Update(0.5f);
+    running->Finish();
+    running->Update(0.4f);
+    EXPECT_FALSE(running->IsFinished());
+    running->Update(0.2f);
+    EXPECT_TRUE(running->IsFinished());
+    EXPECT_TRUE(running->IsIdle());
+
+    auto counted = make(2);
+    counted->needStartDeadCounter = true;
+    counted->deadCountTime = 0.5f;
+    EXPECT_FALSE(counted->IsEndless());
+    counted->Reset();
+    counted->Update(0.6f);
+    EXPECT_FALSE(counted->IsFinished());
+    counted->Update(0.5f);
+    EXPECT_TRUE(counted->IsFinished());
+
+    auto late = make(1);
+    late->bornTime = 0.3f;
+    late->Reset();
+    late->Update(0.5f);
+    EXPECT_FLOAT_EQ(late->Particles()[0].age, 0.2f);
+}
+
+// Without a mask of its own, a mask-typed emitter births on its point and
+// adds no turn to the heading, at the first birth and at rebirths alike.
+TEST(EmitterV1Reset, BirthPlaceAndTurnPerShape)
+{
+    struct Case {
+        int type;
+        float turn;
+        bool offset;
+    };
+    const float orientation = 0.25f;
+    for (const Case& c : {Case{EMITTER_POINT, 0.0f, false}, Case{EMITTER_LINE, math::Pi / 2.0f + orientation, true},
+                          Case{EMITTER_MASK, 0.0f, false}}) {
+        auto e = Read("<ParticleSystem numOfParticles='1' lifeInitial='1'/>");
+        e->emitterType = c.type;
+        e->emitterAngle = 0.5f;
+        e->emitterOrientation = orientation;
+        e->size1 = 40.0f;
+        e->SetPosition(5.0f, 6.0f);
+        e->Reset();
+        for (int birth = 0; birth < 2; ++birth) {
+            const ParticleV1& p = e->Particles()[0];
+            EXPECT_FLOAT_EQ(p.direction, 0.5f + c.turn) << c.type << " birth " << birth;
+            EXPECT_EQ(p.origin.x, 5.0f) << c.type;
+            EXPECT_EQ(p.origin.y, 6.0f) << c.type;
+            EXPECT_EQ(p.birthOffset.x != 0.0f || p.birthOffset.y != 0.0f, c.offset) << c.type;
+            e->Update(1.0f);
+        }
+    }
 }
 
 } // namespace
