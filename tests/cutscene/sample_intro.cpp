@@ -7,6 +7,8 @@
 #include "MM/cutscene/MoviePlayerMovie.h"
 #include "MM/cutscene/MoviePlayerObject.h"
 #include "MM/cutscene/MoviePlayerWidget.h"
+#include "MM/SoundSeams.h"
+#include "app/SoundOutput.h"
 #include "cutscene_support.h"
 #include "gui/MessageManagerImpl.h"
 #include "render/ResourceManagerImpl.h"
@@ -22,6 +24,8 @@ protected:
         saved_ = std::filesystem::current_path();
         std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
         Log::Instance().Open(log_.Path() + "/log.htm", true);
+        // The sample's sounds play as in the game: on the null output in CI.
+        MM::InstallSoundSystem();
         Core::resourceManager.LoadResourceFile("Resources.xml");
         Core::resourceManager.LoadTextTableXml("Texts.xml");
         Core::messageManager.ClearAll();
@@ -29,6 +33,9 @@ protected:
     void TearDown() override {
         Core::resourceManager.ClearTexts();
         Core::messageManager.ClearAll();
+        Core::GetSoundOutput()->Shutdown();
+        Core::SetSoundOutput(nullptr);
+        Core::resourceManager.SetSampleGroups(nullptr);
         Log::Instance().Close();
         std::filesystem::current_path(saved_);
         DeviceTest::TearDown();
