@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace Platform {
 
@@ -87,7 +88,14 @@ GLWindow::~GLWindow() {
 
 bool GLWindow::MakeCurrent() { return SDL_GL_MakeCurrent(window_, context_) == 0; }
 
-void GLWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void GLWindow::SwapBuffers() {
+    // A swap flushes a real window's frame, but a window backed by a pixel
+    // buffer (the headless video driver) swaps nothing: without the flush a
+    // software driver queues frame after frame until something forces them all
+    // at once, a stall of seconds in whatever draw comes then.
+    glFlush();
+    SDL_GL_SwapWindow(window_);
+}
 
 bool GLWindow::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 

@@ -44,6 +44,7 @@ public:
 
     // Makes the main context current on the calling thread.
     bool MakeCurrent();
+    // The frame is submitted to the driver, then shown.
     void SwapBuffers();
     bool SetSwapInterval(int interval);
 

@@ -39,6 +39,32 @@ TEST(GLWindow, HiddenWindowHasCurrent21ContextWithDepth) {
     EXPECT_EQ(GL_NO_ERROR, glGetError());
 }
 
+// The headless driver's window is a pixel buffer whose swap does nothing: the
+// frame reaches the driver only through a flush of our own.
+int flushes = 0;
+void (*realFlush)() = nullptr;
+void CountingFlush() {
+    ++flushes;
+    realFlush();
+}
+
+TEST(GLWindow, SwapSubmitsTheFrameToTheDriver) {
+    auto window = MakeHiddenWindow();
+    ASSERT_TRUE(window);
+    glFlush();  // epoxy resolves the entry point on its first call
+    realFlush = epoxy_glFlush;
+    epoxy_glFlush = CountingFlush;
+    flushes = 0;
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window->SwapBuffers();
+    const int afterOneFrame = flushes;
+    window->SwapBuffers();
+    epoxy_glFlush = realFlush;
+    EXPECT_GE(afterOneFrame, 1);
+    EXPECT_GE(flushes, 2 * afterOneFrame) << "every frame is submitted";
+}
+
 TEST(GLWindow, NoContextCurrentAfterWindowIsGone) {
     MakeHiddenWindow().reset();
     EXPECT_FALSE(Platform::HasCurrentGLContext());
