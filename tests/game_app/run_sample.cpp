@@ -36,7 +36,7 @@ void WrapStartScript(const Installation& installation, const std::string& after)
 // The whole game in a child of the test, with a thread that presses the left
 // button every 60 ms until the file "stop-pressing" appears: a player who
 // clicks through the splashes and the load screen.
-int RunPressing(const Installation& installation, double timeoutSeconds = 20.0)
+int RunPressing(const Installation& installation, double timeoutSeconds = Installation::kRunTimeout)
 {
     const pid_t child = fork();
     if (child == 0) {
