@@ -29,10 +29,7 @@ function FadesPanelHandler(message)
   if publisher == "Close" then
     CloseFadesPanel()
   elseif kinds[publisher] then
-    if not stockWidgetsLoaded then
-      GUI:LoadLayers("Layers/StockWidgets.xml")
-      stockWidgetsLoaded = true
-    end
+    LoadLayersOnce("Layers/StockWidgets.xml")
     stockWidgetsReachedBy = kinds[publisher]
     SwapScreensBy(stockWidgetsReachedBy, "StockWidgets")
   end

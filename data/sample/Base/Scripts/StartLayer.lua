@@ -1,6 +1,6 @@
 -- The first screen's ("MainMenu") handler: remembers what the layer was last told, and
--- starts the layer's effects when it comes up; "Widgets" opens the screen of
--- the stock widgets.
+-- starts the layer's effects when it comes up; its buttons open the sample's other
+-- screens.
 startLayerState = "loaded"
 
 -- A burst from the play button every three seconds while the layer lives.
@@ -25,6 +25,23 @@ function StartLayerShowPlayer()
   end
 end
 
+-- Each layer file of a sample screen is read once, at its first opening.
+local loadedLayerFiles = {}
+function LoadLayersOnce(file)
+  if not loadedLayerFiles[file] then
+    GUI:LoadLayers(file)
+    loadedLayerFiles[file] = true
+  end
+end
+
+-- The screens the first screen's buttons push: their layer files and layers.
+sampleScreens = {
+  Widgets = {"Layers/StockWidgets.xml", "StockWidgets"},
+  Kit = {"Layers/WidgetKit.xml", "WidgetKit"},
+  Mult = {"Layers/Mult.xml", "Mult"},
+  Gallery = {"Layers/KitGallery.xml", "KitGallery"},
+}
+
 function StartLayerHandler(message)
   if message:is("Layer") then
     startLayerState = message:getData()
@@ -37,26 +54,12 @@ function StartLayerHandler(message)
       StartLayerBurst()
       StartLayerShowPlayer()
     end
-  elseif message:is("Widgets", "press") then
-    if not stockWidgetsLoaded then
-      GUI:LoadLayers("Layers/StockWidgets.xml")
-      stockWidgetsLoaded = true
-    end
-    Screen:pushLayer("StockWidgets")
+  elseif message:getData() == "press" and sampleScreens[message:getPublisher()] then
+    local screen = sampleScreens[message:getPublisher()]
+    LoadLayersOnce(screen[1])
+    Screen:pushLayer(screen[2])
   elseif message:is("Fades", "press") then
     OpenFadesPanel()
-  elseif message:is("Kit", "press") then
-    if not widgetKitLoaded then
-      GUI:LoadLayers("Layers/WidgetKit.xml")
-      widgetKitLoaded = true
-    end
-    Screen:pushLayer("WidgetKit")
-  elseif message:is("Mult", "press") then
-    if not multLoaded then
-      GUI:LoadLayers("Layers/Mult.xml")
-      multLoaded = true
-    end
-    Screen:pushLayer("Mult")
   elseif message:is("Intro", "press") then
     if not PlayIntro then
       dofile("Scripts/IntroLayer.lua")
@@ -65,11 +68,5 @@ function StartLayerHandler(message)
   elseif message:is("Achievements", "press") then
     dofile("Scripts/Achievements.lua")
     ShowAchievements()
-  elseif message:is("Gallery", "press") then
-    if not kitGalleryLoaded then
-      GUI:LoadLayers("Layers/KitGallery.xml")
-      kitGalleryLoaded = true
-    end
-    Screen:pushLayer("KitGallery")
   end
 end
