@@ -3,30 +3,28 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "foundation/Log.h"
+#include "foundation/SafeWrite.h"
 
 namespace Render {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// The encoded bytes gather in memory; the file is then written safely whole.
+void AppendBytes(png_structp png, png_bytep bytes, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), bytes, bytes + length);
+}
+
+void NoFlush(png_structp) {}
 
 }  // namespace
 
 bool WritePngBgraBottomUp(const std::string& path, int width, int height, const unsigned char* pixels) {
     if (width <= 0 || height <= 0 || pixels == nullptr) {
         LogError("Can't save PNG " + path + ": empty picture");
-        return false;
-    }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        LogError("Can't save PNG " + path);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -37,6 +35,7 @@ bool WritePngBgraBottomUp(const std::string& path, int width, int height, const 
         return false;
     }
     // Everything with a destructor exists before the jump target.
+    std::vector<unsigned char> encoded;
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     const std::size_t stride = std::size_t(width) * 4;
     for (int y = 0; y < height; ++y)
@@ -46,7 +45,7 @@ bool WritePngBgraBottomUp(const std::string& path, int width, int height, const 
         LogError("Can't save PNG " + path);
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &encoded, &AppendBytes, &NoFlush);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -54,6 +53,10 @@ bool WritePngBgraBottomUp(const std::string& path, int width, int height, const 
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    if (!WriteFileSafely(path, encoded.data(), encoded.size())) {
+        LogError("Can't save PNG " + path);
+        return false;
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "foundation/SafeWrite.h"
 #include "foundation/XmlDocument.h"
 #include "render/ImageInfoCache.h"
 #include "render/PngWriter.h"
@@ -44,6 +45,11 @@ protected:
         const std::string path = folder_ / name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return path;
+    }
+
+    static std::vector<unsigned char> ReadBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     testsupport::TempFolder folder_{"vantorel-textures-"};
@@ -95,6 +101,18 @@ TEST_F(PictureFiles, SizesAndUVScalesOfA300x200Picture) {
 
 // The cache's record is used as it stands, even when the file says otherwise;
 // a picture that is not there leaves the sizes at 0.
+TEST_F(PictureFiles, ASavedPictureThatFailsToWriteLeavesTheOldOneWhole) {
+    const std::string path = WriteSolidPng("saved.png", 4, 2, kWhite);
+    const std::vector<unsigned char> old = ReadBytes(path);
+    const std::vector<unsigned char> pixels(8 * 8 * 4, 0x40);
+    SetSafeWriteFaultHook([](const char* step) { return std::string(step) != "rename"; });
+    EXPECT_FALSE(Render::WritePngBgraBottomUp(path, 8, 8, pixels.data()));
+    SetSafeWriteFaultHook(nullptr);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(Render::WritePngBgraBottomUp(path, 8, 8, pixels.data()));
+    EXPECT_NE(ReadBytes(path), old);
+}
+
 TEST_F(PictureFiles, InformationComesFromTheCacheFirst) {
     const std::string path = WriteSolidPng("cached.png", 30, 20);
     Render::ImageInfoCache::Instance().Insert(path, Render::ImageInfo{999, 20, true});
