@@ -19,6 +19,17 @@ function(vantorel_library name)
   set_property(GLOBAL APPEND PROPERTY VANTOREL_OWN_LIBRARY_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
+# What every test runs under: the headless video driver and OpenAL's null output.
+set(VANTOREL_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C.UTF-8")
+
+# vantorel_program(<target>): what every executable of the project gets.
+function(vantorel_program target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VANTOREL_SANITIZE OR VANTOREL_FUZZ)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
+  endif()
+endfunction()
+
 # vantorel_tests(<libs...>): one GoogleTest executable per test source in the calling folder.
 function(vantorel_tests)
   get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -27,7 +38,7 @@ function(vantorel_tests)
     get_filename_component(stem ${src} NAME_WE)
     set(exe ${area}_${stem})
     add_executable(${exe} ${src})
-    target_compile_options(${exe} PRIVATE -Wall -Wextra)
+    vantorel_program(${exe})
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     target_compile_definitions(${exe} PRIVATE
@@ -37,8 +48,16 @@ function(vantorel_tests)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT 300
-                 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C.UTF-8")
+      TEST_LIST ${exe}_TESTS
+      PROPERTIES TIMEOUT 300)
+    # Discovery splits a list-valued property into words, so the environment
+    # is set on the found tests by a file that CTest reads after them.
+    set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake)
+    file(WRITE ${env_file}
+         "if(${exe}_TESTS)\n"
+         "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"${VANTOREL_TEST_ENVIRONMENT}\")\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
   endforeach()
 endfunction()
 
@@ -48,7 +67,7 @@ function(vantorel_benchmarks)
   foreach(src IN LISTS bench_sources)
     get_filename_component(stem ${src} NAME_WE)
     add_executable(bench_${stem} ${src})
-    target_compile_options(bench_${stem} PRIVATE -Wall -Wextra)
+    vantorel_program(bench_${stem})
     target_include_directories(bench_${stem} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(bench_${stem} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(bench_${stem} PRIVATE VANTOREL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/data/sample/Base")
@@ -69,9 +88,9 @@ function(vantorel_fuzz_target name)
     add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/SeedRunner.cpp)
     add_test(NAME ${exe}_seeds COMMAND ${exe} ${seeds})
     set_tests_properties(${exe}_seeds PROPERTIES TIMEOUT 120
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C.UTF-8")
+      ENVIRONMENT "${VANTOREL_TEST_ENVIRONMENT}")
   endif()
-  target_compile_options(${exe} PRIVATE -Wall -Wextra)
+  vantorel_program(${exe})
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE ${ARGN} Threads::Threads)
 endfunction()
