@@ -137,7 +137,8 @@ void LoadScreenWidget::AcceptMessage(const Message& message)
         CheckPostEffect();
     } else if (message.is("Release")) {
         picture_.Release();
-        if (endEffect_) endEffect_->ReleaseResources();
+        // A finished effect is retired and freed by the observer.
+        if (endEffect_ && effects_ && effects_->IsAlive(endEffect_)) endEffect_->ReleaseResources();
     }
 }
 

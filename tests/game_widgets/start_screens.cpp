@@ -15,6 +15,9 @@
 #include "game/widgets/WidgetKitOffers.h"
 #include "gui/GUIManager.h"
 #include "gui/MessageManagerImpl.h"
+#include "gui/WidgetEffects.h"
+#include "particles/effects/EffectObserver.h"
+#include "particles/effects/EffectsContainer.h"
 #include "render/PngWriter.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/Texture.h"
@@ -348,6 +351,25 @@ TEST_F(LoadScreen, LoadingDoneCountsTheResourcesSinceItWasBuiltAndFillsAtOnePerS
     EXPECT_NEAR(widget.GetProgress(), start + 0.25f, 1e-5f);
     Run(widget, 2.0f);
     EXPECT_EQ(widget.GetProgress(), 1.0f);
+}
+
+// "loader_end" is not in this library, so the one started is finished at
+// once and the observer retires and frees it: the release must not reach it.
+TEST_F(LoadScreen, ReleaseLeavesARetiredEndEffectAlone)
+{
+    Core::EffectObserver observer;
+    GUI::SetWidgetEffectsMaker([&observer] { return std::make_unique<EffectsContainer>(observer); });
+    {
+        LoadScreenWidget widget("LoadScreen", nullptr);
+        widget.AcceptMessage(Message("Loading Done"));
+        widget.Update(0.1f);
+        app_->FinishLoading();  // while loading, retired effects are kept
+        observer.Update(0.0f);
+        EXPECT_EQ(observer.LiveCount(), 0u);
+        widget.AcceptMessage(Message("Release"));
+        widget.Update(0.1f);
+    }
+    GUI::SetWidgetEffectsMaker(nullptr);
 }
 
 TEST_F(LoadScreen, APressHandsOverByProfileAndMode)
