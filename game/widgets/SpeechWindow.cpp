@@ -119,7 +119,7 @@ int SpeechWindow::Origin() const { return side_ == LeftOfAnchor ? -width_ - 106 
 
 bool SpeechWindow::HitTest(const IPoint& point)
 {
-    height_ = std::max(kMinHeight, height_);
+    height_ = std::max(kMinHeight, extraHeight_ + textHeight_ + 25);
     if (scale_ <= 0.0f)
         return false;
     float x = float(point.x - anchor_.x - SideShift(side_)) / scale_;

@@ -362,6 +362,11 @@ TEST_F(Speech, HitTestFollowsThePlacement)
     EXPECT_TRUE(bubble.HitTest(IPoint(572, 338)));
     EXPECT_FALSE(bubble.HitTest(IPoint(425, 300)));
     EXPECT_FALSE(bubble.HitTest(IPoint(500, 339)));
+    // A taller bubble counts before its next update: 50 + 40 + 25 reaches y 386.
+    bubble.SetExtraHeight(50);
+    EXPECT_TRUE(bubble.HitTest(IPoint(500, 386)));
+    EXPECT_FALSE(bubble.HitTest(IPoint(500, 387)));
+    bubble.SetExtraHeight(0);
     bubble.SetSide(SpeechWindow::LeftOfAnchor);
     EXPECT_TRUE(bubble.HitTest(IPoint(227, 300)));
     EXPECT_FALSE(bubble.HitTest(IPoint(374, 300)));
