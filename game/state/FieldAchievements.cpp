@@ -1,5 +1,7 @@
 #include "game/state/FieldAchievements.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -50,7 +52,9 @@ struct CountedEvent {
 // state's lock; returns whether the achievement reached a new level.
 bool CountAndRaise(PlayerInfo& player, const CountedEvent& event, int amount)
 {
-    const int count = player.variables.GetInt(event.variable) + amount;
+    // The counter comes from the player file: it stops at the int limits.
+    const long long sum = static_cast<long long>(player.variables.GetInt(event.variable)) + amount;
+    const int count = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
     player.variables.SetInt(event.variable, count);
     return player.achievements.Update(event.achievement, count) >= 1;
 }

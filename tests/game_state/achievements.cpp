@@ -2,6 +2,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -330,6 +331,20 @@ TEST_F(AchievementsTest, FieldEventsCountIntoProfileVariables)
     EXPECT_EQ(Counter("Clock"), 1);
     EXPECT_EQ(Achievements_GetLevel("Clock"), 3) << "reached";
     EXPECT_TRUE(plates_.empty()) << "but never announced";
+}
+
+TEST_F(AchievementsTest, FieldCountersFromThePlayerFileStopAtTheIntLimits)
+{
+    auto info = LoadFrom(R"(<root><Players><Player name="Ann">
+      <DataElem name="UseBonus1" type="int" value="2147483647"/>
+      <DataElem name="CountForHat" type="int" value="-2147483648"/>
+    </Player></Players><ActivePlayer name="Ann"/></root>)");
+    FieldAchievements record;
+    FieldAchievements_OnEvent(record, Message("OnUseBonus", 1));
+    FieldAchievements_OnEvent(record, Message("AddHat", -1));
+    EXPECT_EQ(info->GetLocalInt("UseBonus1"), INT_MAX);
+    EXPECT_EQ(info->GetLocalInt("CountForHat"), INT_MIN);
+    EXPECT_EQ(Counter("Shovel"), INT_MAX);
 }
 
 TEST_F(AchievementsTest, ChainsCountWithinThirtySeconds)
