@@ -61,8 +61,8 @@ std::string SecondsText(double seconds)
 }  // namespace
 
 LoadScreenWidget::LoadScreenWidget(const std::string& name, const TiXmlElement* xml)
-    : GUI::Widget(name, xml), screenWidth_(BackBufferSize().x), screenHeight_(BackBufferSize().y),
-      picture_(screenWidth_, screenHeight_, false, false)
+    : GUI::Widget(name, xml), endEffects_(GUI::MakeWidgetEffects()), screenWidth_(BackBufferSize().x),
+      screenHeight_(BackBufferSize().y), picture_(screenWidth_, screenHeight_, false, false)
 {
     // 2. The pictures.
     background_ = Core::resourceManager.GetTexture("#loadBackground");
@@ -138,7 +138,7 @@ void LoadScreenWidget::AcceptMessage(const Message& message)
     } else if (message.is("Release")) {
         picture_.Release();
         // A finished effect is retired and freed by the observer.
-        if (endEffect_ && effects_ && effects_->IsAlive(endEffect_)) endEffect_->ReleaseResources();
+        if (endEffect_ && endEffects_ && endEffects_->IsAlive(endEffect_)) endEffect_->ReleaseResources();
     }
 }
 
@@ -186,8 +186,8 @@ void LoadScreenWidget::Update(float dt)
     case kWaitingForClick:
         if (progress_ < 1.0f) progress_ = std::min(progress_ + dt, 1.0f);
         textClock_ += dt;
-        if (!endEffect_ && effects_) {
-            endEffect_ = AddEffect("loader_end");
+        if (!endEffect_ && endEffects_) {
+            endEffect_ = endEffects_->AddEffect("loader_end");
             if (endEffect_) {
                 endEffect_->UploadResources();
                 endEffect_->SetPosition(FPoint(screenWidth_ / 2.0f - 214.5f, 519.0f));
@@ -323,9 +323,9 @@ void LoadScreenWidget::RenderPicture()
     DrawCentred(faeries_);
     device.PopMatrix();
 
-    if (effects_) {
+    if (endEffects_) {
         Render::PushAlpha(std::clamp(1.0f - 3.0f * e, 0.0f, 1.0f));
-        effects_->Draw();
+        endEffects_->Draw();
         Render::PopAlpha();
     }
     picture_.EndRender();
@@ -356,7 +356,7 @@ void LoadScreenWidget::Draw()
         DrawGauge(progress_);
         device.PopMatrix();
         DrawCentred(faeries_);
-        if (effects_) effects_->Draw();
+        if (endEffects_) endEffects_->Draw();
         DrawText();
         if (phase_ == kFadingToBlack) {
             device.EnableTexturing(false);

@@ -12,9 +12,14 @@
 #include "render/RenderTargetHolder.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class ParticleEffect;
+
+namespace GUI {
+class WidgetEffects;
+}
 
 namespace Render {
 class ShaderProgram;
@@ -72,6 +77,9 @@ private:
     Render::Texture* logo_ = nullptr;
     float textClock_ = -1.0f;
     std::string clickText_;
+    // The end effect's own container, drawn only by this widget's Draw and
+    // picture, never again by the widget tree.
+    std::unique_ptr<GUI::WidgetEffects> endEffects_;
     ParticleEffect* endEffect_ = nullptr;
     int phase_ = kLoading;
     bool startSent_ = false;

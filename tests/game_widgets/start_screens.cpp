@@ -16,6 +16,7 @@
 #include "gui/GUIManager.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/WidgetEffects.h"
+#include "particles/ParticleEffect.h"
 #include "particles/effects/EffectObserver.h"
 #include "particles/effects/EffectsContainer.h"
 #include "render/PngWriter.h"
@@ -368,6 +369,57 @@ TEST_F(LoadScreen, ReleaseLeavesARetiredEndEffectAlone)
         EXPECT_EQ(observer.LiveCount(), 0u);
         widget.AcceptMessage(Message("Release"));
         widget.Update(0.1f);
+    }
+    GUI::SetWidgetEffectsMaker(nullptr);
+}
+
+// Counts how often any container's effects are drawn.
+int effectDraws = 0;
+
+class CountingEffects : public GUI::WidgetEffects {
+public:
+    ParticleEffect* AddEffect(const std::string& /*name*/) override
+    {
+        effects_.push_back(std::make_unique<ParticleEffect>());
+        return effects_.back().get();
+    }
+    bool HasEffects() const override { return !effects_.empty(); }
+    bool IsAlive(const ParticleEffect* /*effect*/) const override { return true; }
+    void Draw() override
+    {
+        if (!effects_.empty()) ++effectDraws;
+    }
+
+private:
+    std::vector<std::unique_ptr<ParticleEffect>> effects_;
+};
+
+// The end effect shows with the text, fades inside the zoom picture and is
+// gone once the hand-over has ended: the widget tree must not draw it again.
+TEST_F(LoadScreen, TheEndEffectIsDrawnOnlyWhereTheWidgetDrawsIt)
+{
+    GUI::SetWidgetEffectsMaker([] { return std::make_unique<CountingEffects>(); });
+    const struct {
+        bool profile;
+        int phase;
+    } cases[] = {{true, LoadScreenWidget::kZooming}, {false, LoadScreenWidget::kEnded}};
+    for (const auto& c : cases) {
+        game_ = std::make_unique<GameInfo>();
+        game_->SetSaveFolder(dir_.Path() + "/");
+        game_->SetGlobalBool("FirstStart", false);
+        if (c.profile) game_->AddNewPlayer("Ann");
+        LoadScreenWidget widget("LoadScreen", nullptr);
+        widget.AcceptMessage(Message("Loading Done"));
+        widget.Update(0.1f);
+        effectDraws = 0;
+        widget.DrawTree();
+        EXPECT_EQ(effectDraws, 1) << "with the click text, once";
+        widget.MouseDown(IPoint(400, 300));
+        Run(widget, 1.0f);
+        ASSERT_EQ(widget.GetPhase(), c.phase);
+        effectDraws = 0;
+        widget.DrawTree();
+        EXPECT_EQ(effectDraws, 0) << "phase " << c.phase;
     }
     GUI::SetWidgetEffectsMaker(nullptr);
 }
