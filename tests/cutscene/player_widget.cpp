@@ -10,6 +10,8 @@
 #include "app/TypeRegistration.h"
 #include "cutscene_support.h"
 #include "gui/MessageManagerImpl.h"
+#include "gui/TText.h"
+#include "render/ResourceManagerImpl.h"
 
 using namespace cutscenetest;
 using GUI::MoviePlayerWidget;
@@ -227,6 +229,24 @@ TEST_F(PlayerWidget, SubtitlesFadeAndStartTheirSoundOnce) {
     Send(w, "SkipScene");
     EXPECT_EQ(sound_->calls, (std::vector<std::string>{"sample voice", "fade 7 1 0"}));
     EXPECT_FALSE(full.soundStarted);
+}
+
+TEST_F(PlayerWidget, SubtitleTextsOutliveATextTableReload) {
+    Write("texts.xml",
+          "<Workbook><Worksheet><Table><Row><Cell><Data>Id</Data></Cell><Cell><Data>Style</Data></Cell>"
+          "<Cell ss:Index='5'><Data>English</Data></Cell></Row><Row><Cell><Data>line</Data></Cell>"
+          "<Cell ss:Index='5'><Data>Hello</Data></Cell></Row></Table></Worksheet></Workbook>");
+    ASSERT_TRUE(Core::resourceManager.LoadTextTableXml("texts.xml"));
+    ASSERT_TRUE(Core::resourceManager.HasText("line"));
+    Write("clips/said.xml", List(Scene("clips/one.xml") + "<subtitle textId='line' start='0' end='5'/>"));
+    MoviePlayerWidget w("m");
+    Send(w, "Play", "said");
+    Run(w, 0.5f);
+    // A script may clear the text tables while the list plays; the subtitle keeps its text.
+    Core::resourceManager.ClearTexts();
+    Drawn(w);
+    ASSERT_EQ(w.GetSubtitles().size(), 1u);
+    EXPECT_EQ(w.GetSubtitles().front().text->GetMarkup(), "Hello");
 }
 
 TEST_F(PlayerWidget, TracksStartWhileReadingOrAfterTheirTime) {

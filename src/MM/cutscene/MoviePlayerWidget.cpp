@@ -213,7 +213,7 @@ void MoviePlayerWidget::LoadSceneList(const std::string& path, bool looped) {
         Subtitle subtitle;
         subtitle.soundName = Xml::ReadString(e, "nameSound");
         subtitle.soundTime = hasSound ? Xml::ReadFloat(e, "startSound") : 0.0f;
-        subtitle.text = &Core::resourceManager.GetText(Xml::ReadString(e, "textId"));
+        subtitle.text = Core::resourceManager.GetSharedText(Xml::ReadString(e, "textId"));
         subtitle.start = Xml::ReadFloat(e, "start");
         subtitle.end = Xml::ReadFloat(e, "end");
         subtitle.position = IPoint(Xml::ReadInt(e, "x"), Xml::ReadInt(e, "y"));

@@ -55,7 +55,7 @@ public:
         std::string soundName;
         bool soundStarted = false;
         float soundTime = 0.0f;
-        TText* text = nullptr;
+        std::shared_ptr<TText> text;  // held, so clearing the text tables does not pull it away
         float start = 0.0f;
         float end = 0.0f;
         IPoint position;
