@@ -126,8 +126,9 @@ int GameInfo::GetCurrentBook()
     GameVarSet* vars = Profile();
     if (vars && vars->GetBoolOrDef("Quest", false))
         return n / 16 - 1;
+    // Wide enough for the lowest level a player file can hold.
     if (vars && vars->GetBoolOrDef("Minigame", false))
-        return (n - 1) / 16;
+        return static_cast<int>((static_cast<long long>(n) - 1) / 16);
     return n / 16;
 }
 

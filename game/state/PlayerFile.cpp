@@ -77,8 +77,14 @@ ReadResult Read(const std::string& path, std::unique_ptr<TiXmlDocument>& documen
 {
     document.reset();
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return ReadResult::kMissing;
+    if (!in) {
+        // Only a file that is not there is missing; one that is there but
+        // does not open must not be replaced as if it were.
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(path, error);
+        return status.type() == std::filesystem::file_type::not_found ? ReadResult::kMissing
+                                                                      : ReadResult::kUnreadable;
+    }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return ReadResult::kUnreadable;

@@ -1,5 +1,6 @@
 // The player's way along the path and the bonus map, and the level tables.
 
+#include <climits>
 #include <filesystem>
 
 #include "game/state/LevelTables.h"
@@ -133,6 +134,15 @@ TEST_F(Progress, TheCurrentBook)
         info_->SetQuest(c.quest);
         EXPECT_EQ(info_->GetCurrentBook(), c.book);
     }
+}
+
+TEST_F(Progress, TheCurrentBookOfTheLowestSavedLevelDoesNotOverflow)
+{
+    auto info = LoadFrom("<root><Players><Player name='Anna'>"
+                         "<DataElem name='Level' type='int' value='-2147483648'/>"
+                         "<DataElem name='Minigame' type='bool' value='1'/></Player></Players></root>");
+    ASSERT_EQ(info->GetLevel(), INT_MIN);
+    EXPECT_EQ(info->GetCurrentBook(), static_cast<int>((static_cast<long long>(INT_MIN) - 1) / 16));
 }
 
 TEST_F(Progress, ResetAllProgressKeepsTheBonusFlagsScoreAndAchievements)

@@ -83,6 +83,22 @@ TEST_F(PlayerFileSetup, LeavesThePlayersFileAloneWithoutADefault)
     EXPECT_EQ(ReadFile(Installed()), FileOfVersion(" version='6'"));
 }
 
+TEST_F(PlayerFileSetup, KeepsALiveFileThatIsThereButCannotBeOpened)
+{
+    // A link to itself stands for any player file that exists but does not
+    // open (no read permission, an I/O error): it is no missing file.
+    std::filesystem::create_symlink("GameInfo.xml", PlayerFile());
+    std::unique_ptr<TiXmlDocument> document;
+    EXPECT_EQ(PlayerFile::Read(PlayerFile(), document), PlayerFile::ReadResult::kUnreadable);
+
+    WriteFile(Installed(), FileOfVersion(" version='1'"));
+    const PlayerFile::Setup setup = PlayerFile::PreparePlayerFile(Installed(), save_.Path());
+    EXPECT_FALSE(setup.copied);
+    EXPECT_TRUE(setup.replaced);
+    EXPECT_TRUE(std::filesystem::is_symlink(setup.backup)) << "the old file is kept beside the new one";
+    EXPECT_EQ(ReadFile(PlayerFile()), FileOfVersion(" version='1'"));
+}
+
 TEST_F(PlayerFileSetup, LoadWithNothingReadableLeavesNoProfile)
 {
     // The default is the live file itself and it does not parse.
