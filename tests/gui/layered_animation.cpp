@@ -105,7 +105,7 @@ TEST_F(LayeredAnimations, LoadingRunsTheScriptThenResetInitReset)
     EXPECT_TRUE(w.IsUploaded());
     ASSERT_NE(w.GetPlayer(), nullptr);
     EXPECT_TRUE(w.GetPlayer()->paused);
-    EXPECT_EQ(w.GetPlayer()->name, "");
+    EXPECT_EQ(w.GetPlayer()->name, "LayeredAnimationPlayer");
     EXPECT_EQ(w.GetPosition(), IPoint(70, 520));
 
     // Once loaded, never read again.
@@ -349,6 +349,30 @@ TEST_F(LayeredAnimations, ScriptErrorsAreLoggedAndPlayGoesOn)
         Core::kernel.Update(0.1f);
     EXPECT_EQ(log_.Count("LUA Error calling []"), 3);
     EXPECT_EQ(Events().Take(), (Lines{"reset", "reset"}));
+}
+
+// The controller manager reaches the player by its name; the failures it
+// reports after loading still carry its own empty name.
+TEST_F(LayeredAnimations, ThePlayerIsNamedForTheControllerManager)
+{
+    WriteScene("<Layer name='back'/>");
+    LayeredAnimation& w = Upload();
+    w.AcceptMessage(Message("Play"));
+    Frame(0.25f);
+    EXPECT_EQ(Events().Take().back(), "do 0.25");
+
+    Core::kernel.PauseController("LayeredAnimationPlayer");
+    Frame(0.1f);
+    EXPECT_TRUE(Events().Take().empty());
+    Core::kernel.ResumeController("LayeredAnimationPlayer");
+    Lua("AnimationDo = nil");
+    Frame(0.1f);
+    EXPECT_EQ(log_.Count("LUA Error calling []"), 1);
+
+    Core::kernel.KillController("LayeredAnimationPlayer");
+    Frame(0.1f);
+    EXPECT_EQ(w.GetPlayer(), nullptr);
+    EXPECT_EQ(Core::kernel.GetActiveCount(), 0u);
 }
 
 TEST_F(LayeredAnimations, WidgetAndPlayerMayGoInEitherOrder)
