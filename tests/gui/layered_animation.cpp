@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <limits>
+
 #include "gui/LayeredAnimation.h"
 #include "gui/layered_animation_bindings.h"
 #include "particles/EffectLibrary.h"
@@ -274,6 +276,14 @@ TEST_F(LayeredAnimations, SymbolFramesAndTheirCells)
         EXPECT_FLOAT_EQ(uv.yStart, c.uv.yStart) << c.frame;
         EXPECT_FLOAT_EQ(uv.yEnd, c.uv.yEnd) << c.frame;
     }
+
+    // A scene file's start frame at the int limit: off the sheet, but counted
+    // without overflowing.
+    element.SetAttribute("startFrame", std::numeric_limits<int>::max());
+    LoSymbol far(element);
+    far.Update(0.9f / 0.7f);
+    EXPECT_EQ(far.GetCurrentFrame(), std::numeric_limits<int>::max());
+    EXPECT_GT(LoSymbol::CellUV(far.GetCurrentFrame()).yStart, -1e9f);
 }
 
 TEST_F(LayeredAnimations, SubtitlesFollowTheScene)
