@@ -2,7 +2,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/XmlAttributes.h"
 #include "particles/EffectLibrary.h"
@@ -249,16 +251,19 @@ int LoSymbol::GetCurrentFrame() const
 {
     const float a = time_ * 0.7f;
     const float f = a - std::trunc(a);
-    return startFrame_ + int(std::trunc(float(kFramesPerCycle) * f));
+    // A start frame from the scene file near the int limit stops there.
+    const long long frame =
+        static_cast<long long>(startFrame_) + static_cast<long long>(std::trunc(float(kFramesPerCycle) * f));
+    return int(std::min<long long>(frame, std::numeric_limits<int>::max()));
 }
 
 FRect LoSymbol::CellUV(int frame)
 {
     const int column = frame % kPerRow;
     const int row = frame / kPerRow;
-    const float uStart = float(column * kCell) / 1024.0f;
+    const float uStart = float(column) * float(kCell) / 1024.0f;
     // Rows are counted from the sheet's top; texture v counts from its bottom.
-    const float vEnd = 1.0f - float(row * kCell) / 512.0f;
+    const float vEnd = 1.0f - float(row) * float(kCell) / 512.0f;
     return FRect(uStart, uStart + float(kCell) / 1024.0f, vEnd - float(kCell) / 512.0f, vEnd);
 }
 

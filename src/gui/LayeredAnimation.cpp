@@ -68,7 +68,7 @@ std::string SceneTextId(int scene)
 
 LayeredAnimationPlayer::LayeredAnimationPlayer(LayerSet& set, LayeredAnimation* owner,
                                                const std::string& loadingName)
-    : IController(std::string()), set_(&set), owner_(owner)
+    : IController("LayeredAnimationPlayer"), set_(&set), owner_(owner)
 {
     paused = true;
     CallSceneFunction("AnimationReset", loadingName);
@@ -92,10 +92,10 @@ void LayeredAnimationPlayer::Update(float dt)
         return;
     for (const auto& layer : set_->layers)
         layer->Update(dt);
-    CallSceneFunction("AnimationDo", name, dt);
+    CallSceneFunction("AnimationDo", errorName_, dt);
 }
 
-void LayeredAnimationPlayer::Reset() { CallSceneFunction("AnimationReset", name); }
+void LayeredAnimationPlayer::Reset() { CallSceneFunction("AnimationReset", errorName_); }
 
 // --- LayeredAnimation ---
 

@@ -53,6 +53,8 @@ private:
 
     LayerSet* set_;
     LayeredAnimation* owner_;
+    // Names the script failures after loading; stays empty.
+    std::string errorName_;
 };
 
 class LayeredAnimation : public GUI::Widget {

@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <limits>
+
 #include "gui/LayeredAnimation.h"
 #include "gui/layered_animation_bindings.h"
 #include "particles/EffectLibrary.h"
@@ -105,7 +107,7 @@ TEST_F(LayeredAnimations, LoadingRunsTheScriptThenResetInitReset)
     EXPECT_TRUE(w.IsUploaded());
     ASSERT_NE(w.GetPlayer(), nullptr);
     EXPECT_TRUE(w.GetPlayer()->paused);
-    EXPECT_EQ(w.GetPlayer()->name, "");
+    EXPECT_EQ(w.GetPlayer()->name, "LayeredAnimationPlayer");
     EXPECT_EQ(w.GetPosition(), IPoint(70, 520));
 
     // Once loaded, never read again.
@@ -274,6 +276,14 @@ TEST_F(LayeredAnimations, SymbolFramesAndTheirCells)
         EXPECT_FLOAT_EQ(uv.yStart, c.uv.yStart) << c.frame;
         EXPECT_FLOAT_EQ(uv.yEnd, c.uv.yEnd) << c.frame;
     }
+
+    // A scene file's start frame at the int limit: off the sheet, but counted
+    // without overflowing.
+    element.SetAttribute("startFrame", std::numeric_limits<int>::max());
+    LoSymbol far(element);
+    far.Update(0.9f / 0.7f);
+    EXPECT_EQ(far.GetCurrentFrame(), std::numeric_limits<int>::max());
+    EXPECT_GT(LoSymbol::CellUV(far.GetCurrentFrame()).yStart, -1e9f);
 }
 
 TEST_F(LayeredAnimations, SubtitlesFollowTheScene)
@@ -349,6 +359,30 @@ TEST_F(LayeredAnimations, ScriptErrorsAreLoggedAndPlayGoesOn)
         Core::kernel.Update(0.1f);
     EXPECT_EQ(log_.Count("LUA Error calling []"), 3);
     EXPECT_EQ(Events().Take(), (Lines{"reset", "reset"}));
+}
+
+// The controller manager reaches the player by its name; the failures it
+// reports after loading still carry its own empty name.
+TEST_F(LayeredAnimations, ThePlayerIsNamedForTheControllerManager)
+{
+    WriteScene("<Layer name='back'/>");
+    LayeredAnimation& w = Upload();
+    w.AcceptMessage(Message("Play"));
+    Frame(0.25f);
+    EXPECT_EQ(Events().Take().back(), "do 0.25");
+
+    Core::kernel.PauseController("LayeredAnimationPlayer");
+    Frame(0.1f);
+    EXPECT_TRUE(Events().Take().empty());
+    Core::kernel.ResumeController("LayeredAnimationPlayer");
+    Lua("AnimationDo = nil");
+    Frame(0.1f);
+    EXPECT_EQ(log_.Count("LUA Error calling []"), 1);
+
+    Core::kernel.KillController("LayeredAnimationPlayer");
+    Frame(0.1f);
+    EXPECT_EQ(w.GetPlayer(), nullptr);
+    EXPECT_EQ(Core::kernel.GetActiveCount(), 0u);
 }
 
 TEST_F(LayeredAnimations, WidgetAndPlayerMayGoInEitherOrder)
