@@ -77,7 +77,10 @@ void CrossFadeLogo::Draw()
         Render::device->ScaleUniform(math::Lerp(0.9f, 1.0f, math::ease(alpha, 0.0f, 1.0f)));
         // Modulated, so the logo keeps its colours under the tint.
         logo_->Bind(0, 0);
-        Render::DrawFRect(-w / 2.0f, -h / 2.0f, w, h);
+        // A padded picture fills only part of its texture.
+        FRect uv(0.0f, 1.0f, 0.0f, 1.0f);
+        Render::device->MapUVRectOnly(uv);
+        Render::DrawFRectUVxywh(-w / 2.0f, -h / 2.0f, w, h, uv);
         Render::device->PopMatrix();
         return;
     }
