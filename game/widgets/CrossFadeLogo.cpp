@@ -40,8 +40,11 @@ void CrossFadeLogo::AcceptMessage(const Message& message)
         Core::resourceManager.ReleaseResource("LoadLogo2");
     else if (message.is("Init"))
         shown_ = true;
-    else if (message.is("Dissapear"))
+    else if (message.is("Dissapear")) {
+        // The shine sweeps from its start after every swap, not only the first.
         shown_ = false;
+        clock_ = 0.0f;
+    }
 }
 
 void CrossFadeLogo::Update(float dt)

@@ -31,6 +31,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <chrono>
@@ -655,6 +656,25 @@ TEST_F(TransitionDrawing, ThePicturesShowTheirOwnColours)
             for (const auto& [x, y] : {std::pair<int, int>{380, 300}, {420, 300}, {400, 280}, {400, 320}})
                 EXPECT_EQ(Pixel(x, y) & 0xFFFFFF, 0x800000u) << phase << " " << x << "," << y;
         }
+        // The white shine, half a second after each "Dissapear", brightens the logo.
+        const auto shineHalfWay = [&] {
+            logo.AcceptMessage(Message("Init"));
+            logo.Update(1.0f);
+            logo.AcceptMessage(Message("Dissapear"));
+            logo.Update(0.5f);
+            FillDeviceRect(0, 0, 800, 600, 0xFFFFFFFFu);
+            logo.Draw();
+            const Render::FrameImage area = Render::ReadFrame(376, 276, 48, 48);
+            int brightest = 0;
+            for (int y = 0; y < area.height; ++y)
+                for (int x = 0; x < area.width; ++x)
+                    brightest = std::max(brightest, static_cast<int>(area.At(x, y) >> 16 & 0xFF));
+            logo.Update(2.0f);  // the rest of the fade-out
+            return brightest;
+        };
+        const int first = shineHalfWay();
+        EXPECT_GT(first, 0x90) << "the shine runs over the logo";
+        EXPECT_EQ(shineHalfWay(), first) << "and again in the next transition";
     }
     Core::resourceManager.ReleaseGroup("transitionPictures");
 }
