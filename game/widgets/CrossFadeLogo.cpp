@@ -40,8 +40,11 @@ void CrossFadeLogo::AcceptMessage(const Message& message)
         Core::resourceManager.ReleaseResource("LoadLogo2");
     else if (message.is("Init"))
         shown_ = true;
-    else if (message.is("Dissapear"))
+    else if (message.is("Dissapear")) {
+        // The shine sweeps from its start after every swap, not only the first.
         shown_ = false;
+        clock_ = 0.0f;
+    }
 }
 
 void CrossFadeLogo::Update(float dt)
@@ -77,7 +80,10 @@ void CrossFadeLogo::Draw()
         Render::device->ScaleUniform(math::Lerp(0.9f, 1.0f, math::ease(alpha, 0.0f, 1.0f)));
         // Modulated, so the logo keeps its colours under the tint.
         logo_->Bind(0, 0);
-        Render::DrawFRect(-w / 2.0f, -h / 2.0f, w, h);
+        // A padded picture fills only part of its texture.
+        FRect uv(0.0f, 1.0f, 0.0f, 1.0f);
+        Render::device->MapUVRectOnly(uv);
+        Render::DrawFRectUVxywh(-w / 2.0f, -h / 2.0f, w, h, uv);
         Render::device->PopMatrix();
         return;
     }

@@ -31,6 +31,7 @@
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <chrono>
@@ -618,11 +619,15 @@ void AddPicture(const std::string& folder, const std::string& id, int size, uint
 
 TEST_F(TransitionDrawing, ThePicturesShowTheirOwnColours)
 {
-    // The circle: opaque black corners around a clear middle; the logo red.
+    // The circle: opaque black corners around a clear middle.
     AddPicture(dir_.Path(), "CircleFader", 64, 0x000000, [](int x, int y) {
         return std::hypot(x - 31.5, y - 31.5) < 24 ? 0 : 255;
     });
-    AddPicture(dir_.Path(), "LoadLogo2", 64, 0xFF0000, [](int, int) { return 255; });
+    // The logo 48 x 48, padded to 64 x 64 when uploaded: only part of what is
+    // uploaded is picture.
+    Render::device->ForcePow2Textures(true);
+    AddPicture(dir_.Path(), "LoadLogo2", 48, 0x800000, [](int, int) { return 255; });
+    Render::device->ForcePow2Textures(false);
     {
         CircleFader circle("c");
         Message in("Fade_In");
@@ -641,8 +646,35 @@ TEST_F(TransitionDrawing, ThePicturesShowTheirOwnColours)
         logo.setColor(Color(255, 255, 255, 255));
         FillDeviceRect(0, 0, 800, 600, 0xFFFFFFFFu);
         logo.Draw();
-        EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xFF0000u) << "the logo";
+        EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0x800000u) << "the logo";
         EXPECT_EQ(Pixel(100, 100) & 0xFFFFFF, 0u) << "the backdrop";
+        // Whole, at its own size, while shown and under the shine.
+        for (const char* phase : {"Init", "Dissapear"}) {
+            logo.AcceptMessage(Message(phase));
+            FillDeviceRect(0, 0, 800, 600, 0xFFFFFFFFu);
+            logo.Draw();
+            for (const auto& [x, y] : {std::pair<int, int>{380, 300}, {420, 300}, {400, 280}, {400, 320}})
+                EXPECT_EQ(Pixel(x, y) & 0xFFFFFF, 0x800000u) << phase << " " << x << "," << y;
+        }
+        // The white shine, half a second after each "Dissapear", brightens the logo.
+        const auto shineHalfWay = [&] {
+            logo.AcceptMessage(Message("Init"));
+            logo.Update(1.0f);
+            logo.AcceptMessage(Message("Dissapear"));
+            logo.Update(0.5f);
+            FillDeviceRect(0, 0, 800, 600, 0xFFFFFFFFu);
+            logo.Draw();
+            const Render::FrameImage area = Render::ReadFrame(376, 276, 48, 48);
+            int brightest = 0;
+            for (int y = 0; y < area.height; ++y)
+                for (int x = 0; x < area.width; ++x)
+                    brightest = std::max(brightest, static_cast<int>(area.At(x, y) >> 16 & 0xFF));
+            logo.Update(2.0f);  // the rest of the fade-out
+            return brightest;
+        };
+        const int first = shineHalfWay();
+        EXPECT_GT(first, 0x90) << "the shine runs over the logo";
+        EXPECT_EQ(shineHalfWay(), first) << "and again in the next transition";
     }
     Core::resourceManager.ReleaseGroup("transitionPictures");
 }
