@@ -22,11 +22,16 @@ endfunction()
 # What every test runs under: the headless video driver and OpenAL's null output.
 set(VANTOREL_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C.UTF-8")
 
+# The sanitizers' settings, compiled once and linked into every program.
+if(VANTOREL_SANITIZE OR VANTOREL_FUZZ)
+  add_library(vantorel_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
+endif()
+
 # vantorel_program(<target>): what every executable of the project gets.
 function(vantorel_program target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(VANTOREL_SANITIZE OR VANTOREL_FUZZ)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
+  if(TARGET vantorel_sanitizer_defaults)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:vantorel_sanitizer_defaults>)
   endif()
 endfunction()
 
