@@ -275,18 +275,19 @@ bool GameField::LoadLevel(const std::string& name, bool full)
     std::size_t nextBonus = 0;
     const int count = static_cast<int>(lines.size());
     for (int k = 0; k < count; ++k) {
-        const std::string row = NodeText(lines[static_cast<std::size_t>(k)]);
-        for (std::size_t i = 0; i < row.size(); ++i) {
+        const Node* line = lines[static_cast<std::size_t>(k)];
+        const char* row = line->value();
+        const std::size_t length = line->value_size();
+        for (std::size_t i = 0; i < length; ++i) {
             const char letter = row[i];
             if (letter == '.')
                 continue;
-            Square square(posX + static_cast<int>(i), k);
+            Square& square = squares.emplace_back(posX + static_cast<int>(i), k);
             ApplyLetter(square, letter);
             if (square.bonusItem >= 0 && nextBonus < bonusValues.size())
                 square.bonusPower = bonusValues[nextBonus++];
             if (letter == 'e')
                 energySource = IPoint(square.col, k);
-            squares.push_back(square);
         }
     }
     // 10.
