@@ -188,11 +188,11 @@ public:
     int chainColour = -1;
     EnergyGrid energyGrid;
     // Allocated once: kTableSide x kTableSide entries, index (col + 1) x 202 + (row + 1).
-    std::vector<Square*> board;
-    std::vector<std::uint8_t> boardMask;
+    std::vector<Square*> board = std::vector<Square*>(static_cast<std::size_t>(kTableSide) * kTableSide, nullptr);
+    std::vector<std::uint8_t> boardMask = std::vector<std::uint8_t>(static_cast<std::size_t>(kTableSide) * kTableSide, 0);
     // kBoardSize x kBoardSize, index col x 200 + row, -1 outside the computed area.
-    std::vector<float> pathLength;
-    std::vector<float> receiverDistance;
+    std::vector<float> pathLength = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
+    std::vector<float> receiverDistance = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
     std::vector<IPoint> waveCells;
     // In creation order, not owned.
     std::list<GameFieldController*> controllers;
@@ -270,6 +270,12 @@ public:
     // back in their place: the nine feature elements, "EnergyReceivers" and
     // "Ryushki".
     std::map<std::string, std::unique_ptr<TiXmlElement>> keptElements;
+
+protected:
+    // What every constructor does first: the sentinel in every board entry,
+    // a fresh pool, the grid walled, the feature collections the services
+    // create, and the field made current.
+    void InitBareField();
 
 private:
     static bool ReadLevelFile(const std::string& name, std::unique_ptr<char[]>& text);
