@@ -213,6 +213,10 @@ bool GameField::LoadLevel(const std::string& name, bool full)
     std::vector<const Node*> lines;
     for (const Node* line = root->first_node("Line"); line; line = line->next_sibling("Line"))
         lines.push_back(line);
+    if (posX < 0 || posY < 0) {
+        LogRefused(name);
+        return false;
+    }
     {
         // Every square must land on the board.
         const long long rows = static_cast<long long>(lines.size());

@@ -211,6 +211,7 @@ TEST_F(LevelFile, RefusedLevelsLeaveTheFieldAsItWasButForItsName)
     WriteLevel("noroot", "<!-- nothing -->");
     WriteLevel("negative", "<Level><PosLevel x='-1' y='0'/><Line>000</Line></Level>");
     WriteLevel("negativeY", "<Level><PosLevel x='0' y='-2'/><Line>0</Line><Line>0</Line></Level>");
+    WriteLevel("negativeDots", "<Level><PosLevel x='-1' y='0'/><Line>.0</Line></Level>");
     WriteLevel("wide", "<Level><Line>" + std::string(201, '0') + "</Line></Level>");
     std::string tall = "<Level>";
     for (int i = 0; i < 201; ++i)
@@ -221,7 +222,7 @@ TEST_F(LevelFile, RefusedLevelsLeaveTheFieldAsItWasButForItsName)
 
     GameField field("GameField");
     ASSERT_TRUE(field.LoadLevel("good", true));
-    for (const char* name : {"malformed", "empty", "noroot", "negative", "negativeY", "wide", "tall", "missing",
+    for (const char* name : {"malformed", "empty", "noroot", "negative", "negativeY", "negativeDots", "wide", "tall", "missing",
                              "../sub/x", "..", "a..b", "sub/x", "sub\\x", "c:x", ""}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(field.LoadLevel(name, true));
