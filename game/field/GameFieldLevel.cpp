@@ -130,11 +130,24 @@ std::unique_ptr<TiXmlElement> CopyElement(const Node& node)
     auto element = std::make_unique<TiXmlElement>(std::string(node.name(), node.name_size()));
     for (const rapidxml::xml_attribute<char>* a = node.first_attribute(); a; a = a->next_attribute())
         element->SetAttribute(std::string(a->name(), a->name_size()), std::string(a->value(), a->value_size()));
+    // Beside child elements the writer indents a text, which then reads back
+    // with that indentation: such texts are kept without their outer blanks,
+    // so a level saved again and again stays the same.
+    bool mixed = false;
+    for (const Node* child = node.first_node(); child; child = child->next_sibling())
+        mixed = mixed || child->type() == rapidxml::node_element;
     for (const Node* child = node.first_node(); child; child = child->next_sibling()) {
         if (child->type() == rapidxml::node_element) {
             element->LinkEndChild(CopyElement(*child).release());
         } else if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata) {
-            auto text = std::make_unique<TiXmlText>(std::string(child->value(), child->value_size()));
+            std::string value(child->value(), child->value_size());
+            if (mixed && child->type() == rapidxml::node_data) {
+                const std::size_t first = value.find_first_not_of(" \t\r\n");
+                if (first == std::string::npos)
+                    continue;
+                value = value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+            }
+            auto text = std::make_unique<TiXmlText>(value);
             text->SetCDATA(child->type() == rapidxml::node_cdata);
             element->LinkEndChild(text.release());
         }

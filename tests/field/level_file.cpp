@@ -321,6 +321,24 @@ TEST_F(LevelFile, NothingInstalledKeepsTheElementsOfTheMissingReaders)
     EXPECT_EQ(Written(field).find("<Tubes>"), std::string::npos);
 }
 
+TEST_F(LevelFile, AKeptElementStaysTheSameThroughRepeatedSaves)
+{
+    // A text beside child elements used to gain the writer's indentation at
+    // every save.
+    WriteLevel("mixed", "<Level><Line>0</Line><Tubes a='&amp;#x41;'>\n one &lt;two&gt; <Tube/> three<![CDATA[ <x> ]]></Tubes></Level>");
+    GameField field("GameField");
+    ASSERT_TRUE(field.LoadLevel("mixed", true));
+    const std::string first = Written(field, "again");
+    for (int round = 0; round < 3; ++round) {
+        WriteLevel("again", Written(field, "again"));
+        ASSERT_TRUE(field.LoadLevel("again", true));
+    }
+    EXPECT_EQ(Written(field, "again"), first);
+    EXPECT_NE(first.find("a=\"&amp;#x41;\""), std::string::npos) << first;
+    EXPECT_NE(first.find("one &lt;two&gt;"), std::string::npos) << first;
+    EXPECT_NE(first.find("<![CDATA[ <x> ]]>"), std::string::npos) << first;
+}
+
 TEST_F(LevelFile, InstalledReadersAreCalledInTheLevelOrderWithWhatTheyNeed)
 {
     std::vector<std::string> journal;

@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t count = 0;
     for (const Square& square : field.squares)
         count += field.GetSquare(square.col, square.row) == &square;  // the last of a cell counts
-    FUZZ_CHECK(field.LoadLevel("again", true));
+    if (!field.LoadLevel("again", true)) {
+        std::fprintf(stderr, "the written level was refused:\n%s\n", printer.Str().c_str());
+        FUZZ_CHECK(false);
+    }
     FUZZ_CHECK(field.squares.size() == count);
     return 0;
 }
