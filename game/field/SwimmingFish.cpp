@@ -21,8 +21,13 @@ const Color kSurfaceColor(230, 230, 230, 255);
 }  // namespace
 
 SwimmingFish::SwimmingFish(const std::string& animationName)
+    : SwimmingFish(Core::resourceManager.CloneStreamingAnimation(animationName), animationName)
 {
-    animation = Core::resourceManager.CloneStreamingAnimation(animationName);
+}
+
+SwimmingFish::SwimmingFish(std::shared_ptr<Render::StreamingAnimation> clone, const std::string& animationName)
+    : animation(std::move(clone))
+{
     if (!animation) {
         LogError("Fish \"" + animationName + "\" has no streamed animation; it stays out of the water");
         return;

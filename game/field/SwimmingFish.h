@@ -23,6 +23,8 @@ public:
     // Clones the streamed animation of the name; without it the fish is inert
     // (never updated or drawn), with one log line.
     explicit SwimmingFish(const std::string& animationName);
+    // On an animation of the caller's; null makes the fish inert.
+    SwimmingFish(std::shared_ptr<Render::StreamingAnimation> animation, const std::string& animationName);
     ~SwimmingFish();
     SwimmingFish(const SwimmingFish&) = delete;
     SwimmingFish& operator=(const SwimmingFish&) = delete;
