@@ -70,6 +70,10 @@ void GameField::Update(float dt) { GUI::Widget::Update(dt); }
 
 void GameField::AcceptMessage(const Message& message)
 {
+    if (message.is("ClearLevel")) {
+        ClearLevel();
+        return;
+    }
     // What the field does not handle itself goes to its task queue.
     if (taskQueue)
         taskQueue->AcceptMessage(message);
@@ -190,6 +194,7 @@ EnergyPart* GameField::CreateEnergyPart()
 
 EnergyPart* GameField::SpawnEnergyPart(int layer, int subX, int subY, float value)
 {
+    timeSinceLastPart = 0;
     if (layer < 0 || layer >= EnergyGrid::kLayers)
         return nullptr;
     if (energyParts.liveCount >= EnergyPool::kSize) {
@@ -199,15 +204,9 @@ EnergyPart* GameField::SpawnEnergyPart(int layer, int subX, int subY, float valu
         }
         return nullptr;
     }
-    EnergyPart* part = CreateEnergyPart();
-    if (!part)
-        return nullptr;
-    part->value = value;
-    part->subX = subX;
-    part->subY = subY;
-    part->layer = layer;
-    part->counted = false;
-    energyGrid.SetPart(subX, subY, layer, static_cast<std::uint16_t>(part->poolIndex));
+    EnergyPart* part = CreateEnergyPart(layer, subX, subY);
+    if (part)
+        part->value = value;
     return part;
 }
 
