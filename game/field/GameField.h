@@ -442,6 +442,7 @@ private:
     std::vector<SearchCell> searchGrid = std::vector<SearchCell>(kSearchGridSide * kSearchGridSide);
     SearchArea searchArea;
     long probeSteps = 0;
+    std::set<std::pair<std::size_t, int>> chainKeys;
     static bool ReadLevelFile(const std::string& name, std::unique_ptr<char[]>& text);
     void ReadFeatureElements(const rapidxml::xml_node<char>& root);
     void ReadReceivers(const rapidxml::xml_node<char>& root);

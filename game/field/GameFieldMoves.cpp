@@ -76,6 +76,7 @@ void GameField::ClearPossibleChains()
 {
     possibleChains.clear();
     possibleChainSignatures.clear();
+    chainKeys.clear();
 }
 
 GameField::SearchCell& GameField::SearchGridCell(int areaCol, int areaRow)
@@ -161,9 +162,11 @@ void GameField::RecordCandidate(const std::vector<IPoint>& path)
     int signature = 0;
     for (const IPoint& c : path)
         signature += c.x + c.y * (a.columns - 1);
-    for (std::size_t k = 0; k < possibleChains.size(); ++k)
-        if (possibleChains[k].size() == path.size() && possibleChainSignatures[k] == signature)
-            return;
+    // A candidate of the same length and signature as a stored one is dropped.
+    if (!chainKeys.insert(std::make_pair(path.size(), signature)).second)
+        return;
+    // Stored cells count against the budget too, which bounds the list.
+    probeSteps += static_cast<long>(path.size());
     for (std::size_t k = 0; k + 1 < path.size(); ++k)
         ++SearchGridCell(path[k].x, path[k].y).used;
     std::vector<IPoint> cells;

@@ -159,9 +159,6 @@ void GameField::Reset()
     for (Square& square : squares)
         square.vanish = 1;
     chipsVanish = false;
-    // 9.
-    for (BonusSlot& slot : bonusSlots)
-        slot.charge = 0;
     // 10.
     if (taskQueue)
         taskQueue->AcceptMessage(Message("Stop"));
@@ -296,8 +293,11 @@ void GameField::BuildEnergyPalette(int chapter)
     }
     // The Hermite curves may overshoot below the smallest key: a negative
     // channel would wrap in the colour's byte.
+    // A little above the value before truncating: a curve between equal keys
+    // sums to a hair below them in floats and would lose one.
     auto channel = [&curves](int c, float t) {
-        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(curves[c].getGlobalFrame(t)), 0, 255));
+        const int value = static_cast<int>(curves[c].getGlobalFrame(t) + 1e-3f);
+        return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
     };
     for (int i = 0; i < 256; ++i) {
         const float t = static_cast<float>(i) / 255.0f;
