@@ -17,6 +17,7 @@
 #include "MultSamples.h"
 #include "ResourceSamples.h"
 #include "SoundSamples.h"
+#include "FieldSoundSamples.h"
 #include "StartupSamples.h"
 #include "TextTableArchive.h"
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     failed += WriteCursorSamples(argv[1]);
     failed += WriteParticleSamples(argv[1]);
     failed += WriteSoundSamples(argv[1]);
+    failed += WriteFieldSoundSamples(argv[1]);
     failed += WriteMediaSamples(argv[1]);
     failed += WriteWidgetSamples(argv[1]);
     failed += WriteMultSamples(argv[1]);
