@@ -297,6 +297,12 @@ public:
     // The square's fill levels for one frame of the square update.
     void UpdateSquareFill(Square& square, float dt);
     bool HasEnergySource() const;
+    // The source opener's release of the closed energy: the flow starts
+    // after the delay.
+    void OpenEnergyFlow(float delay);
+    // The energy level follows the activity and sets the energy sound's
+    // volume; while the field is paused or held the sound is silent.
+    void UpdateEnergyLevel(float dt, bool pausedOrHeld);
     // The grid as the tubes puzzle writes it.
     EnergyPart* EnergyPartAt(int subX, int subY, int layer);
     bool IsEnergyWall(int subX, int subY, int layer) const;
