@@ -15,6 +15,8 @@
 #include "gui/gui_bindings.h"
 #include "gui/LayerObject.h"
 #include "gui/layered_animation_bindings.h"
+#include "game/field/FieldServices.h"
+#include "game/field/FieldWidgetOffers.h"
 #include "game/state/screens/AchievementScreenOffers.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "particles/effects/effects_bindings.h"
@@ -23,7 +25,14 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
 {
     Core::TypeOffers<Core::WidgetFactory> offers = WidgetKitWidgetOffers();
     offers.merge(AchievementScreenOffers());
+    offers.merge(FieldWidgetOffers());
     return offers;
+}
+
+void FillFieldServices(FieldServices& services)
+{
+    // Each subsystem above the field installs its creators and look-ups here.
+    (void)services;
 }
 
 Core::TypeOffers<Core::ControllerFactory> GameControllerOffers() { return WidgetKitControllerOffers(); }

@@ -9,5 +9,9 @@
 Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers();
 Core::TypeOffers<Core::ControllerFactory> GameControllerOffers();
 
+struct FieldServices;
+// What the match-3 field reaches of the subsystems above it.
+void FillFieldServices(FieldServices& services);
+
 // Fills the slots; calling it again fills them the same way.
 void FillGameScriptRegistrars();

@@ -1,5 +1,7 @@
 #include "game/app/MyApplication.h"
 
+#include "game/field/FieldServices.h"
+
 #include "game/widgets/NoTreadLoadSreen.h"
 #include "game/widgets/TransitionHooks.h"
 
@@ -188,6 +190,7 @@ void MyApplication::RegisterTypes()
         return MovieVideoPlayer::Screen{GetWidth(), GetHeight(), GetLayerOffset()};
     });
     Core::RegisterGameTypes(Core::widgetFactory, GameWidgetOffers(), Core::controlFactory, GameControllerOffers());
+    FillFieldServices(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

@@ -208,6 +208,12 @@ void Log::SetEchoToStderr(bool on)
     echo_ = on;
 }
 
+bool Log::IsEchoingToStderr() const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return echo_;
+}
+
 void LogMessage(const std::string& text) { Log::Instance().Write(text); }
 
 void LogError(const std::string& text) { Log::Instance().WriteError(text); }

@@ -42,6 +42,7 @@ public:
     // Debugging switch: also echo every line as plain text to stderr (also before
     // Open, when no file is written).
     void SetEchoToStderr(bool on);
+    bool IsEchoingToStderr() const;
 
 private:
     class Line;

@@ -1,0 +1,143 @@
+#pragma once
+// What the field calls of each of its square features (barriers, the rings,
+// blocks and tubes puzzles, snap gadgets, pre-installed chips, energy-speed,
+// Lua and bomb fields). Each collection keeps its own reader and writer
+// names; these are the field's entries to them. Every operation does nothing
+// (or answers "none") unless the collection overrides it.
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "foundation/FPoint.h"
+#include "foundation/IPoint.h"
+
+class FieldStateReader;
+class FieldStateWriter;
+class TiXmlElement;
+
+// The field's drawing calls, in the places its drawing order gives them.
+enum class FeatureDrawPass {
+    Main,           // the collection's own pictures
+    Effects,        // its effects (rings and blocks; blocks only while active)
+    PiecesSecond,   // tubes: the second pieces pass
+    GlassBack,      // tubes: the glass with texture 0
+    GlassFront,     // tubes: the glass with texture 1
+    Top,            // tubes: the top layer
+    Front,          // tubes: the front layer
+    SnapMode1,      // snap gadgets, mode 1
+    SnapMode2,      // snap gadgets, mode 2
+    Editor,         // the editor's drawing
+    EditorOverlay,  // the editor's overlay
+};
+
+// A tube piece as the energy flow and the border drawing read it.
+struct FieldTubePiece {
+    int type = 0;      // 0 none, 1 .. 4 (4 the bridge)
+    int rotation = 0;  // quarter turns 0 .. 3
+    bool fixed = false;
+    int state = 0;
+    bool open = false;
+    bool inView = false;
+    bool turning = false;
+    int turnSign = 0;
+    float turnTime = 0;
+};
+
+// The active snap gadget as the camera reads it.
+struct FieldSnapTarget {
+    FPoint wantedScroll;
+    float speed = 0;
+    bool finished = false;
+};
+
+class FieldFeatureCollection {
+public:
+    virtual ~FieldFeatureCollection() = default;
+
+    // The collection's element of a level file, given the level's root.
+    virtual void ReadLevelElement(const rapidxml::xml_node<char>& root) { (void)root; }
+    virtual void WriteLevelElement(TiXmlElement& root) const { (void)root; }
+
+    // Its section of the field's state file. A false Load is a damaged file.
+    virtual void SaveState(FieldStateWriter& out) const { (void)out; }
+    virtual bool LoadState(FieldStateReader& in)
+    {
+        (void)in;
+        return true;
+    }
+
+    virtual void Clear() {}
+    virtual void ResetForTestRun() {}
+    virtual void ResetToEditState() {}
+    virtual void Update(float dt) { (void)dt; }
+
+    virtual void Draw(FeatureDrawPass pass) { (void)pass; }
+
+    // Play input, in field pixels; true when the collection took it.
+    virtual bool MouseDown(const FPoint& p, bool rightButton)
+    {
+        (void)p;
+        (void)rightButton;
+        return false;
+    }
+    virtual void MouseMove(const FPoint& p) { (void)p; }
+    virtual void MouseUp(const FPoint& p) { (void)p; }
+    // The level editor's input with its tool.
+    virtual bool EditorMouseDown(const IPoint& cell, const FPoint& p, int tool, bool rightButton)
+    {
+        (void)cell;
+        (void)p;
+        (void)tool;
+        (void)rightButton;
+        return false;
+    }
+    virtual void EditorMouseMove(const IPoint& cell, const FPoint& p, int tool)
+    {
+        (void)cell;
+        (void)p;
+        (void)tool;
+    }
+    virtual void EditorMouseUp(const IPoint& cell, const FPoint& p, int tool)
+    {
+        (void)cell;
+        (void)p;
+        (void)tool;
+    }
+    virtual void EditorMouseWheel(const IPoint& cell, int delta)
+    {
+        (void)cell;
+        (void)delta;
+    }
+    // Erases what links the square to this collection.
+    virtual void EraseSquareLink(int col, int row)
+    {
+        (void)col;
+        (void)row;
+    }
+
+    // Reads for the field.
+    virtual const FieldTubePiece* TubePieceAt(int puzzle, int piece) const
+    {
+        (void)puzzle;
+        (void)piece;
+        return nullptr;
+    }
+    virtual bool IsSensorTriggered(int barrier, int sensor) const
+    {
+        (void)barrier;
+        (void)sensor;
+        return false;
+    }
+    virtual bool IsPuzzleSolved(int puzzle) const
+    {
+        (void)puzzle;
+        return false;
+    }
+    // False when no snap gadget is active.
+    virtual bool GetActiveSnapGadget(FieldSnapTarget& target) const
+    {
+        (void)target;
+        return false;
+    }
+    // The first barrier whose gate has some but not all of its parts, or -1.
+    virtual int FindIncomplete() const { return -1; }
+};

@@ -1,0 +1,302 @@
+#include "game/field/GameField.h"
+
+#include <algorithm>
+
+#include <tinyxml.h>
+
+#include "game/state/GameInfo.h"
+#include "game/state/IGameInfo.h"
+#include "gui/ControllerManager.h"
+
+std::atomic<GameField*> GameField::current_{nullptr};
+
+const char* GameField::FeatureElementName(Feature feature)
+{
+    static const char* const names[kFeatureCount] = {"Barriers",          "Rings",       "Blocks",
+                                                      "Snap",              "Tubes",       "PreInstalledChips",
+                                                      "EnergySpeed",       "LuaFields",   "BombFields"};
+    return feature >= 0 && feature < kFeatureCount ? names[feature] : "";
+}
+
+GameField::GameField(const std::string& name)
+    : GUI::Widget(name),
+      board(static_cast<std::size_t>(kTableSide) * kTableSide),
+      boardMask(static_cast<std::size_t>(kTableSide) * kTableSide, 0),
+      pathLength(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f),
+      receiverDistance(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f)
+{
+    sentinel.noChip = true;
+    sentinel.earth = 0;
+    std::fill(board.begin(), board.end(), &sentinel);
+    ResetEnergyPool();
+
+    // The collections, built empty, in holding order.
+    const FieldFeatureCreators& make = FieldServices::Get().features;
+    const FieldFeatureCreators::Creator* creators[kFeatureCount] = {
+        &make.Barriers,          &make.RingsPuzzles,      &make.BlocksPuzzles, &make.SnapGadgets, &make.TubesPuzzles,
+        &make.PreInstalledChips, &make.EnergySpeedFields, &make.LuaFields,     &make.BombFields};
+    for (int i = 0; i < kFeatureCount; ++i)
+        if (*creators[i])
+            features[i] = (*creators[i])(this);
+
+    current_.store(this);
+}
+
+GameField::~GameField()
+{
+    // The manager may outlive the field: what it still runs must not reach it.
+    for (GameFieldController* controller : controllers) {
+        controller->finished = true;
+        controller->field = nullptr;
+    }
+    controllers.clear();
+    DeleteReceivers();
+    GameField* self = this;
+    current_.compare_exchange_strong(self, nullptr);
+}
+
+GameInfo* GameField::Info() { return dynamic_cast<GameInfo*>(IGameInfo::Instance()); }
+
+// --- slots: their behaviour comes with the field's input, drawing, update
+// and messages ---
+
+bool GameField::MouseDown(const IPoint& p) { return GUI::Widget::MouseDown(p); }
+void GameField::MouseDoubleClick(const IPoint& p) { GUI::Widget::MouseDoubleClick(p); }
+void GameField::MouseUp(const IPoint& p) { GUI::Widget::MouseUp(p); }
+void GameField::MouseMove(const IPoint& p) { GUI::Widget::MouseMove(p); }
+void GameField::MouseWheel(int delta) { GUI::Widget::MouseWheel(delta); }
+void GameField::Draw() { GUI::Widget::Draw(); }
+void GameField::Update(float dt) { GUI::Widget::Update(dt); }
+
+void GameField::AcceptMessage(const Message& message)
+{
+    // What the field does not handle itself goes to its task queue.
+    if (taskQueue)
+        taskQueue->AcceptMessage(message);
+}
+
+Message GameField::QueryState(const Message& message) { return GUI::Widget::QueryState(message); }
+
+// --- the board ---
+
+Square* GameField::GetSquare(int col, int row) const
+{
+    if (col < -1 || col > kBoardSize || row < -1 || row > kBoardSize)
+        return const_cast<Square*>(&sentinel);
+    return board[static_cast<std::size_t>(col + 1) * kTableSide + static_cast<std::size_t>(row + 1)];
+}
+
+Square* GameField::WritableSquare(int col, int row)
+{
+    Square* square = GetSquare(col, row);
+    return square == &sentinel ? nullptr : square;
+}
+
+std::uint8_t GameField::MaskAt(int col, int row) const
+{
+    if (col < -1 || col > kBoardSize || row < -1 || row > kBoardSize)
+        return 0;
+    return boardMask[static_cast<std::size_t>(col + 1) * kTableSide + static_cast<std::size_t>(row + 1)];
+}
+
+void GameField::SetMask(int col, int row, std::uint8_t value)
+{
+    if (col < -1 || col > kBoardSize || row < -1 || row > kBoardSize)
+        return;
+    boardMask[static_cast<std::size_t>(col + 1) * kTableSide + static_cast<std::size_t>(row + 1)] = value;
+}
+
+namespace {
+bool OnBoard(int col, int row) { return col >= 0 && col < GameField::kBoardSize && row >= 0 && row < GameField::kBoardSize; }
+std::size_t MapIndex(int col, int row) { return static_cast<std::size_t>(col) * GameField::kBoardSize + static_cast<std::size_t>(row); }
+}  // namespace
+
+float GameField::PathLengthAt(int col, int row) const { return OnBoard(col, row) ? pathLength[MapIndex(col, row)] : -1.0f; }
+float GameField::ReceiverDistanceAt(int col, int row) const
+{
+    return OnBoard(col, row) ? receiverDistance[MapIndex(col, row)] : -1.0f;
+}
+void GameField::SetPathLength(int col, int row, float value)
+{
+    if (OnBoard(col, row))
+        pathLength[MapIndex(col, row)] = value;
+}
+void GameField::SetReceiverDistance(int col, int row, float value)
+{
+    if (OnBoard(col, row))
+        receiverDistance[MapIndex(col, row)] = value;
+}
+
+void GameField::ClearBoard()
+{
+    std::fill(board.begin(), board.end(), &sentinel);
+    std::fill(boardMask.begin(), boardMask.end(), 0);
+    squares.clear();
+}
+
+void GameField::ClearAll()
+{
+    ClearBoard();
+    ResetEnergyPool();
+    WallEnergyGrid();
+}
+
+void GameField::RebuildBoard()
+{
+    std::fill(board.begin(), board.end(), &sentinel);
+    std::fill(boardMask.begin(), boardMask.end(), 0);
+    usedWidth = 0;
+    usedHeight = 0;
+    for (Square& square : squares) {
+        if (!OnBoard(square.col, square.row))
+            continue;  // the reader and the editor keep squares on the board
+        board[static_cast<std::size_t>(square.col + 1) * kTableSide + static_cast<std::size_t>(square.row + 1)] = &square;
+        SetMask(square.col, square.row, 1);
+        usedWidth = std::max(usedWidth, square.col + 2);
+        usedHeight = std::max(usedHeight, square.row + 2);
+    }
+}
+
+// --- energy pool ---
+
+void GameField::ResetEnergyPool()
+{
+    for (int i = 0; i < EnergyPool::kSize; ++i) {
+        energyParts.parts[i] = EnergyPart();
+        energyParts.parts[i].poolIndex = i;
+        energyParts.freeRing[i] = i;
+    }
+    energyParts.takeIndex = 0;
+    energyParts.returnIndex = 0;
+    energyParts.liveCount = 0;
+    energyParts.overflow.clear();
+}
+
+void GameField::WallEnergyGrid() { energyGrid.WallAll(); }
+
+EnergyPart* GameField::CreateEnergyPart()
+{
+    if (energyParts.liveCount >= EnergyPool::kSize)
+        return nullptr;
+    const int index = energyParts.freeRing[energyParts.takeIndex];
+    energyParts.takeIndex = (energyParts.takeIndex + 1) % EnergyPool::kSize;
+    ++energyParts.liveCount;
+    if (index < 0 || index >= EnergyPool::kSize)
+        return nullptr;
+    EnergyPart& part = energyParts.parts[index];
+    part.alive = true;
+    return &part;
+}
+
+EnergyPart* GameField::SpawnEnergyPart(int layer, int subX, int subY, float value)
+{
+    if (layer < 0 || layer >= EnergyGrid::kLayers)
+        return nullptr;
+    if (energyParts.liveCount >= EnergyPool::kSize) {
+        if (!energyGrid.IsPending(subX, subY, layer) && EnergyGrid::Inside(subX, subY)) {
+            energyGrid.SetPending(subX, subY, layer, true);
+            energyParts.overflow.push_back(EnergyPool::PendingSpawn{subX, subY, value, layer});
+        }
+        return nullptr;
+    }
+    EnergyPart* part = CreateEnergyPart();
+    if (!part)
+        return nullptr;
+    part->value = value;
+    part->subX = subX;
+    part->subY = subY;
+    part->layer = layer;
+    part->counted = false;
+    energyGrid.SetPart(subX, subY, layer, static_cast<std::uint16_t>(part->poolIndex));
+    return part;
+}
+
+void GameField::FreeEnergyPart(EnergyPart& part)
+{
+    if (!part.alive || &part == &wallPart)
+        return;
+    part.alive = false;
+    energyParts.freeRing[energyParts.returnIndex] = part.poolIndex;
+    energyParts.returnIndex = (energyParts.returnIndex + 1) % EnergyPool::kSize;
+    --energyParts.liveCount;
+}
+
+EnergyPart* GameField::PartOfSlot(std::uint16_t slot)
+{
+    const std::uint16_t part = slot & EnergyGrid::kPartMask;
+    if (part == EnergyGrid::kWall)
+        return &wallPart;
+    if (part >= EnergyPool::kSize)
+        return nullptr;
+    return &energyParts.parts[part];
+}
+
+void GameField::DeleteReceivers()
+{
+    receivers.clear();
+    selectedReceiver = -1;
+}
+
+bool GameField::IsPausedByTask() const
+{
+    return taskQueue && !taskQueue->GetActiveTaskName().empty() && taskQueue->IsActiveTaskPausingField();
+}
+
+// --- controllers ---
+
+GameFieldController* GameField::AddController(std::unique_ptr<GameFieldController> controller)
+{
+    GameFieldController* added = controller.get();
+    if (added)
+        Core::kernel.addController(std::move(controller));
+    return added;
+}
+
+void GameField::PauseController(const std::string& name)
+{
+    Core::kernel.PauseController(name);
+    for (GameFieldController* controller : controllers)
+        if (controller->name == name)
+            controller->paused = true;
+}
+
+void GameField::ResumeController(const std::string& name)
+{
+    Core::kernel.ResumeController(name);
+    for (GameFieldController* controller : controllers)
+        if (controller->name == name)
+            controller->paused = false;
+}
+
+void GameField::KillController(const std::string& name)
+{
+    Core::kernel.KillController(name);
+    for (GameFieldController* controller : controllers)
+        if (controller->name == name)
+            controller->finished = true;
+}
+
+void GameField::PauseControllers(bool paused)
+{
+    for (GameFieldController* controller : controllers)
+        controller->paused = paused;
+}
+
+void GameField::DrawControllers(int pass)
+{
+    for (int priority = 1; priority <= 3; ++priority) {
+        // A pass may end controllers but never destroys them: the list stays whole.
+        for (GameFieldController* controller : controllers) {
+            if (controller->priority != priority)
+                continue;
+            if (pass == 1)
+                controller->DrawPass1();
+            else if (pass == 2)
+                controller->DrawPass2();
+            else if (pass == 3)
+                controller->DrawPass3();
+        }
+    }
+}
+
+void GameField::SendFieldEvent(const Message& message) { FieldAchievements_OnEvent(achievements, message); }

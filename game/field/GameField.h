@@ -1,0 +1,283 @@
+#pragma once
+// The match-3 field: the widget that holds one level's board of squares, the
+// chips on them, the energy flowing over its sub-grid, the level's features
+// and the controllers that run on it. One field at a time; it is the
+// program's current field from its construction to its destruction.
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "foundation/Color.h"
+#include "foundation/FPoint.h"
+#include "foundation/IPoint.h"
+#include "foundation/IRect.h"
+#include "game/field/EnergyGrid.h"
+#include "game/field/FieldServices.h"
+#include "game/field/GameFieldController.h"
+#include "game/field/Square.h"
+#include "game/state/DataElem.h"
+#include "game/state/FieldAchievements.h"
+#include "gui/Widget.h"
+#include "particles/effects/EffectsContainer.h"
+
+class GameInfo;
+class TiXmlElement;
+
+namespace Render {
+class Texture;
+}
+
+class GameField : public GUI::Widget {
+public:
+    // Columns and rows of the board run 0 .. kBoardSize - 1; the tables keep
+    // one cell of border on every side.
+    static constexpr int kBoardSize = 200;
+    static constexpr int kTableSide = kBoardSize + 2;
+    static constexpr int kMaxChips = 32;
+    static constexpr int kVertexCount = 6 * EnergyPool::kSize;
+
+    // The order the field holds its feature collections in.
+    enum Feature {
+        kBarriers,
+        kRingsPuzzles,
+        kBlocksPuzzles,
+        kSnapGadgets,
+        kTubesPuzzles,
+        kPreInstalledChips,
+        kEnergySpeedFields,
+        kLuaFields,
+        kBombFields,
+        kFeatureCount
+    };
+    // The level element each collection reads and writes.
+    static const char* FeatureElementName(Feature feature);
+
+    // A bare field: empty board, walled energy grid, fresh pool, the feature
+    // collections the services create, nothing loaded. It becomes the current field.
+    explicit GameField(const std::string& name);
+    // Its controllers are finished and lose their field; it stops being current.
+    ~GameField() override;
+
+    // The live field, null when none.
+    static GameField* Current() { return current_.load(); }
+
+    bool MouseDown(const IPoint& p) override;
+    void MouseDoubleClick(const IPoint& p) override;
+    void MouseUp(const IPoint& p) override;
+    void MouseMove(const IPoint& p) override;
+    void MouseWheel(int delta) override;
+    void Draw() override;
+    void Update(float dt) override;
+    void AcceptMessage(const Message& message) override;
+    Message QueryState(const Message& message) override;
+
+    // --- the board ---
+    // col and row may lie anywhere: outside -1 .. 200 (and where no square
+    // lies) the answer is the sentinel.
+    Square* GetSquare(int col, int row) const;
+    bool HasSquare(int col, int row) const { return GetSquare(col, row) != &sentinel; }
+    // The square to change, null for the sentinel: nothing writes the sentinel.
+    Square* WritableSquare(int col, int row);
+    // 0 outside the table; a write there does nothing.
+    std::uint8_t MaskAt(int col, int row) const;
+    void SetMask(int col, int row, std::uint8_t value);
+    // -1 outside 0 .. 199.
+    float PathLengthAt(int col, int row) const;
+    float ReceiverDistanceAt(int col, int row) const;
+    void SetPathLength(int col, int row, float value);
+    void SetReceiverDistance(int col, int row, float value);
+
+    static IPoint SquareCentre(int col, int row) { return IPoint((col * 88 + 44) / 2, (row * 88 + 44) / 2); }
+    static IRect SquareRect(int col, int row) { return IRect(col * kSquareSize, row * kSquareSize, kSquareSize, kSquareSize); }
+    bool IsInsideUsedArea(const IPoint& cell) const
+    {
+        return cell.x >= 0 && cell.x < usedWidth && cell.y >= 0 && cell.y < usedHeight;
+    }
+
+    // Every entry the sentinel, the mask 0, no squares.
+    void ClearBoard();
+    // ClearBoard, a fresh energy pool and the whole grid walled.
+    void ClearAll();
+    // The table and the mask again from `squares`, and the used size.
+    void RebuildBoard();
+    void ResetEnergyPool();
+    void WallEnergyGrid();
+    // The pool's part at the take index; null when all are alive.
+    EnergyPart* CreateEnergyPart();
+    // A new part on the sub-cell, or one pending spawn per sub-cell and layer
+    // while the pool is full.
+    EnergyPart* SpawnEnergyPart(int layer, int subX, int subY, float value);
+    void FreeEnergyPart(EnergyPart& part);
+    // The part standing in a slot of the grid: the wall part for the wall,
+    // null for none.
+    EnergyPart* PartOfSlot(std::uint16_t slot);
+
+    void DeleteReceivers();
+    bool IsPausedByTask() const;
+
+    // --- the level file ---
+    // A level name is plain when it is not empty and holds no '/', '\', ':',
+    // NUL or "..": only then does it become a file "Levels/" + name + ".xml".
+    static bool IsPlainLevelName(const std::string& name);
+    static std::string LevelFilePath(const std::string& name);
+    // Reads the level; false (the field as it was, but for its name) with
+    // the error line when it cannot be read or is refused.
+    bool LoadLevel(const std::string& name, bool full);
+    void SaveLevel(TiXmlElement& root, const std::string& name);
+    // The editor's save: checks the level, then writes its file.
+    bool SaveLevelToFile(const std::string& name);
+    void LoadDecorations(const rapidxml::xml_node<char>& root);
+    bool DeleteLevelFile(const std::string& name);
+
+    // --- controllers ---
+    // Hands a new controller to the controller manager; null does nothing.
+    GameFieldController* AddController(std::unique_ptr<GameFieldController> controller);
+    // Makes a controller with the creator slot, if it is filled, and adds it.
+    template <class Slot, class... Args>
+    GameFieldController* CreateController(const Slot& slot, Args&&... args)
+    {
+        if (!slot)
+            return nullptr;
+        return AddController(slot(std::forward<Args>(args)...));
+    }
+    // By name, in the whole manager and in the field's own list (which also
+    // holds those still waiting for the manager's next attach).
+    void PauseController(const std::string& name);
+    void ResumeController(const std::string& name);
+    void KillController(const std::string& name);
+    void PauseControllers(bool paused);
+    // One drawing pass (1 .. 3) over the controllers, priority 1, 2, then 3.
+    void DrawControllers(int pass);
+
+    // Every field event goes to the achievements through here.
+    void SendFieldEvent(const Message& message);
+
+    // The game state, null when none is installed.
+    static GameInfo* Info();
+
+    // --- members ---
+    FieldAchievements achievements;
+    float fieldAlpha = 1;
+    bool editMode = false;
+    int editTool = -1;
+    int usedWidth = 0, usedHeight = 0;
+    FPoint scroll;
+    float zoom = 1;
+    float fieldTime = 0;
+    float energyMinLevel = 10;
+    std::vector<Square> squares;
+    std::vector<Square> startSquares;
+    // In holding order; null where no collection is installed.
+    std::unique_ptr<FieldFeatureCollection> features[kFeatureCount];
+    // The drawing vertices of the energy parts, six per part (x, y, u, v, colour).
+    struct EnergyVertex {
+        float x = 0, y = 0, u = 0, v = 0;
+        std::uint32_t colour = 0;
+    };
+    std::vector<EnergyVertex> energyPartVertices = std::vector<EnergyVertex>(kVertexCount);
+    EnergyPool energyParts;
+    std::vector<IPoint> chain;
+    int chainColour = -1;
+    EnergyGrid energyGrid;
+    // Allocated once: kTableSide x kTableSide entries, index (col + 1) x 202 + (row + 1).
+    std::vector<Square*> board;
+    std::vector<std::uint8_t> boardMask;
+    // kBoardSize x kBoardSize, index col x 200 + row, -1 outside the computed area.
+    std::vector<float> pathLength;
+    std::vector<float> receiverDistance;
+    std::vector<IPoint> waveCells;
+    // In creation order, not owned.
+    std::list<GameFieldController*> controllers;
+    std::vector<std::unique_ptr<FieldReceiver>> receivers;
+    // Index into receivers, -1 none.
+    int selectedReceiver = -1;
+    std::vector<std::shared_ptr<FieldDecoration>> decorations;
+    std::shared_ptr<FieldDecoration> selectedDecoration;
+    // (-1, -1) when the level has none.
+    IPoint energySource{-1, -1};
+    Render::Texture* energyCaustics[4][32] = {};
+    // Per element: Min, Max, Fin, ShaderMin, ShaderMax, ShaderBack.
+    Color energyColorSets[4][6];
+    struct BonusSlot {
+        int index = 0;
+        IPoint position;
+        int charge = 0;
+        float phase = 0;
+    };
+    BonusSlot bonusSlots[4];
+    float startSettings[16] = {};
+    std::string levelName;
+    Color chipColors[64];
+    EnergyPart wallPart;
+    Square sentinel;
+    std::string styleName;
+    // The level table's style number of the level (0 .. 15).
+    int styleIndex = 0;
+    // The style's colour for the decorations.
+    Color decorationColour{255, 255, 255, 255};
+    int blockCount = 0;
+    DataElemSet statistics;
+    struct ChipSet {
+        int count = 0;
+        int ids[kMaxChips] = {};
+    };
+    ChipSet chipSet;
+
+    // Play state.
+    bool won = false;
+    bool lost = false;
+    bool energyStarted = false;
+    bool restored = false;
+    bool hintShowing = false;
+    int levelNumber = 0;
+    float levelTime = 0;
+    int activeBonus = -1;
+    bool mapForBook = false;
+    bool levelEnding = false;
+    bool startSequenceRunning = false;
+    float timerRate = 1;
+    float timeSinceLastPart = 0;
+    bool firstPressDone = false;
+    float energyFlowRate = 0;
+    IPoint energyHead{-1, -1};
+    bool headNearReceiver = false;
+    bool dragging = false;
+    bool releaseCompletes = false;
+    bool fieldMoving = false;
+    // The editor's square under the cursor, (-1, -1) none.
+    IPoint editorSquare{-1, -1};
+
+    // The five effects containers, in drawing order.
+    EffectsContainer backgroundEffects;
+    EffectsContainer underChipsEffects;
+    EffectsContainer betweenChipsEffects;
+    EffectsContainer overBoardEffects;
+    EffectsContainer overlayEffects;
+
+    std::unique_ptr<FieldTaskQueue> taskQueue;
+    std::unique_ptr<FieldLetterText> startTitleText;
+    std::unique_ptr<FieldLetterText> loseLifeText;
+
+    // Level elements whose reader is not installed, kept as read and written
+    // back in their place: the nine feature elements, "EnergyReceivers" and
+    // "Ryushki".
+    std::map<std::string, std::unique_ptr<TiXmlElement>> keptElements;
+
+private:
+    static bool ReadLevelFile(const std::string& name, std::unique_ptr<char[]>& text);
+    void ReadFeatureElements(const rapidxml::xml_node<char>& root);
+    void ReadReceivers(const rapidxml::xml_node<char>& root);
+    void KeepElement(const rapidxml::xml_node<char>* element, const char* name);
+    void WriteKeptElement(TiXmlElement& root, const char* name) const;
+    void ApplyLevelStyle(bool loadTextures);
+
+    static std::atomic<GameField*> current_;
+};
