@@ -18,8 +18,8 @@ const char* GameField::FeatureElementName(Feature feature)
     return feature >= 0 && feature < kFeatureCount ? names[feature] : "";
 }
 
-GameField::GameField(const std::string& name)
-    : GUI::Widget(name),
+GameField::GameField(const std::string& name, const TiXmlElement* xml)
+    : GUI::Widget(name, xml),
       board(static_cast<std::size_t>(kTableSide) * kTableSide),
       boardMask(static_cast<std::size_t>(kTableSide) * kTableSide, 0),
       pathLength(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f),
@@ -40,6 +40,8 @@ GameField::GameField(const std::string& name)
             features[i] = (*creators[i])(this);
 
     current_.store(this);
+    if (xml)
+        Construct(xml);
 }
 
 GameField::~GameField()
@@ -65,8 +67,8 @@ void GameField::MouseDoubleClick(const IPoint& p) { GUI::Widget::MouseDoubleClic
 void GameField::MouseUp(const IPoint& p) { GUI::Widget::MouseUp(p); }
 void GameField::MouseMove(const IPoint& p) { GUI::Widget::MouseMove(p); }
 void GameField::MouseWheel(int delta) { GUI::Widget::MouseWheel(delta); }
-void GameField::Draw() { GUI::Widget::Draw(); }
-void GameField::Update(float dt) { GUI::Widget::Update(dt); }
+void GameField::Draw() { DrawLooks(); }
+void GameField::Update(float dt) { UpdateLooks(dt); }
 
 void GameField::AcceptMessage(const Message& message)
 {

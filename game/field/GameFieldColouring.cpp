@@ -79,6 +79,7 @@ void GameField::FillBoardColours()
         if (Square* source = WritableSquare(energySource.x, energySource.y))
             source->earth = 1;
 
+    BuildMapGeometry();
     BuildPreinstalledMap();
     ColourPreinstalledSquares();
 }

@@ -7,6 +7,7 @@
 #include "foundation/Random.h"
 #include "game/field/GameField.h"
 #include "game/field/TubeOpenings.h"
+#include "game/state/GameInfo.h"
 
 namespace {
 
@@ -279,4 +280,24 @@ void GameField::ResetEnergy(bool leaveOutSeed)
 bool GameField::HasEnergySource() const
 {
     return energySource.x >= 0 && energySource.x < kBoardSize && energySource.y >= 0 && energySource.y < kBoardSize;
+}
+
+void GameField::OpenEnergyFlow(float delay)
+{
+    energyClosed = false;
+    energyStartDelay = delay;
+}
+
+void GameField::UpdateEnergyLevel(float dt, bool pausedOrHeld)
+{
+    GameInfo* info = Info();
+    const bool playing = info && info->GetEnergySoundChannel() != -1;
+    if (pausedOrHeld) {
+        if (playing)
+            info->SetEnergySoundVolume(0);
+        return;
+    }
+    energyLevel = std::clamp(energyLevel + (static_cast<float>(energyActivity) - energyLevel) * dt * 4.0f, 0.0f, 100.0f);
+    if (playing)
+        info->SetEnergySoundVolume(energyLevel / 100.0f);
 }

@@ -44,6 +44,7 @@ bool GameField::OpenLevel(const std::string& name)
     levelNumber = info ? info->LevelNumberByName(levelName, false) : 0;
     ComputeUsedSize();
     FillBoardColours();
+    BuildOutline();
     if (selectedDecoration) {
         selectedDecoration->Deselect();
         selectedDecoration.reset();
@@ -59,6 +60,7 @@ bool GameField::OpenLevel(const std::string& name)
 
 bool GameField::StartLevelByName(const std::string& name)
 {
+    ResetStatistics();
     AcceptMessage(Message("ClearLevel"));
     SelectLevelIndex(name);
     if (!LoadLevel(name, true)) {
@@ -68,11 +70,11 @@ bool GameField::StartLevelByName(const std::string& name)
     for (BonusSlot& slot : bonusSlots)
         slot.charge = 256;
     ResetEnergy(false);
+    BuildOutline();
     FillBoardColours();
     Reset();
     editMode = false;
-    for (Square& square : squares)
-        square.logValue = 0;
+    ResetLogValues();
     startSquares = squares;
     BuildEnergyPalette(-1);
     ComputeDistanceMaps();

@@ -208,6 +208,8 @@ void GameField::Reset()
         selectedDecoration->Deselect();
         selectedDecoration.reset();
     }
+    // 18.
+    ReadGameMaps();
 }
 
 void GameField::StopFieldControllers()
@@ -325,6 +327,7 @@ void GameField::ClearLevel()
         if (features[feature])
             features[feature]->Clear();
     DeleteReceivers();
+    ReleaseOutline();
     ResetEnergyPool();
     if (selectedDecoration) {
         selectedDecoration->Deselect();

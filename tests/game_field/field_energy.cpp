@@ -243,6 +243,30 @@ TEST_F(EnergyTest, ResetEnergyOpensPlainSquaresAndWallsTheRest)
     EXPECT_FALSE(receiver.openSide[3]);
 }
 
+TEST_F(EnergyTest, OpenerReleasesTheFlowAfterItsDelayAndTheLevelFollowsTheActivity)
+{
+    Open({"0"});
+    field->energyClosed = true;
+    field->SpawnEnergyPart(0, 5, 5, 50);
+    field->OpenEnergyFlow(0.5f);
+    field->UpdateEnergyFlow(0.25f);
+    EXPECT_EQ(field->energyActivity, 0);
+    field->UpdateEnergyFlow(0.25f);
+    // The seed and the four it spawned, visited in the same pass: 5 x 0.5.
+    EXPECT_EQ(field->energyActivity, 2);
+    for (int i = 0; i < 60; ++i)
+        field->UpdateEnergyFlow(1.0f / 60);
+    EXPECT_GT(field->energyActivity, 0);
+    const int activity = field->energyActivity;
+    field->UpdateEnergyLevel(0.125f, false);
+    EXPECT_FLOAT_EQ(field->energyLevel, activity * 0.5f);
+    field->UpdateEnergyLevel(0.125f, true);
+    EXPECT_FLOAT_EQ(field->energyLevel, activity * 0.5f);
+    field->UpdateEnergyLevel(10.0f, false);
+    EXPECT_LE(field->energyLevel, 100.0f);
+    EXPECT_GE(field->energyLevel, 0.0f);
+}
+
 // The energy runs from the source along a corridor to an earth wall, then
 // through it once the wall square has been opened.
 TEST_F(EnergyTest, GoldenCorridorReachesTheWallAndPassesItOnceReopened)
