@@ -377,3 +377,89 @@ TEST_F(SquaresTest, TheVisibleRange)
 }
 
 }  // namespace
+
+namespace {
+
+using playtest::ChainTest;
+
+class SampleLevelTest : public ChainTest {};
+
+// On the sample's second level: a chain through its iced earth squares breaks
+// the ice first and the earth with the next hits; its bonus letter fires once
+// the energy fills its square.
+TEST_F(SampleLevelTest, IceThenEarthAndABonusLetterOnT02)
+{
+    std::filesystem::create_directories("Levels");
+    std::filesystem::copy_file(std::string(VANTOREL_SAMPLE_DIR) + "/Levels/t02.xml", "Levels/t02.xml");
+    auto info = MakeInfo(3);
+    ASSERT_TRUE(field->LoadLevel("t02", true));
+    SetChipSet({6, 7, 8, 9});
+    // The row of iced earth 1, 2 and 3 with a plain iced square before it.
+    std::vector<IPoint> iced;
+    for (const Square& s : field->squares)
+        if (s.ice > 0 && !s.noChip && !s.musor && !s.preinstalled && !s.stone)
+            iced.push_back(IPoint(s.col, s.row));
+    std::sort(iced.begin(), iced.end(), [](const IPoint& a, const IPoint& b) { return a.x < b.x; });
+    ASSERT_EQ(iced.size(), 4u);
+    for (std::size_t i = 1; i < iced.size(); ++i)
+        ASSERT_EQ(iced[i], IPoint(iced[0].x + static_cast<int>(i), iced[0].y));
+    for (const IPoint& c : iced)
+        At(c.x, c.y).chip = 6;
+    std::vector<int> earth;
+    for (const IPoint& c : iced)
+        earth.push_back(At(c.x, c.y).earth);
+    EXPECT_EQ(earth, (std::vector<int>{0, 1, 2, 3}));
+
+    Drag(iced);
+    ASSERT_EQ(MadeCount("SequenceDestroyer"), 1);
+    // The destroyer hits each square it clears.
+    const auto hitAll = [&] {
+        for (const IPoint& c : iced)
+            field->HitSquareEarth(c.x, c.y, 0, true, true);
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 20; ++i)
+            field->UpdateSquares(0.05f);
+    };
+    hitAll();
+    for (const IPoint& c : iced) {
+        EXPECT_TRUE(At(c.x, c.y).iceBreaking);
+        EXPECT_FALSE(At(c.x, c.y).earthBreaking);
+    }
+    settle();
+    for (std::size_t i = 0; i < iced.size(); ++i) {
+        EXPECT_EQ(At(iced[i].x, iced[i].y).ice, 0);
+        EXPECT_EQ(At(iced[i].x, iced[i].y).earth, earth[i]) << "the ice went first";
+    }
+    EXPECT_EQ(info->GetLocalIntOrDef("KilledIce", 0), 4);
+    hitAll();
+    settle();
+    for (std::size_t i = 0; i < iced.size(); ++i)
+        EXPECT_EQ(At(iced[i].x, iced[i].y).earth, std::max(0, earth[i] - 1));
+
+    // The first bonus letter, B, with its power from the level's list.
+    const Square* letter = nullptr;
+    for (const Square& s : field->squares)
+        if (s.bonusItem == 0)
+            letter = &s;
+    ASSERT_NE(letter, nullptr);
+    Square& b = At(letter->col, letter->row);
+    EXPECT_EQ(b.bonusPower, 3);
+    b.energyCount[0] = field->EnergyFillThreshold(b);
+    made.clear();
+    int fired = 0;
+    for (int i = 0; i < 5; ++i) {
+        field->UpdateSquares(0.3f);
+        for (const GameField::BonusFiring& f : field->bonusFiring) {
+            ++fired;
+            field->FireEnergyBonus(f.kind, f.col, f.row);
+        }
+    }
+    EXPECT_EQ(fired, 1);
+    ASSERT_EQ(MadeCount("LineBonus"), 1);
+    EXPECT_EQ(made.front().chip, 3);
+    EXPECT_EQ(Played("CrossBonus"), 1);
+    EXPECT_EQ(b.bonusItem, -1);
+}
+
+}  // namespace
