@@ -413,13 +413,11 @@ public:
     // Seconds of play of the level.
     float levelClock = 0;
     int timeUpChannel = -1;
-    bool mapShown = false;
     IPoint bonusInfoCell{-1, -1};
     float timeSinceStart = 0;
     bool timeUpStarted = false;
     bool timeOutPlayed = false;
     bool sourceAccentEnabled = true;
-    bool keepShifts = false;
     bool arrowHidden = false;
     bool arrowShown = true;
     bool cameraAdjusted = false;
@@ -429,7 +427,6 @@ public:
     float musicRestoreRamp = -1;
     bool loseTextShown = false;
     bool startSoundOff = false;
-    float mapFade = 0;
     bool dimOverlay = false;
     int previousBonus = -1;
     Color energyPalette[256];
