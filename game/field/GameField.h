@@ -83,8 +83,10 @@ public:
 
     // A bare field: empty board, walled energy grid, fresh pool, the feature
     // collections the services create, nothing loaded. It becomes the current
-    // field. With its layer element it is built whole (Construct).
-    explicit GameField(const std::string& name, const TiXmlElement* xml = nullptr);
+    // field.
+    explicit GameField(const std::string& name);
+    // The field of a layer: the bare field, then built whole from its element (Construct).
+    GameField(const std::string& name, const TiXmlElement* xml);
     // Its controllers are finished and lose their field; it stops being current.
     ~GameField() override;
 
@@ -210,11 +212,11 @@ public:
     int chainColour = -1;
     EnergyGrid energyGrid;
     // Allocated once: kTableSide x kTableSide entries, index (col + 1) x 202 + (row + 1).
-    std::vector<Square*> board;
-    std::vector<std::uint8_t> boardMask;
+    std::vector<Square*> board = std::vector<Square*>(static_cast<std::size_t>(kTableSide) * kTableSide, nullptr);
+    std::vector<std::uint8_t> boardMask = std::vector<std::uint8_t>(static_cast<std::size_t>(kTableSide) * kTableSide, 0);
     // kBoardSize x kBoardSize, index col x 200 + row, -1 outside the computed area.
-    std::vector<float> pathLength;
-    std::vector<float> receiverDistance;
+    std::vector<float> pathLength = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
+    std::vector<float> receiverDistance = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
     std::vector<IPoint> waveCells;
     // In creation order, not owned.
     std::list<GameFieldController*> controllers;
@@ -545,6 +547,12 @@ public:
     std::vector<Render::Texture*> bookFrames;
     // The editor's last-touched square: the sentinel until the editor touches one.
     Square* editorLastTouched = nullptr;
+
+protected:
+    // What every constructor does first: the sentinel in every board entry,
+    // a fresh pool, the grid walled, the feature collections the services
+    // create, and the field made current.
+    void InitBareField();
 
 private:
 

@@ -267,6 +267,7 @@ TEST_F(EffectLibraryTest, SampleEffects)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(Lib().Count(), 6u);
     EXPECT_FALSE(Lib().Find("Burst")->IsEndless());
+    EXPECT_TRUE(Lib().Find("FishBubbles")->IsEndless());
     EXPECT_TRUE(Lib().Find("Glow")->IsEndless());
     EXPECT_TRUE(Lib().Find("loader_end")->IsEndless());
     const auto* ring = dynamic_cast<const ParticleSystemVer2*>(Lib().Find("RingSparks")->Emitters().at(0).get());

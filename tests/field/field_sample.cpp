@@ -20,6 +20,7 @@ protected:
         for (const auto& offer : FieldWidgetOffers())
             Core::widgetFactory.Register(offer.first, offer.second);
         OpenSample();
+        Bind::Module(Lua_MainState).global("Screen", &Core::screen);
     }
 
     void TearDown() override
@@ -84,10 +85,37 @@ TEST_F(FieldSample, PlayBuildsTheFieldFromTheSampleFiles)
     field->ApplyStyle("AirSorceress");
     EXPECT_NE(field->fon2Texture, nullptr);
 
+    // The first level's map page with its decorations, drawn into its targets.
+    field->levelName = "t01";
+    field->ReadGameMaps();
+    ASSERT_EQ(field->levelMap.Decorations().size(), 2u);
+    EXPECT_NE(field->levelMap.Decorations()[1].texture, nullptr);
+    EXPECT_TRUE(field->levelMap.Decorations()[1].flipx);
+    field->RenderMapBackground(true);
+    field->DrawMapForBook(true);
+    EXPECT_TRUE(field->levelMap.BackgroundTarget()->HasContent());
+    EXPECT_FALSE(field->levelMap.shown);
+    EXPECT_FALSE(field->mapForBook);
+
+    // In a water style the fish swim with the field's time.
+    field->ApplyStyle("WaterNeptune");
+    const float before = field->fish[0]->progress;
+    field->Update(0.5f);
+    EXPECT_NE(field->fish[0]->progress, before);
+    EXPECT_FLOAT_EQ(field->fieldTime, 0.5f);
+    field->paused = true;
+    field->Update(0.5f);
+    EXPECT_FLOAT_EQ(field->fieldTime, 0.5f);
+    EXPECT_FLOAT_EQ(field->fieldClock, 1.0f);
+    field->paused = false;
+
     // The field's screen comes up; "Back" takes it down.
     Core::screen.pushLayer("GameLayer");
+    EXPECT_TRUE(Core::screen.isLayerOnScreen("GameLayer"));
     layer->Update(0.05f);
     layer->Draw();
+    layer->AcceptMessage(Message("Back", "press"));
+    EXPECT_FALSE(Core::screen.isLayerOnScreen("GameLayer"));
     EXPECT_EQ(log_.Count("LUA"), 0);
 }
 
