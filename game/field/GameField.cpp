@@ -18,17 +18,15 @@ const char* GameField::FeatureElementName(Feature feature)
     return feature >= 0 && feature < kFeatureCount ? names[feature] : "";
 }
 
-GameField::GameField(const std::string& name, const TiXmlElement* xml)
-    : GUI::Widget(name, xml),
-      board(static_cast<std::size_t>(kTableSide) * kTableSide),
-      boardMask(static_cast<std::size_t>(kTableSide) * kTableSide, 0),
-      pathLength(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f),
-      receiverDistance(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f)
+GameField::GameField(const std::string& name) : GUI::Widget(name) { InitBareField(); }
+
+void GameField::InitBareField()
 {
     sentinel.noChip = true;
     sentinel.earth = 0;
     std::fill(board.begin(), board.end(), &sentinel);
-    ResetEnergyPool();
+    std::fill(boardMask.begin(), boardMask.end(), 0);
+    ResetEnergyPool();  // the grid is walled when it is made
 
     // The collections, built empty, in holding order.
     const FieldFeatureCreators& make = FieldServices::Get().features;
@@ -36,12 +34,9 @@ GameField::GameField(const std::string& name, const TiXmlElement* xml)
         &make.Barriers,          &make.RingsPuzzles,      &make.BlocksPuzzles, &make.SnapGadgets, &make.TubesPuzzles,
         &make.PreInstalledChips, &make.EnergySpeedFields, &make.LuaFields,     &make.BombFields};
     for (int i = 0; i < kFeatureCount; ++i)
-        if (*creators[i])
-            features[i] = (*creators[i])(this);
+        features[i] = *creators[i] ? (*creators[i])(this) : nullptr;
 
     current_.store(this);
-    if (xml)
-        Construct(xml);
 }
 
 GameField::~GameField()

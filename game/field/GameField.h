@@ -85,8 +85,10 @@ public:
 
     // A bare field: empty board, walled energy grid, fresh pool, the feature
     // collections the services create, nothing loaded. It becomes the current
-    // field. With its layer element it is built whole (Construct).
-    explicit GameField(const std::string& name, const TiXmlElement* xml = nullptr);
+    // field.
+    explicit GameField(const std::string& name);
+    // The field of a layer: the bare field, then built whole from its element (Construct).
+    GameField(const std::string& name, const TiXmlElement* xml);
     // Its controllers are finished and lose their field; it stops being current.
     ~GameField() override;
 
@@ -212,11 +214,11 @@ public:
     int chainColour = -1;
     EnergyGrid energyGrid;
     // Allocated once: kTableSide x kTableSide entries, index (col + 1) x 202 + (row + 1).
-    std::vector<Square*> board;
-    std::vector<std::uint8_t> boardMask;
+    std::vector<Square*> board = std::vector<Square*>(static_cast<std::size_t>(kTableSide) * kTableSide, nullptr);
+    std::vector<std::uint8_t> boardMask = std::vector<std::uint8_t>(static_cast<std::size_t>(kTableSide) * kTableSide, 0);
     // kBoardSize x kBoardSize, index col x 200 + row, -1 outside the computed area.
-    std::vector<float> pathLength;
-    std::vector<float> receiverDistance;
+    std::vector<float> pathLength = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
+    std::vector<float> receiverDistance = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
     std::vector<IPoint> waveCells;
     // In creation order, not owned.
     std::list<GameFieldController*> controllers;
@@ -415,13 +417,11 @@ public:
     // Seconds of play of the level.
     float levelClock = 0;
     int timeUpChannel = -1;
-    bool mapShown = false;
     IPoint bonusInfoCell{-1, -1};
     float timeSinceStart = 0;
     bool timeUpStarted = false;
     bool timeOutPlayed = false;
     bool sourceAccentEnabled = true;
-    bool keepShifts = false;
     bool arrowHidden = false;
     bool arrowShown = true;
     bool cameraAdjusted = false;
@@ -431,7 +431,6 @@ public:
     float musicRestoreRamp = -1;
     bool loseTextShown = false;
     bool startSoundOff = false;
-    float mapFade = 0;
     bool dimOverlay = false;
     int previousBonus = -1;
     Color energyPalette[256];
@@ -709,6 +708,11 @@ public:
     // Off until the post effects are set up: waves are kept only while they run.
     bool postEffectsOn = false;
 
+protected:
+    // What every constructor does first: the sentinel in every board entry,
+    // a fresh pool, the grid walled, the feature collections the services
+    // create, and the field made current.
+    void InitBareField();
 
 private:
 

@@ -73,6 +73,12 @@ Render::Texture* GameField::Tex(const std::string& id) const
     return found == textures.end() ? nullptr : found->second;
 }
 
+GameField::GameField(const std::string& name, const TiXmlElement* xml) : GUI::Widget(name, xml)
+{
+    InitBareField();
+    Construct(xml);
+}
+
 void GameField::Construct(const TiXmlElement* xml)
 {
     auto look = [this](const char* id, bool bilinear = false) {

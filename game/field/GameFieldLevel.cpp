@@ -130,11 +130,24 @@ std::unique_ptr<TiXmlElement> CopyElement(const Node& node)
     auto element = std::make_unique<TiXmlElement>(std::string(node.name(), node.name_size()));
     for (const rapidxml::xml_attribute<char>* a = node.first_attribute(); a; a = a->next_attribute())
         element->SetAttribute(std::string(a->name(), a->name_size()), std::string(a->value(), a->value_size()));
+    // Beside child elements the writer indents a text, which then reads back
+    // with that indentation: such texts are kept without their outer blanks,
+    // so a level saved again and again stays the same.
+    bool mixed = false;
+    for (const Node* child = node.first_node(); child; child = child->next_sibling())
+        mixed = mixed || child->type() == rapidxml::node_element;
     for (const Node* child = node.first_node(); child; child = child->next_sibling()) {
         if (child->type() == rapidxml::node_element) {
             element->LinkEndChild(CopyElement(*child).release());
         } else if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata) {
-            auto text = std::make_unique<TiXmlText>(std::string(child->value(), child->value_size()));
+            std::string value(child->value(), child->value_size());
+            if (mixed && child->type() == rapidxml::node_data) {
+                const std::size_t first = value.find_first_not_of(" \t\r\n");
+                if (first == std::string::npos)
+                    continue;
+                value = value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+            }
+            auto text = std::make_unique<TiXmlText>(value);
             text->SetCDATA(child->type() == rapidxml::node_cdata);
             element->LinkEndChild(text.release());
         }
@@ -213,6 +226,10 @@ bool GameField::LoadLevel(const std::string& name, bool full)
     std::vector<const Node*> lines;
     for (const Node* line = root->first_node("Line"); line; line = line->next_sibling("Line"))
         lines.push_back(line);
+    if (posX < 0 || posY < 0) {
+        LogRefused(name);
+        return false;
+    }
     {
         // Every square must land on the board.
         const long long rows = static_cast<long long>(lines.size());
@@ -275,18 +292,19 @@ bool GameField::LoadLevel(const std::string& name, bool full)
     std::size_t nextBonus = 0;
     const int count = static_cast<int>(lines.size());
     for (int k = 0; k < count; ++k) {
-        const std::string row = NodeText(lines[static_cast<std::size_t>(k)]);
-        for (std::size_t i = 0; i < row.size(); ++i) {
+        const Node* line = lines[static_cast<std::size_t>(k)];
+        const char* row = line->value();
+        const std::size_t length = line->value_size();
+        for (std::size_t i = 0; i < length; ++i) {
             const char letter = row[i];
             if (letter == '.')
                 continue;
-            Square square(posX + static_cast<int>(i), k);
+            Square& square = squares.emplace_back(posX + static_cast<int>(i), k);
             ApplyLetter(square, letter);
             if (square.bonusItem >= 0 && nextBonus < bonusValues.size())
                 square.bonusPower = bonusValues[nextBonus++];
             if (letter == 'e')
                 energySource = IPoint(square.col, k);
-            squares.push_back(square);
         }
     }
     // 10.

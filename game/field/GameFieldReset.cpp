@@ -124,7 +124,7 @@ void GameField::Reset()
             faerie->Reset();
     // 3.
     paused = true;
-    mapShown = false;
+    levelMap.shown = false;
     bonusInfoCell = IPoint(-1, -1);
     timerRate = 1;
     timeSinceStart = 0;
@@ -135,7 +135,7 @@ void GameField::Reset()
     timeUpStarted = false;
     timeOutPlayed = false;
     sourceAccentEnabled = true;
-    keepShifts = false;
+    hintShowing = false;  // the squares keep their shifts while it is set
     // 4.
     ClearPossibleChains();
     // 5. The field's own list reaches controllers still waiting for the
@@ -173,7 +173,7 @@ void GameField::Reset()
         QueueBonusTutorial();
     }
     // 13.
-    mapFade = 0;
+    levelMap.progress = 0;
     dimOverlay = false;
     won = false;
     levelEnding = false;
@@ -225,26 +225,9 @@ void GameField::StopFieldControllers()
 
 namespace {
 
-// The used columns (or rows) of the board as a pixel span.
-void UsedSpan(const std::vector<Square>& squares, bool columns, int& first, int& last)
+// The used span first .. last (in squares) inside a view of viewSize pixels.
+float ClampScroll(int first, int last, float value, int viewSize, float zoom)
 {
-    first = 0;
-    last = -1;
-    bool any = false;
-    for (const Square& square : squares) {
-        const int v = columns ? square.col : square.row;
-        if (!any || v < first)
-            first = v;
-        if (!any || v > last)
-            last = v;
-        any = true;
-    }
-}
-
-float ClampScroll(const std::vector<Square>& squares, bool columns, float value, int viewSize, float zoom)
-{
-    int first = 0, last = -1;
-    UsedSpan(squares, columns, first, last);
     const int usedPixels = (last - first + 1) * kSquareSize;
     float result = value;
     if (usedPixels <= viewSize)
@@ -256,8 +239,19 @@ float ClampScroll(const std::vector<Square>& squares, bool columns, float value,
 
 }  // namespace
 
-float GameField::ClampScrollX(float x) const { return ClampScroll(squares, true, x, FieldViewRect.width, zoom); }
-float GameField::ClampScrollY(float y) const { return ClampScroll(squares, false, y, FieldViewRect.height, zoom); }
+float GameField::ClampScrollX(float x) const
+{
+    int firstColumn = 0, firstRow = 0, lastColumn = -1, lastRow = -1;
+    UsedBounds(firstColumn, firstRow, lastColumn, lastRow);
+    return ClampScroll(firstColumn, lastColumn, x, FieldViewRect.width, zoom);
+}
+
+float GameField::ClampScrollY(float y) const
+{
+    int firstColumn = 0, firstRow = 0, lastColumn = -1, lastRow = -1;
+    UsedBounds(firstColumn, firstRow, lastColumn, lastRow);
+    return ClampScroll(firstRow, lastRow, y, FieldViewRect.height, zoom);
+}
 
 void GameField::BuildEnergyPalette(int chapter)
 {

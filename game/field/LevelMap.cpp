@@ -72,7 +72,8 @@ void LevelMap::ReadGameMaps(const std::string& levelName)
     decorations_ = GameMaps::Read(document->RootElement(), levelName);
     for (MapDecoration& decoration : decorations_) {
         decoration.texture = Core::resourceManager.GetTexture(decoration.textureId);
-        Core::resourceManager.UploadResource(decoration.textureId);
+        const std::string& id = decoration.textureId;
+        Core::resourceManager.UploadResource(!id.empty() && id[0] == '#' ? id.substr(1) : id);
     }
 }
 

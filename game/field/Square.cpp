@@ -31,7 +31,9 @@ void Square::Reset()
 {
     const int keepCol = col, keepRow = row;
     const int keepPrevCol = pathPrevCol, keepPrevRow = pathPrevRow;
-    *this = Square(Square::Defaults{});
+    // One copy of a record of defaults: levels make tens of thousands of squares.
+    static const Square defaults{Square::Defaults{}};
+    *this = defaults;
     col = keepCol;
     row = keepRow;
     pathPrevCol = keepPrevCol;

@@ -12,12 +12,12 @@
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
+#include "FieldSamples.h"
 #include "PictureWriters.h"
 #include "MediaSamples.h"
 #include "MultSamples.h"
 #include "ResourceSamples.h"
 #include "SoundSamples.h"
-#include "FieldSoundSamples.h"
 #include "StartupSamples.h"
 #include "TextTableArchive.h"
 
@@ -143,12 +143,12 @@ int main(int argc, char** argv) {
     failed += WriteCursorSamples(argv[1]);
     failed += WriteParticleSamples(argv[1]);
     failed += WriteSoundSamples(argv[1]);
-    failed += WriteFieldSoundSamples(argv[1]);
     failed += WriteMediaSamples(argv[1]);
     failed += WriteWidgetSamples(argv[1]);
     failed += WriteMultSamples(argv[1]);
     failed += WriteCutSceneSamples(argv[1]);
     failed += WriteAchievementSamples(argv[1]);
     failed += WriteStartupSamples(argv[1]);
+    failed += WriteFieldSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -58,6 +58,11 @@ function StartLayerHandler(message)
     local screen = sampleScreens[message:getPublisher()]
     LoadLayersOnce(screen[1])
     Screen:pushLayer(screen[2])
+  elseif message:is("Play", "press") then
+    if not PlayMatch3Sample then
+      dofile("Scripts/Match3Sample.lua")
+    end
+    PlayMatch3Sample()
   elseif message:is("Fades", "press") then
     OpenFadesPanel()
   elseif message:is("Intro", "press") then
@@ -68,5 +73,12 @@ function StartLayerHandler(message)
   elseif message:is("Achievements", "press") then
     dofile("Scripts/Achievements.lua")
     ShowAchievements()
+  elseif message:is("Transitions", "press") then
+    if not OpenTransitions then
+      dofile("Scripts/transitions.lua")
+    end
+    OpenTransitions()
+  elseif message:is("Quit", "press") then
+    StopApplication()
   end
 end

@@ -1,5 +1,6 @@
 // The starting chips, the pre-installed squares and the opening of the source.
 
+#include "particles/EffectLibrary.h"
 #include "play_support.h"
 
 namespace {
@@ -119,6 +120,19 @@ TEST_F(ColouringTest, SourceOpenerAndEnergyBeginFollowTheLevel)
         EXPECT_EQ(made[0].row, 0);
         EXPECT_EQ(field->overBoardEffects.HasEffects(), c.effect) << c.level << " " << c.quest;
     }
+}
+
+TEST_F(ColouringTest, SampleEffectsHoldTheFourSourceOpenings)
+{
+    const std::string sample = VANTOREL_SAMPLE_DIR;
+    std::filesystem::copy_file(sample + "/Match3Effects.xml", "Match3Effects.xml");
+    ASSERT_TRUE(EffectLibrary::Instance().Load("Match3Effects.xml", "Match3Test"));
+    for (int e = 0; e < 4; ++e) {
+        ParticleEffect* effect = EffectLibrary::Instance().Find("EnergyBegin" + std::to_string(e));
+        ASSERT_NE(effect, nullptr) << e;
+        EXPECT_FALSE(effect->IsEndless()) << e;
+    }
+    EffectLibrary::Instance().Clear();
 }
 
 TEST_F(ColouringTest, EnergyOnAndOffSwitchOnceInARow)
