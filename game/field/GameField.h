@@ -571,7 +571,7 @@ public:
     void ReopenSquareEnergy(int col, int row);
     void ClearSquareEnergy(Square& square);
     // True when the map window (the field's only pausing overlay) is shown.
-    bool IsPauseMenuOpen() const { return mapShown; }
+    bool IsPauseMenuOpen() const { return levelMap.shown; }
 
     IPoint pressCell{-1, -1};
     IPoint hoverCell{-1, -1};

@@ -86,7 +86,7 @@ void GameField::UpdateSquares(float dt)
     for (Square& square : squares) {
         const bool shown = visible.Contains(IPoint(square.col + 1, square.row + 1));
         square.Update(dt, shown);
-        if (!keepShifts) {
+        if (!hintShowing) {  // the hint keeps the shifts it gives
             square.shiftX = 0;
             square.shiftY = 0;
         }
