@@ -29,6 +29,13 @@ void SetPlayerBool(const std::string& name, bool value)
         info->SetLocalBool(name, value);
 }
 
+// A picture of the resource lists; null when none names it (the panel then
+// leaves it out).
+Render::Texture* ListedTexture(const std::string& id)
+{
+    return Core::resourceManager.HasTexture(id) ? Core::resourceManager.GetTexture(id) : nullptr;
+}
+
 bool PlayerBool(const std::string& name, bool fallback)
 {
     GameInfo* info = GameField::Info();
@@ -62,15 +69,15 @@ void GameField::BuildBonusPanel()
     bonusIndicators.assign(4, BonusIndicator());
     for (int i = 0; i < 4; ++i) {
         BonusIndicator& b = bonusIndicators[static_cast<std::size_t>(i)];
-        const std::string id = "#IBonus" + std::to_string(i + 1);
-        b.small = Tex(id + "Small");
-        b.fillPicture = Tex(id + "Fill");
-        b.filledShadow = Tex(id + "FilledShadow");
-        b.filled = Tex(id + "Filled");
-        b.cut = Tex("#IBonusCut");
-        b.emptyBack = Tex("#IBonusEmptyBack");
-        b.emptyFront = Tex("#IBonusEmptyFront");
-        b.bubbles.texture = Tex("#Bubble");
+        const std::string id = "IBonus" + std::to_string(i + 1);
+        b.small = ListedTexture(id + "Small");
+        b.fillPicture = ListedTexture(id + "Fill");
+        b.filledShadow = ListedTexture(id + "FilledShadow");
+        b.filled = ListedTexture(id + "Filled");
+        b.cut = ListedTexture("IBonusCut");
+        b.emptyBack = ListedTexture("IBonusEmptyBack");
+        b.emptyFront = ListedTexture("IBonusEmptyFront");
+        b.bubbles.texture = ListedTexture("Bubble");
         b.firstUseText1 = kFirstUse[i][0];
         b.firstUseText2 = kFirstUse[i][1];
         b.inUse = i < count;
