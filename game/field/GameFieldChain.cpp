@@ -492,6 +492,9 @@ void GameField::MouseMove(const IPoint& p)
                 }
             return;
         }
+        constexpr int kBarrierTool = 22;
+        if (editMode && editTool == kBarrierTool && HasSquare(cell.x, cell.y) && features[kBarriers])
+            features[kBarriers]->EditorMouseMove(cell, fieldPoint, kBarrierTool);
     }
 
     const IPoint decorationPoint(static_cast<int>(fieldPoint.x), static_cast<int>(fieldPoint.y));
