@@ -204,8 +204,9 @@ int GameField::EnergyFillThreshold(const Square& square) const
 {
     if (square.tubePuzzle == -1)
         return 100;
+    // A link the tubes puzzle does not answer counts as a plain square.
     const FieldTubePiece* piece = TubePieceOn(square);
-    return TubeOpenings::Capacity(piece ? piece->type : 0);
+    return piece ? TubeOpenings::Capacity(piece->type) : 100;
 }
 
 void GameField::UpdateSquareFill(Square& square, float dt)
