@@ -181,7 +181,8 @@ void GameField::UpdateEnergyFlow(float dt)
 
         if (!part.counted && part.value > kCountedValue) {
             part.counted = true;
-            own->AddEnergy(layer, quarter);
+            if (own != &sentinel)  // the sentinel is never written
+                own->AddEnergy(layer, quarter);
             part.speed = 0;
         }
     }
