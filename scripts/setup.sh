@@ -19,7 +19,8 @@ packages=(
 )
 
 # One query for all of them: the run command goes through here every time.
-installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null |
+# dpkg-query fails when a name is unknown to it; that package is simply missing.
+installed=" $({ dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
               sed -n 's/=install ok installed$//p' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do

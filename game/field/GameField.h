@@ -499,6 +499,10 @@ public:
     void UpdateLooks(float dt);
     void DrawLooks();
 
+    // The program-wide switch of the developer key 'y'; outside developer
+    // mode the construction turns it off.
+    static std::atomic<bool> developerKeyY;
+
     // The three tooltips and the editor's sliders.
     std::unique_ptr<Tooltip> infoTooltip;
     std::unique_ptr<FieldTooltip> fieldTooltip;

@@ -67,6 +67,8 @@ const TiXmlElement* Child(const TiXmlElement* xml, const char* name) { return xm
 
 }  // namespace
 
+std::atomic<bool> GameField::developerKeyY{true};
+
 Render::Texture* GameField::Tex(const std::string& id) const
 {
     const auto found = textures.find(id);
@@ -124,6 +126,8 @@ void GameField::Construct(const TiXmlElement* xml)
 
     // 7.
     editMode = false;
+    if (GameInfo* info = Info(); !info || !info->IsDeveloperMode())
+        developerKeyY = false;
 
     // 8. drawBuffers stay empty, with no device buffer.
 

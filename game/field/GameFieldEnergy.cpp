@@ -181,7 +181,8 @@ void GameField::UpdateEnergyFlow(float dt)
 
         if (!part.counted && part.value > kCountedValue) {
             part.counted = true;
-            own->AddEnergy(layer, quarter);
+            if (own != &sentinel)  // the sentinel is never written
+                own->AddEnergy(layer, quarter);
             part.speed = 0;
         }
     }
@@ -204,8 +205,9 @@ int GameField::EnergyFillThreshold(const Square& square) const
 {
     if (square.tubePuzzle == -1)
         return 100;
+    // A link the tubes puzzle does not answer counts as a plain square.
     const FieldTubePiece* piece = TubePieceOn(square);
-    return TubeOpenings::Capacity(piece ? piece->type : 0);
+    return piece ? TubeOpenings::Capacity(piece->type) : 100;
 }
 
 void GameField::UpdateSquareFill(Square& square, float dt)

@@ -385,9 +385,7 @@ void GameField::ReadReceivers(const Node& root)
 
 void GameField::LoadDecorations(const Node& root)
 {
-    // 1.
-    for (const auto& decoration : decorations)
-        decoration->ReleaseResources();
+    // 1. Dropped, not unloaded: the next level's decorations may share textures.
     decorations.clear();
     if (selectedDecoration)
         selectedDecoration->Deselect();

@@ -313,10 +313,12 @@ IRect GameField::GetDrawRange() const
 {
     const int w = static_cast<int>(std::round(static_cast<float>(FieldViewRect.width) / zoom));
     const int h = static_cast<int>(std::round(static_cast<float>(FieldViewRect.height) / zoom));
+    // The book's map is drawn moved by the mover offset.
+    const FPoint o = mapForBook && zoom != 0.0f ? FPoint(moverOffset.x / zoom, moverOffset.y / zoom) : FPoint();
     const int firstColumn =
-        std::max(1, static_cast<int>(scroll.x + static_cast<float>(FieldViewRect.x)) / kSquareSize);
+        std::max(1, static_cast<int>(scroll.x + static_cast<float>(FieldViewRect.x) - o.x) / kSquareSize);
     const int firstRow =
-        std::max(1, static_cast<int>(scroll.y + static_cast<float>(FieldViewRect.y)) / kSquareSize + 1);
+        std::max(1, static_cast<int>(scroll.y + static_cast<float>(FieldViewRect.y) - o.y) / kSquareSize + 1);
     int columns = std::min((w + 43) / kSquareSize + 2, usedWidth + 1);
     int rows = std::min((h + 43) / kSquareSize + 1, usedHeight + 1);
     columns = std::min(columns, 199 - firstColumn);

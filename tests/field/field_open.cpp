@@ -121,6 +121,32 @@ TEST_F(OpenTest, OpenLevelWithoutReceiverGetsTheLevelTime300)
     EXPECT_EQ(field->GetSquare(0, 0)->earth, 1);
 }
 
+TEST_F(OpenTest, ClearLevelEmptiesTheField)
+{
+    Lay({"e00"});
+    field->receivers.push_back(std::make_unique<PlainReceiver>(2, 0, 1, 1));
+    field->ResetEnergy(false);
+    field->possibleChains.push_back({IPoint(0, 0), IPoint(1, 0), IPoint(2, 0)});
+    field->AddController(std::make_unique<playtest::IdleController>("FieldMover", field.get()));
+    field->scroll = FPoint(100, 50);
+    field->selectedReceiver = 0;
+    field->AcceptMessage(Message("ClearLevel"));
+    EXPECT_TRUE(field->squares.empty());
+    EXPECT_FALSE(field->HasSquare(0, 0));
+    EXPECT_TRUE(field->receivers.empty());
+    EXPECT_EQ(field->selectedReceiver, -1);
+    EXPECT_TRUE(field->possibleChains.empty());
+    EXPECT_EQ(field->energyParts.liveCount, 0);
+    EXPECT_TRUE(field->IsEnergyWall(5, 5, 0));
+    EXPECT_EQ(field->usedWidth, 200);
+    EXPECT_EQ(field->usedHeight, 200);
+    EXPECT_EQ(field->scroll.x, 0.0f);
+    ASSERT_EQ(field->controllers.size(), 1u);
+    EXPECT_TRUE(field->controllers.front()->finished);
+    // Handled by the field itself: the task queue never sees it.
+    EXPECT_TRUE(tasks->accepted.empty());
+}
+
 TEST_F(OpenTest, SampleLevelStartsByNameWithItsTitles)
 {
     FieldServices::Get().EnergyReceiver = [] { return std::unique_ptr<FieldReceiver>(new ReadingReceiver()); };

@@ -61,6 +61,12 @@ TEST_F(FieldSample, PlayBuildsTheFieldFromTheSampleFiles)
     EXPECT_EQ(field->chipColors[0], Color(255, 60, 60, 255));
     EXPECT_EQ(field->styles.All().size(), 16u);
     EXPECT_EQ(field->bonusSlots[3].charge, 5);
+    EXPECT_EQ(field->bonusSlots[0].position, IPoint(590, 560));
+    // On a wide window the panel moves by twice the play area's offset.
+    SetLayerOffsetSource([] { return IPoint(158, 0); });
+    field->LoadGamePanel();
+    SetLayerOffsetSource(nullptr);
+    EXPECT_EQ(field->bonusSlots[0].position, IPoint(590 + 316, 560));
     EXPECT_FALSE(field->scopeSituations[64].elements.empty());
     ASSERT_EQ(field->fish.size(), 10u);
     for (const auto& fish : field->fish)

@@ -7,8 +7,10 @@
 #include <map>
 
 #include "foundation/Random.h"
+#include "game/field/FieldDrawing.h"
 #include "game/field/FieldOutline.h"
 #include "game/field/FieldSettings.h"
+#include "game/field/SquareTextures.h"
 #include "rapidxml/rapidxml.hpp"
 
 namespace {
@@ -202,6 +204,39 @@ TEST(OutlineGeometry, ReachabilityStopsAtEarth)
     const auto reached = FlagReachableCells(6, 1, IPoint(0, 0), open);
     EXPECT_EQ(reached, (std::vector<std::uint8_t>{1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(FlagReachableCells(6, 1, IPoint(9, 0), open), std::vector<std::uint8_t>(6, 0));
+}
+
+TEST(OutlineGeometry, PerimeterPointsAndTurnedSquareRects)
+{
+    // A 5 x 3 rectangle: a walk of 2 x (5 + 3 - 2) = 12 pixels.
+    const IRect rect(10, 20, 5, 3);
+    struct Case {
+        float f;
+        FPoint at;
+    };
+    for (const Case& c : {Case{0.0f, FPoint(10, 20)}, Case{4.0f / 12, FPoint(14, 20)}, Case{6.0f / 12, FPoint(14, 22)},
+                          Case{10.0f / 12, FPoint(10, 22)}, Case{11.0f / 12, FPoint(10, 21)}, Case{1.0f, FPoint(10, 20)}}) {
+        const FPoint p = PointOnRectPerimeter(rect, c.f);
+        EXPECT_NEAR(p.x, c.at.x, 1e-4f) << c.f;
+        EXPECT_NEAR(p.y, c.at.y, 1e-4f) << c.f;
+    }
+    EXPECT_EQ(SquareRect(1, 2, IPoint(5, 3), 0, 8, 6), IRect(71, 113, 8, 6));
+    EXPECT_EQ(SquareRect(1, 2, IPoint(5, 3), 1, 8, 6), IRect(69, 105, 8, 6));
+    EXPECT_EQ(SquareRect(1, 2, IPoint(5, 3), 2, 8, 6), IRect(61, 107, 8, 6));
+    EXPECT_EQ(SquareRect(1, 2, IPoint(5, 3), 3, 8, 6), IRect(63, 115, 8, 6));
+    EXPECT_EQ(SquareRect(1, 2, IPoint(5, 3), 4, 8, 6), IRect(0, 0, 8, 6));
+}
+
+TEST(OutlineGeometry, TheTwelveEarthPieces)
+{
+    BuildBorderPieces();
+    const BorderPiece& a = BorderPieces()[PieceA];
+    EXPECT_EQ(a.rect, IRect(22, 22, 33, 44));
+    EXPECT_FLOAT_EQ(a.uv.xStart, 198.0f / 256.0f);
+    EXPECT_FLOAT_EQ(a.uv.yEnd, 168.0f / 256.0f);
+    EXPECT_EQ(BorderPieces()[PieceL].rect, IRect(22, 33, 44, 22));
+    ClearBorderPieces();
+    EXPECT_EQ(BorderPieces()[PieceA].rect, IRect());
 }
 
 }  // namespace
