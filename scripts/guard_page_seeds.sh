@@ -55,6 +55,10 @@ run_target() {
     echo "guard-page: no runner $runner" >"$log.failed"
     return
   fi
+  if [[ -z $(find "$folder" -maxdepth 1 -type f -print -quit 2>/dev/null) ]]; then
+    echo "guard-page: no inputs in $folder" >"$log.failed"
+    return
+  fi
   if LD_PRELOAD=$efence EF_ALLOW_MALLOC_0=1 "$runner" "$folder" >"$log" 2>&1; then
     return
   fi
