@@ -70,6 +70,10 @@ run_target() {
     if (( status != 0 )); then
       local how="exit $status"
       (( status > 128 )) && how="signal $(kill -l $((status - 128)) 2>/dev/null || echo $((status - 128)))"
+      # Each allocation takes mappings of its own; an input with tens of
+      # thousands alive at once exhausts vm.max_map_count, which is no finding.
+      grep -q '^ElectricFence Exiting: mprotect() failed' "$log.one" &&
+        how="$how: Electric Fence ran out of memory mappings, too many blocks alive at once"
       echo "guard-page: fuzz_$name failed ($how) on $input" >>"$log.failed"
       grep -v '^  Electric Fence\|^$' "$log.one" | tail -n 5 | sed 's/^/    /' >>"$log.failed"
     fi
