@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Vantorel needs (when missing), then configures and builds.
 # Usage: scripts/setup.sh [extra cmake arguments...]
-# Environment: BUILD_DIR (default: build), BUILD_TYPE (default: RelWithDebInfo).
+# Environment: BUILD_DIR (default: build), BUILD_TYPE (default: RelWithDebInfo);
+# VANTOREL_SETUP_PACKAGES_ONLY=1 stops after the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,9 +20,12 @@ packages=(
   clang-14 libclang-rt-14-dev
 )
 
+# One query for all of them: the run command goes through here every time.
+installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null |
+              sed -n 's/=install ok installed$//p' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 
 need_locale=0
@@ -47,6 +51,9 @@ if (( ${#missing[@]} )) || (( need_locale )); then
     locale-gen >/dev/null
   fi
 fi
+
+# scripts/run.sh checks the packages here and builds only the game itself.
+[[ ${VANTOREL_SETUP_PACKAGES_ONLY:-0} == 1 ]] && exit 0
 
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"

@@ -105,6 +105,7 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
 MyApplication::~MyApplication()
 {
     SetLayerOffsetSource(nullptr);
+    Core::gui.SetLayerPlacement(nullptr);
     GUI::Widget::SetCursor(nullptr);
     SetCursor(nullptr);
     gameInfo_.SetGlobalFloat("GameTime", totalGameTime_);
@@ -136,9 +137,11 @@ void MyApplication::StartWithGameTime(bool threaded)
 
 void MyApplication::OffsetLayers(const IPoint& offset)
 {
-    // Under the registry's lock: a start script on its loader thread may be
-    // loading layers meanwhile.
-    Core::gui.ForEachLayer([&offset](Layer& layer) {
+    // The layers loaded later, by the screens' scripts, are shifted as they
+    // are registered, so every screen lines up with the first one. Under the
+    // registry's lock: a start script on its loader thread may be loading
+    // layers meanwhile.
+    Core::gui.SetLayerPlacement([offset](Layer& layer) {
         if (layer.GetName() == "GameLayer" || layer.GetName() == "LoadScreen") return;
         layer.position.x += static_cast<float>(offset.x);
         layer.position.y += static_cast<float>(offset.y);

@@ -30,7 +30,8 @@ public:
 
     // Reads "GameTime" into the total game time, then Start.
     void StartWithGameTime(bool threaded);
-    // Adds the point to every loaded layer but "GameLayer" and "LoadScreen".
+    // Adds the point to every loaded layer but "GameLayer" and "LoadScreen",
+    // and from then on to each layer as it is loaded.
     void OffsetLayers(const IPoint& offset);
 
     void SetLayerOffset(const IPoint& offset) { layerOffset_ = offset; }

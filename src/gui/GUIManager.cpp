@@ -59,6 +59,8 @@ void GUIManager::Register(std::unique_ptr<Layer> layer, bool reload)
         if (!slot || reload) {
             if (slot)
                 retired_.push_back(std::move(slot));
+            if (place_)
+                place_(*layer);
             slot = std::move(layer);
             return;
         }
@@ -108,6 +110,21 @@ void GUIManager::Clear()
 void GUIManager::ForEachLayer(const std::function<void(Layer&)>& visit)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    VisitLocked(visit);
+}
+
+void GUIManager::SetLayerPlacement(std::function<void(Layer&)> place)
+{
+    // Under one lock: a loader thread registering meanwhile gets one of the
+    // two, never both or neither.
+    std::lock_guard<std::mutex> lock(mutex_);
+    place_ = std::move(place);
+    if (place_)
+        VisitLocked(place_);
+}
+
+void GUIManager::VisitLocked(const std::function<void(Layer&)>& visit)
+{
     for (Registry* registry : {&normal_, &alternative_}) {
         for (auto& entry : *registry)
             visit(*entry.second);

@@ -50,16 +50,24 @@ public:
     // the visit must not load layers or run scripts.
     void ForEachLayer(const std::function<void(Layer&)>& visit);
 
+    // Places every registered layer now (as ForEachLayer) and, from then on,
+    // each new layer as it is registered, before anyone can look it up; so a
+    // layer file loaded late lines up with the ones loaded before. A later
+    // call replaces the placement; an empty one stops placing.
+    void SetLayerPlacement(std::function<void(Layer&)> place);
+
 private:
     using Registry = std::map<std::string, std::unique_ptr<Layer>>;
 
     void Load(const std::string& fileName, bool reload);
     void Register(std::unique_ptr<Layer> layer, bool reload);
+    void VisitLocked(const std::function<void(Layer&)>& visit);
 
     mutable std::mutex mutex_;
     Registry normal_;
     Registry alternative_;
     std::vector<std::unique_ptr<Layer>> retired_;
+    std::function<void(Layer&)> place_;
     std::atomic<bool> alternativeOn_{false};
 };
 

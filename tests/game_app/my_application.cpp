@@ -58,6 +58,37 @@ TEST_F(GameApplication, OffsetLayersLeavesTheGameAndLoadScreensWhereTheyAre)
     }
 }
 
+// The screens' layer files load after the start-up has shifted the first
+// ones: they line up all the same, reloaded ones too.
+TEST_F(GameApplication, LayersLoadedAfterTheOffsetLineUpWithTheFirstOnes)
+{
+    WriteFile("first.xml", "<Layers><Layer name='Menu'/></Layers>");
+    WriteFile("later.xml", "<Layers><Layer name='Screen'><position x='5' y='7'/></Layer><Layer name='GameLayer'/>"
+                           "<Layer name='Screen' alternative='true'/></Layers>");
+    WriteFile("again.xml", "<Layers><Layer name='Menu'><position x='1' y='0'/></Layer></Layers>");
+    Core::gui.LoadLayers("first.xml");
+    app_->OffsetLayers(IPoint(80, 0));
+    Core::gui.LoadLayers("later.xml");
+    Core::gui.ReloadLayers("again.xml");
+    const struct {
+        const char* name;
+        bool alternative;
+        float x, y;
+    } expected[] = {{"Menu", false, 81, 0}, {"Screen", false, 85, 7}, {"Screen", true, 80, 0}, {"GameLayer", false, 0, 0}};
+    for (const auto& e : expected) {
+        Layer* layer = Core::gui.GetLayer(e.name, e.alternative);
+        ASSERT_TRUE(layer) << e.name;
+        EXPECT_EQ(layer->position.x, e.x) << e.name << (e.alternative ? " (alternative)" : "");
+        EXPECT_EQ(layer->position.y, e.y) << e.name;
+    }
+    // Once the application is gone, layers load where their files put them.
+    app_.reset();
+    Core::gui.Clear();
+    Core::gui.LoadLayers("first.xml");
+    ASSERT_TRUE(Core::gui.getLayer("Menu"));
+    EXPECT_EQ(Core::gui.getLayer("Menu")->position.x, 0.0f);
+}
+
 TEST_F(GameApplication, TheSavesAtExitReachTheirWidgetsOnlyWithoutAMode)
 {
     WriteFile("layers.xml", "<Layers>"

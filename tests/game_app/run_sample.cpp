@@ -103,6 +103,29 @@ TEST(RunSample, SplashesLoadScreenAndAClickHandOverToTheFirstScreen)
     }
 }
 
+// Nothing takes the screen from the first one unless the player asks: ten
+// seconds of game time after the hand-over, with no input, it is still on top.
+TEST(RunSample, TheFirstScreenStaysOnTopWithoutInput)
+{
+    Installation installation;
+    installation.CopySample(SampleSettings(0, false));
+    WrapStartScript(installation,
+                    "local sampleFirstScreen = OnFirstScreen\n"
+                    "function OnFirstScreen()\n"
+                    "  sampleFirstScreen()\n" +
+                        gameapp_test::Mark("stop-pressing", "''") +
+                        "  timeMachine:doString('CheckStillThere()', 10000)\n"
+                        "end\n"
+                        "function CheckStillThere()\n" +
+                        gameapp_test::Mark("later", "Screen:getMainLayerName() .. (GUI:getLayer('MainMenu'):getWidget("
+                                                    "'Transitions') and ', its button there' or '')") +
+                        "  StopApplication()\n"
+                        "end\n");
+    EXPECT_EQ(RunPressing(installation), 0) << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("later")), "MainMenu, its button there");
+    EXPECT_EQ(installation.Log().find("LUA: "), std::string::npos) << installation.Log();
+}
+
 TEST(RunSample, WithoutAProfileTheClickFadesToBlackAndStartsAFirstRun)
 {
     Installation installation;
@@ -179,7 +202,7 @@ TEST(RunSample, TheVideoScreensShowTheirWidgets)
     Installation installation;
     // The screens come at once instead of after the transitions.
     CopyWithoutSplashes(installation,
-                        "ShowVideoScreen()\n" +
+                        "dofile('Scripts/transitions.lua')\nShowVideoScreen()\n" +
                             gameapp_test::Mark("video", "Screen:isLayerOnScreen('VideoScreen') and "
                                                         "GUI:getLayer('VideoScreen'):getWidget('SampleVideo') and "
                                                         "'video shown' or 'video missing'") +
@@ -289,6 +312,46 @@ TEST(RunSample, TheButtonsCrossFadeToTheOtherScreenAndBack)
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
     EXPECT_EQ(log.find("Transition "), std::string::npos) << log;
     EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
+}
+
+// "Transitions" opens the screen of the screen's own transitions; its "Back"
+// cross-fades to the first screen, and the steps stop.
+TEST(RunSample, TheTransitionsButtonOpensItsScreenAndBackReturnsForGood)
+{
+    Installation installation;
+    CopySample(installation);
+    const auto layers = [](const char* name) {
+        return gameapp_test::Mark(name, "Screen:getMainLayerName() .. (Screen:getMainLayerName() ~= 'MainMenu' and "
+                                        "Screen:isLayerOnScreen('MainMenu') and ' over MainMenu' or '')");
+    };
+    installation.Write("start.lua", "dofile('sample_start.lua')\n" + Press("Transitions") +
+                                        "function AtFirstStep()\n" + layers("opened") + Press("Back") +
+                                        "end\n"
+                                        "function Returned()\n" +
+                                        layers("returned") +
+                                        "end\n"
+                                        "function Later()\n" +
+                                        layers("later") +
+                                        "StopApplication()\nend\n"
+                                        "timeMachine:doString('AtFirstStep()', 3000)\n"
+                                        "timeMachine:doString('Returned()', 4500)\n"
+                                        "timeMachine:doString('Later()', 9000)\n");
+    EXPECT_EQ(installation.Run(), 0) << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("opened")), "TransitionDusk");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("returned")), "MainMenu");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("later")), "MainMenu");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
+}
+
+TEST(RunSample, TheQuitButtonEndsTheGame)
+{
+    Installation installation;
+    CopySample(installation);
+    installation.Write("start.lua", "dofile('sample_start.lua')\n" + Press("Quit"));
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_NE(installation.Log().find("Application shutdown!"), std::string::npos) << installation.Log();
 }
 
 TEST(RunSample, TheKitScreenOpensFromTheFirstScreenAndItsKeysReachTheScript)

@@ -88,19 +88,41 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line)
 
 }  // namespace
 
-TEST_F(SampleTransitions, CrossFadesAndSlidesEveryTwoSeconds)
+// The game's cross-fade stands in as a plain swap that records its target.
+void OpenTheScreen()
+{
+    Lua_DoString("crossFades = {}\n"
+                 "function CrossFadeTo(layer, crossHandler, endHandler)\n"
+                 "  table.insert(crossFades, layer)\n"
+                 "  Screen:Clear()\n"
+                 "  if layer ~= 'MainMenu' then Screen:pushLayer(layer) end\n"
+                 "  if endHandler then _G[endHandler]() end\n"
+                 "end\n");
+    Lua_RunFile("Scripts/transitions.lua");
+    Lua_DoString("OpenTransitions()");
+}
+
+std::string LuaText(const std::string& expression)
+{
+    Lua_DoString("luaText = tostring(" + expression + ")");
+    return Bind::cast<std::string>(Bind::globals(Lua_MainState)["luaText"]);
+}
+
+TEST_F(SampleTransitions, CrossFadesAndSlidesEveryTwoSecondsThenShowsTheVideo)
 {
     constexpr uint32_t kDawn = 0xFF3060A0u, kDusk = 0xFFC07030u, kSlide = 0xFF40A050u;
-    Lua_RunFile("Scripts/transitions.lua");
+    OpenTheScreen();
     EXPECT_EQ(Core::screen.getMainLayerName(), "TransitionDawn");
 
     std::vector<uint32_t> seen;
-    for (int frame = 1; frame <= 90; ++frame) {
+    for (int frame = 1; frame <= 95; ++frame) {
         Frame(0.1f);
-        if (frame % 20 == 10)  // 1, 3, 5, 7 and 9 seconds: between the steps
+        if (frame % 20 == 10 && frame < 90)  // 1, 3, 5 and 7 seconds: between the steps
             seen.push_back(Pixel(400, 300));
     }
-    EXPECT_EQ(seen, (std::vector<uint32_t>{kDawn, kDusk, kSlide, kDusk, kDawn}));
+    EXPECT_EQ(seen, (std::vector<uint32_t>{kDawn, kDusk, kSlide, kDusk}));
+    // A second after the last step, the video's screen.
+    EXPECT_EQ(Core::screen.getMainLayerName(), "VideoScreen");
 
     const std::vector<std::string> got = Messages();
     EXPECT_TRUE(Contains(got, "TransitionDawn: Layer Init"));
@@ -109,4 +131,33 @@ TEST_F(SampleTransitions, CrossFadesAndSlidesEveryTwoSeconds)
     EXPECT_TRUE(Contains(got, "TransitionSlide: Layer Deinit"));
     EXPECT_TRUE(Contains(got, "TransitionDusk: TransitionStep 3"));
     EXPECT_TRUE(Contains(got, "TransitionDawn: TransitionStep 4"));
+}
+
+// "Back" and Escape stop the steps and cross-fade to the first screen; one
+// pressed while a step's transition moves waits for its end.
+TEST_F(SampleTransitions, BackAndEscapeReturnToTheFirstScreenAndStopTheSteps)
+{
+    const struct {
+        const char* name;
+        const char* message;
+        float at;  // seconds after the opening
+    } cases[] = {{"Back", "Message('Back', 'press')", 3.0f},
+                 {"Escape", "Message('Escape')", 3.0f},
+                 {"Escape while the slide moves", "Message('Escape')", 4.1f}};
+    for (const auto& c : cases) {
+        OpenTheScreen();
+        float time = 0.0f;
+        for (; time < c.at; time += 0.1f)
+            Frame(0.1f);
+        Lua_DoString(std::string("messageManager:putMessage(") + c.message + ")");
+        for (int frame = 0; frame < 60; ++frame)
+            Frame(0.1f);
+        EXPECT_EQ(LuaText("crossFades[#crossFades]"), "MainMenu") << c.name;
+        EXPECT_EQ(LuaText("#crossFades"), "2") << c.name;
+        EXPECT_EQ(LuaText("transitionsRunning"), "false") << c.name;
+        // The stand-in leaves the screen empty; no step or video came after the return.
+        EXPECT_EQ(Core::screen.getMainLayerName(), "") << c.name;
+        Core::screen.Clear();
+        Core::gui.Clear();
+    }
 }

@@ -17,11 +17,9 @@ Log_WriteMessage("Random draws: " .. table.concat(draws, " "))
 local name = gameInfo:getName()
 Log_WriteMessage("Player: " .. (name ~= "" and name or "(none)"))
 
--- The first screen has come: its shows begin.
+-- The first screen has come; it stays until the player picks a screen.
 function OnFirstScreen()
   StartTimer()
-  dofile("Scripts/transitions.lua")
-  dofile("Scripts/videos.lua")
   SetCustomCursor(true)
 end
 

@@ -68,5 +68,12 @@ function StartLayerHandler(message)
   elseif message:is("Achievements", "press") then
     dofile("Scripts/Achievements.lua")
     ShowAchievements()
+  elseif message:is("Transitions", "press") then
+    if not OpenTransitions then
+      dofile("Scripts/transitions.lua")
+    end
+    OpenTransitions()
+  elseif message:is("Quit", "press") then
+    StopApplication()
   end
 end

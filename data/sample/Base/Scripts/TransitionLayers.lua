@@ -1,5 +1,6 @@
 -- The handlers of the transition layers: each prints every message it gets
--- and keeps the last few in transitionMessages, newest last.
+-- and keeps the last few in transitionMessages, newest last; "Back" and
+-- Escape leave the screen.
 transitionMessages = {}
 
 local function MakeHandler(layerName)
@@ -9,6 +10,9 @@ local function MakeHandler(layerName)
     table.insert(transitionMessages, line)
     if #transitionMessages > 32 then
       table.remove(transitionMessages, 1)
+    end
+    if message:is("Back", "press") or message:is("Escape") then
+      CloseTransitions()
     end
   end
 end
