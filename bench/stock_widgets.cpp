@@ -109,6 +109,8 @@ void StockScreen(benchmark::State& state)
     PrintScenario();
     bench::WithScreen<Screen>(state, [&](Screen& screen) {
         bench::RunWithRatio(state, [&] { screen.DrawWidgets(); }, [&] { screen.DrawQuads(); });
+        bench::SetDrawCallCounters(state, [&] { screen.DrawWidgets(); });
+        bench::SetDrawCallCounters(state, [&] { screen.DrawQuads(); }, "_direct");
     });
 }
 

@@ -871,6 +871,20 @@ void RenderDeviceImpl::UploadVertices(VertexBuffer& buffer, int count)
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count) * GLsizeiptr(sizeof(Vertex)), buffer.GetVertices().data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     FinishIfLoader();
+    // A small buffer keeps a copy of what it holds, to be drawn in the batch.
+    std::lock_guard<std::mutex> lock(uploadedMutex_);
+    if (buffer.GetDeviceBufferVertices() > kMergedBufferLimit || dynamic_cast<VertexBufferIndexed*>(&buffer)) {
+        uploaded_.erase(&buffer);
+        return;
+    }
+    UploadedVertices& copy = uploaded_[&buffer];
+    if (copy.name != buffer.GetDeviceBuffer() || copy.generation != generation_ ||
+        int(copy.vertices.size()) != buffer.GetDeviceBufferVertices()) {
+        copy.name = buffer.GetDeviceBuffer();
+        copy.generation = generation_;
+        copy.vertices.assign(size_t(buffer.GetDeviceBufferVertices()), Vertex{});
+    }
+    std::copy(buffer.GetVertices().begin(), buffer.GetVertices().begin() + count, copy.vertices.begin());
 }
 
 void RenderDeviceImpl::UploadIndices(VertexBufferIndexed& buffer)
@@ -899,6 +913,17 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer& buffer, int count)
         // The colours need the CPU swizzle: the memory copy holds what was uploaded.
         DrawFromMemory(GL_TRIANGLES, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
         return;
+    }
+    if (batching_ && OnMainThread() && count <= kMergedBufferLimit) {
+        // A small buffer is drawn from the copy of what was put into it: the
+        // same vertices, in the batch.
+        std::lock_guard<std::mutex> lock(uploadedMutex_);
+        const auto it = uploaded_.find(&buffer);
+        if (it != uploaded_.end() && it->second.name == buffer.GetDeviceBuffer() &&
+            it->second.generation == generation_ && int(it->second.vertices.size()) >= count) {
+            AppendToBatch(it->second.vertices.data(), count, sizeof(Vertex), 1, false);
+            return;
+        }
     }
     PrepareDraw();
     glBindBuffer(GL_ARRAY_BUFFER, buffer.GetDeviceBuffer());
@@ -962,6 +987,10 @@ void RenderDeviceImpl::DrawFanDepthTested(VertexBuffer& buffer) { DrawDepthTeste
 
 void RenderDeviceImpl::ReleaseVertexBuffer(VertexBuffer& buffer)
 {
+    {
+        std::lock_guard<std::mutex> lock(uploadedMutex_);
+        uploaded_.erase(&buffer);
+    }
     GLuint name = buffer.GetDeviceBuffer();
     if (name == 0)
         return;

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -376,6 +378,17 @@ private:
     int batchIndexCount_ = 0;
     int batchStride_ = 0;
     int batchUvSets_ = 0;
+    // What the device put into each small vertex buffer, so that drawing one
+    // joins the batch (a text word is such a buffer). Uploads may come from
+    // loader threads: the lock guards the table.
+    static constexpr int kMergedBufferLimit = 4096;
+    struct UploadedVertices {
+        unsigned name = 0;
+        unsigned generation = 0;
+        std::vector<Vertex> vertices;
+    };
+    std::mutex uploadedMutex_;
+    std::unordered_map<const VertexBuffer*, UploadedVertices> uploaded_;
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
     // What GL holds, so that a call setting the same value keeps the batch;
