@@ -205,6 +205,7 @@ void RenderDeviceImpl::SetDefaultRenderStates()
     vertexFogMode_ = 0;
     SetFog(0.0f, 1.0f, 1.0f, 3, 0, Color(1, 47, 141, 255));
     SetBlendMode(BLEND_ALPHA);
+    ApplyClipPlanes();
     ApplyDefaultStageStates();
     dirtyTransforms_ = ~0u;
     frontFaceInTarget_ = false;

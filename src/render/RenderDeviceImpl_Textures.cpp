@@ -198,7 +198,9 @@ void RenderDeviceImpl::ApplyDefaultStageStates() {
     d.lastBindMode = 0;
     d.textureFactor = 0xFFFFFFFFu;
     d.appliedValid = false;
-    d.glProgram = -1;
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    d.glProgram = program;
     ApplyStages();
     CheckGLError("SetDefaultRenderStates: ");
 }
