@@ -116,9 +116,11 @@ void RenderDeviceImpl::BindWindowDX(Platform::GLWindow* window, int width, int h
     glGetIntegerv(GL_MAX_LIGHTS, &lights);
     maxLights_ = std::max<int>(lights, 0);
 
-    batchVertices_.reserve(size_t(kBatchVertexLimit) * sizeof(VertexTex3));
-    batchIndices_.reserve(size_t(kBatchVertexLimit) / 4 * 6);
-    swizzled_.reserve(size_t(kBatchVertexLimit) * 4);
+    if (!batchVertices_) {
+        batchVertices_ = std::make_unique<unsigned char[]>(size_t(kBatchVertexLimit) * sizeof(VertexTex3));
+        batchIndices_ = std::make_unique<uint16_t[]>(size_t(kBatchVertexLimit) / 4 * 6);
+        swizzled_.reserve(size_t(kBatchVertexLimit) * 4);
+    }
     SetDefaultRenderStates();
     GetParticleVertexBuffer().ResizeQuads(300);
     ResetViewportToTarget();
@@ -643,7 +645,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         return;
     // Loader threads draw on contexts of their own, and a draw larger than a
     // batch goes alone.
-    if (!batching_ || !OnMainThread() || count > kBatchVertexLimit) {
+    if (!batching_ || !batchVertices_ || !OnMainThread() || count > kBatchVertexLimit) {
         DrawFromMemory(quad ? GL_TRIANGLE_STRIP : GL_TRIANGLES, vertices, count, stride, uvSets);
         return;
     }
@@ -661,9 +663,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     batchStride_ = stride;
     batchUvSets_ = uvSets;
 
-    const size_t offset = size_t(batchVertexCount_) * size_t(stride);
-    batchVertices_.resize(offset + size_t(count) * size_t(stride));
-    unsigned char* out = batchVertices_.data() + offset;
+    unsigned char* out = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
     std::memcpy(out, vertices, size_t(count) * size_t(stride));
     const math::Matrix& w = transforms_[WORLD_SLOT];
     if (worldOnCpu && !IsIdentity(w)) {
@@ -680,16 +680,14 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     const auto first = uint16_t(batchVertexCount_);
     if (quad) {
         // The strip's two triangles with the windings GL gives them.
-        batchIndices_.resize(size_t(batchIndexCount_) + 6);
-        uint16_t* index = batchIndices_.data() + batchIndexCount_;
+        uint16_t* index = batchIndices_.get() + batchIndexCount_;
         const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
         for (int k = 0; k < 6; ++k)
             index[k] = uint16_t(first + order[k]);
         batchIndexCount_ += 6;
     } else {
         const int used = count / 3 * 3;
-        batchIndices_.resize(size_t(batchIndexCount_) + size_t(used));
-        uint16_t* index = batchIndices_.data() + batchIndexCount_;
+        uint16_t* index = batchIndices_.get() + batchIndexCount_;
         for (int k = 0; k < used; ++k)
             index[k] = uint16_t(first + k);
         batchIndexCount_ += used;
@@ -706,16 +704,13 @@ void RenderDeviceImpl::FlushBatch()
     batchVertexCount_ = 0;
     batchIndexCount_ = 0;
     if (window_ && indices > 0) {
-        const void* base = batchVertices_.data();
+        const void* base = batchVertices_.get();
         if (!bgraArrays_ || base != arraysBase_ || batchStride_ != arraysStride_ || batchUvSets_ != texCoordArrays_ ||
             !colorArray_)
             SetClientArrays(base, vertices, batchStride_, offsetof(Vertex, color), offsetof(Vertex, u), batchUvSets_);
-        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices - 1), indices, GL_UNSIGNED_SHORT, batchIndices_.data());
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices - 1), indices, GL_UNSIGNED_SHORT, batchIndices_.get());
         ++drawCalls_;
     }
-    // The memory stays for the next batch.
-    batchVertices_.clear();
-    batchIndices_.clear();
 }
 
 // --- immediate drawing calls ---------------------------------------------------------

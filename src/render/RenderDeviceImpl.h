@@ -372,8 +372,8 @@ private:
     // The batch (main thread only): allocated once, kept for the device's life.
     static constexpr int kBatchVertexLimit = 65536;  // 16-bit indices
     bool batching_ = true;
-    std::vector<unsigned char> batchVertices_;
-    std::vector<uint16_t> batchIndices_;
+    std::unique_ptr<unsigned char[]> batchVertices_;  // room for the limit in the widest layout
+    std::unique_ptr<uint16_t[]> batchIndices_;        // six for every four vertices
     int batchVertexCount_ = 0;
     int batchIndexCount_ = 0;
     int batchStride_ = 0;
