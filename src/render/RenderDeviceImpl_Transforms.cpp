@@ -535,7 +535,21 @@ void RenderDeviceImpl::PushClipRect(const IRect& rect, bool left, bool top, bool
 
     clipPlaneHistory_.push_back(clipPlanesInUse_);
     const bool edges[4] = {left, top, right, bottom};
-    if (window_) {
+    // The planes GL must be given: those it does not hold already (the same
+    // rectangle pushed again keeps the batch).
+    bool give[4] = {};
+    bool any = false;
+    for (int e = 0, i = clipPlanesInUse_; e < 4; ++e) {
+        if (!edges[e])
+            continue;
+        give[e] = window_ && i < maxClipPlanes_ &&
+                  !(glClipPlaneValid_[i] && std::equal(planes[e], planes[e] + 4, glClipPlanes_[i]));
+        any = any || give[e];
+        ++i;
+    }
+    if (any) {
+        // Pending draws go under their own modelview, before the identity below.
+        FlushBatch();
         // The planes are in world space: give them with an identity modelview.
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
@@ -545,17 +559,14 @@ void RenderDeviceImpl::PushClipRect(const IRect& rect, bool left, bool top, bool
         if (!edges[e])
             continue;
         const int i = clipPlanesInUse_;
-        // A plane GL holds already (the same rectangle pushed again) keeps the batch.
-        if (window_ && i < maxClipPlanes_ &&
-            !(glClipPlaneValid_[i] && std::equal(planes[e], planes[e] + 4, glClipPlanes_[i]))) {
-            FlushBatch();
+        if (give[e]) {
             glClipPlane(GL_CLIP_PLANE0 + i, planes[e]);
             std::copy(planes[e], planes[e] + 4, glClipPlanes_[i]);
             glClipPlaneValid_[i] = true;
         }
         ++clipPlanesInUse_;
     }
-    if (window_)
+    if (any)
         glPopMatrix();
     ApplyClipPlanes();
 }
