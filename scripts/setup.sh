@@ -14,12 +14,15 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
   locales
+  # The guard-page pass over the fuzz seeds (scripts/guard_page_seeds.sh).
+  electric-fence
   # Only the fuzz build (VANTOREL_FUZZ, scripts/fuzz.sh) compiles with these.
   clang-14 libclang-rt-14-dev
 )
 
 # One query for all of them: the run command goes through here every time.
-installed=" $(dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null |
+# dpkg-query fails when a name is unknown to it; that package is simply missing.
+installed=" $({ dpkg-query -W -f='${Package}=${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
               sed -n 's/=install ok installed$//p' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do

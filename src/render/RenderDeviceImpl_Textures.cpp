@@ -25,6 +25,15 @@ namespace Render {
 
 namespace {
 
+// Every pixel block handed to GL or filled by it has its rows packed tight. The
+// setting belongs to each context, and a loader thread's shared context starts
+// with rows padded to four bytes: GL would read a block of three- or two-byte
+// pixels askew and past its end, or write past it.
+void UseTightPixelRows() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
 bool GLSLVersionAtLeast120() {
     const char* text = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
     if (text == nullptr) return false;
@@ -172,8 +181,7 @@ void RenderDeviceImpl::ApplyDefaultStageStates() {
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     d.units = std::clamp<int>(units, 1, kStageCount);
     d.compressedFormat = 0;  // textures are never compressed on upload here
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    UseTightPixelRows();
 
     if (d.whiteTexture == 0) {
         KeepTextureBinding keep(GL_TEXTURE_2D);
@@ -583,6 +591,7 @@ void RenderDeviceImpl::UploadPixels(Texture* texture, const unsigned char* pixel
     // Only level 0 is filled; the sampler never reads further levels.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     ApplySampler(GL_TEXTURE_2D, texture->filter, texture->addressMode);
+    UseTightPixelRows();
     glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, w, h, 0, format.format, format.type, pixels);
     if (Created(*this, name, texture->dynamic ? "RenderDeviceImpl::Upload, 1" : "Create Texture: "))
         TakeUpload(*this, *texture, name, int64_t(bytes), !d.OnMainThread());
@@ -638,6 +647,7 @@ void RenderDeviceImpl::CopyPixelsToTexture(Texture* texture, const unsigned char
     }
     KeepTextureBinding keep(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+    UseTightPixelRows();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format.format, format.type, pixels);
     CheckGLError("CopyPixelsToTexture: ");
 }
@@ -654,6 +664,7 @@ bool RenderDeviceImpl::LockTexture(Texture* texture, void** pixels) {
     if (!texture->dynamic) {
         KeepTextureBinding keep(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+        UseTightPixelRows();
         glGetTexImage(GL_TEXTURE_2D, 0, format.format, format.type, block.data());
     }
     *pixels = block.data();
@@ -669,6 +680,7 @@ void RenderDeviceImpl::UnlockTexture(Texture* texture) {
         GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) {
         KeepTextureBinding keep(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+        UseTightPixelRows();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, DeviceWidth(*texture), DeviceHeight(*texture), format.format,
                         format.type, it->second.data());
         CheckGLError("UnlockTexture: ");
@@ -693,6 +705,7 @@ void RenderDeviceImpl::UploadVolumeTexture(VolumeTexture* texture) {
     glBindTexture(GL_TEXTURE_3D, name);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
     ApplySampler(GL_TEXTURE_3D, texture->filter, texture->addressMode);
+    UseTightPixelRows();
     glTexImage3D(GL_TEXTURE_3D, 0, picture.internalFormat, picture.width, picture.height, picture.depth, 0,
                  picture.format, picture.type, picture.pixels.data());
     if (Created(*this, name, "RenderDeviceImpl::Upload, 1"))

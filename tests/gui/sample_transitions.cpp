@@ -86,8 +86,6 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-}  // namespace
-
 // The game's cross-fade stands in as a plain swap that records its target.
 void OpenTheScreen()
 {
@@ -107,6 +105,8 @@ std::string LuaText(const std::string& expression)
     Lua_DoString("luaText = tostring(" + expression + ")");
     return Bind::cast<std::string>(Bind::globals(Lua_MainState)["luaText"]);
 }
+
+}  // namespace
 
 TEST_F(SampleTransitions, CrossFadesAndSlidesEveryTwoSecondsThenShowsTheVideo)
 {
