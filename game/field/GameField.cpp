@@ -62,8 +62,8 @@ void GameField::MouseDoubleClick(const IPoint& p) { GUI::Widget::MouseDoubleClic
 void GameField::MouseUp(const IPoint& p) { GUI::Widget::MouseUp(p); }
 void GameField::MouseMove(const IPoint& p) { GUI::Widget::MouseMove(p); }
 void GameField::MouseWheel(int delta) { GUI::Widget::MouseWheel(delta); }
-void GameField::Draw() { GUI::Widget::Draw(); }
-void GameField::Update(float dt) { GUI::Widget::Update(dt); }
+void GameField::Draw() { DrawLooks(); }
+void GameField::Update(float dt) { UpdateLooks(dt); }
 
 void GameField::AcceptMessage(const Message& message)
 {

@@ -19,7 +19,23 @@
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"
 #include "foundation/IRect.h"
+#include "game/field/ChipColors.h"
 #include "game/field/EnergyGrid.h"
+#include "game/field/FieldBackground.h"
+#include "game/field/FieldOutline.h"
+#include "game/field/FieldSettings.h"
+#include "game/field/FieldStyles.h"
+#include "game/field/FieldTooltip.h"
+#include "game/field/GameMaps.h"
+#include "game/field/GamePanel.h"
+#include "game/field/LevelMap.h"
+#include "game/field/SwimmingFish.h"
+#include "game/state/SliderBar.h"
+#include "game/widgets/HandButton.h"
+#include "game/widgets/Tooltip.h"
+#include "render/RenderTargetHolder.h"
+#include "render/Texture.h"
+#include "render/VertexBuffer.h"
 #include "game/field/FieldServices.h"
 #include "game/field/GameFieldController.h"
 #include "game/field/Square.h"
@@ -29,9 +45,11 @@
 #include "particles/effects/EffectsContainer.h"
 
 class GameInfo;
+class HandButton;
 class TiXmlElement;
 
 namespace Render {
+class RenderTargetHolder;
 class Texture;
 }
 
@@ -61,8 +79,11 @@ public:
     static const char* FeatureElementName(Feature feature);
 
     // A bare field: empty board, walled energy grid, fresh pool, the feature
-    // collections the services create, nothing loaded. It becomes the current field.
+    // collections the services create, nothing loaded. It becomes the current
+    // field.
     explicit GameField(const std::string& name);
+    // The field of a layer: the bare field, then built whole from its element (Construct).
+    GameField(const std::string& name, const TiXmlElement* xml);
     // Its controllers are finished and lose their field; it stops being current.
     ~GameField() override;
 
@@ -270,6 +291,114 @@ public:
     // back in their place: the nine feature elements, "EnergyReceivers" and
     // "Ryushki".
     std::map<std::string, std::unique_ptr<TiXmlElement>> keptElements;
+
+    // --- construction, settings files, styles, background, outline and map ---
+    // The construction's steps after the bare field, from the layer element.
+    void Construct(const TiXmlElement* xml);
+    // "scope.xml", then "FieldSettings.xml".
+    void LoadFieldSettings();
+    void LoadChipColors();
+    void LoadStyles();
+    void LoadGamePanel();
+    void ResetStatistics();
+    void ResetLogValues();
+    void ApplyStyle(const std::string& name);
+    void ReleaseStyle();
+    const FieldStyle& CurrentStyle() const;
+    void LoadStyleCaustics(const std::string& prefix);
+    void ReleaseStyleCaustics();
+    // The game's integer balance value, 0 when there is none.
+    static int BalanceValue(const std::string& name);
+
+    // Offset d of the direction table turned by r quarter turns from p holds a
+    // visible square inside the used area.
+    bool HasSquare(int d, const IPoint& p, int r) const;
+    // The visible squares as the outline and the map read them.
+    BoardShape Shape() const;
+    void BuildOutline();
+    void ReleaseOutline();
+    void BuildMapGeometry();
+    void BuildEnergyOverlay();
+    void FlagReachable();
+    void CutOffUnreachable();
+    void ClearSquareForEarth(int col, int row);
+    FPoint ScreenToField(const FPoint& point) const;
+    FPoint FieldToScreen(const FPoint& point) const;
+    void LoadChipTexture();
+
+    void DrawBackground();
+    BackgroundUV GetBackgroundUV(float a, float b, float c);
+    void DrawStyleGradient(float alpha);
+    BackgroundScene BackgroundSceneNow();
+
+    // The disk file when the working folder holds one, else the file layer's.
+    static std::unique_ptr<Xml::TiXmlDocument> LoadGameMapsDocument();
+    void ReadGameMaps();
+    void RenderMapBackground(bool force);
+    void DrawMapForBook(bool force);
+    void DrawMapWindow(bool withBook);
+    MapFieldView MapViewNow();
+    // The used area's first and last column and row.
+    void UsedBounds(int& firstColumn, int& firstRow, int& lastColumn, int& lastRow) const;
+    // The steps of the update and the drawing that move and show the
+    // background, the fish and the map.
+    void UpdateLooks(float dt);
+    void DrawLooks();
+
+    // The program-wide switch of the developer key 'y'; outside developer
+    // mode the construction turns it off.
+    static std::atomic<bool> developerKeyY;
+
+    // The three tooltips and the editor's sliders.
+    std::unique_ptr<Tooltip> infoTooltip;
+    std::unique_ptr<FieldTooltip> fieldTooltip;
+    std::unique_ptr<Tooltip> panelTooltip;
+    float fieldTooltipDelay = 2.0f;
+    IPoint lastTooltipCell{-1, -1};
+    IPoint lastTooltipMouse{-1, -1};
+    std::vector<std::unique_ptr<SliderBar>> editorSliders;
+    // The window-size and map targets of the drawing and the post effects.
+    std::vector<std::unique_ptr<Render::RenderTargetHolder>> postTargets;
+    VertexBuffer drawBuffers[2];
+
+    FieldSettings settings;
+    ScopeSituations& scopeSituations = settings.scopeSituations;
+    ChipColors chipColorTable;
+    GamePanel gamePanel;
+    FieldStyles styles;
+    FieldStyle* currentStyle = nullptr;
+    // strata, transh, bg_bottom, bg_middle, bg_top, bg_empty of the current style.
+    Render::Texture* styleTextures[6] = {};
+    Render::Texture* fonTexture = nullptr;
+    Render::Texture* fon2Texture = nullptr;
+    Render::Texture* scopeTexture = nullptr;
+    Render::Texture* pieces11Texture = nullptr;
+    std::unique_ptr<Render::Texture> styleCaustics[32];
+    std::vector<std::unique_ptr<Render::Texture>> ownCaustics;
+    std::vector<std::unique_ptr<SwimmingFish>> fish;
+    FieldOutline outline;
+    LevelMap levelMap;
+    // Developer zoom preview (key 's') and the editor's background switch ('b').
+    bool zoomPreview = false;
+    float zoomPreviewFactor = 1.0f;
+    bool showBackgroundInEditor = false;
+    FPoint moverOffset;
+    float fieldClock = 0;
+    float energyPhase = 0;
+    bool paused = false;
+    bool held = false;
+
+    std::map<std::string, Render::Texture*> textures;
+    Render::Texture* Tex(const std::string& id) const;
+    Render::Texture* bonusSmall[4] = {};
+    int longChain[3] = {0, 0, 0};
+    std::vector<std::string> bonusTooltipTexts[4];
+    std::vector<std::unique_ptr<HandButton>> mapButtons;
+    std::vector<std::unique_ptr<HandButton>> closeMapButtons;
+    Render::Texture* chipsTexture = nullptr;
+    std::vector<Render::Texture*> bookFrames;
+    // The editor's last-touched square: the sentinel until the editor touches one.
+    Square* editorLastTouched = nullptr;
 
 protected:
     // What every constructor does first: the sentinel in every board entry,
