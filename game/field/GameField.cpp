@@ -67,6 +67,10 @@ void GameField::Update(float dt) { UpdateLooks(dt); }
 
 void GameField::AcceptMessage(const Message& message)
 {
+    if (message.is("ClearLevel")) {
+        ClearLevel();
+        return;
+    }
     // What the field does not handle itself goes to its task queue.
     if (taskQueue)
         taskQueue->AcceptMessage(message);
@@ -187,6 +191,7 @@ EnergyPart* GameField::CreateEnergyPart()
 
 EnergyPart* GameField::SpawnEnergyPart(int layer, int subX, int subY, float value)
 {
+    timeSinceLastPart = 0;
     if (layer < 0 || layer >= EnergyGrid::kLayers)
         return nullptr;
     if (energyParts.liveCount >= EnergyPool::kSize) {
@@ -196,15 +201,9 @@ EnergyPart* GameField::SpawnEnergyPart(int layer, int subX, int subY, float valu
         }
         return nullptr;
     }
-    EnergyPart* part = CreateEnergyPart();
-    if (!part)
-        return nullptr;
-    part->value = value;
-    part->subX = subX;
-    part->subY = subY;
-    part->layer = layer;
-    part->counted = false;
-    energyGrid.SetPart(subX, subY, layer, static_cast<std::uint16_t>(part->poolIndex));
+    EnergyPart* part = CreateEnergyPart(layer, subX, subY);
+    if (part)
+        part->value = value;
     return part;
 }
 

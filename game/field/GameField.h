@@ -5,10 +5,12 @@
 // program's current field from its construction to its destruction.
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +43,7 @@
 #include "game/field/Square.h"
 #include "game/state/DataElem.h"
 #include "game/state/FieldAchievements.h"
+#include "game/state/LevelTables.h"
 #include "gui/Widget.h"
 #include "particles/effects/EffectsContainer.h"
 
@@ -292,6 +295,155 @@ public:
     // "Ryushki".
     std::map<std::string, std::unique_ptr<TiXmlElement>> keptElements;
 
+    // --- energy flow, board colouring, level reset, level opening and the
+    // move search ---
+
+    // The energy flow over the sub-grid (GameFieldEnergy.cpp).
+    // A part on the sub-cell with a fresh random speed, wobble and drawing
+    // spot; null when all are alive.
+    EnergyPart* CreateEnergyPart(int layer, int subX, int subY);
+    // One flow step; 0 while the field is paused.
+    void UpdateEnergyFlow(float dt);
+    // A fresh grid and pool, the receivers' sides, the open squares' cells
+    // and, unless left out, the seed on the source.
+    void ResetEnergy(bool leaveOutSeed);
+    // The squares under the receivers take no chip and pass energy through the
+    // sides their masks open.
+    void ApplyReceiverSquares();
+    bool IsBridgeSquare(const Square& square) const;
+    // The tube piece on the square, null when it has none.
+    const FieldTubePiece* TubePieceOn(const Square& square) const;
+    // The energy count at which the square is full: 100, or its tube's capacity.
+    int EnergyFillThreshold(const Square& square) const;
+    // The square's fill levels for one frame of the square update.
+    void UpdateSquareFill(Square& square, float dt);
+    bool HasEnergySource() const;
+    // The source opener's release of the closed energy: the flow starts
+    // after the delay.
+    void OpenEnergyFlow(float delay);
+    // The energy level follows the activity and sets the energy sound's
+    // volume; while the field is paused or held the sound is silent.
+    void UpdateEnergyLevel(float dt, bool pausedOrHeld);
+    // The grid as the tubes puzzle writes it.
+    EnergyPart* EnergyPartAt(int subX, int subY, int layer);
+    bool IsEnergyWall(int subX, int subY, int layer) const;
+    // Both layers empty and not pending.
+    void EmptyEnergyCell(int subX, int subY);
+    void WallEnergySlot(int subX, int subY, int layer);
+    // The square's 100 cells: layer 0 empty, layer 1 walled, nothing pending.
+    void OpenSquareEnergyCells(int col, int row);
+
+    // Board colouring and the energy start (GameFieldColouring.cpp).
+    struct CellOrder {
+        bool operator()(const IPoint& a, const IPoint& b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+    };
+    using CellSet = std::set<IPoint, CellOrder>;
+    void FillBoardColours();
+    void BuildPreinstalledMap();
+    void ColourPreinstalledSquares();
+    int BestRegionChip(const IPoint& cell);
+    CellSet FloodRegion(const IPoint& cell, int chip);
+    void EnergyOn();
+    void EnergyOff();
+    void OpenEnergySource();
+    void KillAllEffects();
+    int DrawChipFromSet() const;
+
+    // The level reset, palette, scroll limits and "ClearLevel" (GameFieldReset.cpp).
+    void Reset();
+    // Chapter 0 .. 3, or -1 for the current level's.
+    void BuildEnergyPalette(int chapter);
+    float ClampScrollX(float x) const;
+    float ClampScrollY(float y) const;
+    void ClearLevel();
+    // Ends every controller of the field's list, then one manager pass deletes them.
+    void StopFieldControllers();
+    void BuildLevelTitles();
+    void QueueBonusTutorial();
+    // The Extras title in one line, or split into two when wider than 120 px.
+    static void SplitExtrasTitle(const std::string& title, const std::function<int(const std::string&)>& width,
+                                 std::string& first, std::string& second);
+
+    // Opening a level by name and the distance maps (GameFieldOpen.cpp).
+    // False, with a message box, when the level cannot be read.
+    bool OpenLevel(const std::string& name);
+    bool StartLevelByName(const std::string& name);
+    void ComputeDistanceMaps();
+    void ComputeReceiverDistance();
+    void ComputeUsedSize();
+    LevelInfo LevelRecord(int level);
+    int PlayerNameId();
+
+    // The move search, the hint and the reshuffle (GameFieldMoves.cpp).
+    struct SearchArea {
+        int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
+    };
+    static constexpr int kSearchGridSide = 50;
+    SearchArea GetSearchArea() const;
+    void ClearPossibleChains();
+    void FindPossibleChains();
+    void UpdateMoveHint(float dt);
+    // The no-moves trigger of the update: a reshuffle after a second at rest
+    // with no chain left.
+    void UpdateNoMovesTrigger(float dt);
+    // The board's rest, once per update: the first update at rest after motion
+    // searches again.
+    void NoteBoardRest(bool atRest);
+    bool DoReshuffle(float duration);
+    void NoMovesReshuffle();
+    // The board positions drawn this frame (table positions, column + 1).
+    IRect GetDrawRange() const;
+
+    // Energy state (the paused flag is the update's).
+    bool energyClosed = false;
+    float energyStartDelay = 0;
+    int energyActivity = 0;
+    float energyLevel = 0;
+    // Seconds without motion on the field.
+    float stillnessTime = 0;
+    struct BonusFiring {
+        int kind = 0, col = 0, row = 0;
+    };
+    std::vector<BonusFiring> bonusFiring;
+
+    // Colouring.
+    std::map<std::string, IPoint> preinstalledSquares;
+    bool energyLive = false;
+
+    // Reset state.
+    bool receiverVisible = false;
+    // Seconds of play of the level.
+    float levelClock = 0;
+    int timeUpChannel = -1;
+    IPoint bonusInfoCell{-1, -1};
+    float timeSinceStart = 0;
+    bool timeUpStarted = false;
+    bool timeOutPlayed = false;
+    bool sourceAccentEnabled = true;
+    bool arrowHidden = false;
+    bool arrowShown = true;
+    bool cameraAdjusted = false;
+    FPoint cameraTarget;
+    FPoint smoothedTarget;
+    IPoint lastCameraHead{-1, -1};
+    float musicRestoreRamp = -1;
+    bool loseTextShown = false;
+    bool startSoundOff = false;
+    bool dimOverlay = false;
+    int previousBonus = -1;
+    Color energyPalette[256];
+    // ShaderMin, ShaderMax, ShaderBack, each r, g, b, a over 255.
+    float energyShaderColours[12] = {};
+    std::string levelTitle[2];
+
+    // Move search.
+    std::vector<std::vector<IPoint>> possibleChains;
+    std::vector<int> possibleChainSignatures;
+    std::vector<IPoint> hintChain;
+    float hintIdleTime = 0;
+    bool needsRescan = false;
+    IRect searchAreaPixels;
+
     // --- construction, settings files, styles, background, outline and map ---
     // The construction's steps after the bare field, from the layer element.
     void Construct(const TiXmlElement* xml);
@@ -407,6 +559,27 @@ protected:
     void InitBareField();
 
 private:
+
+    // Move search internals.
+    struct SearchCell {
+        int colour = -1;
+        int used = 0;
+        int visited = 0;
+    };
+    SearchCell& SearchGridCell(int areaCol, int areaRow);
+    void ProbeCell(int i, int j, int from, std::vector<IPoint>& path);
+    void RecordCandidate(const std::vector<IPoint>& path);
+    bool TouchesEnergy(const IPoint& cell) const;
+    float MoveHintWait() const;
+    // Drops the chain being drawn (no chips are removed).
+    void DropChain();
+    void SelectLevelIndex(const std::string& name);
+    template <class Qualifies, class Cost>
+    void RunDistanceWaves(std::vector<float>& map, Qualifies qualifies, Cost cost);
+    std::vector<SearchCell> searchGrid = std::vector<SearchCell>(kSearchGridSide * kSearchGridSide);
+    SearchArea searchArea;
+    long probeSteps = 0;
+    std::set<std::pair<std::size_t, int>> chainKeys;
     static bool ReadLevelFile(const std::string& name, std::unique_ptr<char[]>& text);
     void ReadFeatureElements(const rapidxml::xml_node<char>& root);
     void ReadReceivers(const rapidxml::xml_node<char>& root);

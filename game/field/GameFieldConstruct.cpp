@@ -219,7 +219,8 @@ void GameField::Construct(const TiXmlElement* xml)
             energyCaustics[e][i - 1] = ownCaustics.back().get();
         }
 
-    // 27. The energy palette comes with the level reset.
+    // 27.
+    BuildEnergyPalette(-1);
 
     // 28.
     for (const char* id : {"#EditPanel", "#EditVertPanel", "#EditLeftRight"})

@@ -1,4 +1,5 @@
 #include "FieldSamples.h"
+#include "FieldSoundSamples.h"
 
 #include "AnimationWriters.h"
 #include "PictureWriters.h"
@@ -215,6 +216,8 @@ int WriteFieldSamples(const std::string& installation)
             ++failed;
         }
     }
+    // The sounds of the energy and of the source opening.
+    failed += sampledata::WriteFieldSoundSamples(installation);
     return failed;
 }
 
