@@ -57,10 +57,6 @@ GameInfo* GameField::Info() { return dynamic_cast<GameInfo*>(IGameInfo::Instance
 // --- slots: their behaviour comes with the field's input, drawing, update
 // and messages ---
 
-bool GameField::MouseDown(const IPoint& p) { return GUI::Widget::MouseDown(p); }
-void GameField::MouseDoubleClick(const IPoint& p) { GUI::Widget::MouseDoubleClick(p); }
-void GameField::MouseUp(const IPoint& p) { GUI::Widget::MouseUp(p); }
-void GameField::MouseMove(const IPoint& p) { GUI::Widget::MouseMove(p); }
 void GameField::MouseWheel(int delta) { GUI::Widget::MouseWheel(delta); }
 void GameField::Draw() { DrawLooks(); }
 void GameField::Update(float dt) { UpdateLooks(dt); }

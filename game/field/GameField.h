@@ -39,6 +39,7 @@
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
 #include "game/field/FieldServices.h"
+#include "game/field/FieldWave.h"
 #include "game/field/GameFieldController.h"
 #include "game/field/Square.h"
 #include "game/state/DataElem.h"
@@ -48,6 +49,7 @@
 #include "particles/effects/EffectsContainer.h"
 
 class GameInfo;
+class ParticleEffect;
 class HandButton;
 class TiXmlElement;
 
@@ -551,6 +553,164 @@ public:
     std::vector<Render::Texture*> bookFrames;
     // The editor's last-touched square: the sentinel until the editor touches one.
     Square* editorLastTouched = nullptr;
+
+    // --- chain input and completion, the bonus panel, the square pass with
+    // its breaks, bonus firing and refill, and the shock waves ---
+
+    // Chain input and completion, earth and ice hits (GameFieldChain.cpp).
+    // May give cells outside the board table: every read goes through GetSquare.
+    IPoint ScreenToCell(const IPoint& point) const;
+    // In the used board, a square with a chip of 0 .. 31 that is free, no
+    // stone and no bonus item; ice does not matter.
+    bool IsChainable(const IPoint& cell) const;
+    bool IsFreeSquare(const IPoint& cell) const;
+    bool ExtendChain(const IPoint& cell, bool pathMode);
+    void TruncateChain(int keep);
+    void ResetChain();
+    // The display part of ResetChain: the shifts around the chain's end and of its squares.
+    void ResetChainShifts();
+    void OnChipAddedToChain(const IPoint& cell, bool dragging);
+    void CompleteChain();
+    void HitSquareEarth(int col, int row, float startTime, bool playSound, bool throwPieces);
+    void ReopenSquareEnergy(int col, int row);
+    void ClearSquareEnergy(Square& square);
+    // True when the map window (the field's only pausing overlay) is shown.
+    bool IsPauseMenuOpen() const { return levelMap.shown; }
+
+    IPoint pressCell{-1, -1};
+    IPoint hoverCell{-1, -1};
+    float hoverTime = 0;
+    float timeSinceChain = 0;
+    float earthSoundTime = 1;
+    float longChainGlow[2] = {0, 0};
+
+    // The bonus panel and the four bonuses (GameFieldBonus.cpp).
+    struct BonusBubble {
+        float x = 0, y = 0, size = 0, targetSize = 0, speed = 0, alpha = 1;
+        int state = 0;  // 0 growing, 1 moving
+    };
+    struct BubbleList {
+        std::vector<BonusBubble> bubbles;
+        FPoint centre;
+        float fill = 0;
+        bool stopped = false;
+        Render::Texture* texture = nullptr;
+        void Update(float dt);
+        void Draw() const;
+        void Restart()
+        {
+            bubbles.clear();
+            stopped = false;
+        }
+    };
+    struct BonusIndicator {
+        Render::Texture* small = nullptr;
+        Render::Texture* fillPicture = nullptr;
+        Render::Texture* filledShadow = nullptr;
+        Render::Texture* filled = nullptr;
+        Render::Texture* cut = nullptr;
+        Render::Texture* emptyBack = nullptr;
+        Render::Texture* emptyFront = nullptr;
+        std::string firstUseText1, firstUseText2;
+        bool inUse = false;
+        std::shared_ptr<ParticleEffect> effect;
+        float hoverGlow = 0;
+        bool hovered = false;
+        bool pressedWhileEmpty = false;
+        bool overInfoButton = false;
+        float targetFill = 0;
+        float fill = 0;
+        float shownFill = 0;
+        bool ready = false;
+        IPoint position;
+        float pulseTime = -0.3f;
+        bool pulseStarted = false;
+        BubbleList bubbles;
+        Color tint;
+        float firstReadyTime = 0;
+    };
+    struct BonusLogEntry {
+        int bonus = 0;
+        int col = 0, row = 0;
+        int col2 = 0, row2 = 0;
+        bool first = false;
+        bool used = false;
+    };
+    // The indicator a chip kind feeds, -1 none.
+    static int BonusIndexOfChip(int chipKind);
+    void BuildBonusPanel();
+    void AddBonusForChain(int chipKind, int length);
+    bool ClickBonus();
+    void SelectBonus(int index);
+    void CancelBonus(int index);
+    void HoverBonusPanel(const IPoint& point);
+    void UpdateBonusPanel(float dt);
+    void DrawBonusPanel();
+    void DrawBonusCursor();
+    // What IBonusAdding does to its indicator: the start of the filling, and its end after a second.
+    void StartBonusFilling(int index, float from, float to);
+    void FinishBonusFilling(int index, float to);
+    // The press of the swap bonus (press step 11): true when it accepted it.
+    bool PressSwapBonus(const IPoint& cell);
+    // The shovel and the bomb at press step 17.
+    void ApplyBonusAt(const IPoint& cell);
+    void DoBonus1(int col, int row);
+    void DoBonus2(int col, int row);
+    void DoBonus3(const IPoint& first, const IPoint& second);
+    void DoBonus4();
+    void AddBonusLog(int bonus, const IPoint& cell, const IPoint& second, bool first, bool used);
+    std::vector<BonusIndicator> bonusIndicators;
+    float selectionPhase = 0;
+    IPoint swapFirstCell{-1000, -1000};
+    int lastFilledBonus = -1;
+    bool bonusInfoShown = false;
+    std::string bonusInfoText;
+    std::vector<BonusLogEntry> bonusLog;
+
+    // The square pass, breaks, bonus firing, explosions and refill (GameFieldSquares.cpp).
+    // First and last visible square (column, row), both inclusive.
+    struct SquareRange {
+        IPoint first, last;
+        bool Contains(const IPoint& p) const { return p.x >= first.x && p.x <= last.x && p.y >= first.y && p.y <= last.y; }
+    };
+    SquareRange GetVisibleSquareRange() const;
+    // Visits the rectangle of board positions column by column, each column
+    // from its first row up.
+    template <class Visit>
+    static void ForEachInRange(const IRect& range, Visit visit)
+    {
+        for (int x = range.x; x < range.x + range.width; ++x)
+            for (int y = range.y; y < range.y + range.height; ++y)
+                visit(x, y);
+    }
+    void UpdateSquares(float dt);
+    void FireEnergyBonus(int kind, int col, int row);
+    void ExplodeArea(int radius, bool hitEarth, const std::string& sample, const std::string& effect, int col, int row);
+    void ExplodeChainBomb(const std::string& sample, const std::string& effect, int radius, int col, int row);
+    void RefillColumn(int col, float delay);
+    int RandomChipOfSet() const;
+    int GetLongChainLevel();
+    void UpdateLongChain(float dt);
+    void UpdateBonusAim();
+    void DrawTimeSlider();
+    bool PressTimeSlider(const IPoint& point);
+    void DragTimeSlider(const IPoint& point);
+    void ReleaseTimeSlider();
+    // The explosion mask of radius 2, 3 or 4 at block column i and row j
+    // (both from 0); every cell of the block for other radii.
+    static bool ExplosionMaskHits(int radius, int i, int j);
+    std::set<int> refillColumns;
+    bool atRest = true;
+    bool timeSliderDragging = false;
+    // The indicator a lighter was started for by the chain being drawn, -1 none.
+    int lighterBonus = -1;
+
+    // The shock waves of the post effects (GameFieldWaves.cpp).
+    void AddWave(const IPoint& centre, float peak, float parameter, float speed, float rise, float hold, float end);
+    void UpdateWaves(float dt);
+    std::vector<FieldWave> waves;
+    // Off until the post effects are set up: waves are kept only while they run.
+    bool postEffectsOn = false;
 
 protected:
     // What every constructor does first: the sentinel in every board entry,

@@ -12,6 +12,7 @@
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
+#include "FieldPlaySamples.h"
 #include "FieldSamples.h"
 #include "PictureWriters.h"
 #include "MediaSamples.h"
@@ -150,5 +151,6 @@ int main(int argc, char** argv) {
     failed += WriteAchievementSamples(argv[1]);
     failed += WriteStartupSamples(argv[1]);
     failed += WriteFieldSamples(argv[1]);
+    failed += WriteFieldPlaySamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
