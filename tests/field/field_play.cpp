@@ -85,6 +85,8 @@ TEST_F(FieldPlay, PlayStartsT01AndAChainOverTheWallColumnWinsIt)
                               20))
         << game.LogText();
     EXPECT_EQ(game.Info().GetLevel(), 1);
+    // The first screen's line shows the new level.
+    EXPECT_TRUE(game.RunUntil([this] { return game.Info().getProperty("MenuPlayerLevel", "") == "1"; }, 3));
     EXPECT_EQ(game.LogText().find("LUA: "), std::string::npos) << game.LogText();
 }
 
