@@ -1,5 +1,7 @@
 #include "game/app/GameMain.h"
 
+#include "game/field/FieldView.h"
+
 #include "MM/SoundSeams.h"
 #include "app/AppIdentity.h"
 #include "app/Cursor.h"
@@ -188,6 +190,8 @@ int GameMain(const std::string& commandLine)
         Render::device->SetScreenSize(width, kWindowHeight);
         const IPoint offset = LayerOffsetForWidth(width);
         application.SetLayerOffset(offset);
+        // The field's view spans a wide window (before any loader thread runs).
+        SetFieldViewForWindow(width, offset.x);
 
         // 13. Start.
         application.SetSaveTextureInfo(settings.saveGfxFileInfo);

@@ -1,7 +1,9 @@
 #include "game/field/FieldWidgetOffers.h"
 
+#include "game/field/GameField.h"
+
 Core::TypeOffers<Core::WidgetFactory> FieldWidgetOffers()
 {
-    // "GameField" joins with the field's construction from its layer element.
-    return {};
+    using F = Core::WidgetFactory;
+    return {{"GameField", &F::Make<GameField>}};
 }

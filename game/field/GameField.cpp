@@ -57,16 +57,16 @@ GameInfo* GameField::Info() { return dynamic_cast<GameInfo*>(IGameInfo::Instance
 // --- slots: their behaviour comes with the field's input, drawing, update
 // and messages ---
 
-bool GameField::MouseDown(const IPoint& p) { return GUI::Widget::MouseDown(p); }
-void GameField::MouseDoubleClick(const IPoint& p) { GUI::Widget::MouseDoubleClick(p); }
-void GameField::MouseUp(const IPoint& p) { GUI::Widget::MouseUp(p); }
-void GameField::MouseMove(const IPoint& p) { GUI::Widget::MouseMove(p); }
 void GameField::MouseWheel(int delta) { GUI::Widget::MouseWheel(delta); }
-void GameField::Draw() { GUI::Widget::Draw(); }
-void GameField::Update(float dt) { GUI::Widget::Update(dt); }
+void GameField::Draw() { DrawLooks(); }
+void GameField::Update(float dt) { UpdateLooks(dt); }
 
 void GameField::AcceptMessage(const Message& message)
 {
+    if (message.is("ClearLevel")) {
+        ClearLevel();
+        return;
+    }
     // What the field does not handle itself goes to its task queue.
     if (taskQueue)
         taskQueue->AcceptMessage(message);
@@ -187,6 +187,7 @@ EnergyPart* GameField::CreateEnergyPart()
 
 EnergyPart* GameField::SpawnEnergyPart(int layer, int subX, int subY, float value)
 {
+    timeSinceLastPart = 0;
     if (layer < 0 || layer >= EnergyGrid::kLayers)
         return nullptr;
     if (energyParts.liveCount >= EnergyPool::kSize) {
@@ -196,15 +197,9 @@ EnergyPart* GameField::SpawnEnergyPart(int layer, int subX, int subY, float valu
         }
         return nullptr;
     }
-    EnergyPart* part = CreateEnergyPart();
-    if (!part)
-        return nullptr;
-    part->value = value;
-    part->subX = subX;
-    part->subY = subY;
-    part->layer = layer;
-    part->counted = false;
-    energyGrid.SetPart(subX, subY, layer, static_cast<std::uint16_t>(part->poolIndex));
+    EnergyPart* part = CreateEnergyPart(layer, subX, subY);
+    if (part)
+        part->value = value;
     return part;
 }
 

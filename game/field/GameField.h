@@ -5,10 +5,12 @@
 // program's current field from its construction to its destruction.
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,19 +21,40 @@
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"
 #include "foundation/IRect.h"
+#include "game/field/ChipColors.h"
 #include "game/field/EnergyGrid.h"
+#include "game/field/FieldBackground.h"
+#include "game/field/FieldOutline.h"
+#include "game/field/FieldSettings.h"
+#include "game/field/FieldStyles.h"
+#include "game/field/FieldTooltip.h"
+#include "game/field/GameMaps.h"
+#include "game/field/GamePanel.h"
+#include "game/field/LevelMap.h"
+#include "game/field/SwimmingFish.h"
+#include "game/state/SliderBar.h"
+#include "game/widgets/HandButton.h"
+#include "game/widgets/Tooltip.h"
+#include "render/RenderTargetHolder.h"
+#include "render/Texture.h"
+#include "render/VertexBuffer.h"
 #include "game/field/FieldServices.h"
+#include "game/field/FieldWave.h"
 #include "game/field/GameFieldController.h"
 #include "game/field/Square.h"
 #include "game/state/DataElem.h"
 #include "game/state/FieldAchievements.h"
+#include "game/state/LevelTables.h"
 #include "gui/Widget.h"
 #include "particles/effects/EffectsContainer.h"
 
 class GameInfo;
+class ParticleEffect;
+class HandButton;
 class TiXmlElement;
 
 namespace Render {
+class RenderTargetHolder;
 class Texture;
 }
 
@@ -61,8 +84,11 @@ public:
     static const char* FeatureElementName(Feature feature);
 
     // A bare field: empty board, walled energy grid, fresh pool, the feature
-    // collections the services create, nothing loaded. It becomes the current field.
+    // collections the services create, nothing loaded. It becomes the current
+    // field.
     explicit GameField(const std::string& name);
+    // The field of a layer: the bare field, then built whole from its element (Construct).
+    GameField(const std::string& name, const TiXmlElement* xml);
     // Its controllers are finished and lose their field; it stops being current.
     ~GameField() override;
 
@@ -271,6 +297,421 @@ public:
     // "Ryushki".
     std::map<std::string, std::unique_ptr<TiXmlElement>> keptElements;
 
+    // --- energy flow, board colouring, level reset, level opening and the
+    // move search ---
+
+    // The energy flow over the sub-grid (GameFieldEnergy.cpp).
+    // A part on the sub-cell with a fresh random speed, wobble and drawing
+    // spot; null when all are alive.
+    EnergyPart* CreateEnergyPart(int layer, int subX, int subY);
+    // One flow step; 0 while the field is paused.
+    void UpdateEnergyFlow(float dt);
+    // A fresh grid and pool, the receivers' sides, the open squares' cells
+    // and, unless left out, the seed on the source.
+    void ResetEnergy(bool leaveOutSeed);
+    // The squares under the receivers take no chip and pass energy through the
+    // sides their masks open.
+    void ApplyReceiverSquares();
+    bool IsBridgeSquare(const Square& square) const;
+    // The tube piece on the square, null when it has none.
+    const FieldTubePiece* TubePieceOn(const Square& square) const;
+    // The energy count at which the square is full: 100, or its tube's capacity.
+    int EnergyFillThreshold(const Square& square) const;
+    // The square's fill levels for one frame of the square update.
+    void UpdateSquareFill(Square& square, float dt);
+    bool HasEnergySource() const;
+    // The source opener's release of the closed energy: the flow starts
+    // after the delay.
+    void OpenEnergyFlow(float delay);
+    // The energy level follows the activity and sets the energy sound's
+    // volume; while the field is paused or held the sound is silent.
+    void UpdateEnergyLevel(float dt, bool pausedOrHeld);
+    // The grid as the tubes puzzle writes it.
+    EnergyPart* EnergyPartAt(int subX, int subY, int layer);
+    bool IsEnergyWall(int subX, int subY, int layer) const;
+    // Both layers empty and not pending.
+    void EmptyEnergyCell(int subX, int subY);
+    void WallEnergySlot(int subX, int subY, int layer);
+    // The square's 100 cells: layer 0 empty, layer 1 walled, nothing pending.
+    void OpenSquareEnergyCells(int col, int row);
+
+    // Board colouring and the energy start (GameFieldColouring.cpp).
+    struct CellOrder {
+        bool operator()(const IPoint& a, const IPoint& b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+    };
+    using CellSet = std::set<IPoint, CellOrder>;
+    void FillBoardColours();
+    void BuildPreinstalledMap();
+    void ColourPreinstalledSquares();
+    int BestRegionChip(const IPoint& cell);
+    CellSet FloodRegion(const IPoint& cell, int chip);
+    void EnergyOn();
+    void EnergyOff();
+    void OpenEnergySource();
+    void KillAllEffects();
+    int DrawChipFromSet() const;
+
+    // The level reset, palette, scroll limits and "ClearLevel" (GameFieldReset.cpp).
+    void Reset();
+    // Chapter 0 .. 3, or -1 for the current level's.
+    void BuildEnergyPalette(int chapter);
+    float ClampScrollX(float x) const;
+    float ClampScrollY(float y) const;
+    void ClearLevel();
+    // Ends every controller of the field's list, then one manager pass deletes them.
+    void StopFieldControllers();
+    void BuildLevelTitles();
+    void QueueBonusTutorial();
+    // The Extras title in one line, or split into two when wider than 120 px.
+    static void SplitExtrasTitle(const std::string& title, const std::function<int(const std::string&)>& width,
+                                 std::string& first, std::string& second);
+
+    // Opening a level by name and the distance maps (GameFieldOpen.cpp).
+    // False, with a message box, when the level cannot be read.
+    bool OpenLevel(const std::string& name);
+    bool StartLevelByName(const std::string& name);
+    void ComputeDistanceMaps();
+    void ComputeReceiverDistance();
+    void ComputeUsedSize();
+    LevelInfo LevelRecord(int level);
+    int PlayerNameId();
+
+    // The move search, the hint and the reshuffle (GameFieldMoves.cpp).
+    struct SearchArea {
+        int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
+    };
+    static constexpr int kSearchGridSide = 50;
+    SearchArea GetSearchArea() const;
+    void ClearPossibleChains();
+    void FindPossibleChains();
+    void UpdateMoveHint(float dt);
+    // The no-moves trigger of the update: a reshuffle after a second at rest
+    // with no chain left.
+    void UpdateNoMovesTrigger(float dt);
+    // The board's rest, once per update: the first update at rest after motion
+    // searches again.
+    void NoteBoardRest(bool atRest);
+    bool DoReshuffle(float duration);
+    void NoMovesReshuffle();
+    // The board positions drawn this frame (table positions, column + 1).
+    IRect GetDrawRange() const;
+
+    // Energy state (the paused flag is the update's).
+    bool energyClosed = false;
+    float energyStartDelay = 0;
+    int energyActivity = 0;
+    float energyLevel = 0;
+    // Seconds without motion on the field.
+    float stillnessTime = 0;
+    struct BonusFiring {
+        int kind = 0, col = 0, row = 0;
+    };
+    std::vector<BonusFiring> bonusFiring;
+
+    // Colouring.
+    std::map<std::string, IPoint> preinstalledSquares;
+    bool energyLive = false;
+
+    // Reset state.
+    bool receiverVisible = false;
+    // Seconds of play of the level.
+    float levelClock = 0;
+    int timeUpChannel = -1;
+    IPoint bonusInfoCell{-1, -1};
+    float timeSinceStart = 0;
+    bool timeUpStarted = false;
+    bool timeOutPlayed = false;
+    bool sourceAccentEnabled = true;
+    bool arrowHidden = false;
+    bool arrowShown = true;
+    bool cameraAdjusted = false;
+    FPoint cameraTarget;
+    FPoint smoothedTarget;
+    IPoint lastCameraHead{-1, -1};
+    float musicRestoreRamp = -1;
+    bool loseTextShown = false;
+    bool startSoundOff = false;
+    bool dimOverlay = false;
+    int previousBonus = -1;
+    Color energyPalette[256];
+    // ShaderMin, ShaderMax, ShaderBack, each r, g, b, a over 255.
+    float energyShaderColours[12] = {};
+    std::string levelTitle[2];
+
+    // Move search.
+    std::vector<std::vector<IPoint>> possibleChains;
+    std::vector<int> possibleChainSignatures;
+    std::vector<IPoint> hintChain;
+    float hintIdleTime = 0;
+    bool needsRescan = false;
+    IRect searchAreaPixels;
+
+    // --- construction, settings files, styles, background, outline and map ---
+    // The construction's steps after the bare field, from the layer element.
+    void Construct(const TiXmlElement* xml);
+    // "scope.xml", then "FieldSettings.xml".
+    void LoadFieldSettings();
+    void LoadChipColors();
+    void LoadStyles();
+    void LoadGamePanel();
+    void ResetStatistics();
+    void ResetLogValues();
+    void ApplyStyle(const std::string& name);
+    void ReleaseStyle();
+    const FieldStyle& CurrentStyle() const;
+    void LoadStyleCaustics(const std::string& prefix);
+    void ReleaseStyleCaustics();
+    // The game's integer balance value, 0 when there is none.
+    static int BalanceValue(const std::string& name);
+
+    // Offset d of the direction table turned by r quarter turns from p holds a
+    // visible square inside the used area.
+    bool HasSquare(int d, const IPoint& p, int r) const;
+    // The visible squares as the outline and the map read them.
+    BoardShape Shape() const;
+    void BuildOutline();
+    void ReleaseOutline();
+    void BuildMapGeometry();
+    void BuildEnergyOverlay();
+    void FlagReachable();
+    void CutOffUnreachable();
+    void ClearSquareForEarth(int col, int row);
+    FPoint ScreenToField(const FPoint& point) const;
+    FPoint FieldToScreen(const FPoint& point) const;
+    void LoadChipTexture();
+
+    void DrawBackground();
+    BackgroundUV GetBackgroundUV(float a, float b, float c) const;
+    void DrawStyleGradient(float alpha);
+    BackgroundScene BackgroundSceneNow();
+
+    // The disk file when the working folder holds one, else the file layer's.
+    static std::unique_ptr<Xml::TiXmlDocument> LoadGameMapsDocument();
+    void ReadGameMaps();
+    void RenderMapBackground(bool force);
+    void DrawMapForBook(bool force);
+    void DrawMapWindow(bool withBook);
+    MapFieldView MapViewNow();
+    // The used area's first and last column and row.
+    void UsedBounds(int& firstColumn, int& firstRow, int& lastColumn, int& lastRow) const;
+    // The steps of the update and the drawing that move and show the
+    // background, the fish and the map.
+    void UpdateLooks(float dt);
+    void DrawLooks();
+
+    // The program-wide switch of the developer key 'y'; outside developer
+    // mode the construction turns it off.
+    static std::atomic<bool> developerKeyY;
+
+    // The three tooltips and the editor's sliders.
+    std::unique_ptr<Tooltip> infoTooltip;
+    std::unique_ptr<FieldTooltip> fieldTooltip;
+    std::unique_ptr<Tooltip> panelTooltip;
+    float fieldTooltipDelay = 2.0f;
+    IPoint lastTooltipCell{-1, -1};
+    IPoint lastTooltipMouse{-1, -1};
+    std::vector<std::unique_ptr<SliderBar>> editorSliders;
+    // The window-size and map targets of the drawing and the post effects.
+    std::vector<std::unique_ptr<Render::RenderTargetHolder>> postTargets;
+    VertexBuffer drawBuffers[2];
+
+    FieldSettings settings;
+    ScopeSituations& scopeSituations = settings.scopeSituations;
+    ChipColors chipColorTable;
+    GamePanel gamePanel;
+    FieldStyles styles;
+    FieldStyle* currentStyle = nullptr;
+    // strata, transh, bg_bottom, bg_middle, bg_top, bg_empty of the current style.
+    Render::Texture* styleTextures[6] = {};
+    Render::Texture* fonTexture = nullptr;
+    Render::Texture* fon2Texture = nullptr;
+    Render::Texture* scopeTexture = nullptr;
+    Render::Texture* pieces11Texture = nullptr;
+    std::unique_ptr<Render::Texture> styleCaustics[32];
+    std::vector<std::unique_ptr<Render::Texture>> ownCaustics;
+    std::vector<std::unique_ptr<SwimmingFish>> fish;
+    FieldOutline outline;
+    LevelMap levelMap;
+    // Developer zoom preview (key 's') and the editor's background switch ('b').
+    bool zoomPreview = false;
+    float zoomPreviewFactor = 1.0f;
+    bool showBackgroundInEditor = false;
+    FPoint moverOffset;
+    float fieldClock = 0;
+    float energyPhase = 0;
+    bool paused = false;
+    bool held = false;
+
+    std::map<std::string, Render::Texture*> textures;
+    Render::Texture* Tex(const std::string& id) const;
+    Render::Texture* bonusSmall[4] = {};
+    int longChain[3] = {0, 0, 0};
+    std::vector<std::string> bonusTooltipTexts[4];
+    std::vector<std::unique_ptr<HandButton>> mapButtons;
+    std::vector<std::unique_ptr<HandButton>> closeMapButtons;
+    Render::Texture* chipsTexture = nullptr;
+    std::vector<Render::Texture*> bookFrames;
+    // The editor's last-touched square: the sentinel until the editor touches one.
+    Square* editorLastTouched = nullptr;
+
+    // --- chain input and completion, the bonus panel, the square pass with
+    // its breaks, bonus firing and refill, and the shock waves ---
+
+    // Chain input and completion, earth and ice hits (GameFieldChain.cpp).
+    // May give cells outside the board table: every read goes through GetSquare.
+    IPoint ScreenToCell(const IPoint& point) const;
+    // In the used board, a square with a chip of 0 .. 31 that is free, no
+    // stone and no bonus item; ice does not matter.
+    bool IsChainable(const IPoint& cell) const;
+    bool IsFreeSquare(const IPoint& cell) const;
+    bool ExtendChain(const IPoint& cell, bool pathMode);
+    void TruncateChain(int keep);
+    void ResetChain();
+    // The display part of ResetChain: the shifts around the chain's end and of its squares.
+    void ResetChainShifts();
+    void OnChipAddedToChain(const IPoint& cell, bool dragging);
+    void CompleteChain();
+    void HitSquareEarth(int col, int row, float startTime, bool playSound, bool throwPieces);
+    void ReopenSquareEnergy(int col, int row);
+    void ClearSquareEnergy(Square& square);
+    // True when the map window (the field's only pausing overlay) is shown.
+    bool IsPauseMenuOpen() const { return levelMap.shown; }
+
+    IPoint pressCell{-1, -1};
+    IPoint hoverCell{-1, -1};
+    float hoverTime = 0;
+    float timeSinceChain = 0;
+    float earthSoundTime = 1;
+    float longChainGlow[2] = {0, 0};
+
+    // The bonus panel and the four bonuses (GameFieldBonus.cpp).
+    struct BonusBubble {
+        float x = 0, y = 0, size = 0, targetSize = 0, speed = 0, alpha = 1;
+        int state = 0;  // 0 growing, 1 moving
+    };
+    struct BubbleList {
+        std::vector<BonusBubble> bubbles;
+        FPoint centre;
+        float fill = 0;
+        bool stopped = false;
+        Render::Texture* texture = nullptr;
+        void Update(float dt);
+        void Draw() const;
+        void Restart()
+        {
+            bubbles.clear();
+            stopped = false;
+        }
+    };
+    struct BonusIndicator {
+        Render::Texture* small = nullptr;
+        Render::Texture* fillPicture = nullptr;
+        Render::Texture* filledShadow = nullptr;
+        Render::Texture* filled = nullptr;
+        Render::Texture* cut = nullptr;
+        Render::Texture* emptyBack = nullptr;
+        Render::Texture* emptyFront = nullptr;
+        std::string firstUseText1, firstUseText2;
+        bool inUse = false;
+        std::shared_ptr<ParticleEffect> effect;
+        float hoverGlow = 0;
+        bool hovered = false;
+        bool pressedWhileEmpty = false;
+        bool overInfoButton = false;
+        float targetFill = 0;
+        float fill = 0;
+        float shownFill = 0;
+        bool ready = false;
+        IPoint position;
+        float pulseTime = -0.3f;
+        bool pulseStarted = false;
+        BubbleList bubbles;
+        Color tint;
+        float firstReadyTime = 0;
+    };
+    struct BonusLogEntry {
+        int bonus = 0;
+        int col = 0, row = 0;
+        int col2 = 0, row2 = 0;
+        bool first = false;
+        bool used = false;
+    };
+    // The indicator a chip kind feeds, -1 none.
+    static int BonusIndexOfChip(int chipKind);
+    void BuildBonusPanel();
+    void AddBonusForChain(int chipKind, int length);
+    bool ClickBonus();
+    void SelectBonus(int index);
+    void CancelBonus(int index);
+    void HoverBonusPanel(const IPoint& point);
+    void UpdateBonusPanel(float dt);
+    void DrawBonusPanel();
+    void DrawBonusCursor();
+    // What IBonusAdding does to its indicator: the start of the filling, and its end after a second.
+    void StartBonusFilling(int index, float from, float to);
+    void FinishBonusFilling(int index, float to);
+    // The press of the swap bonus (press step 11): true when it accepted it.
+    bool PressSwapBonus(const IPoint& cell);
+    // The shovel and the bomb at press step 17.
+    void ApplyBonusAt(const IPoint& cell);
+    void DoBonus1(int col, int row);
+    void DoBonus2(int col, int row);
+    void DoBonus3(const IPoint& first, const IPoint& second);
+    void DoBonus4();
+    void AddBonusLog(int bonus, const IPoint& cell, const IPoint& second, bool first, bool used);
+    std::vector<BonusIndicator> bonusIndicators;
+    float selectionPhase = 0;
+    IPoint swapFirstCell{-1000, -1000};
+    int lastFilledBonus = -1;
+    bool bonusInfoShown = false;
+    std::string bonusInfoText;
+    std::vector<BonusLogEntry> bonusLog;
+
+    // The square pass, breaks, bonus firing, explosions and refill (GameFieldSquares.cpp).
+    // First and last visible square (column, row), both inclusive.
+    struct SquareRange {
+        IPoint first, last;
+        bool Contains(const IPoint& p) const { return p.x >= first.x && p.x <= last.x && p.y >= first.y && p.y <= last.y; }
+    };
+    SquareRange GetVisibleSquareRange() const;
+    // Visits the rectangle of board positions column by column, each column
+    // from its first row up.
+    template <class Visit>
+    static void ForEachInRange(const IRect& range, Visit visit)
+    {
+        for (int x = range.x; x < range.x + range.width; ++x)
+            for (int y = range.y; y < range.y + range.height; ++y)
+                visit(x, y);
+    }
+    void UpdateSquares(float dt);
+    void FireEnergyBonus(int kind, int col, int row);
+    void ExplodeArea(int radius, bool hitEarth, const std::string& sample, const std::string& effect, int col, int row);
+    void ExplodeChainBomb(const std::string& sample, const std::string& effect, int radius, int col, int row);
+    void RefillColumn(int col, float delay);
+    int RandomChipOfSet() const;
+    int GetLongChainLevel();
+    void UpdateLongChain(float dt);
+    void UpdateBonusAim();
+    void DrawTimeSlider();
+    bool PressTimeSlider(const IPoint& point);
+    void DragTimeSlider(const IPoint& point);
+    void ReleaseTimeSlider();
+    // The explosion mask of radius 2, 3 or 4 at block column i and row j
+    // (both from 0); every cell of the block for other radii.
+    static bool ExplosionMaskHits(int radius, int i, int j);
+    std::set<int> refillColumns;
+    bool atRest = true;
+    bool timeSliderDragging = false;
+    // The indicator a lighter was started for by the chain being drawn, -1 none.
+    int lighterBonus = -1;
+
+    // The shock waves of the post effects (GameFieldWaves.cpp).
+    void AddWave(const IPoint& centre, float peak, float parameter, float speed, float rise, float hold, float end);
+    void UpdateWaves(float dt);
+    std::vector<FieldWave> waves;
+    // Off until the post effects are set up: waves are kept only while they run.
+    bool postEffectsOn = false;
+
 protected:
     // What every constructor does first: the sentinel in every board entry,
     // a fresh pool, the grid walled, the feature collections the services
@@ -278,6 +719,27 @@ protected:
     void InitBareField();
 
 private:
+
+    // Move search internals.
+    struct SearchCell {
+        int colour = -1;
+        int used = 0;
+        int visited = 0;
+    };
+    SearchCell& SearchGridCell(int areaCol, int areaRow);
+    void ProbeCell(int i, int j, int from, std::vector<IPoint>& path);
+    void RecordCandidate(const std::vector<IPoint>& path);
+    bool TouchesEnergy(const IPoint& cell) const;
+    float MoveHintWait() const;
+    // Drops the chain being drawn (no chips are removed).
+    void DropChain();
+    void SelectLevelIndex(const std::string& name);
+    template <class Qualifies, class Cost>
+    void RunDistanceWaves(std::vector<float>& map, Qualifies qualifies, Cost cost);
+    std::vector<SearchCell> searchGrid = std::vector<SearchCell>(kSearchGridSide * kSearchGridSide);
+    SearchArea searchArea;
+    long probeSteps = 0;
+    std::set<std::pair<std::size_t, int>> chainKeys;
     static bool ReadLevelFile(const std::string& name, std::unique_ptr<char[]>& text);
     void ReadFeatureElements(const rapidxml::xml_node<char>& root);
     void ReadReceivers(const rapidxml::xml_node<char>& root);

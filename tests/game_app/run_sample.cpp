@@ -461,3 +461,33 @@ TEST(RunSample, TheAchievementsModeShowsTheSampleProfilesPlates)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunSample, ThePlayButtonOpensTheField)
+{
+    Installation installation;
+    const std::string game = installation.Path("");
+    std::filesystem::copy(VANTOREL_SAMPLE_DIR, game,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    installation.Write("start.lua",
+                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Play', 'press'))\n"
+                       "function FieldMark()\n" +
+                           gameapp_test::Mark("field", "Screen:isLayerOnScreen('GameLayer') and "
+                                                       "GUI:getLayer('GameLayer'):getWidget('GameField') and "
+                                                       "'field shown' or 'field missing'") +
+                           "end\ntimeMachine:doString('FieldMark()', 20)\n" + gameapp_test::kStopSoon);
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("field")), "field shown");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Unknown widget type"), std::string::npos) << log;
+    EXPECT_EQ(log.find("field settings keep their defaults"), std::string::npos) << log;
+    EXPECT_EQ(log.find("has no streamed animation"), std::string::npos) << log;
+    for (const char* id : {"id=Map", "id=Book", "id=FieldTooltip", "id=GameMap", "id=Fon", "id=LevelScope",
+                           "id=clown", "id=nemo"})
+        EXPECT_EQ(log.find(std::string("Resource not found. ") + id), std::string::npos) << id;
+}
+
+}  // namespace

@@ -265,8 +265,9 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 5u);
+    EXPECT_EQ(Lib().Count(), 6u);
     EXPECT_FALSE(Lib().Find("Burst")->IsEndless());
+    EXPECT_TRUE(Lib().Find("FishBubbles")->IsEndless());
     EXPECT_TRUE(Lib().Find("Glow")->IsEndless());
     EXPECT_TRUE(Lib().Find("loader_end")->IsEndless());
     const auto* ring = dynamic_cast<const ParticleSystemVer2*>(Lib().Find("RingSparks")->Emitters().at(0).get());

@@ -12,6 +12,8 @@
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
+#include "FieldPlaySamples.h"
+#include "FieldSamples.h"
 #include "PictureWriters.h"
 #include "MediaSamples.h"
 #include "MultSamples.h"
@@ -148,5 +150,7 @@ int main(int argc, char** argv) {
     failed += WriteCutSceneSamples(argv[1]);
     failed += WriteAchievementSamples(argv[1]);
     failed += WriteStartupSamples(argv[1]);
+    failed += WriteFieldSamples(argv[1]);
+    failed += WriteFieldPlaySamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -58,6 +58,11 @@ function StartLayerHandler(message)
     local screen = sampleScreens[message:getPublisher()]
     LoadLayersOnce(screen[1])
     Screen:pushLayer(screen[2])
+  elseif message:is("Play", "press") then
+    if not PlayMatch3Sample then
+      dofile("Scripts/Match3Sample.lua")
+    end
+    PlayMatch3Sample()
   elseif message:is("Fades", "press") then
     OpenFadesPanel()
   elseif message:is("Intro", "press") then

@@ -1,0 +1,15 @@
+// "FieldSettings.xml" after a fixed "scope.xml": any bytes are read or
+// refused, and the energy colours keep their four elements.
+
+#include "fuzz/FuzzSupport.h"
+#include "game/field/FieldSettings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::WriteWorkFile("scope.xml", "<Scope/>");
+    fuzz::WriteWorkFile("FieldSettings.xml", fuzz::Bytes(data, size));
+    FieldSettings settings;
+    FUZZ_CHECK(settings.Load());
+    FUZZ_CHECK(settings.energyColorSets.size() == 4);
+    return 0;
+}

@@ -1,0 +1,224 @@
+#include "FieldSamples.h"
+#include "FieldSoundSamples.h"
+
+#include "AnimationWriters.h"
+#include "PictureWriters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace sampledata {
+namespace {
+
+uint32_t Rgb(int r, int g, int b, int a = 255)
+{
+    auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
+    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+// Soft ripples of the colour that move with the phase 0 .. 1 and wrap at the edges.
+Picture Caustic(int size, int r, int g, int b, float phase)
+{
+    Picture p(size, size);
+    const float k = 6.2831853f / static_cast<float>(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float w = std::sin(k * x * 2 + phase * 6.2831853f) + std::sin(k * y * 3 - phase * 6.2831853f) +
+                            std::sin(k * (x + y) + phase * 12.566371f);
+            const float light = 0.55f + 0.15f * w;
+            p.At(x, y) = Rgb(int(r * light), int(g * light), int(b * light));
+        }
+    return p;
+}
+
+// A checker of two shades, the picture tiling seamlessly.
+Picture Checker(int size, int cell, uint32_t a, uint32_t b)
+{
+    Picture p(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            p.At(x, y) = ((x / cell + y / cell) % 2) ? a : b;
+    return p;
+}
+
+// A frame of the colour, `border` pixels wide, clear or filled inside.
+Picture Frame(int w, int h, int border, uint32_t rim, uint32_t inside)
+{
+    Picture p(w, h, inside);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < border || y < border || x >= w - border || y >= h - border)
+                p.At(x, y) = rim;
+    return p;
+}
+
+// A disc of the colour on a clear square.
+Picture Disc(int size, uint32_t colour)
+{
+    Picture p(size, size, 0);
+    const float c = (size - 1) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (std::hypot(x - c, y - c) <= c)
+                p.At(x, y) = colour;
+    return p;
+}
+
+// Cells of `cell` pixels in a grid of `columns` x `rows`, each a frame of its own shade.
+Picture Atlas(int cell, int columns, int rows, int gap, uint32_t rim)
+{
+    const int step = cell + gap;
+    Picture p(columns * step, rows * step, 0);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i)
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x) {
+                    const bool edge = x < 3 || y < 3 || x >= cell - 3 || y >= cell - 3;
+                    const int shade = 90 + 12 * ((i + j * columns) % 12);
+                    p.At(i * step + gap / 2 + x, j * step + gap / 2 + y) =
+                        edge ? rim : Rgb(shade, shade - 20, shade - 40, 200);
+                }
+    return p;
+}
+
+// A fish facing left: an ellipse body with a tail, the stripes moving a little per frame.
+Picture Fish(int w, int h, uint32_t body, uint32_t stripe, int frame)
+{
+    Picture p(w, h, 0);
+    const float cx = w * 0.42f, cy = h * 0.5f, rx = w * 0.36f, ry = h * 0.4f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+            const bool inBody = dx * dx + dy * dy <= 1.0f;
+            const float tail = (x - w * 0.76f) / (w * 0.22f);
+            const bool inTail = tail >= 0.0f && tail <= 1.0f && std::fabs(y - cy) <= tail * h * 0.45f + 1.0f;
+            if (!inBody && !inTail)
+                continue;
+            const bool striped = ((x + frame * 2) / 5) % 3 == 0;
+            p.At(x, y) = striped ? stripe : body;
+        }
+    p.At(int(w * 0.18f), int(h * 0.4f)) = 0xFF000000u;
+    return p;
+}
+
+}  // namespace
+
+int WriteFieldSamples(const std::string& installation)
+{
+    const std::string field = installation + "/textures/field/";
+    std::vector<FileBytes> files;
+
+    // The energy caustics, 32 frames per element.
+    static const struct {
+        const char* folder;
+        int r, g, b;
+    } kElements[4] = {{"Air", 170, 220, 255}, {"Fire", 255, 150, 60}, {"Ground", 150, 220, 90}, {"Water", 60, 150, 255}};
+    for (const auto& element : kElements) {
+        const std::string folder = installation + "/textures/energy/" + element.folder + "/";
+        for (int i = 1; i <= 32; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "caustics_%03d.jpg", i);
+            files.push_back({folder + name, EncodeJpeg(Caustic(64, element.r, element.g, element.b, (i - 1) / 32.0f), 80)});
+        }
+    }
+    // The water style's caustics: the water surface of its background.
+    const std::string water = installation + "/textures/fields/styles/WaterNeptune/caustics/";
+    for (int i = 1; i <= 32; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "caustic_%03d.jpg", i);
+        files.push_back({water + name, EncodeJpeg(Caustic(128, 40, 130, 200, (i - 1) / 32.0f), 80)});
+    }
+
+    // Style tiles and backgrounds.
+    files.push_back({field + "style_strata.png", EncodePng(Atlas(44, 5, 5, 2, Rgb(90, 60, 30)))});
+    files.push_back({field + "style_transh.png", EncodePng(Atlas(44, 5, 5, 2, Rgb(60, 40, 20)))});
+    files.push_back({field + "style_top.png", EncodePng(Checker(256, 44, Rgb(130, 100, 70), Rgb(150, 118, 84)))});
+    files.push_back({field + "style_middle.png", EncodePng(Checker(256, 44, Rgb(110, 84, 58), Rgb(128, 100, 70)))});
+    files.push_back({field + "style_bottom.png", EncodePng(Checker(256, 44, Rgb(92, 70, 48), Rgb(108, 84, 58)))});
+    files.push_back({field + "style_empty.png", EncodePng(Checker(256, 44, Rgb(40, 40, 40, 120), Rgb(60, 60, 60, 120)))});
+    files.push_back({field + "fon_plain.jpg", EncodeJpeg(Checker(256, 32, Rgb(70, 90, 70), Rgb(80, 102, 80)))});
+    files.push_back({field + "fon_air.jpg", EncodeJpeg(Caustic(256, 200, 225, 255, 0.0f))});
+    files.push_back({field + "fon_fire.jpg", EncodeJpeg(Caustic(256, 255, 170, 110, 0.3f))});
+    files.push_back({field + "fon_earth.jpg", EncodeJpeg(Checker(256, 32, Rgb(90, 110, 60), Rgb(100, 122, 68)))});
+    files.push_back({field + "fon_water.jpg", EncodeJpeg(Caustic(256, 40, 120, 190, 0.6f))});
+    Picture clouds(256, 256, 0);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const float v = std::sin(x * 0.049f) * std::sin(y * 0.061f) + std::sin((x + y) * 0.024f);
+            clouds.At(x, y) = Rgb(255, 255, 255, int(std::max(0.0f, v) * 150.0f));
+        }
+    files.push_back({field + "clouds.png", EncodePng(clouds)});
+    files.push_back({field + "level_scope.png", EncodePng(Atlas(44, 5, 5, 2, Rgb(230, 200, 120)))});
+
+    // The map window, its page, ground, border tiles, symbols and a decoration.
+    files.push_back({field + "map.png", EncodePng(Frame(640, 440, 14, Rgb(120, 80, 40), Rgb(235, 220, 180)))});
+    files.push_back({field + "map_large.jpg", EncodeJpeg(Frame(800, 600, 40, Rgb(110, 70, 35), Rgb(240, 225, 185)))});
+    files.push_back({field + "map_earth.jpg", EncodeJpeg(Checker(256, 32, Rgb(150, 120, 80), Rgb(165, 133, 90)))});
+    files.push_back({field + "map_scope.png", EncodePng(Atlas(28, 8, 8, 4, Rgb(80, 50, 20)))});
+    Picture images(256, 64, 0);
+    static const uint32_t kChapters[4] = {0xFF90D0FFu, 0xFFFF8040u, 0xFF80C040u, 0xFF3080FFu};
+    for (int q = 0; q < 4; ++q) {
+        const Picture disc = Disc(64, kChapters[q]);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                images.At(q * 64 + x, y) = disc.At(x, y);
+    }
+    files.push_back({field + "map_images.png", EncodePng(images)});
+    Picture symbols(256, 256, 0);
+    for (int q = 0; q < 4; ++q) {
+        const Picture disc = Disc(128, kChapters[q]);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                symbols.At((q % 2) * 128 + x, (q / 2) * 128 + y) = disc.At(x, y);
+    }
+    files.push_back({field + "map_symbols.png", EncodePng(symbols)});
+    files.push_back({field + "map_tree.png", EncodePng(Disc(48, Rgb(50, 130, 50)))});
+    files.push_back({field + "map_button_normal.png", EncodePng(Disc(56, Rgb(200, 170, 90)))});
+    files.push_back({field + "map_button_active.png", EncodePng(Disc(56, Rgb(240, 210, 120)))});
+    files.push_back({field + "map_button_pressed.png", EncodePng(Disc(56, Rgb(160, 130, 60)))});
+    files.push_back({field + "map_close_normal.png", EncodePng(Disc(40, Rgb(200, 80, 60)))});
+    files.push_back({field + "map_close_active.png", EncodePng(Disc(40, Rgb(240, 110, 80)))});
+    files.push_back({field + "map_close_pressed.png", EncodePng(Disc(40, Rgb(160, 60, 40)))});
+    static const struct {
+        const char* name;
+        uint32_t rim;
+    } kFrames[4] = {{"air", 0xFF90D0FFu}, {"fire", 0xFFFF8040u}, {"earth", 0xFF80C040u}, {"water", 0xFF3080FFu}};
+    for (const auto& frame : kFrames)
+        files.push_back({field + "book_" + frame.name + "_ramka.png", EncodePng(Frame(800, 600, 24, frame.rim, 0))});
+    files.push_back({field + "tooltip_frame.png", EncodePng(Frame(32, 32, 4, Rgb(90, 60, 30), Rgb(250, 240, 210)))});
+    files.push_back({field + "tooltip_arrow.png", EncodePng(Disc(14, Rgb(90, 60, 30)))});
+    files.push_back({field + "tooltip_arrow_angle.png", EncodePng(Disc(14, Rgb(90, 60, 30)))});
+
+    std::error_code error;
+    for (const FileBytes& file : files)
+        std::filesystem::create_directories(std::filesystem::path(file.path).parent_path(), error);
+    int failed = SaveFiles(files);
+
+    // The fish: four frames each of a small streamed animation.
+    const std::string fish = installation + "/animations/fish/";
+    std::filesystem::create_directories(fish, error);
+    static const struct {
+        const char* name;
+        uint32_t body, stripe;
+    } kFish[5] = {{"clown", 0xFFFF8020u, 0xFFFFFFFFu},
+                  {"lion", 0xFFC04030u, 0xFFF0E0D0u},
+                  {"treug", 0xFFF0D020u, 0xFF303030u},
+                  {"nemo", 0xFFFF6010u, 0xFF202020u},
+                  {"green", 0xFF40C060u, 0xFF206030u}};
+    for (const auto& one : kFish) {
+        std::vector<StreamFrameContent> frames;
+        for (int i = 0; i < 4; ++i)
+            frames.push_back({std::string(one.name) + std::to_string(i), 0, 0, Fish(64, 32, one.body, one.stripe, i)});
+        if (!SaveZip(fish + one.name + ".anim", AnimArchiveMembers(64, 32, 1.0f, frames))) {
+            std::fprintf(stderr, "sampledata: cannot write %s.anim\n", one.name);
+            ++failed;
+        }
+    }
+    // The sounds of the energy and of the source opening.
+    failed += sampledata::WriteFieldSoundSamples(installation);
+    return failed;
+}
+
+}  // namespace sampledata
