@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/GLWindow.h"
@@ -72,6 +73,28 @@ void RunWithRatio(benchmark::State& state, Measured measured, Baseline baseline)
     const double measuredTime = SecondsPerFrame(frames, measured);
     const double baselineTime = SecondsPerFrame(frames, baseline);
     state.counters["ratio"] = baselineTime > 0.0 ? measuredTime / baselineTime : 0.0;
+}
+
+// GL draw calls of one frame drawn by the body (from BeginScene to EndScene),
+// with the device's batching on or off.
+template <class Frame>
+int DrawCallsOfFrame(Frame frame, bool batching)
+{
+    const bool was = Render::device->IsBatching();
+    Render::device->SetBatching(batching);
+    frame();
+    const int calls = Render::device->GetDrawCallCount();
+    Render::device->SetBatching(was);
+    return calls;
+}
+
+// The counters "draws" and "draws_unbatched": GL draw calls of one frame with
+// the device's batching on and off.
+template <class Frame>
+void SetDrawCallCounters(benchmark::State& state, Frame frame, const char* suffix = "")
+{
+    state.counters[std::string("draws") + suffix] = DrawCallsOfFrame(frame, true);
+    state.counters[std::string("draws_unbatched") + suffix] = DrawCallsOfFrame(frame, false);
 }
 
 // The body with a screen of its own, or the benchmark skipped when the screen

@@ -2,7 +2,9 @@
 // captions, 50 labels and a list of 8 items (3 shown). DirectQuads draws the
 // same number of textured quads (one per widget) with the face texture
 // straight through the device; "ratio" on StockScreen is its frame time over
-// the direct quads' frame time, measured in the same run.
+// the direct quads' frame time, measured in the same run. "draws" and
+// "draws_unbatched" count the GL draw calls of one frame with the device's
+// batching on and off ("_direct" for the direct quads).
 #include "render_harness.h"
 
 #include <cstdio>
@@ -109,6 +111,8 @@ void StockScreen(benchmark::State& state)
     PrintScenario();
     bench::WithScreen<Screen>(state, [&](Screen& screen) {
         bench::RunWithRatio(state, [&] { screen.DrawWidgets(); }, [&] { screen.DrawQuads(); });
+        bench::SetDrawCallCounters(state, [&] { screen.DrawWidgets(); });
+        bench::SetDrawCallCounters(state, [&] { screen.DrawQuads(); }, "_direct");
     });
 }
 

@@ -84,6 +84,7 @@ void PrintVersusQuads(benchmark::State& state) {
         Render::BindFont("bench");
         const auto start = std::chrono::steady_clock::now();
         for (size_t l = 0; l < lines.size(); ++l) Render::PrintText(0.0f, lineY[l], lines[l], scale);
+        Render::device->FlushBatch();
         glFinish();
         const auto middle = std::chrono::steady_clock::now();
         for (const GlyphQuad& q : quads) Render::DrawRectUV(q.rect, q.uv);

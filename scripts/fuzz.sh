@@ -6,11 +6,20 @@
 # Environment: FUZZ_BUILD_DIR (default: build-fuzz), JOBS (build jobs, default: 8).
 # New inputs go into $FUZZ_BUILD_DIR/corpus/TARGET; failing ones are written to
 # $FUZZ_BUILD_DIR/findings/TARGET/ and belong in the regular tests once mended.
+# AddressSanitizer sees only our own code: a read past a buffer inside one of
+# Debian's libraries (TinyXML, libpng, libjpeg, zlib, minizip, Ogg, Vorbis, Lua...)
+# shows only under a guard-page allocator. Replay a corpus that way with the
+# normal build's seed runners:
+#   TARGETS=TARGET scripts/guard_page_seeds.sh build $FUZZ_BUILD_DIR/corpus
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if (( $# < 2 )); then
   echo "usage: $0 TARGET SECONDS [libFuzzer options...]" >&2
+  echo "A read past a buffer inside Debian's uninstrumented libraries shows only under a" >&2
+  echo "guard-page allocator: replay the corpus with the normal build's seed runners," >&2
+  echo "  TARGETS=TARGET scripts/guard_page_seeds.sh build ${FUZZ_BUILD_DIR:-build-fuzz}/corpus" >&2
+  echo "(Electric Fence, LD_PRELOAD=libefence.so.0 EF_ALLOW_MALLOC_0=1)." >&2
   exit 2
 fi
 target=$1

@@ -14,6 +14,8 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
   locales
+  # The guard-page pass over the fuzz seeds (scripts/guard_page_seeds.sh).
+  electric-fence
   # Only the fuzz build (VANTOREL_FUZZ, scripts/fuzz.sh) compiles with these.
   clang-14 libclang-rt-14-dev
 )

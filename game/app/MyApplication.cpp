@@ -286,6 +286,9 @@ void MyApplication::DrawDebugInfo()
     Render::PrintTextAt(790, 550, "fps " + std::to_string(GetFps()), 1.0f, 1, false, true);
     Render::PrintTextAt(790, 530, "mem " + std::to_string(Render::device->GetUsedVideoMemoryMB()), 1.0f, 1, false,
                         true);
+    // GL draw calls of the last whole frame: the immediate draws merge into batches.
+    Render::PrintTextAt(790, 510, "draws " + std::to_string(Render::device->GetLastFrameDrawCallCount()), 1.0f, 1,
+                        false, true);
 }
 
 void MyApplication::OpenExternalFile(const std::string& path)

@@ -44,6 +44,8 @@ void FieldStyle::Read(const TiXmlElement* root, const std::string& fileName)
     }
     if (const TiXmlElement* depth = background->FirstChildElement("RyushkaDepthColor"))
         ryushkaDepthColor = Color(depth);
+    else
+        FieldXml::LogSkipped(fileName, "\"Background\"'s depth colour", "it has no \"RyushkaDepthColor\"");
 }
 
 std::string FieldStyles::StyleFile(const std::string& name) { return "textures\\fields\\styles\\" + name + "\\style.xml"; }

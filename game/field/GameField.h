@@ -481,7 +481,7 @@ public:
     void LoadChipTexture();
 
     void DrawBackground();
-    BackgroundUV GetBackgroundUV(float a, float b, float c) const;
+    BackgroundUV GetBackgroundUV(float a, float b, float c);
     void DrawStyleGradient(float alpha);
     BackgroundScene BackgroundSceneNow();
 

@@ -10,6 +10,7 @@
 #include "game/field/FieldSounds.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
+#include "gui/WidgetCursor.h"
 #include "game/state/GameInfo.h"
 #include "game/widgets/TransitionHooks.h"
 #include "particles/EffectLibrary.h"
@@ -242,6 +243,8 @@ void GameField::HoverBonusPanel(const IPoint& point)
         const int dx = point.x - b.position.x, dy = point.y - b.position.y;
         if (dx * dx + dy * dy < 729) {
             b.hovered = true;
+            if (b.ready && GetCursor())
+                GetCursor()->SetActive();
             continue;
         }
         b.hovered = false;

@@ -10,6 +10,7 @@
 #include "game/field/FieldSounds.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
+#include "gui/WidgetCursor.h"
 #include "game/field/TubeOpenings.h"
 #include "game/state/Achievements.h"
 #include "game/state/GameInfo.h"
@@ -355,8 +356,12 @@ bool GameField::MouseDown(const IPoint& p)
     if (activeBonus == -1 && editTool != kDecorationTool) {
         const FPoint at(static_cast<float>(fieldPoint.x), static_cast<float>(fieldPoint.y));
         bool puzzleTook = false, blocksTook = false;
-        if (square->tubePuzzle != -1 && features[kTubesPuzzles])
-            puzzleTook = features[kTubesPuzzles]->MouseDown(at, right) || puzzleTook;
+        if (square->tubePuzzle != -1 && features[kTubesPuzzles] && features[kTubesPuzzles]->MouseDown(at, right)) {
+            puzzleTook = true;
+            // The game's cursor plays its release.
+            if (GetCursor())
+                GetCursor()->SetNormal();
+        }
         if (square->ring != -1 && features[kRingsPuzzles])
             puzzleTook = features[kRingsPuzzles]->MouseDown(at, right) || puzzleTook;
         if (square->blockPuzzle != -1 && features[kBlocksPuzzles])
@@ -442,6 +447,9 @@ void GameField::MouseMove(const IPoint& p)
         const Square* square = GetSquare(cell.x, cell.y);
         if (square != &sentinel) {
             if (!left) {
+                // The game's cursor plays its press over a tube.
+                if (square->tubePuzzle != -1 && GetCursor())
+                    GetCursor()->SetActive();
                 if (square->ring != -1 && features[kRingsPuzzles])
                     features[kRingsPuzzles]->MouseMove(fieldPoint);
                 if (square->blockPuzzle != -1 && features[kBlocksPuzzles])

@@ -173,9 +173,9 @@ BackgroundScene GameField::BackgroundSceneNow()
 
 void GameField::DrawBackground() { FieldBackground::Draw(BackgroundSceneNow()); }
 
-BackgroundUV GameField::GetBackgroundUV(float a, float b, float c) const
+BackgroundUV GameField::GetBackgroundUV(float a, float b, float c)
 {
-    return FieldBackground::GetBackgroundUV(const_cast<GameField*>(this)->BackgroundSceneNow(), a, b, c);
+    return FieldBackground::GetBackgroundUV(BackgroundSceneNow(), a, b, c);
 }
 
 void GameField::DrawStyleGradient(float alpha) { FieldBackground::DrawStyleGradient(BackgroundSceneNow(), alpha); }

@@ -13,9 +13,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-// TinyXML may look a few bytes past the text it parses.
-constexpr int kParsePadding = 16;
-
 bool ParsedWhole(const Xml::TiXmlDocument& document) { return !document.Error() && document.RootElement(); }
 
 }  // namespace
@@ -49,9 +46,9 @@ std::unique_ptr<Xml::TiXmlDocument> LoadDocument(const std::string& fileName)
     auto document = std::make_unique<Xml::TiXmlDocument>(fileName.c_str());
     if (FileExists(fileName)) {
         int size = 0;
-        const std::unique_ptr<char[]> text = ReadAndCloseFile(OpenDiskFileForReading(fileName), &size, kParsePadding);
+        const std::unique_ptr<char[]> text = ReadAndCloseFile(OpenDiskFileForReading(fileName), &size);
         if (text)
-            document->Parse(text.get());
+            Xml::ParsePaddedText(*document, text.get(), static_cast<std::size_t>(size));
         if (!text || !ParsedWhole(*document)) {
             LogError(fileName + " does not parse; the maps show their page only");
             return nullptr;

@@ -14,6 +14,7 @@
 #include "foundation/FileAccess.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/XmlAttributes.h"
+#include "foundation/XmlDocument.h"
 #include "game/state/ProfilePath.h"
 
 namespace PlayerFile {
@@ -63,12 +64,10 @@ std::unique_ptr<TiXmlDocument> Parse(const std::string& text)
     // code page must read back as it was written, and TinyXML's UTF-8 mode
     // would take the byte after a stray lead byte into the character.
     const std::string_view bom = "\xEF\xBB\xBF";
-    std::string padded = text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text;
-    // Zero bytes past the end, so no reader looks beyond the buffer.
-    padded.append(8, '\0');
+    const std::size_t skip = text.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
     auto document = std::make_unique<TiXmlDocument>();
-    document->Parse(padded.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (document->Error() || !document->RootElement())
+    if (!Xml::ParsePaddedText(*document, text.data() + skip, text.size() - skip, TIXML_ENCODING_LEGACY)
+        || !document->RootElement())
         return nullptr;
     return document;
 }

@@ -14,6 +14,7 @@
 #include "foundation/Log.h"
 #include "foundation/MathUtils.h"
 #include "foundation/XmlAttributes.h"
+#include "foundation/XmlDocument.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/WidgetCursor.h"
 #include "platform/DataFolder.h"
@@ -26,7 +27,7 @@
 std::string InstallPathFromRegistryText(const std::string& text)
 {
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    Xml::ParsePaddedText(document, text);
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || !root || root->ValueStr() != "Registry")
         return "";

@@ -1,6 +1,7 @@
 #include "foundation/XmlDocument.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/FileAccess.h"
 #include "foundation/Log.h"
@@ -38,6 +39,15 @@ long ReadTextFile(const std::string& name, std::string& text)
 
 namespace Xml {
 
+bool ParsePaddedText(::TiXmlDocument& document, const char* text, std::size_t length, TiXmlEncoding encoding)
+{
+    const char* const end = text ? static_cast<const char*>(std::memchr(text, '\0', length)) : nullptr;
+    std::string padded(text ? text : "", end ? static_cast<std::size_t>(end - text) : (text ? length : 0));
+    padded.append(kUtf8MaxBytes, '\0');
+    document.Parse(padded.c_str(), nullptr, encoding);
+    return !document.Error();
+}
+
 bool TiXmlDocument::LoadFile(const char* fileName, TiXmlEncoding encoding)
 {
     const std::string name = fileName ? fileName : "";
@@ -66,13 +76,7 @@ bool TiXmlDocument::LoadFile(const char* fileName, TiXmlEncoding encoding)
         return false;
     }
 
-    // TinyXML steps over a multi-byte character whole, also over the zero that
-    // ends a text cut inside one: it reads the text up to its first zero byte,
-    // followed by enough zeros for the longest character.
-    text.resize(std::min(text.size(), text.find('\0')));
-    text.append(kUtf8MaxBytes, '\0');
-    Parse(text.c_str(), nullptr, encoding);
-    if (Error()) {
+    if (!ParsePaddedText(*this, text, encoding)) {
         ErrorMessage("XML", name + ": Error while parsing XML-file");
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <tinyxml.h>
@@ -18,6 +19,20 @@ using ::TiXmlHandle;
 using ::TiXmlNode;
 using ::TiXmlText;
 using ::TiXmlUnknown;
+
+// The one way to parse a TinyXML document from a text: TinyXML steps over a
+// multi-byte character whole, also over the zero that ends a text cut inside
+// one, so it is never handed a bare buffer. Reads the `length` bytes up to
+// their first zero byte, from a copy followed by enough zeros for the longest
+// character. Like TiXmlDocument::Parse, it adds to what the document holds.
+// Returns true when the text parsed (document.Error() is false).
+bool ParsePaddedText(::TiXmlDocument& document, const char* text, std::size_t length,
+                     TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+inline bool ParsePaddedText(::TiXmlDocument& document, const std::string& text,
+                            TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING)
+{
+    return ParsePaddedText(document, text.data(), text.size(), encoding);
+}
 
 class TiXmlDocument : public ::TiXmlDocument {
 public:

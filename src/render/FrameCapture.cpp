@@ -12,6 +12,7 @@ FrameImage ReadFrame(int x, int y, int width, int height)
     FrameImage image;
     if (!device->IsBound() || width <= 0 || height <= 0)
         return image;
+    device->FlushBatch();  // everything drawn before the read is in it
     image.width = width;
     image.height = height;
     image.pixels.resize(size_t(width) * size_t(height));

@@ -8,6 +8,7 @@
 #include "foundation/NumberText.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/XmlAttributes.h"
+#include "foundation/XmlDocument.h"
 
 namespace Render {
 
@@ -45,7 +46,7 @@ void ImageInfoCache::LoadFile(const std::string& path) {
     const std::unique_ptr<char[]> text = ReadAndCloseFile(OpenDiskFileForReading(path), &size, 1);
     if (text) {
         ::TiXmlDocument document;
-        document.Parse(text.get());
+        Xml::ParsePaddedText(document, text.get(), static_cast<std::size_t>(size));
         // A damaged file gives no records at all: they are only sizes, read again on demand.
         const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
         if (!root) LogError("Can't read " + path + ": " + document.ErrorDesc());

@@ -62,6 +62,15 @@ void SetMaterialColor(GLenum name, const SceneGraph::ColorValue& c)
 
 const char* BoolText(bool b) { return b ? "true" : "false"; }
 
+bool IsIdentity(const math::Matrix& m)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (m.m[r][c] != (r == c ? 1.0f : 0.0f))
+                return false;
+    return true;
+}
+
 }  // namespace
 
 RenderDeviceImpl* const device = &deviceStorage.impl;
@@ -107,6 +116,11 @@ void RenderDeviceImpl::BindWindowDX(Platform::GLWindow* window, int width, int h
     glGetIntegerv(GL_MAX_LIGHTS, &lights);
     maxLights_ = std::max<int>(lights, 0);
 
+    if (!batchVertices_) {
+        batchVertices_ = std::make_unique<unsigned char[]>(size_t(kBatchVertexLimit) * sizeof(VertexTex3));
+        batchIndices_ = std::make_unique<uint16_t[]>(size_t(kBatchVertexLimit) / 4 * 6);
+        swizzled_.reserve(size_t(kBatchVertexLimit) * 4);
+    }
     SetDefaultRenderStates();
     GetParticleVertexBuffer().ResizeQuads(300);
     ResetViewportToTarget();
@@ -115,6 +129,7 @@ void RenderDeviceImpl::BindWindowDX(Platform::GLWindow* window, int width, int h
 
 void RenderDeviceImpl::ReleaseDevice()
 {
+    FlushBatch();
     ReleaseStageResources();
     // The context belongs to the window; without the device's hold on it, later
     // releases only drop their names.
@@ -124,6 +139,7 @@ void RenderDeviceImpl::ReleaseDevice()
 
 void RenderDeviceImpl::Reset(bool windowed, int width, int height)
 {
+    FlushBatch();
     BeforeReset();
     if (!window_)
         return;
@@ -150,6 +166,14 @@ void RenderDeviceImpl::SetDefaultRenderStates()
 {
     Log::Instance().Write(std::string("Textures pow2: ") + BoolText(forcePow2_) + " conditional non-pow2: " +
                           BoolText(false));
+    // Every state is set again: what GL held counts as unknown.
+    FlushBatch();
+    glBlend_ = glAlphaBlending_ = glAlphaTest_ = glDepthTest_ = glDepthMask_ = glCulling_ = glLighting_ = glFog_ = -1;
+    glFogParams_[6] = 0.0f;
+    glViewportValid_ = false;
+    glClipPlanesOn_ = -1;
+    std::fill(std::begin(glClipPlaneValid_), std::end(glClipPlaneValid_), false);
+    glMatricesValid_ = false;
     EnableCulling(false);
     EnableLighting(false);
     depthWrite_ = false;
@@ -157,6 +181,8 @@ void RenderDeviceImpl::SetDefaultRenderStates()
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDepthTest_ = 1;
+        glDepthMask_ = 0;
         // Fixed-function lighting as the engine expects it: no global ambient,
         // the local viewer, the vertex colour as diffuse material.
         const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -181,6 +207,7 @@ void RenderDeviceImpl::SetDefaultRenderStates()
     vertexFogMode_ = 0;
     SetFog(0.0f, 1.0f, 1.0f, 3, 0, Color(1, 47, 141, 255));
     SetBlendMode(BLEND_ALPHA);
+    ApplyClipPlanes();
     ApplyDefaultStageStates();
     dirtyTransforms_ = ~0u;
     frontFaceInTarget_ = false;
@@ -190,6 +217,9 @@ void RenderDeviceImpl::SetDefaultRenderStates()
 
 void RenderDeviceImpl::BeginScene()
 {
+    FlushBatch();
+    lastFrameDrawCalls_ = drawCalls_;
+    drawCalls_ = 0;
     SetInScene();
     if (window_) {
         // The whole drawable, letter-box margins included.
@@ -199,22 +229,29 @@ void RenderDeviceImpl::BeginScene()
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
+        glDepthMask_ = depthWrite_ ? 1 : 0;
         for (unsigned i = 0; i < lightsInUse_ && i < unsigned(maxLights_); ++i)
             glDisable(GL_LIGHT0 + i);
     }
     lightsInUse_ = 0;
 }
 
-void RenderDeviceImpl::EndScene() { ClearInScene(); }
+void RenderDeviceImpl::EndScene()
+{
+    FlushBatch();
+    ClearInScene();
+}
 
 void RenderDeviceImpl::Present()
 {
+    FlushBatch();
     if (window_)
         window_->SwapBuffers();
 }
 
 void RenderDeviceImpl::ClearAndPresent()
 {
+    FlushBatch();
     if (!window_)
         return;
     glDisable(GL_SCISSOR_TEST);
@@ -223,11 +260,13 @@ void RenderDeviceImpl::ClearAndPresent()
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
+    glDepthMask_ = depthWrite_ ? 1 : 0;
     Present();
 }
 
 void RenderDeviceImpl::ClearDepth()
 {
+    FlushBatch();
     if (!window_)
         return;
     // Like the viewport-bound clear the engine was written for.
@@ -237,6 +276,7 @@ void RenderDeviceImpl::ClearDepth()
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
+    glDepthMask_ = depthWrite_ ? 1 : 0;
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -287,11 +327,20 @@ void RenderDeviceImpl::EndLayerInit() {}
 
 // --- render states -----------------------------------------------------------
 
+void RenderDeviceImpl::EndBatchIfChanged(int& tracked, int value)
+{
+    if (tracked == value)
+        return;
+    FlushBatch();
+    tracked = value;
+}
+
 void RenderDeviceImpl::SetBlendMode(int mode)
 {
     blendMode_ = mode;
-    if (!window_)
+    if (!window_ || mode < BLEND_ALPHA || mode > BLEND_INVERSE || glBlend_ == mode)
         return;
+    EndBatchIfChanged(glBlend_, mode);
     switch (mode) {
     case BLEND_ALPHA: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     case BLEND_MULTIPLY: glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
@@ -306,15 +355,18 @@ int RenderDeviceImpl::GetBlendMode() const { return blendMode_; }
 
 void RenderDeviceImpl::EnableAlphaBlending(bool enable)
 {
-    if (window_)
-        enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    if (!window_ || glAlphaBlending_ == int(enable))
+        return;
+    EndBatchIfChanged(glAlphaBlending_, int(enable));
+    enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }
 
 void RenderDeviceImpl::SetAlphaTest(int reference)
 {
     alphaTestRef_ = reference;
-    if (!window_)
+    if (!window_ || glAlphaTest_ == reference)
         return;
+    EndBatchIfChanged(glAlphaTest_, reference);
     if (reference == 0) {
         glDisable(GL_ALPHA_TEST);
         return;
@@ -328,16 +380,19 @@ int RenderDeviceImpl::GetAlphaTestRef() const { return alphaTestRef_; }
 void RenderDeviceImpl::EnableDepthTest(bool enable)
 {
     depthWrite_ = enable;
-    if (!window_)
+    if (!window_ || (glDepthTest_ == int(enable) && glDepthMask_ == int(enable)))
         return;
+    FlushBatch();
+    glDepthTest_ = glDepthMask_ = int(enable);
     enable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     glDepthMask(enable ? GL_TRUE : GL_FALSE);
 }
 
 void RenderDeviceImpl::EnableCulling(bool enable)
 {
-    if (!window_)
+    if (!window_ || glCulling_ == int(enable))
         return;
+    EndBatchIfChanged(glCulling_, int(enable));
     // Faces that appear clockwise are culled (GL's back faces with CCW front).
     if (enable) {
         glCullFace(GL_BACK);
@@ -360,7 +415,10 @@ void RenderDeviceImpl::SetFog(float start, float end, float density, int mode, i
     if (mode < 1 || mode > 3)
         mode = 0;
     (perVertex == 1 ? vertexFogMode_ : tableFogMode_) = mode;
-    if (window_) {
+    const float params[7] = {density, start, end, float(color.r), float(color.g), float(color.b), 1.0f};
+    if (window_ && !std::equal(std::begin(params), std::end(params), glFogParams_)) {
+        FlushBatch();
+        std::copy(std::begin(params), std::end(params), glFogParams_);
         glFogf(GL_FOG_DENSITY, density);
         glFogf(GL_FOG_START, start);
         glFogf(GL_FOG_END, end);
@@ -376,7 +434,11 @@ void RenderDeviceImpl::ApplyFog()
     if (!window_)
         return;
     const int mode = tableFogMode_ != 0 ? tableFogMode_ : vertexFogMode_;
-    if (!fogEnabled_ || mode == 0) {
+    const int state = !fogEnabled_ || mode == 0 ? 0 : 1 + mode * 2 + (tableFogMode_ != 0 ? 1 : 0);
+    if (glFog_ == state)
+        return;
+    EndBatchIfChanged(glFog_, state);
+    if (state == 0) {
         glDisable(GL_FOG);
         return;
     }
@@ -389,8 +451,10 @@ void RenderDeviceImpl::ApplyFog()
 void RenderDeviceImpl::EnableLighting(bool enable)
 {
     lightingEnabled_ = enable;
-    if (window_)
-        enable ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+    if (!window_ || glLighting_ == int(enable))
+        return;
+    EndBatchIfChanged(glLighting_, int(enable));
+    enable ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
 }
 
 bool RenderDeviceImpl::IsLightingEnabled() const { return lightingEnabled_; }
@@ -416,6 +480,7 @@ void RenderDeviceImpl::AddLight(const std::shared_ptr<SceneGraph::Light>& light)
     const unsigned index = lightsInUse_++;
     if (!window_ || index >= unsigned(maxLights_))
         return;
+    FlushBatch();
     const GLenum id = GL_LIGHT0 + index;
     // Lights are given in world space: set them with an identity modelview.
     glMatrixMode(GL_MODELVIEW);
@@ -460,6 +525,7 @@ void RenderDeviceImpl::SetMaterial(const std::shared_ptr<SceneGraph::Material>& 
     if (!material)
         return;
     if (window_) {
+        FlushBatch();
         SetMaterialColor(GL_AMBIENT, material->GetAmbient());
         SetMaterialColor(GL_DIFFUSE, material->GetDiffuse());
         // Specular highlights stay off, as the engine's render states have them.
@@ -475,7 +541,9 @@ void RenderDeviceImpl::SetMaterial(const std::shared_ptr<SceneGraph::Material>& 
 
 void RenderDeviceImpl::PrepareDraw()
 {
-    FlushTransforms();
+    // Draws that do not go through the batch use GL's own world matrix.
+    FlushBatch();
+    ApplyTransforms(false);
     // A target is drawn without the flip a top-down surface needed, so faces
     // keep the winding they had there.
     const bool inTarget = IsRenderingToTarget();
@@ -535,6 +603,7 @@ void RenderDeviceImpl::DrawFromMemory(unsigned primitive, const void* vertices, 
 {
     if (!window_ || count <= 0)
         return;
+    PrepareDraw();
     // Small draws go through one fixed block: the arrays then point at the same
     // place from call to call and GL need not be told again.
     const size_t bytes = size_t(count) * size_t(stride);
@@ -542,12 +611,109 @@ void RenderDeviceImpl::DrawFromMemory(unsigned primitive, const void* vertices, 
         std::memcpy(scratch_, vertices, bytes);
         vertices = scratch_;
     }
-    PrepareDraw();
     if (!bgraArrays_ || vertices != arraysBase_ || stride != arraysStride_ || uvSets != texCoordArrays_ ||
         !colorArray_)
         SetClientArrays(vertices, count, stride, offsetof(Vertex, color), offsetof(Vertex, u), uvSets);
     glDrawArrays(primitive, 0, count);
+    ++drawCalls_;
 }
+
+// --- the batch ---------------------------------------------------------------------
+
+void RenderDeviceImpl::SetBatching(bool on)
+{
+    FlushBatch();
+    batching_ = on;
+}
+
+// The world matrix may go into the vertices when nothing downstream reads it
+// apart from the position: no lighting (normals), no vertex program, and a 2D
+// (affine) projection and world. Eye coordinates stay as they were, so fog and
+// clip planes see the same points.
+bool RenderDeviceImpl::WorldOnCpu() const
+{
+    const math::Matrix& p = transforms_[PROJECTION_SLOT];
+    const math::Matrix& w = transforms_[WORLD_SLOT];
+    return !lightingEnabled_ && RenderDeviceImpl::GetBoundShader() == nullptr && p.m[0][3] == 0.0f && p.m[1][3] == 0.0f &&
+           p.m[2][3] == 0.0f && p.m[3][3] == 1.0f && w.m[0][3] == 0.0f && w.m[1][3] == 0.0f && w.m[2][3] == 0.0f &&
+           w.m[3][3] == 1.0f;
+}
+
+void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride, int uvSets, bool quad)
+{
+    if (!window_ || count <= 0)
+        return;
+    // Loader threads draw on contexts of their own, and a draw larger than a
+    // batch goes alone.
+    if (!batching_ || !batchVertices_ || !OnMainThread() || count > kBatchVertexLimit) {
+        DrawFromMemory(quad ? GL_TRIANGLE_STRIP : GL_TRIANGLES, vertices, count, stride, uvSets);
+        return;
+    }
+    if (HasPendingBatch() &&
+        (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
+        FlushBatch();
+    const bool worldOnCpu = WorldOnCpu();
+    ApplyTransforms(worldOnCpu);
+    const bool inTarget = IsRenderingToTarget();
+    if (inTarget != frontFaceInTarget_) {
+        FlushBatch();
+        frontFaceInTarget_ = inTarget;
+        glFrontFace(inTarget ? GL_CW : GL_CCW);
+    }
+    batchStride_ = stride;
+    batchUvSets_ = uvSets;
+
+    unsigned char* out = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
+    std::memcpy(out, vertices, size_t(count) * size_t(stride));
+    const math::Matrix& w = transforms_[WORLD_SLOT];
+    if (worldOnCpu && !IsIdentity(w)) {
+        for (int i = 0; i < count; ++i, out += stride) {
+            float p[3];
+            std::memcpy(p, out, sizeof p);
+            const float q[3] = {p[0] * w.m[0][0] + p[1] * w.m[1][0] + p[2] * w.m[2][0] + w.m[3][0],
+                                p[0] * w.m[0][1] + p[1] * w.m[1][1] + p[2] * w.m[2][1] + w.m[3][1],
+                                p[0] * w.m[0][2] + p[1] * w.m[1][2] + p[2] * w.m[2][2] + w.m[3][2]};
+            std::memcpy(out, q, sizeof q);
+        }
+    }
+
+    const auto first = uint16_t(batchVertexCount_);
+    if (quad) {
+        // The strip's two triangles with the windings GL gives them.
+        uint16_t* index = batchIndices_.get() + batchIndexCount_;
+        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+        for (int k = 0; k < 6; ++k)
+            index[k] = uint16_t(first + order[k]);
+        batchIndexCount_ += 6;
+    } else {
+        const int used = count / 3 * 3;
+        uint16_t* index = batchIndices_.get() + batchIndexCount_;
+        for (int k = 0; k < used; ++k)
+            index[k] = uint16_t(first + k);
+        batchIndexCount_ += used;
+    }
+    batchVertexCount_ += count;
+}
+
+void RenderDeviceImpl::FlushBatch()
+{
+    if (!HasPendingBatch() || !OnMainThread())
+        return;
+    const int vertices = batchVertexCount_;
+    const int indices = batchIndexCount_;
+    batchVertexCount_ = 0;
+    batchIndexCount_ = 0;
+    if (window_ && indices > 0) {
+        const void* base = batchVertices_.get();
+        if (!bgraArrays_ || base != arraysBase_ || batchStride_ != arraysStride_ || batchUvSets_ != texCoordArrays_ ||
+            !colorArray_)
+            SetClientArrays(base, vertices, batchStride_, offsetof(Vertex, color), offsetof(Vertex, u), batchUvSets_);
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices - 1), indices, GL_UNSIGNED_SHORT, batchIndices_.get());
+        ++drawCalls_;
+    }
+}
+
+// --- immediate drawing calls ---------------------------------------------------------
 
 void RenderDeviceImpl::DrawQuadUV(const math::Vector3& p1, const math::Vector3& p2, const math::Vector3& p3,
                                   const math::Vector3& p4, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
@@ -557,7 +723,7 @@ void RenderDeviceImpl::DrawQuadUV(const math::Vector3& p1, const math::Vector3& 
     quad_[1] = Vertex{p2.x, p2.y, p2.z, c2, uv2.x, uv2.y};
     quad_[2] = Vertex{p3.x, p3.y, p3.z, c3, uv3.x, uv3.y};
     quad_[3] = Vertex{p4.x, p4.y, p4.z, c4, uv4.x, uv4.y};
-    DrawFromMemory(GL_TRIANGLE_STRIP, quad_, 4, sizeof(Vertex), 1);
+    AppendToBatch(quad_, 4, sizeof(Vertex), 1, true);
 }
 
 void RenderDeviceImpl::DrawQuadRectUV(const math::Vector3& p1, const math::Vector3& p2, const math::Vector3& p3,
@@ -568,24 +734,22 @@ void RenderDeviceImpl::DrawQuadRectUV(const math::Vector3& p1, const math::Vecto
                          {p2.x, p2.y, p2.z, c2, uv.xEnd, uv.yStart},
                          {p3.x, p3.y, p3.z, c3, uv.xStart, uv.yEnd},
                          {p4.x, p4.y, p4.z, c4, uv.xEnd, uv.yEnd}};
-    DrawFromMemory(GL_TRIANGLE_STRIP, v, 4, sizeof(Vertex), 1);
+    AppendToBatch(v, 4, sizeof(Vertex), 1, true);
 }
 
-void RenderDeviceImpl::DrawQuadVertices(const Vertex* vertices)
-{
-    DrawFromMemory(GL_TRIANGLE_STRIP, vertices, 4, sizeof(Vertex), 1);
-}
+void RenderDeviceImpl::DrawQuadVertices(const Vertex* vertices) { AppendToBatch(vertices, 4, sizeof(Vertex), 1, true); }
 
 void RenderDeviceImpl::DrawQuadTex2(const VertexTex2* vertices)
 {
-    DrawFromMemory(GL_TRIANGLE_STRIP, vertices, 4, sizeof(VertexTex2), 2);
+    AppendToBatch(vertices, 4, sizeof(VertexTex2), 2, true);
 }
 
 void RenderDeviceImpl::DrawQuadTex3(const VertexTex3* vertices)
 {
-    DrawFromMemory(GL_TRIANGLE_STRIP, vertices, 4, sizeof(VertexTex3), 3);
+    AppendToBatch(vertices, 4, sizeof(VertexTex3), 3, true);
 }
 
+// Lines are rare: they go alone.
 void RenderDeviceImpl::DrawLine(const math::Vector3& from, const math::Vector3& to)
 {
     const Vertex v[2] = {{from.x, from.y, from.z, color_, 0.0f, 0.0f}, {to.x, to.y, to.z, color_, 1.0f, 1.0f}};
@@ -594,7 +758,7 @@ void RenderDeviceImpl::DrawLine(const math::Vector3& from, const math::Vector3& 
 
 void RenderDeviceImpl::DrawTriangles(const Vertex* vertices, int count)
 {
-    DrawFromMemory(GL_TRIANGLES, vertices, count / 3 * 3, sizeof(Vertex), 1);
+    AppendToBatch(vertices, count / 3 * 3, sizeof(Vertex), 1, false);
 }
 
 void RenderDeviceImpl::DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const FPoint& uv1,
@@ -611,7 +775,7 @@ void RenderDeviceImpl::DrawTriangleColored(float x1, float y1, float x2, float y
 {
     const Vertex v[3] = {{x1, y1, 0.0f, c1, uv1.x, uv1.y}, {x2, y2, 0.0f, c2, uv2.x, uv2.y},
                          {x3, y3, 0.0f, c3, uv3.x, uv3.y}};
-    DrawFromMemory(GL_TRIANGLE_STRIP, v, 3, sizeof(Vertex), 1);
+    AppendToBatch(v, 3, sizeof(Vertex), 1, false);
 }
 
 void RenderDeviceImpl::DrawTriangleTex2(float x1, float y1, float x2, float y2, float x3, float y3,
@@ -623,7 +787,7 @@ void RenderDeviceImpl::DrawTriangleTex2(float x1, float y1, float x2, float y2, 
     const VertexTex2 v[3] = {{x1, y1, 0.0f, color_, uv1.x, uv1.y, uv1b.x, uv1b.y},
                              {x2, y2, 0.0f, color_, uv2.x, uv2.y, uv2b.x, uv2b.y},
                              {x3, y3, 0.0f, color_, uv3.x, uv3.y, uv3b.x, uv3b.y}};
-    DrawFromMemory(GL_TRIANGLE_STRIP, v, 3, sizeof(VertexTex2), 2);
+    AppendToBatch(v, 3, sizeof(VertexTex2), 2, false);
 }
 
 // --- VertexBuffer operations --------------------------------------------------------
@@ -703,6 +867,20 @@ void RenderDeviceImpl::UploadVertices(VertexBuffer& buffer, int count)
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count) * GLsizeiptr(sizeof(Vertex)), buffer.GetVertices().data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     FinishIfLoader();
+    // A small buffer keeps a copy of what it holds, to be drawn in the batch.
+    std::lock_guard<std::mutex> lock(uploadedMutex_);
+    if (buffer.GetDeviceBufferVertices() > kMergedBufferLimit || dynamic_cast<VertexBufferIndexed*>(&buffer)) {
+        uploaded_.erase(&buffer);
+        return;
+    }
+    UploadedVertices& copy = uploaded_[&buffer];
+    if (copy.name != buffer.GetDeviceBuffer() || copy.generation != generation_ ||
+        int(copy.vertices.size()) != buffer.GetDeviceBufferVertices()) {
+        copy.name = buffer.GetDeviceBuffer();
+        copy.generation = generation_;
+        copy.vertices.assign(size_t(buffer.GetDeviceBufferVertices()), Vertex{});
+    }
+    std::copy(buffer.GetVertices().begin(), buffer.GetVertices().begin() + count, copy.vertices.begin());
 }
 
 void RenderDeviceImpl::UploadIndices(VertexBufferIndexed& buffer)
@@ -732,10 +910,22 @@ void RenderDeviceImpl::DrawVertexBuffer(VertexBuffer& buffer, int count)
         DrawFromMemory(GL_TRIANGLES, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
         return;
     }
+    if (batching_ && OnMainThread() && count <= kMergedBufferLimit) {
+        // A small buffer is drawn from the copy of what was put into it: the
+        // same vertices, in the batch.
+        std::lock_guard<std::mutex> lock(uploadedMutex_);
+        const auto it = uploaded_.find(&buffer);
+        if (it != uploaded_.end() && it->second.name == buffer.GetDeviceBuffer() &&
+            it->second.generation == generation_ && int(it->second.vertices.size()) >= count) {
+            AppendToBatch(it->second.vertices.data(), count, sizeof(Vertex), 1, false);
+            return;
+        }
+    }
     PrepareDraw();
     glBindBuffer(GL_ARRAY_BUFFER, buffer.GetDeviceBuffer());
     SetClientArrays(nullptr, count, sizeof(Vertex), offsetof(Vertex, color), offsetof(Vertex, u), 1);
     glDrawArrays(GL_TRIANGLES, 0, count);
+    ++drawCalls_;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -759,6 +949,7 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed& buffer)
         SetClientArrays(list.data(), int(list.size()), sizeof(Vertex), offsetof(Vertex, color), offsetof(Vertex, u),
                         1);
         glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, first);
+        ++drawCalls_;
         return;
     }
     PrepareDraw();
@@ -767,6 +958,7 @@ void RenderDeviceImpl::DrawVertexBufferIndexed(VertexBufferIndexed& buffer)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.GetDeviceIndexBuffer());
     glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices - 1), indices, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
@@ -776,8 +968,10 @@ void RenderDeviceImpl::DrawDepthTested(unsigned primitive, const VertexBuffer& b
 {
     if (!window_)
         return;
+    FlushBatch();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthTest_ = 1;
     const int count = std::min(buffer.GetPrimitiveCount() + 2, int(buffer.GetVertices().size()));
     if (buffer.GetPrimitiveCount() > 0)
         DrawFromMemory(primitive, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
@@ -789,6 +983,10 @@ void RenderDeviceImpl::DrawFanDepthTested(VertexBuffer& buffer) { DrawDepthTeste
 
 void RenderDeviceImpl::ReleaseVertexBuffer(VertexBuffer& buffer)
 {
+    {
+        std::lock_guard<std::mutex> lock(uploadedMutex_);
+        uploaded_.erase(&buffer);
+    }
     GLuint name = buffer.GetDeviceBuffer();
     if (name == 0)
         return;
@@ -888,6 +1086,7 @@ void RenderDeviceImpl::DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer
     } else {
         glDrawArrays(primitive, 0, count);
     }
+    ++drawCalls_;
     if (skinned)
         DisableSkinningAttributes();
     glDisableClientState(GL_NORMAL_ARRAY);

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -237,6 +239,21 @@ public:
     // texture halves of the device call it too before drawing on their own.
     void FlushTransforms();
 
+    // Immediate draws of one state are held in a batch and reach GL as one
+    // draw. Off (for tests and for finding faults), every draw goes at once.
+    void SetBatching(bool on);
+    bool IsBatching() const { return batching_; }
+    // Sends the pending batch to GL. Everything that reads or changes what GL
+    // holds outside the device (read-back, glFinish) calls it first. Only the
+    // drawing thread has a batch; elsewhere it does nothing.
+    void FlushBatch();
+    // A program's constants were set outside the device (in a program GL may
+    // be running): the pending draws go first and the kept values are dropped.
+    void ForgetShaderConstants(const ShaderProgram* program, unsigned glProgram);
+    // GL draw calls since BeginScene, and those of the last whole frame.
+    int GetDrawCallCount() const { return drawCalls_; }
+    int GetLastFrameDrawCallCount() const { return lastFrameDrawCalls_; }
+
 private:
     // Transform state. Index 0 is the world transform, 1..8 the texture
     // transforms of stages 0..7, 9 the projection.
@@ -245,6 +262,9 @@ private:
     // The transform of the selected mode, marked as changed; null outside 1..10.
     math::Matrix* ModeTransform();
     void MarkTransformDirty(int slot);
+    // Puts the matrices a draw needs into GL (ending the batch first when one
+    // of them differs); with worldOnCpu GL's modelview is the view alone.
+    void ApplyTransforms(bool worldOnCpu);
     void ApplyViewport();
     void ApplyClipPlanes();
     // 0 when target and window aspects are alike (or windowed), 1 when the
@@ -271,6 +291,15 @@ private:
     // buffer (base null); colorOffset -1 for vertices without colour.
     void SetClientArrays(const void* base, int count, int stride, int colorOffset, int uvOffset, int uvSets);
     void PrepareDraw();
+    // The pending batch: vertices of one layout and one state, quads as two
+    // triangles each. Appending first ends a batch that cannot take the draw.
+    // The 2D draws carry the world matrix in their vertices.
+    void AppendToBatch(const void* vertices, int count, int stride, int uvSets, bool quad);
+    bool WorldOnCpu() const;
+    // Ends the batch before a state change: always, or only when the tracked
+    // value differs (a tracked value of -1 is unknown).
+    bool HasPendingBatch() const { return batchVertexCount_ > 0; }
+    void EndBatchIfChanged(int& tracked, int value);
     void DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer& vertices, const SceneGraph::DeviceBuffer* indices);
     SceneGraph::GLBufferOrigin BufferOrigin() const;
     std::pair<unsigned, unsigned> NewGLBuffer(unsigned target, std::size_t bytes, unsigned usage);
@@ -340,6 +369,50 @@ private:
 
     Vertex quad_[4];  // DrawQuadUV's vertices (main thread only)
 
+    // The batch (main thread only): allocated once, kept for the device's life.
+    static constexpr int kBatchVertexLimit = 65536;  // 16-bit indices
+    bool batching_ = true;
+    std::unique_ptr<unsigned char[]> batchVertices_;  // room for the limit in the widest layout
+    std::unique_ptr<uint16_t[]> batchIndices_;        // six for every four vertices
+    int batchVertexCount_ = 0;
+    int batchIndexCount_ = 0;
+    int batchStride_ = 0;
+    int batchUvSets_ = 0;
+    // What the device put into each small vertex buffer, so that drawing one
+    // joins the batch (a text word is such a buffer). Uploads may come from
+    // loader threads: the lock guards the table.
+    static constexpr int kMergedBufferLimit = 4096;
+    struct UploadedVertices {
+        unsigned name = 0;
+        unsigned generation = 0;
+        std::vector<Vertex> vertices;
+    };
+    std::mutex uploadedMutex_;
+    std::unordered_map<const VertexBuffer*, UploadedVertices> uploaded_;
+    int drawCalls_ = 0;
+    int lastFrameDrawCalls_ = 0;
+    // What GL holds, so that a call setting the same value keeps the batch;
+    // -1 when unknown.
+    int glBlend_ = -1;
+    int glAlphaBlending_ = -1;
+    int glAlphaTest_ = -1;
+    int glDepthTest_ = -1;
+    int glDepthMask_ = -1;
+    int glCulling_ = -1;
+    int glLighting_ = -1;
+    int glFog_ = -1;  // 0 off, else 1 + mode * 2 + table hint
+    float glFogParams_[7] = {};  // density, start, end, colour r, g, b, valid
+    IRect glViewport_;
+    bool glViewportValid_ = false;
+    int glClipPlanesOn_ = -1;
+    double glClipPlanes_[32][4] = {};
+    bool glClipPlaneValid_[32] = {};
+    // The matrices in GL; the modelview of a batch that carries the world
+    // matrix is the view alone.
+    bool glMatricesValid_ = false;
+    bool glWorldOnCpu_ = false;
+    math::Matrix glModelview_, glProjection_, glTexture_[8];
+
     // Size of the current render-target surface while rendering to a target:
     // BeginRenderToTarget sets it (with the interface's rendering-to-target
     // flag) before it resets the viewport; target sizes and the GL viewport's
@@ -378,6 +451,8 @@ private:
     void UploadPixels(Texture* texture, const unsigned char* pixels, std::size_t size);
     // On-demand upload of a texture bound before its upload.
     void UploadOnBind(Texture* texture, bool groupAlways);
+    // Ends the batch when the GL texture is on a stage (its pixels change).
+    void EndBatchIfBound(unsigned name);
     // Frees a texture's GL name (only with a current context of the binding it
     // was made under), takes it off the stages and uncounts its memory.
     void FreeDeviceTexture(unsigned& name, unsigned generation, int64_t& bytes);

@@ -2,14 +2,16 @@
 // State of the texture, target and shader halves of RenderDeviceImpl. Shared
 // by RenderDeviceImpl_Textures.cpp, _Targets.cpp and _Shaders.cpp only.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -63,6 +65,13 @@ struct RenderDeviceImpl::StageData {
     uint32_t appliedFactor[kStageCount] = {};
     // Set by a release on another thread: the names GL holds may be stale.
     std::atomic<bool> bindingsStale{false};
+    // The sampler settings last given to the texture on each stage, so that
+    // binding it again changes nothing in GL; valid with appliedValid.
+    struct SamplerSet {
+        unsigned name = 0, glTarget = 0;
+        int filter = -1, addressMode = -1;  // -1 unknown
+    };
+    SamplerSet appliedSampler[kStageCount];
 
     // A 1 x 1 white texture for a stage that has none but reads the texture
     // factor (other such stages pass the previous result on).
@@ -83,6 +92,10 @@ struct RenderDeviceImpl::StageData {
 
     // Shaders.
     ShaderProgram* boundShader = nullptr;
+    int glProgram = -1;  // the program GL runs, -1 unknown
+    // Constants given to each program, by register, so that setting the same
+    // values again keeps the batch.
+    std::map<std::pair<const ShaderProgram*, int>, std::array<float, 4>> constants;
     std::set<ShaderProgram*> shaderPrograms;
     bool skinningAttributes = false;  // the blend attribute arrays are enabled
 

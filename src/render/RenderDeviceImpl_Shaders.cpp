@@ -1,6 +1,9 @@
 // The shader half of the GL device: GLSL programs registered, bound and fed
 // with constants.
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/GLWindow.h"
 #include "render/DeviceHooks.h"
 #include "render/RenderDeviceImplState.h"
@@ -19,6 +22,7 @@ constexpr int kSkinningUniformVectors = kMaxSkinningBones * 3 + 4;
 void RenderDeviceImpl::UploadShader(ShaderProgram* program) {
     if (program == nullptr) return;
     if (auto* gl = dynamic_cast<ShaderProgramGL*>(program); gl && HasGL() && gl->GetProgram() == 0) {
+        stage_->constants.clear();  // a new program starts with its constants at zero
         if (!gl->CreateObjects()) LogError("Create VS:  : program could not be rebuilt");
     }
     stage_->shaderPrograms.insert(program);
@@ -27,10 +31,21 @@ void RenderDeviceImpl::UploadShader(ShaderProgram* program) {
 void RenderDeviceImpl::ReleaseShader(ShaderProgram* program) {
     StageData& d = *stage_;
     if (program == nullptr) return;
+    if (d.boundShader == program || d.glProgram != 0) {
+        // The program may be what GL runs (a program without a vertex half
+        // runs without counting as bound).
+        FlushBatch();
+        d.glProgram = -1;
+    }
     if (d.boundShader == program) {
         d.boundShader = nullptr;
-        if (HasGL()) glUseProgram(0);
+        if (HasGL()) {
+            glUseProgram(0);
+            d.glProgram = 0;
+        }
     }
+    for (auto it = d.constants.begin(); it != d.constants.end();)
+        it = it->first.first == program ? d.constants.erase(it) : std::next(it);
     if (auto* gl = dynamic_cast<ShaderProgramGL*>(program)) gl->DeleteObjects();
     d.shaderPrograms.erase(program);
 }
@@ -38,21 +53,50 @@ void RenderDeviceImpl::ReleaseShader(ShaderProgram* program) {
 void RenderDeviceImpl::BindShader(ShaderProgram* program) {
     StageData& d = *stage_;
     if (program == nullptr) {
-        if (HasGL()) glUseProgram(0);
+        if (HasGL() && d.glProgram != 0) {
+            FlushBatch();
+            glUseProgram(0);
+            d.glProgram = 0;
+        }
         d.boundShader = nullptr;
         return;
     }
     auto* gl = dynamic_cast<ShaderProgramGL*>(program);
     if (gl == nullptr || gl->GetProgram() == 0 || !HasGL()) return;
-    glUseProgram(gl->GetProgram());
+    if (d.glProgram != int(gl->GetProgram())) {
+        FlushBatch();
+        glUseProgram(gl->GetProgram());
+        d.glProgram = int(gl->GetProgram());
+    }
     // A program without a vertex half runs, but does not count as bound.
     if (gl->HasVertexShader()) d.boundShader = program;
+}
+
+void RenderDeviceImpl::ForgetShaderConstants(const ShaderProgram* program, unsigned glProgram) {
+    StageData& d = *stage_;
+    if (d.glProgram == -1 || d.glProgram == int(glProgram)) FlushBatch();
+    for (auto it = d.constants.begin(); it != d.constants.end();)
+        it = it->first.first == program ? d.constants.erase(it) : std::next(it);
 }
 
 ShaderProgram* RenderDeviceImpl::GetBoundShader() const { return stage_->boundShader; }
 
 void RenderDeviceImpl::SetVertexShaderConstants(int firstRegister, const float* data, int floatCount) {
-    if (stage_->boundShader == nullptr || data == nullptr || firstRegister < 0 || floatCount < 4 || !HasGL()) return;
+    StageData& d = *stage_;
+    if (d.boundShader == nullptr || data == nullptr || firstRegister < 0 || floatCount < 4 || !HasGL()) return;
+    // Registers that keep their values keep the batch.
+    bool changed = false;
+    for (int r = 0; r < floatCount / 4; ++r) {
+        std::array<float, 4> value;
+        std::copy(data + r * 4, data + r * 4 + 4, value.begin());
+        auto [it, added] = d.constants.try_emplace({d.boundShader, firstRegister + r}, value);
+        if (added || it->second != value) {
+            it->second = value;
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    FlushBatch();
     glUniform4fv(firstRegister, floatCount / 4, data);
 }
 

@@ -84,6 +84,7 @@ void RenderDeviceImpl::DeleteTarget(Target*& target) {
     Target* const doomed = target;
     target = nullptr;
     if (doomed == nullptr) return;
+    FlushBatch();
     if (d.currentTarget == doomed) {
         d.currentTarget = nullptr;
         if (HasGL()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -106,6 +107,7 @@ void RenderDeviceImpl::DeleteTarget(Target*& target) {
 void RenderDeviceImpl::BeginRenderToTarget(Target* target, const Color& clearColor) {
     StageData& d = *stage_;
     if (target == nullptr) return;
+    FlushBatch();
     SetRenderingToTarget();
     d.currentTarget = target;
     targetSurfaceWidth_ = target->actualWidth;
@@ -115,6 +117,7 @@ void RenderDeviceImpl::BeginRenderToTarget(Target* target, const Color& clearCol
         // Binding a target makes the whole target the viewport, and the clear
         // covers it.
         viewport_ = IRect(0, 0, target->actualWidth, target->actualHeight);
+        glViewportValid_ = false;
         ApplyViewport();
         GLboolean depthMask = GL_FALSE;
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
@@ -140,6 +143,7 @@ void RenderDeviceImpl::BeginRenderToTarget(Target* target, const Color& clearCol
 
 void RenderDeviceImpl::EndRenderToTarget() {
     StageData& d = *stage_;
+    FlushBatch();
     ClearRenderingToTarget();
     ClearInScene();
     PopMatrix();
@@ -147,6 +151,7 @@ void RenderDeviceImpl::EndRenderToTarget() {
     targetSurfaceWidth_ = 0;
     targetSurfaceHeight_ = 0;
     if (HasGL()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewportValid_ = false;
     ResetViewport();
 }
 
@@ -172,6 +177,7 @@ void RenderDeviceImpl::CreatePickTarget() {
 
 uint32_t RenderDeviceImpl::PickColor(const IPoint& point) {
     StageData& d = *stage_;
+    FlushBatch();
     constexpr uint32_t kWhite = 0xFFFFFFu;
     d.pickPending = false;
     Target* pick = d.pickTarget;
@@ -198,6 +204,7 @@ bool RenderDeviceImpl::ReadTargetToTexture(Target* target, Texture* texture) {
     if (target == nullptr || !target->valid || target->surface == 0 || texture == nullptr ||
         texture->deviceTexture == 0 || !HasGL())
         return false;
+    FlushBatch();
     const int w = math::NextPowerOfTwo(target->requestedWidth);
     const int h = math::NextPowerOfTwo(target->requestedHeight);
     const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
@@ -244,6 +251,7 @@ bool RenderDeviceImpl::ReadTargetToTexture(Target* target, Texture* texture) {
 
 void RenderDeviceImpl::BeforeReset() {
     StageData& d = *stage_;
+    FlushBatch();
     if (d.pickTarget) DeleteTarget(d.pickTarget);
 }
 

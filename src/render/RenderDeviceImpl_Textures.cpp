@@ -25,6 +25,15 @@ namespace Render {
 
 namespace {
 
+// Every pixel block handed to GL or filled by it has its rows packed tight. The
+// setting belongs to each context, and a loader thread's shared context starts
+// with rows padded to four bytes: GL would read a block of three- or two-byte
+// pixels askew and past its end, or write past it.
+void UseTightPixelRows() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
 bool GLSLVersionAtLeast120() {
     const char* text = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
     if (text == nullptr) return false;
@@ -172,8 +181,7 @@ void RenderDeviceImpl::ApplyDefaultStageStates() {
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
     d.units = std::clamp<int>(units, 1, kStageCount);
     d.compressedFormat = 0;  // textures are never compressed on upload here
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    UseTightPixelRows();
 
     if (d.whiteTexture == 0) {
         KeepTextureBinding keep(GL_TEXTURE_2D);
@@ -198,6 +206,9 @@ void RenderDeviceImpl::ApplyDefaultStageStates() {
     d.lastBindMode = 0;
     d.textureFactor = 0xFFFFFFFFu;
     d.appliedValid = false;
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    d.glProgram = program;
     ApplyStages();
     CheckGLError("SetDefaultRenderStates: ");
 }
@@ -214,6 +225,7 @@ void RenderDeviceImpl::ReleaseStageResources() {
     if (d.whiteTexture != 0 && Platform::HasCurrentGLContext()) glDeleteTextures(1, &d.whiteTexture);
     d.whiteTexture = 0;
     d.appliedValid = false;
+    d.glProgram = -1;
 }
 
 // --- stages
@@ -222,6 +234,8 @@ void RenderDeviceImpl::ApplyStages() {
     StageData& d = *stage_;
     if (!HasGL()) return;
     if (d.bindingsStale.exchange(false)) d.appliedValid = false;
+    if (!d.appliedValid)
+        for (auto& sampler : d.appliedSampler) sampler = StageData::SamplerSet{};
     bool chain = true;  // a disabled stage switches every later one off
     bool touched = false;
     for (int s = 0; s < d.units; ++s) {
@@ -236,6 +250,7 @@ void RenderDeviceImpl::ApplyStages() {
         const bool stateChanged = on && (!d.appliedValid || d.appliedStages[s] != d.stages[s] ||
                                          d.appliedFactor[s] != d.textureFactor);
         if (!enableChanged && !bindChanged && !stateChanged) continue;
+        if (!touched) FlushBatch();  // the pending draws use what GL holds now
         glActiveTexture(GL_TEXTURE0 + s);
         touched = true;
         if (enableChanged) {
@@ -282,6 +297,15 @@ void RenderDeviceImpl::EmptyActiveStages() {
     ClearBoundFlags();
 }
 
+void RenderDeviceImpl::EndBatchIfBound(unsigned name) {
+    const StageData& d = *stage_;
+    for (int s = 0; s < kStageCount; ++s)
+        if (name != 0 && d.appliedTexture[s] == name) {
+            FlushBatch();
+            return;
+        }
+}
+
 void RenderDeviceImpl::UploadOnBind(Texture* texture, bool groupAlways) {
     DropStaleName(*texture, GetDeviceGeneration());
     if (texture->deviceTexture != 0) return;
@@ -314,7 +338,14 @@ void RenderDeviceImpl::PutOnStage(int stage, unsigned name, unsigned glTarget, u
         state.alpha = ModulateCurrentTexture();
     }
     // GL keeps the sampler in the texture object: set it where it is bound.
-    if (HasGL() && name != 0 && stage < d.units) {
+    // The same texture with the same settings on the stage changes nothing.
+    StageData::SamplerSet& held = d.appliedSampler[stage];
+    const bool same = d.appliedValid && !d.bindingsStale && held.name == name && held.glTarget == glTarget &&
+                      held.filter == filter && held.addressMode == addressMode &&
+                      d.appliedTexture[stage] == name;
+    if (HasGL() && name != 0 && stage < d.units && !same) {
+        FlushBatch();
+        held = {name, glTarget, filter, addressMode};
         glActiveTexture(GL_TEXTURE0 + stage);
         glBindTexture(glTarget, name);
         d.appliedTexture[stage] = name;
@@ -354,7 +385,17 @@ void RenderDeviceImpl::BindTextureStage0(Texture* texture) {
     d.activeStages = std::max(d.activeStages, 1);
     d.stages[0].color.arg1 = ARG_DIFFUSE;
     d.stages[0].alpha.op = StageOp::Modulate;
-    if (HasGL() && texture->deviceTexture != 0) {
+    StageData::SamplerSet& held = d.appliedSampler[0];
+    const bool same = d.appliedValid && !d.bindingsStale && held.name == texture->deviceTexture &&
+                      held.glTarget == GL_TEXTURE_2D && held.filter == texture->filter &&
+                      d.appliedTexture[0] == texture->deviceTexture;
+    if (HasGL() && texture->deviceTexture != 0 && !same) {
+        FlushBatch();
+        // The address mode stays as it was: only the filter is known.
+        if (held.name != texture->deviceTexture || held.glTarget != GL_TEXTURE_2D) held.addressMode = -1;
+        held.name = texture->deviceTexture;
+        held.glTarget = GL_TEXTURE_2D;
+        held.filter = texture->filter;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
         d.appliedTexture[0] = texture->deviceTexture;
@@ -404,7 +445,14 @@ void RenderDeviceImpl::BindTargetStage0(Target* target) {
     d.stageTarget[0] = GL_TEXTURE_2D;
     d.activeStages = std::max(d.activeStages, 1);
     d.stages[0].color.arg1 = ARG_DIFFUSE;
-    if (HasGL() && target->texture != 0) {
+    StageData::SamplerSet& held = d.appliedSampler[0];
+    const bool same = d.appliedValid && !d.bindingsStale && held.name == target->texture &&
+                      held.glTarget == GL_TEXTURE_2D && held.filter == target->filter &&
+                      held.addressMode == target->addressMode &&
+                      d.appliedTexture[0] == target->texture;
+    if (HasGL() && target->texture != 0 && !same) {
+        FlushBatch();
+        held = {target->texture, GL_TEXTURE_2D, target->filter, target->addressMode};
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target->texture);
         d.appliedTexture[0] = target->texture;
@@ -583,6 +631,7 @@ void RenderDeviceImpl::UploadPixels(Texture* texture, const unsigned char* pixel
     // Only level 0 is filled; the sampler never reads further levels.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     ApplySampler(GL_TEXTURE_2D, texture->filter, texture->addressMode);
+    UseTightPixelRows();
     glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, w, h, 0, format.format, format.type, pixels);
     if (Created(*this, name, texture->dynamic ? "RenderDeviceImpl::Upload, 1" : "Create Texture: "))
         TakeUpload(*this, *texture, name, int64_t(bytes), !d.OnMainThread());
@@ -593,6 +642,9 @@ void RenderDeviceImpl::FreeDeviceTexture(unsigned& name, unsigned generation, in
     if (name == 0) return;
     if (Platform::HasCurrentGLContext() && generation == GetDeviceGeneration()) {
         if (d.OnMainThread()) {
+            // Deleting a bound texture unbinds it: the pending draws go first.
+            for (int s = 0; s < kStageCount; ++s)
+                if (d.appliedTexture[s] == name) FlushBatch();
             for (int s = 0; s < kStageCount; ++s) {
                 if (d.stageTexture[s] == name) d.stageTexture[s] = 0;
                 if (d.appliedTexture[s] == name) d.appliedValid = false;
@@ -636,8 +688,10 @@ void RenderDeviceImpl::CopyPixelsToTexture(Texture* texture, const unsigned char
         LogError("CopyPixelsToTexture: pixel block smaller than the texture (" + texture->id + ")");
         return;
     }
+    EndBatchIfBound(texture->deviceTexture);
     KeepTextureBinding keep(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+    UseTightPixelRows();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format.format, format.type, pixels);
     CheckGLError("CopyPixelsToTexture: ");
 }
@@ -645,6 +699,7 @@ void RenderDeviceImpl::CopyPixelsToTexture(Texture* texture, const unsigned char
 bool RenderDeviceImpl::LockTexture(Texture* texture, void** pixels) {
     if (pixels) *pixels = nullptr;
     if (texture == nullptr || pixels == nullptr || texture->deviceTexture == 0 || !HasGL()) return false;
+    FlushBatch();
     GLPixelTransfer format;
     const Image& image = texture->image;
     if (!GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) return false;
@@ -654,6 +709,7 @@ bool RenderDeviceImpl::LockTexture(Texture* texture, void** pixels) {
     if (!texture->dynamic) {
         KeepTextureBinding keep(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+        UseTightPixelRows();
         glGetTexImage(GL_TEXTURE_2D, 0, format.format, format.type, block.data());
     }
     *pixels = block.data();
@@ -667,8 +723,10 @@ void RenderDeviceImpl::UnlockTexture(Texture* texture) {
     const Image& image = texture->image;
     if (texture->deviceTexture != 0 && HasGL() &&
         GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) {
+        EndBatchIfBound(texture->deviceTexture);
         KeepTextureBinding keep(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+        UseTightPixelRows();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, DeviceWidth(*texture), DeviceHeight(*texture), format.format,
                         format.type, it->second.data());
         CheckGLError("UnlockTexture: ");
@@ -693,6 +751,7 @@ void RenderDeviceImpl::UploadVolumeTexture(VolumeTexture* texture) {
     glBindTexture(GL_TEXTURE_3D, name);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
     ApplySampler(GL_TEXTURE_3D, texture->filter, texture->addressMode);
+    UseTightPixelRows();
     glTexImage3D(GL_TEXTURE_3D, 0, picture.internalFormat, picture.width, picture.height, picture.depth, 0,
                  picture.format, picture.type, picture.pixels.data());
     if (Created(*this, name, "RenderDeviceImpl::Upload, 1"))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Display.h"
 #include "render/RenderDeviceImpl.h"
@@ -77,6 +78,9 @@ void EdgePlane(const FPoint& p, const FPoint& q, const FPoint& o, double plane[4
     plane[3] = d;
 }
 
+// Exact: a matrix set again to the same value keeps the batch.
+bool SameMatrix(const math::Matrix& a, const math::Matrix& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
 }  // namespace
 
 int RenderDeviceImpl::SlotOfMode(int mode)
@@ -92,31 +96,58 @@ int RenderDeviceImpl::SlotOfMode(int mode)
 
 void RenderDeviceImpl::MarkTransformDirty(int slot) { dirtyTransforms_ |= 1u << slot; }
 
-void RenderDeviceImpl::FlushTransforms()
+void RenderDeviceImpl::FlushTransforms() { ApplyTransforms(false); }
+
+void RenderDeviceImpl::ApplyTransforms(bool worldOnCpu)
 {
-    if (!dirtyTransforms_ || !window_)
+    if (!window_)
         return;
-    if (dirtyTransforms_ & (1u << WORLD_SLOT)) {
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(transforms_[WORLD_SLOT] * view_);
-    }
-    if (dirtyTransforms_ & (1u << PROJECTION_SLOT)) {
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(transforms_[PROJECTION_SLOT] * DepthToGL());
+    // The matrices GL holds are known for the drawing context only; another
+    // thread's context gets every changed one.
+    const bool tracked = OnMainThread();
+    const bool known = tracked && glMatricesValid_;
+    const bool worldDirty = (dirtyTransforms_ & (1u << WORLD_SLOT)) != 0 || worldOnCpu != glWorldOnCpu_;
+    if (!dirtyTransforms_ && !worldDirty)
+        return;
+    // Loads one matrix into GL unless GL holds it already; a pending batch is
+    // drawn first under the old one.
+    auto load = [&](GLenum mode, const math::Matrix& m, math::Matrix& held) {
+        if (known && SameMatrix(m, held))
+            return;
+        FlushBatch();
+        glMatrixMode(mode);
+        glLoadMatrixf(m);
+        if (tracked)
+            held = m;
+    };
+    if (worldDirty || !known)
+        load(GL_MODELVIEW, worldOnCpu ? view_ : transforms_[WORLD_SLOT] * view_, glModelview_);
+    if (dirtyTransforms_ & (1u << PROJECTION_SLOT) || !known) {
+        load(GL_PROJECTION, transforms_[PROJECTION_SLOT] * DepthToGL(), glProjection_);
     }
     const unsigned textureBits = ((1u << textureUnits_) - 1u) << TEXTURE_SLOT0;
-    if (dirtyTransforms_ & textureBits) {
-        glMatrixMode(GL_TEXTURE);
+    if (dirtyTransforms_ & textureBits || !known) {
+        bool unitSet = false;
         for (int stage = 0; stage < textureUnits_; ++stage) {
-            if (dirtyTransforms_ & (1u << (TEXTURE_SLOT0 + stage))) {
+            if (!known || dirtyTransforms_ & (1u << (TEXTURE_SLOT0 + stage))) {
+                const math::Matrix m = TextureMatrixToGL(transforms_[TEXTURE_SLOT0 + stage]);
+                if (known && SameMatrix(m, glTexture_[stage]))
+                    continue;
+                FlushBatch();
                 glActiveTexture(GL_TEXTURE0 + stage);
-                glLoadMatrixf(TextureMatrixToGL(transforms_[TEXTURE_SLOT0 + stage]));
+                unitSet = true;
+                load(GL_TEXTURE, m, glTexture_[stage]);
             }
         }
-        glActiveTexture(GL_TEXTURE0);
+        if (unitSet)
+            glActiveTexture(GL_TEXTURE0);
     }
     glMatrixMode(GL_MODELVIEW);
-    dirtyTransforms_ = 0;
+    if (tracked) {
+        glWorldOnCpu_ = worldOnCpu;
+        glMatricesValid_ = true;
+        dirtyTransforms_ = 0;
+    }
 }
 
 // --- matrix modes and stacks ----------------------------------------------------
@@ -410,11 +441,17 @@ void RenderDeviceImpl::ResetViewportToTarget() { SetViewport(0, 0, GetTargetWidt
 void RenderDeviceImpl::ApplyViewport()
 {
     // The viewport's y counts from the top; GL's from the bottom.
-    if (window_) {
-        glViewport(viewport_.x, SurfaceHeight() - viewport_.y - viewport_.height, viewport_.width,
-                   viewport_.height);
-        glDepthRange(0.0, 1.0);
-    }
+    if (!window_)
+        return;
+    const IRect gl(viewport_.x, SurfaceHeight() - viewport_.y - viewport_.height, viewport_.width, viewport_.height);
+    if (glViewportValid_ && gl.x == glViewport_.x && gl.y == glViewport_.y && gl.width == glViewport_.width &&
+        gl.height == glViewport_.height)
+        return;
+    FlushBatch();
+    glViewport(gl.x, gl.y, gl.width, gl.height);
+    glDepthRange(0.0, 1.0);
+    glViewport_ = gl;
+    glViewportValid_ = true;
 }
 
 // --- display modes ----------------------------------------------------------------
@@ -498,7 +535,21 @@ void RenderDeviceImpl::PushClipRect(const IRect& rect, bool left, bool top, bool
 
     clipPlaneHistory_.push_back(clipPlanesInUse_);
     const bool edges[4] = {left, top, right, bottom};
-    if (window_) {
+    // The planes GL must be given: those it does not hold already (the same
+    // rectangle pushed again keeps the batch).
+    bool give[4] = {};
+    bool any = false;
+    for (int e = 0, i = clipPlanesInUse_; e < 4; ++e) {
+        if (!edges[e])
+            continue;
+        give[e] = window_ && i < maxClipPlanes_ &&
+                  !(glClipPlaneValid_[i] && std::equal(planes[e], planes[e] + 4, glClipPlanes_[i]));
+        any = any || give[e];
+        ++i;
+    }
+    if (any) {
+        // Pending draws go under their own modelview, before the identity below.
+        FlushBatch();
         // The planes are in world space: give them with an identity modelview.
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
@@ -507,11 +558,15 @@ void RenderDeviceImpl::PushClipRect(const IRect& rect, bool left, bool top, bool
     for (int e = 0; e < 4; ++e) {
         if (!edges[e])
             continue;
-        if (window_ && clipPlanesInUse_ < maxClipPlanes_)
-            glClipPlane(GL_CLIP_PLANE0 + clipPlanesInUse_, planes[e]);
+        const int i = clipPlanesInUse_;
+        if (give[e]) {
+            glClipPlane(GL_CLIP_PLANE0 + i, planes[e]);
+            std::copy(planes[e], planes[e] + 4, glClipPlanes_[i]);
+            glClipPlaneValid_[i] = true;
+        }
         ++clipPlanesInUse_;
     }
-    if (window_)
+    if (any)
         glPopMatrix();
     ApplyClipPlanes();
 }
@@ -530,8 +585,13 @@ void RenderDeviceImpl::ApplyClipPlanes()
     if (!window_)
         return;
     // Planes past what GL offers are ignored.
+    const int on = std::min(clipPlanesInUse_, maxClipPlanes_);
+    if (glClipPlanesOn_ == on)
+        return;
+    FlushBatch();
     for (int i = 0; i < maxClipPlanes_; ++i)
-        i < clipPlanesInUse_ ? glEnable(GL_CLIP_PLANE0 + i) : glDisable(GL_CLIP_PLANE0 + i);
+        i < on ? glEnable(GL_CLIP_PLANE0 + i) : glDisable(GL_CLIP_PLANE0 + i);
+    glClipPlanesOn_ = on;
 }
 
 }  // namespace Render

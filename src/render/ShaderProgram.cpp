@@ -236,6 +236,7 @@ void ShaderProgramGL::SetConstant(const std::map<std::string, int>& constants, c
         return;
     }
     // Uniforms belong to their program: set them in it without binding it.
+    device->ForgetShaderConstants(this, program_);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     glUseProgram(program_);

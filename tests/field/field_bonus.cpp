@@ -4,6 +4,7 @@
 #include <set>
 
 #include "chain_support.h"
+#include "gui/WidgetCursor.h"
 
 namespace {
 
@@ -310,6 +311,31 @@ TEST_F(BonusTest, NoBubblesWhileEmpty)
     for (int i = 0; i < 200; ++i)
         list.Update(0.05f);
     EXPECT_TRUE(list.bubbles.empty());
+}
+
+TEST_F(BonusTest, AReadyIndicatorUnderThePointerShowsThePressCursor)
+{
+    struct Cursor : GUI::WidgetCursor {
+        void SetNormal() override { calls.push_back("normal"); }
+        void SetActive() override { calls.push_back("active"); }
+        void SetPressed() override { calls.push_back("pressed"); }
+        std::vector<std::string> calls;
+    } cursor;
+    GUI::Widget::SetCursor(&cursor);
+    Show(1);
+    field->HoverBonusPanel(IndicatorPoint(1));
+    EXPECT_TRUE(cursor.calls.empty()) << "an empty indicator";
+    Charge(1);
+    field->HoverBonusPanel(IndicatorPoint(1));
+    EXPECT_EQ(cursor.calls, (std::vector<std::string>{"active"}));
+    // The info button beside it, and the pause menu that stops the hover.
+    field->HoverBonusPanel(IPoint(IndicatorPoint(0).x - 27 + 5, IndicatorPoint(0).y + 30 + 5));
+    EXPECT_TRUE(Indicator(0).overInfoButton);
+    EXPECT_FALSE(Indicator(1).hovered);
+    field->levelMap.shown = true;
+    field->HoverBonusPanel(IndicatorPoint(1));
+    EXPECT_FALSE(Indicator(1).hovered);
+    GUI::Widget::SetCursor(nullptr);
 }
 
 TEST_F(BonusTest, UpdateRunsThePulseAndTheSelectionPhase)

@@ -2,6 +2,10 @@
 #include "foundation/PackedTextures.h"
 #include "foundation/XmlDocument.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <type_traits>
 
 #include "files_fixture.h"
@@ -154,6 +158,42 @@ TEST_F(XmlLoading, ATextCutInsideACharacterFailsAsMalformed)
         failing += c.parses ? 0 : 1;
     }
     EXPECT_EQ(Boxes().size(), failing);
+}
+
+// The text handed in is read to its length and no further, also when nothing
+// readable follows it; the parse itself sees a padded copy.
+TEST(XmlPaddedText, ReadsTheGivenBytesOnly)
+{
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* const pages = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(::mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    const struct {
+        std::string text;
+        bool parses;
+        const char* value;  // of the root element's "r"
+    } cases[] = {
+        {kCutDeclared, false, nullptr},
+        {"<e r=\"\xF0", false, nullptr},
+        {"<e>\xC3", false, nullptr},
+        {"<e r=\"1\"/>", true, "1"},
+        {"<e r=\"\xC3\xA9\"/>", true, "\xC3\xA9"},
+        {std::string("<e r=\"2\"/>\0<<", 13), true, "2"},
+        {std::string("\0<e/>", 5), false, nullptr},
+        {"", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        char* const text = static_cast<char*>(pages) + page - c.text.size();
+        std::copy(c.text.begin(), c.text.end(), text);
+        TiXmlDocument document;
+        EXPECT_EQ(Xml::ParsePaddedText(document, text, c.text.size()), c.parses) << c.text;
+        EXPECT_EQ(document.Error(), !c.parses) << c.text;
+        const TiXmlElement* root = document.RootElement();
+        EXPECT_STREQ(root && c.parses ? root->Attribute("r") : nullptr, c.value) << c.text;
+    }
+    TiXmlDocument none;
+    EXPECT_FALSE(Xml::ParsePaddedText(none, nullptr, 0));
+    ::munmap(pages, 2 * page);
 }
 
 // Our loaders hide every loader of TinyXML's document.

@@ -9,6 +9,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "app/TypeRegistration.h"
+#include "foundation/XmlDocument.h"
 #include "fuzz/LayerFuzzing.h"
 #include "game/widgets/Tooltip.h"
 #include "game/widgets/WidgetKitOffers.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = fuzz::Bytes(data, size);
 
     TiXmlDocument document;
-    document.Parse(input.c_str());
+    Xml::ParsePaddedText(document, input);
     if (document.RootElement()) {
         Tooltip tip(document.RootElement());
         DriveTooltip(tip);

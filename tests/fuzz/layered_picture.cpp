@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Xml::TiXmlDocument document;
-    document.Parse(fuzz::Bytes(data, size).c_str());
+    Xml::ParsePaddedText(document, reinterpret_cast<const char*>(data), size);
     LayeredPicture picture(document.RootElement());
     for (const auto& piece : picture.GetPieces()) {
         FUZZ_CHECK(piece->texture != nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 #include <tinyxml.h>
 
+#include "foundation/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
 #include "particles/BinaryStream.h"
 #include "particles/ParticleModule.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string input = fuzz::Bytes(data, size);
     TiXmlDocument document;
-    document.Parse(input.c_str());
+    Xml::ParsePaddedText(document, input);
     const TiXmlElement* root = document.RootElement();
     if (!root)
         return 0;

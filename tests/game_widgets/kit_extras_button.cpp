@@ -191,6 +191,8 @@ TEST_F(Extras, InstallPathFromTheConfiguration)
         {"<Registry/>", ""},
         {"<Other><Value name=\"InstallPath\" type=\"REG_SZ\" data=\"x\"/></Other>", ""},
         {"<Registry><Value name=\"InstallPath\" type=\"REG_SZ\" data=\"x", ""},
+        // Cut inside a character: once read past the text's end.
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Registry><Value name=\"\xC3", ""},
         {"", ""},
     };
     for (const Case& c : cases)

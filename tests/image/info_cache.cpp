@@ -109,6 +109,13 @@ TEST_F(InfoCacheTest, MissingOrDamagedFileLeavesAnEmptyCache) {
     Render::LoadImageInfoCache(Put("broken.xml", std::string("<root><File fileName=")));
     EXPECT_TRUE(ImageInfoCache::Instance().Entries().empty());
     EXPECT_EQ(1, log.Count("broken.xml"));
+
+    // Cut inside a character: once read past the text's end.
+    ImageInfoCache::Instance().Insert("a", Info(1, 1, true));
+    Render::LoadImageInfoCache(
+        Put("cut.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Registry><Value name=\"\xC3")));
+    EXPECT_TRUE(ImageInfoCache::Instance().Entries().empty());
+    EXPECT_EQ(1, log.Count("Can't read " + Path("cut.xml")));
 }
 
 TEST_F(InfoCacheTest, SavedInKeyOrderAndReadBackWhole) {

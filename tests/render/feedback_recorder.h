@@ -1,11 +1,14 @@
 #pragma once
 // Records what the device hands to GL while it runs a piece of drawing code:
 // GL's feedback mode returns every line and triangle in window coordinates with
-// its colours and texture coordinates, and nothing is drawn.
+// its colours and texture coordinates, and nothing is drawn. The device's
+// pending batch is sent on each side, like before any other read of GL.
 
 #include <epoxy/gl.h>
 
 #include <vector>
+
+#include "render/RenderDeviceImpl.h"
 
 namespace feedback {
 
@@ -24,8 +27,10 @@ template <class Draw>
 std::vector<Primitive> Record(Draw draw) {
     std::vector<GLfloat> buffer(1 << 20);
     glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    Render::device->FlushBatch();
     glRenderMode(GL_FEEDBACK);
     draw();
+    Render::device->FlushBatch();
     const GLint used = glRenderMode(GL_RENDER);
     std::vector<Primitive> out;
     const auto point = [&](GLint& i) {

@@ -255,6 +255,37 @@ TEST_F(DeviceTest, LoaderThreadUploadIsSeenByTheMainContext) {
     texture->Release();
 }
 
+// Rows of three-byte pixels are packed tight on a loader thread's context too:
+// GL reads exactly width x height x 3 bytes of the block, row after row.
+TEST_F(DeviceTest, LoaderThreadUploadReadsTightRowsOfThreeBytePixels) {
+    auto loader = window_->CreateLoaderContext();
+    ASSERT_TRUE(loader);
+    Render::Texture texture;
+    texture.image.width = texture.image.height = 3;
+    texture.image.bytesPerPixel = 3;
+    texture.image.pixelFormat = Render::PIXEL_888;
+    texture.width = texture.allocatedWidth = 3;
+    texture.height = texture.allocatedHeight = 2;
+    // B, G, R per pixel; the upper row as drawn is the block's first.
+    const std::vector<unsigned char> block = {0, 0, 255, 0, 255, 0,   255, 0, 0,
+                                              0, 255, 255, 255, 0, 255, 255, 255, 255};
+    std::thread thread([&] {
+        if (!loader->MakeCurrent()) return;
+        device->Upload(&texture, block.data(), block.size());
+        loader->Release();
+    });
+    thread.join();
+    ASSERT_NE(0u, texture.deviceTexture);
+    texture.filter = 0;
+    texture.Bind(0, 0);
+    DrawQuad(30, 30, 3, 2);
+    const uint32_t expected[2][3] = {{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu},
+                                     {0xFFFFFF00u, 0xFFFF00FFu, 0xFFFFFFFFu}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(expected[y][x], Pixel(30 + x, 30 + y)) << x << ", " << y;
+    texture.Release();
+}
+
 void PutLE32(std::string& bytes, std::size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (8 * i));
 }

@@ -1,0 +1,1 @@
+    document.Parse(text.c_str());
