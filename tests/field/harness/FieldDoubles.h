@@ -1,7 +1,6 @@
 #pragma once
 // Minimal stand-ins for the field's seams that the subsystems above it have
-// not filled yet: the chain destroyer, the source opener, the energy receiver
-// and the task queue. They are test code; the game never installs them.
+// not filled yet: the energy receiver and the task queue. They are test code; the game never installs them.
 // Install fills only the slots that are still empty, so a real creator the
 // game installs takes their place.
 
@@ -14,34 +13,6 @@
 #include "game/field/GameFieldController.h"
 
 namespace fieldharness {
-
-// Destroys the chain one square per tenth of a second: hits its earth, takes
-// its chip, and refills a column once the chain has left it.
-class SequenceDestroyerDouble : public GameFieldController {
-public:
-    SequenceDestroyerDouble(const std::vector<IPoint>& chain, GameField* field);
-    void Update(float dt) override;
-    bool IsFinished() override;
-
-private:
-    std::vector<IPoint> chain_;
-    float time_ = 0;
-};
-
-// The source opener: after its delay it hits the source square and lets the
-// energy flow half a second later.
-class SourceOpenerDouble : public GameFieldController {
-public:
-    SourceOpenerDouble(float delay, GameField* field, bool pieces, int col, int row);
-    void Update(float dt) override;
-    bool IsFinished() override { return done_; }
-
-private:
-    float delay_;
-    bool pieces_;
-    int col_, row_;
-    bool done_ = false;
-};
 
 // A receiver read from "Position", "Timer" and "cameraSens"; its time limit
 // is scaled by the difficulty from level 10 on. Once activated it shows the
@@ -88,7 +59,7 @@ private:
     std::vector<Message> finish_;
 };
 
-// Fills the empty slots among the four seams.
+// Fills the empty slots among the two seams.
 void InstallDoubles(FieldServices& services);
 
 }  // namespace fieldharness
