@@ -323,9 +323,11 @@ TEST_F(CompletionTest, TheFirstTwoSwapsAndTheAchievements)
     Drag(Cells({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
     EXPECT_EQ(info->GetLocalIntOrDef("CountSwap", 0), 1);
     ASSERT_EQ(MadeCount("DelaySendMessage:GameLayer/GameField/TwentyMinetsAfterFirstSwap"), 1);
-    for (const auto& m : made)
-        if (m.kind.rfind("DelaySendMessage", 0) == 0)
+    for (const auto& m : made) {
+        if (m.kind.rfind("DelaySendMessage", 0) == 0) {
             EXPECT_FLOAT_EQ(m.delay, 20.0f);
+        }
+    }
     // Six chips: "LongChain" holds 6 and the field's record one chain.
     const AchievementItem* longChain = Achievements_Find("LongChain");
     ASSERT_NE(longChain, nullptr);
