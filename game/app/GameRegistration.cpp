@@ -17,6 +17,7 @@
 #include "gui/layered_animation_bindings.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldWidgetOffers.h"
+#include "game/field/controllers/FieldControllerInstall.h"
 #include "game/state/screens/AchievementScreenOffers.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "particles/effects/effects_bindings.h"
@@ -32,7 +33,7 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
 void FillFieldServices(FieldServices& services)
 {
     // Each subsystem above the field installs its creators and look-ups here.
-    (void)services;
+    InstallFieldControllers(services);
 }
 
 Core::TypeOffers<Core::ControllerFactory> GameControllerOffers() { return WidgetKitControllerOffers(); }

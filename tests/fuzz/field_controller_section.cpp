@@ -1,0 +1,68 @@
+// The controller section of the field's state file with the chain, line
+// bonus and pieces kinds installed: a section is read whole or refused with
+// nothing kept and nothing left in the field's list; what it read writes the
+// same records again, and runs.
+
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "game/field/FieldControllerSection.h"
+#include "game/field/FieldServices.h"
+#include "game/field/FieldState.h"
+#include "game/field/GameField.h"
+#include "game/field/controllers/FieldControllerInstall.h"
+#include "gui/ControllerManager.h"
+
+namespace {
+
+GameField& Field()
+{
+    static GameField* field = [] {
+        InstallFieldControllers(FieldServices::Get());
+        auto* made = new GameField("GameField");
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 6; ++r) {
+                Square square(c, r);
+                square.chip = (c + r) % 3;
+                made->squares.push_back(square);
+            }
+        made->RebuildBoard();
+        return made;
+    }();
+    return *field;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    GameField& field = Field();
+    // A block of exactly the input, so a read past it is caught.
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    FieldStateReader in(bytes.data(), bytes.data() + bytes.size());
+    RestoredControllers restored;
+    if (!LoadControllerSection(field, in, restored)) {
+        FUZZ_CHECK(restored.empty());
+        FUZZ_CHECK(field.controllers.empty());
+        return 0;
+    }
+    FUZZ_CHECK(field.controllers.size() == restored.size());
+    std::vector<std::uint8_t> written;
+    FieldStateWriter out(written);
+    FUZZ_CHECK(SaveControllerSection(field, out));
+    FieldStateReader again(written);
+    RestoredControllers second;
+    FUZZ_CHECK(LoadControllerSection(field, again, second));
+    FUZZ_CHECK(second.size() == restored.size());
+    second.clear();
+    // A few frames of what was restored, without the manager.
+    for (int frame = 0; frame < 3; ++frame)
+        for (auto& controller : restored)
+            if (!controller->IsFinished())
+                controller->Update(0.05f);
+    restored.clear();
+    // What they made on the way (removers, pieces) waits in the manager.
+    Core::kernel.Clear();
+    FUZZ_CHECK(field.controllers.empty());
+    return 0;
+}
