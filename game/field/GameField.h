@@ -794,6 +794,15 @@ public:
     // Finished and forgotten once the map has faded out.
     GameFieldController* mapWaitingController = nullptr;
 
+    // --- what the bonus, reshuffle, text and start controllers drive ---
+    // The glow a BonusChipLighter gives each bonus, and whether one runs.
+    float bonusGlow[4] = {0, 0, 0, 0};
+    bool bonusGlowing[4] = {false, false, false, false};
+    // The start sequence's intro: the menu widgets wait on it.
+    bool introRunning = false;
+    // Set when a FieldMover ends on whole pixels.
+    bool viewSettled = false;
+
 protected:
     // What every constructor does first: the sentinel in every board entry,
     // a fresh pool, the grid walled, the feature collections the services
