@@ -802,6 +802,18 @@ public:
     bool introRunning = false;
     // Set when a FieldMover ends on whole pixels.
     bool viewSettled = false;
+    // The start sequence's values for the field's drawing: the squares' and
+    // the game screen's alpha, the map's fade, its receiver signs' fade, its
+    // zoom, and the magnified view offset.
+    float squaresAlpha = 1;
+    float gameScreenAlpha = 1;
+    float mapFade = 1;
+    float receiverSignFade = 1;
+    float mapZoom = 1;
+    FPoint zoomedScroll;
+    // The menu stays hidden while held; the start sequence's pause runs from 0 on.
+    bool menuHeld = false;
+    float startPauseTimer = -1;
 
 protected:
     // What every constructor does first: the sentinel in every board entry,

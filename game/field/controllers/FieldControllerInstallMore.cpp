@@ -4,6 +4,7 @@
 #include "game/field/controllers/BonusControllers.h"
 #include "game/field/controllers/FieldMover.h"
 #include "game/field/controllers/FieldTexts.h"
+#include "game/field/controllers/MoveFieldOnStart.h"
 #include "game/field/controllers/ReshuffleChips.h"
 
 namespace {
@@ -25,6 +26,7 @@ void InstallBonusAndTextControllers(FieldServices& services)
     make.ShowMaybeMove = [](const std::vector<IPoint>& cells, GameField* field, bool autoEnd) {
         return Made(new ShowMaybeMove(cells, field, autoEnd));
     };
+    make.MoveFieldOnStart = [](GameField* field, bool stay) { return Made(new MoveFieldOnStart(field, stay)); };
     make.FieldMover = [](GameField* field, float speed) { return Made(new FieldMover(field, speed)); };
     make.ShowTimeUp = [](GameField* field) { return Made(new ShowTimeUp(field)); };
     make.ShowNoMovesReshuffle = [](GameField* field) { return Made(new ShowNoMovesReshuffle(field)); };
