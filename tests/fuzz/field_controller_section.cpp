@@ -27,6 +27,8 @@ GameField& Field()
                 made->squares.push_back(square);
             }
         made->RebuildBoard();
+        // The bonus panel the fillings name.
+        made->bonusIndicators.resize(4);
         return made;
     }();
     return *field;
