@@ -11,3 +11,10 @@ function PlayMatch3Sample()
   end
   Screen:pushLayer("GameLayer")
 end
+
+-- A level continued from its saved state asks here whether to go on; the
+-- sample goes on at once.
+function PushRestoreConfirm()
+  Log_WriteMessage("PushRestoreConfirm")
+  GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("Continue"))
+end
