@@ -129,7 +129,7 @@ TEST_F(ChainDestruction, AFifteenChainCountsUnderTwelveAndAddsToTheSquares)
     Core::kernel.Clear();
 }
 
-TEST_F(ChainDestruction, PauseStopsTheUpdatesButTheCheckStillRuns)
+TEST_F(ChainDestruction, PauseStopsTheUpdatesButTheCheckStillRunsAndContinueResumes)
 {
     Lay({"AAAAAAAAAA"});
     std::vector<IPoint> cells;
@@ -137,20 +137,20 @@ TEST_F(ChainDestruction, PauseStopsTheUpdatesButTheCheckStillRuns)
         cells.push_back({c, 0});
     SequenceDestroyer* destroyer = Destroy(cells);
     Frame(0);
-    field->PauseControllers(true);
+    field->AcceptMessage(Message("Pause"));
     Frame(0.05f);
     EXPECT_EQ(destroyer->chain.size(), 9u) << "paused: no update";
-    field->PauseControllers(false);
+    field->AcceptMessage(Message("Continue"));
     for (int i = 0; i < 9; ++i)
         Frame(0.05f);
     ASSERT_TRUE(destroyer->chain.empty());
-    field->PauseControllers(true);
+    field->AcceptMessage(Message("Pause"));
     Frame(0.05f);
     EXPECT_EQ(Played("BombBoom2"), 1) << "the final action runs in the check, paused or not";
     const float progress = destroyer->trailProgress;
     Frame(0.05f);
     EXPECT_EQ(destroyer->trailProgress, progress);
-    field->PauseControllers(false);
+    field->AcceptMessage(Message("Continue"));
     Frame(0.05f);
     EXPECT_GT(destroyer->trailProgress, progress);
 }

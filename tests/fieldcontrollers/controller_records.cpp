@@ -7,6 +7,7 @@
 #include "game/field/FieldControllerSection.h"
 #include "game/field/FieldState.h"
 #include "particles/EffectLibrary.h"
+#include "particles/ParticleEffect.h"
 #include "particles/effects/EffectObserver.h"
 
 namespace {
@@ -87,8 +88,9 @@ TEST_F(ControllerRecords, EachKindWritesItsLayoutAndReadsItBack)
         FieldStateReader in(bytes);
         ASSERT_TRUE(back->LoadState(in));
         EXPECT_EQ(in.Remaining(), 0u);
-        if (c.kind.name != "SequenceDestroyer")  // its trail is built afresh
+        if (c.kind.name != "SequenceDestroyer") {  // its trail is built afresh
             EXPECT_EQ(Record(*back), bytes);
+        }
     }
     const std::vector<std::uint8_t> bytes = Record(destroyer);
     SequenceDestroyer back(field.get());
@@ -258,6 +260,11 @@ TEST_F(ControllerRecords, ALineBonusRunsOnAfterTheObserverRetiredItsFlames)
 {
     std::filesystem::copy_file(std::string(VANTOREL_SAMPLE_DIR) + "/Match3Effects.xml", "Match3Effects.xml");
     ASSERT_TRUE(EffectLibrary::Instance().Load("Match3Effects.xml", "Match3Test"));
+    for (const char* name : {"LineBonusFlame", "BombExplode1", "BombExplode2", "BombExplode3"}) {
+        ParticleEffect* effect = EffectLibrary::Instance().Find(name);
+        ASSERT_NE(effect, nullptr) << name;
+        EXPECT_FALSE(effect->IsEndless()) << name << ": the observer may retire it";
+    }
     Lay({"AAAAAAAAA"});
     auto* bonus = static_cast<LineBonus*>(field->CreateController(FieldServices::Get().controllers.LineBonus, 20,
                                                                   field.get(), 15, 16, 4, 0,

@@ -190,6 +190,19 @@ int WriteFieldSamples(const std::string& installation)
     files.push_back({field + "tooltip_frame.png", EncodePng(Frame(32, 32, 4, Rgb(90, 60, 30), Rgb(250, 240, 210)))});
     files.push_back({field + "tooltip_arrow.png", EncodePng(Disc(14, Rgb(90, 60, 30)))});
     files.push_back({field + "tooltip_arrow_angle.png", EncodePng(Disc(14, Rgb(90, 60, 30)))});
+    // The pieces of broken walls and earth (4 x 4 cells of 32 pixels) and the chain's trail.
+    files.push_back({field + "stone_pieces.png", EncodePng(Atlas(30, 4, 4, 2, Rgb(120, 120, 130)))});
+    files.push_back({field + "pieces11.png", EncodePng(Atlas(30, 4, 4, 2, Rgb(110, 80, 50)))});
+    {
+        Picture trail(64, 32, 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float across = 1.0f - std::fabs(y - 15.5f) / 16.0f;
+                const float along = 0.6f + 0.4f * std::sin(x * 6.2831853f / 64.0f);
+                trail.At(x, y) = Rgb(255, 230, 150, int(255 * across * along));
+            }
+        files.push_back({field + "wonder1.png", EncodePng(trail)});
+    }
 
     std::error_code error;
     for (const FileBytes& file : files)

@@ -40,6 +40,23 @@ int WriteFieldSoundSamples(const std::string& installation) {
             }
         }
     }
+    // A wall breaking and the long chains' bombs, lower and longer the bigger.
+    const struct {
+        const char* name;
+        double frequency, seconds;
+    } breaks[] = {{"wall_break", 320, 0.3}, {"bomb_boom1", 110, 0.5}, {"bomb_boom2", 90, 0.7}, {"bomb_boom3", 70, 0.9}};
+    for (const auto& tone : breaks) {
+        SampleData::ToneSpec spec;
+        spec.seconds = tone.seconds;
+        spec.frequency = tone.frequency;
+        spec.amplitude = 0.35f;
+        spec.noise = 0.1f;
+        const std::string bytes = SampleData::EncodeVorbisTone(spec);
+        if (bytes.empty() || !SampleData::WriteBytes(folder + tone.name + ".ogg", bytes)) {
+            std::fprintf(stderr, "sampledata: cannot write %s%s.ogg\n", folder.c_str(), tone.name);
+            ++failed;
+        }
+    }
     return failed;
 }
 

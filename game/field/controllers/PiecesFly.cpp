@@ -63,7 +63,8 @@ void PiecesFlyBase::Step(float dt)
             p.velocityY += p.gravity * dt;
             p.velocityX /= 1 + 0.5f * dt;
             if (p.time >= 0.4f) {
-                p.fade = std::max(p.fade - 256 * dt, 0.0f);
+                // A restored fade may lie anywhere; the alpha stays a byte.
+                p.fade = std::clamp(p.fade - 256 * dt, 0.0f, 255.0f);
                 p.colour.a = static_cast<std::uint8_t>(static_cast<int>(p.fade));
             }
         } else {

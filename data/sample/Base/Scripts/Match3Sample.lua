@@ -3,8 +3,8 @@
 -- the player's level.
 local match3Loaded = false
 
--- The levels the sample has files for: 0 "t01" and 1 "t02".
-local sampleLevels = {[0] = true, [1] = true}
+-- The levels the sample has files for: 0 "t01", 1 "t02" and 3 "features".
+local sampleLevels = {[0] = true, [1] = true, [3] = true}
 
 function PlayMatch3Sample()
   if not match3Loaded then
@@ -24,8 +24,8 @@ function PlayMatch3Sample()
   field:AcceptMessage(Message("StartLevel"))
   field:AcceptMessage(Message("Start"))
   -- The first level's tutorial opens the source itself; later levels get it
-  -- from their task queue on "Start".
-  if level == 0 then
+  -- from their task queue on "Start" ("features" until its queue does).
+  if level == 0 or level == 3 then
     field:AcceptMessage(Message("OpenEnergySource"))
   end
 end

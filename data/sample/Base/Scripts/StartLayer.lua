@@ -63,6 +63,12 @@ function StartLayerHandler(message)
       dofile("Scripts/Match3Sample.lua")
     end
     PlayMatch3Sample()
+  elseif message:is("Features", "press") then
+    if not PlayMatch3Sample then
+      dofile("Scripts/Match3Sample.lua")
+    end
+    gameInfo:SetLevel(3)
+    PlayMatch3Sample()
   elseif message:is("Fades", "press") then
     OpenFadesPanel()
   elseif message:is("Intro", "press") then
