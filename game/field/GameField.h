@@ -794,6 +794,27 @@ public:
     // Finished and forgotten once the map has faded out.
     GameFieldController* mapWaitingController = nullptr;
 
+    // --- what the bonus, reshuffle, text and start controllers drive ---
+    // The glow a BonusChipLighter gives each bonus, and whether one runs.
+    float bonusGlow[4] = {0, 0, 0, 0};
+    bool bonusGlowing[4] = {false, false, false, false};
+    // The start sequence's intro: the menu widgets wait on it.
+    bool introRunning = false;
+    // Set when a FieldMover ends on whole pixels.
+    bool viewSettled = false;
+    // The start sequence's values for the field's drawing: the squares' and
+    // the game screen's alpha, the map's fade, its receiver signs' fade, its
+    // zoom, and the magnified view offset.
+    float squaresAlpha = 1;
+    float gameScreenAlpha = 1;
+    float mapFade = 1;
+    float receiverSignFade = 1;
+    float mapZoom = 1;
+    FPoint zoomedScroll;
+    // The menu stays hidden while held; the start sequence's pause runs from 0 on.
+    bool menuHeld = false;
+    float startPauseTimer = -1;
+
 protected:
     // What every constructor does first: the sentinel in every board entry,
     // a fresh pool, the grid walled, the feature collections the services

@@ -12,6 +12,7 @@
 #include "game/field/GameField.h"
 #include "game/field/controllers/FieldControllerInstall.h"
 #include "gui/ControllerManager.h"
+#include "MM/Manager.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ GameField& Field()
 {
     static GameField* field = [] {
         InstallFieldControllers(FieldServices::Get());
+        // No sound device: the panel texts play a sample on loading, and the
+        // sound library's own start-up is not clean under the guard-page allocator.
+        MM::Manager::Instance().Shutdown();
         auto* made = new GameField("GameField");
         for (int c = 0; c < 6; ++c)
             for (int r = 0; r < 6; ++r) {
@@ -27,6 +31,8 @@ GameField& Field()
                 made->squares.push_back(square);
             }
         made->RebuildBoard();
+        // The bonus panel the fillings name.
+        made->bonusIndicators.resize(4);
         return made;
     }();
     return *field;

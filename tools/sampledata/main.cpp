@@ -13,6 +13,7 @@
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
 #include "FieldPlaySamples.h"
+#include "FieldTextSamples.h"
 #include "FieldSamples.h"
 #include "PictureWriters.h"
 #include "MediaSamples.h"
@@ -152,5 +153,6 @@ int main(int argc, char** argv) {
     failed += WriteStartupSamples(argv[1]);
     failed += WriteFieldSamples(argv[1]);
     failed += WriteFieldPlaySamples(argv[1]);
+    failed += sampledata::WriteFieldTextSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

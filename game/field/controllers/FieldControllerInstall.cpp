@@ -2,6 +2,7 @@
 
 #include "game/field/FieldServices.h"
 #include "game/field/controllers/ChipRemovers.h"
+#include "game/field/controllers/FieldControllerInstallMore.h"
 #include "game/field/controllers/LineBonus.h"
 #include "game/field/controllers/PiecesFly.h"
 #include "game/field/controllers/SequenceDestroyer.h"
@@ -50,4 +51,6 @@ void InstallFieldControllers(FieldServices& services)
     restore.Install("DelayDestroySquare", [](GameField* field) { return Made(new DelayDestroySquare(field)); });
     restore.Install("LineBonus", [](GameField* field) { return Made(new LineBonus(field)); });
     restore.Install("ChipPiecesFly", [](GameField* field) { return Made(new ChipPiecesFly(field)); });
+
+    InstallBonusAndTextControllers(services);
 }

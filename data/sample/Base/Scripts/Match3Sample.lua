@@ -46,3 +46,10 @@ end
 function FromMatch3ToBookWithLevelComplete()
   CrossFadeTo("MainMenu")
 end
+
+-- A level continued from its saved state asks here whether to go on; the
+-- sample goes on at once.
+function PushRestoreConfirm()
+  Log_WriteMessage("PushRestoreConfirm")
+  GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("Continue"))
+end
