@@ -161,9 +161,11 @@ TEST_F(MessagesTest, StartLevelLoadsTheTablesLevelAndSchedulesTheStartSound)
     EXPECT_FALSE(field->mapForBook);
     EXPECT_EQ(bookStarts, 0) << "no book layer: no start from the book's map";
     ASSERT_EQ(MadeCount("DelaySendMessage:GameLayer/GameField/PlayStartSound"), 1);
-    for (const playtest::MadeController& m : made)
-        if (m.kind == "DelaySendMessage:GameLayer/GameField/PlayStartSound")
+    for (const playtest::MadeController& m : made) {
+        if (m.kind == "DelaySendMessage:GameLayer/GameField/PlayStartSound") {
             EXPECT_FLOAT_EQ(m.delay, 4.2f);
+        }
+    }
     EXPECT_NE(LogText().find("GameField.cpp: End StartLevel: "), std::string::npos);
     EXPECT_EQ(field->firstUsedColumn, 1);
     EXPECT_EQ(field->usedColumnsEnd, 11);
