@@ -1,7 +1,5 @@
 #include "game/field/GameFieldController.h"
 
-#include <algorithm>
-
 #include "game/field/GameField.h"
 
 GameFieldController::GameFieldController(const std::string& name, float controllerSpeed, GameField* owner)
@@ -9,15 +7,12 @@ GameFieldController::GameFieldController(const std::string& name, float controll
 {
     time = 0;
     if (field)
-        field->controllers.push_back(this);
+        fieldEntry = field->controllers.insert(field->controllers.end(), this);
 }
 
 GameFieldController::~GameFieldController()
 {
     if (!field)
         return;
-    auto& list = field->controllers;
-    const auto it = std::find(list.begin(), list.end(), this);
-    if (it != list.end())
-        list.erase(it);
+    field->controllers.erase(fieldEntry);
 }

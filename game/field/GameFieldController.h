@@ -3,6 +3,7 @@
 // when it is made and leaves it when it is destroyed; the controller manager
 // owns and deletes it.
 
+#include <list>
 #include <string>
 
 #include "game/field/Poolable.h"
@@ -34,6 +35,9 @@ public:
     float speed = 1;
     // Cleared when the field goes first.
     GameField* field = nullptr;
+    // Where the controller stands in its field's list, so that leaving it
+    // does not search a list of thousands (a reshuffle makes one per chip).
+    std::list<GameFieldController*>::iterator fieldEntry;
     // Drawing order inside each pass, 1 .. 3; others are not drawn.
     int priority = 2;
 };
