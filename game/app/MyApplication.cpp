@@ -1,6 +1,7 @@
 #include "game/app/MyApplication.h"
 
 #include "game/field/FieldServices.h"
+#include "game/field/GameField.h"
 
 #include "game/widgets/NoTreadLoadSreen.h"
 #include "game/widgets/TransitionHooks.h"
@@ -81,6 +82,7 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
 {
     SetFrameServices(services_.get());
     SetLayerOffsetSource([this] { return GetLayerOffset(); });
+    GetTransitionHooks().lastReceiverComplete = &GameField::IsLastReceiverComplete;
     FillGameScriptRegistrars();
     for (int i = 0; i < kFaerieCount; ++i)
         if (Faeries()) faeries_[i] = Faeries()(kFaerieNames[i]);
@@ -107,6 +109,7 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
 MyApplication::~MyApplication()
 {
     SetLayerOffsetSource(nullptr);
+    GetTransitionHooks().lastReceiverComplete = nullptr;
     Core::gui.SetLayerPlacement(nullptr);
     GUI::Widget::SetCursor(nullptr);
     SetCursor(nullptr);

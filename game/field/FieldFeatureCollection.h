@@ -5,6 +5,8 @@
 // names; these are the field's entries to them. Every operation does nothing
 // (or answers "none") unless the collection overrides it.
 
+#include <string>
+
 #include <rapidxml/rapidxml.hpp>
 
 #include "foundation/FPoint.h"
@@ -140,4 +142,16 @@ public:
     }
     // The first barrier whose gate has some but not all of its parts, or -1.
     virtual int FindIncomplete() const { return -1; }
+
+    // The field update's calls after Update: the puzzles' check, the tubes'
+    // "every tube solved", the active snap gadget's own step, and the click
+    // message the editor gives the selected Lua field.
+    virtual void Check() {}
+    virtual bool AllSolved() const { return false; }
+    virtual void UpdateActive(float dt) { (void)dt; }
+    // True while a snap gadget is dragged.
+    virtual bool IsDragActive() const { return false; }
+    virtual void SetClickMessage(const std::string& text) { (void)text; }
+    // The tubes puzzles turn their pieces at random when a level starts.
+    virtual void Shuffle() {}
 };

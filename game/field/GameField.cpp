@@ -59,18 +59,6 @@ GameInfo* GameField::Info() { return dynamic_cast<GameInfo*>(IGameInfo::Instance
 
 void GameField::MouseWheel(int delta) { GUI::Widget::MouseWheel(delta); }
 void GameField::Draw() { DrawLooks(); }
-void GameField::Update(float dt) { UpdateLooks(dt); }
-
-void GameField::AcceptMessage(const Message& message)
-{
-    if (message.is("ClearLevel")) {
-        ClearLevel();
-        return;
-    }
-    // What the field does not handle itself goes to its task queue.
-    if (taskQueue)
-        taskQueue->AcceptMessage(message);
-}
 
 Message GameField::QueryState(const Message& message) { return GUI::Widget::QueryState(message); }
 

@@ -712,6 +712,88 @@ public:
     // Off until the post effects are set up: waves are kept only while they run.
     bool postEffectsOn = false;
 
+
+    // --- the update loop, the level end, the camera, the mover offset and
+    // the messages ---
+
+    // The frame's steps (GameFieldUpdate.cpp).
+    bool PausedOrHeld() const { return paused || IsPausedByTask(); }
+    void UpdateReceiverTimerSounds(float dt);
+    void UpdateSourceAccent(float dt);
+    void UpdateFieldFeatures(float dt);
+    void UpdateReceivers(float dt, bool running);
+    void RefillAndFire();
+    // The "TimeUp" sample, when it still plays, faded to 0 over 0.5 s and forgotten.
+    void FadeTimeUpSample();
+    // The "TimeUp" sample's volume: silent at 30 s left, full from 20 s.
+    static float TimeUpVolume(float secondsLeft);
+
+    // The level end (GameFieldLevelEnd.cpp).
+    struct LevelEndStep {
+        int kind = 0;
+        float progress = 0;
+        float speed = 1;
+        Message message;
+    };
+    void LoseLife();
+    void LevelWon();
+    void EndLevel();
+    void UpdateLevelEnd(float dt);
+    // The offer of a message the field does not know to the running step.
+    bool OfferLevelEndMessage(const Message& message);
+    // True with no field, no receiver, or the last receiver active and full.
+    static bool IsLastReceiverComplete();
+    // An active bonus back to charged, the previous one, and cancelled.
+    void HandBackActiveBonus();
+    // "NumTrys" .. "NumberOfChain12" of a level that was not finished.
+    void ResetStatisticsRecord();
+    std::vector<LevelEndStep> levelEndSteps;
+    int levelEndIndex = -1;
+    bool levelPrepared = false;
+    bool levelLoadedForBook = false;
+    // The developer's level-complete title, when one is shown.
+    std::unique_ptr<FieldLetterText> levelCompleteTitle;
+    bool levelCompleteTitleActive = false;
+
+    // The camera and the mover offset (GameFieldCamera.cpp).
+    bool IsLineEmpty(int x, int y, int dx, int dy, int count) const;
+    void FindUsedArea();
+    bool AdjustCameraTarget(float& x, float& y, int& mode) const;
+    void UpdateCamera();
+    void SmoothCameraTarget(float dt);
+    void UpdateMoverOffset();
+    // The active snap gadget through the snap gadgets' collection.
+    bool ActiveSnapGadget(FieldSnapTarget& target) const;
+    // The level start's move from the book's map, 0 .. 1.
+    float moveProgress = 1;
+    int firstUsedColumn = 0, usedColumnsEnd = 0, firstUsedRow = 0, usedRowsEnd = 0;
+    std::vector<IPoint> targetHistory;
+    float historyTimer = 0;
+
+    // The messages (GameFieldMessages.cpp).
+    // True when the row ends the handling.
+    bool AcceptPlayMessage(const Message& message, bool& known);
+    void StartLevelMessage();
+    void RestartLevelMessage();
+    void PrepareLevelForBookMessage();
+    void OpenMap();
+    void CloseMap();
+    // The book panels the map inside the book is drawn with.
+    GUI::Widget* bookPanels[4] = {};
+
+    // Clocks and timers of the update.
+    float playTime = 0;
+    float editorSettleTimer = 0;
+    bool editorSettled = false;
+    float timerHandSpeed = 0;
+    float sourceAccentTimer = 0;
+    float editorMessageTimer = 0;
+    float snapTimer = 0;
+    bool snapDragActive = false;
+    bool allTubesSolved = false;
+    // Finished and forgotten once the map has faded out.
+    GameFieldController* mapWaitingController = nullptr;
+
 protected:
     // What every constructor does first: the sentinel in every board entry,
     // a fresh pool, the grid walled, the feature collections the services

@@ -150,11 +150,10 @@ TEST_F(MovesTest, OnlyTwoByTwoMatchesAreReshuffledAfterASecondAtRest)
         }
     std::sort(chips.begin(), chips.end());
     EXPECT_EQ(chips, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2}));
-    // Blocked around the reshuffle.
-    const std::vector<std::string>& sent = tasks->accepted;
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[sent.size() - 2], "BlockField");
-    EXPECT_EQ(sent.back(), "UnblockField");
+    // Blocked around the reshuffle: the field handles both itself.
+    EXPECT_EQ(field->blockCount, 0);
+    EXPECT_NE(LogText().find("Разблокировали поле"), std::string::npos);
+    EXPECT_EQ(std::count(tasks->accepted.begin(), tasks->accepted.end(), "BlockField"), 0);
 
     // Before the first press, or with a chain left, nothing happens.
     made.clear();

@@ -120,6 +120,8 @@ TEST_F(FieldSample, PlayBuildsTheFieldFromTheSampleFiles)
     EXPECT_TRUE(Core::screen.isLayerOnScreen("GameLayer"));
     layer->Update(0.05f);
     layer->Draw();
+    // "Back" leaves the level through the field and its script.
+    Lua_DoString("function FromMatch3ToMainMenu() Screen:popLayer() end");
     layer->AcceptMessage(Message("Back", "press"));
     EXPECT_FALSE(Core::screen.isLayerOnScreen("GameLayer"));
     EXPECT_EQ(log_.Count("LUA"), 0);

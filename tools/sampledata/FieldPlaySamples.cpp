@@ -73,7 +73,10 @@ int WriteFieldPlaySamples(const std::string& installation)
     } tones[] = {{"add_chip_in_chain", 660, 0.15}, {"chip_select", 720, 0.12},   {"chip_wrong_select", 180, 0.25},
                  {"click_bonus", 900, 0.1},        {"cancel_bonus", 300, 0.2},   {"bonus_complete", 1175, 0.5},
                  {"clear_chain", 520, 0.35},       {"clear_earth", 140, 0.3},    {"ice_break", 1400, 0.25},
-                 {"chip_knock", 240, 0.08},        {"cross_bonus", 440, 0.45},   {"line_bonus", 587, 0.4}};
+                 {"chip_knock", 240, 0.08},        {"cross_bonus", 440, 0.45},   {"line_bonus", 587, 0.4},
+                 // The level's start, its time warnings and its two ends.
+                 {"level_start", 784, 0.6},        {"time_up", 1000, 1.0},       {"time_out", 330, 0.5},
+                 {"level_complete", 1318, 1.2},    {"level_lose", 110, 1.0}};
     for (const auto& tone : tones) {
         SampleData::ToneSpec spec;
         spec.seconds = tone.seconds;

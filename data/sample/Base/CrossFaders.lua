@@ -24,6 +24,12 @@ function CrossFadeWithLogoTo(layer, crossHandler, endHandler)
   run("CrossFadeWithLogo", swapVars(layer, crossHandler, endHandler))
 end
 
+-- The cross-fade from a won level: it waits for the receiver to show the win
+-- and shows the "LevelComplete" layer's emblem over the fade.
+function CrossFadeWithLevelCompleteTo(layer, crossHandler, endHandler)
+  run("CrossFadeWithLevelComplete", swapVars(layer, crossHandler, endHandler))
+end
+
 function CrossFadeTimeTo(layer, crossHandler, endHandler)
   run("CrossFadeTime", swapVars(layer, crossHandler, endHandler))
 end

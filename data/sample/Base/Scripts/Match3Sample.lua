@@ -1,13 +1,48 @@
 -- The first screen's "Play": the field's pictures, sounds, effects and its
--- layer are read the first time, then the field's screen comes up.
+-- layers are read the first time, then the field's screen comes up and starts
+-- the player's level.
 local match3Loaded = false
+
+-- The levels the sample has files for: 0 "t01" and 1 "t02".
+local sampleLevels = {[0] = true, [1] = true}
 
 function PlayMatch3Sample()
   if not match3Loaded then
     LoadResource("Match3Resources.xml")
     LoadEffects("Match3Effects.xml")
     LoadLayersOnce("Layers/GameLayer.xml")
+    LoadLayersOnce("Layers/LevelComplete.xml")
     match3Loaded = true
   end
   Screen:pushLayer("GameLayer")
+  local level = gameInfo:GetLevel()
+  if not sampleLevels[level] then
+    level = 0
+    gameInfo:SetLevel(0)
+  end
+  local field = GUI:getLayer("GameLayer"):getWidget("GameField")
+  field:AcceptMessage(Message("StartLevel"))
+  field:AcceptMessage(Message("Start"))
+  -- The first level's tutorial opens the source itself; later levels get it
+  -- from their task queue on "Start".
+  if level == 0 then
+    field:AcceptMessage(Message("OpenEnergySource"))
+  end
+end
+
+-- What the field tells the scripts while a level runs.
+function Match3Event(message)
+  Log_WriteMessage("Match3Event: " .. message:getPublisher())
+end
+
+function StartLevelBGM(level)
+  Sound:PlayTrack("music", true, 1)
+end
+
+function FromMatch3ToMainMenu()
+  CrossFadeTo("MainMenu")
+end
+
+function FromMatch3ToBookWithLevelComplete()
+  CrossFadeTo("MainMenu")
 end
