@@ -58,7 +58,6 @@ GameInfo* GameField::Info() { return dynamic_cast<GameInfo*>(IGameInfo::Instance
 // and messages ---
 
 void GameField::MouseWheel(int delta) { GUI::Widget::MouseWheel(delta); }
-void GameField::Draw() { DrawLooks(); }
 
 Message GameField::QueryState(const Message& message) { return GUI::Widget::QueryState(message); }
 
