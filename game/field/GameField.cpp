@@ -48,6 +48,7 @@ GameField::~GameField()
     }
     controllers.clear();
     DeleteReceivers();
+    ReleasePostEffects();
     GameField* self = this;
     current_.compare_exchange_strong(self, nullptr);
 }

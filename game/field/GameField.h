@@ -58,7 +58,9 @@ class TiXmlElement;
 
 namespace Render {
 class RenderTargetHolder;
+class ShaderProgram;
 class Texture;
+class VolumeTexture;
 }
 
 class GameField : public GUI::Widget {
@@ -847,9 +849,42 @@ public:
     static float ExternArrowDistance(float time, int i, float spread, float c);
 
     // Post effects (FieldPostEffects.cpp).
+    void InitPostEffects();
+    void ReleasePostEffects();
+    // Step 21 of the update: the waves age by dt (0 while paused or held),
+    // the field is drawn into target A, then the three passes run.
+    void RunPostEffectFrame(float dt);
+    void RunWavePass();
+    void RunLongChainRingPass();
+    void RunCompletionPass();
     void PresentPostEffects();
+    // The scene A, the spare B, the distortion D and the prepared field picture.
     enum PostTargetIndex { kTargetA = 0, kTargetB, kTargetD, kHazeTarget, kPostTargetCount };
     Render::RenderTargetHolder* PostTarget(int index) const;
+    // The holders, without targets: those come on first use on the main thread.
+    void MakePostHolders();
+    void DrawSceneThrough(Render::ShaderProgram* shader);
+    void DrawDistortedScene(Render::ShaderProgram* shader);
+    void SwapSceneTargets();
+    // "DrawBonus": bonus item 0 .. 7 at the current origin, with the field clock
+    // taken from "timer" when given; other kinds draw nothing.
+    void DrawBonusMessage(const Message& message);
+    std::unique_ptr<Render::RenderTargetHolder> postHolders[kPostTargetCount];
+    bool postEffectsAvailable = false;
+    Render::ShaderProgram* waveShader = nullptr;
+    Render::ShaderProgram* hazeShader = nullptr;
+    Render::ShaderProgram* ringShader = nullptr;
+    Render::ShaderProgram* completionShader = nullptr;
+    Render::VolumeTexture* noiseVolume = nullptr;
+    Render::Texture* hazeDistortion = nullptr;
+    Render::Texture* energyNullMask = nullptr;
+    Render::Texture* ringNormal = nullptr;
+    // The level end's distortion effects, drawn only by the completion pass.
+    EffectsContainer completionEffects;
+    // Counters the tests read.
+    int postFrames = 0;
+    int wavePassesRun = 0;
+    int ringPassesRun = 0;
 
     // Drawing state.
     bool drawingIntoPostTarget = false;
