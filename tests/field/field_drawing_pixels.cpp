@@ -1,0 +1,212 @@
+// The field drawn on the headless device: chips on their squares over the
+// floor, the chain's links, the energy parts, the swap bonus's selection ring
+// and the post effects' switches.
+
+#include "game_widgets/kit_support.h"
+
+#include "game/field/FieldServices.h"
+#include "game/field/FieldView.h"
+#include "game/field/GameField.h"
+#include "game/field/SquareTextures.h"
+#include "gui/ControllerManager.h"
+#include "render/FrameCapture.h"
+#include "render/RenderDeviceImpl.h"
+#include "render/Texture.h"
+
+namespace {
+
+// Chip id n is the solid colour (10 n, 200 - 5 n, 40), cells 44 px with rows
+// counted from the bottom of the 256 x 256 picture.
+uint32_t ChipTexel(int x, int y)
+{
+    const int id = ((255 - y) / 44) * 5 + x / 44;
+    if (x >= 220)
+        return 0;
+    return 0xFF000000u | uint32_t(10 * id) << 16 | uint32_t(200 - 5 * id) << 8 | 40u;
+}
+uint32_t FloorTexel(int, int) { return 0xFF505050u; }
+uint32_t White(int, int) { return 0xFFFFFFFFu; }
+// The chain picture: both layers (its top 88 rows) white.
+uint32_t ArrowTexel(int, int y) { return y >= 128 - 88 ? 0xFFFFFFFFu : 0; }
+
+class FieldDrawingPixels : public kittest::KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        AddPicture("Chips", 256, 256, ChipTexel);
+        AddPicture("FieldFloor", 64, 64, FloorTexel);
+        AddPicture("Arrows", 256, 128, ArrowTexel);
+        AddPicture("EnergyPart", 16, 16, White);
+        AddPicture("FramePiece", 16, 16, White);
+        Core::resourceManager.UploadGroup("stock");
+        Render::device->EnableAlphaBlending(true);
+        FieldServices::Get() = FieldServices();
+        field_ = std::make_unique<GameField>("GameField");
+        LoadSquareTextures();
+        field_->textures["#Arrows"] = Core::resourceManager.GetTexture("#Arrows");
+        field_->textures["#EnergyPart"] = Core::resourceManager.GetTexture("#EnergyPart");
+        field_->styleTextures[5] = Core::resourceManager.GetTexture("#FieldFloor");
+        FieldViewRect = IRect(0, 0, 800, 600);
+    }
+    void TearDown() override
+    {
+        field_.reset();
+        Core::kernel.Clear();
+        KitTest::TearDown();
+    }
+    // A board of columns x rows squares, chip id = col + 5 x row.
+    void MakeBoard(int columns, int rows)
+    {
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r) {
+                Square square(c, r);
+                square.chip = c + 5 * r;
+                field_->squares.push_back(square);
+            }
+        field_->RebuildBoard();
+    }
+    void Clear(uint32_t argb = 0xFF000000u)
+    {
+        Render::device->EnableTexturing(false);
+        FillRect(0, 0, 800, 600, argb);
+        Render::device->EnableTexturing(true);
+    }
+    static uint32_t Pixel(int x, int y) { return Render::ReadFrame(x, y, 1, 1).At(0, 0); }
+    static uint32_t ChipColour(int id) { return ChipTexel((id % 5) * 44 + 20, 255 - (id / 5) * 44 - 20); }
+    void ExpectPixel(int x, int y, uint32_t argb, int tolerance = 3)
+    {
+        ExpectColor(Pixel(x, y), int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF), tolerance);
+    }
+
+    std::unique_ptr<GameField> field_;
+};
+
+TEST_F(FieldDrawingPixels, DrawRangeAtZoomOne)
+{
+    // 800 x 600 at zoom 1: min(21, used width + 1) columns, min(15, used height + 1) rows.
+    MakeBoard(30, 20);
+    EXPECT_EQ(field_->GetDrawRange(), IRect(1, 1, 21, 15));
+    field_->squares.clear();
+    MakeBoard(4, 3);
+    EXPECT_EQ(field_->GetDrawRange(), IRect(1, 1, field_->usedWidth + 1, field_->usedHeight + 1));
+    EXPECT_LT(field_->usedWidth + 1, 21);
+}
+
+TEST_F(FieldDrawingPixels, ChipsOnTheirSquaresOverTheFloor)
+{
+    MakeBoard(4, 3);
+    // A square without a chip shows the floor; a cell without a square nothing.
+    field_->WritableSquare(1, 1)->chip = kNoChip;
+    field_->squares.erase(field_->squares.begin() + 3 * 3 + 2);  // (3, 2)
+    field_->RebuildBoard();
+    ASSERT_FALSE(field_->HasSquare(3, 2));
+    Clear(0xFF0000FFu);
+    field_->DrawFloor(field_->GetDrawRange());
+    field_->DrawChipClass(field_->GetDrawRange(), 1);
+    ExpectPixel(22, 22, ChipColour(0));
+    ExpectPixel(2 * 44 + 22, 22, ChipColour(2));
+    ExpectPixel(44 + 22, 2 * 44 + 22, ChipColour(11));
+    ExpectPixel(44 + 22, 44 + 22, 0xFF505050u);
+    ExpectPixel(3 * 44 + 22, 2 * 44 + 22, 0xFF0000FFu);
+    ExpectPixel(4 * 44 + 22, 22, 0xFF0000FFu);
+}
+
+TEST_F(FieldDrawingPixels, AChainOfTwoDrawsOneStillLinkAndOfOneNothing)
+{
+    MakeBoard(4, 3);
+    Clear();
+    field_->chain = {IPoint(1, 1)};
+    field_->DrawChain(field_->chain, 1.0f, 5.0f);
+    for (int x = 40; x < 140; x += 6)
+        ExpectPixel(x, 66, 0xFF000000u);
+    // The link from (1, 1) to (2, 1) covers (66, 44) .. (110, 88) at every time.
+    field_->chain = {IPoint(1, 1), IPoint(2, 1)};
+    field_->chainColour = -1;
+    for (float t : {0.0f, 0.37f, 1.9f}) {
+        Clear();
+        field_->fieldTime = t;
+        field_->DrawChain(field_->chain, 1.0f, 5.0f);
+        ExpectPixel(44 + 22 + 22, 44 + 22, 0xFFFFFFFFu);
+        ExpectPixel(108, 86, 0xFFFFFFFFu);
+        ExpectPixel(88, 44 + 46, 0xFF000000u);
+        ExpectPixel(64, 44 + 22, 0xFF000000u);
+        ExpectPixel(112, 44 + 22, 0xFF000000u);
+    }
+}
+
+TEST_F(FieldDrawingPixels, EnergyPartsTakeThePaletteAndFadeOverFullQuarters)
+{
+    MakeBoard(6, 6);
+    for (Color& c : field_->energyPalette)
+        c = Color(0, 0, 0);
+    field_->energyPalette[255] = Color(0, 255, 0);
+    field_->energyPalette[100] = Color(255, 0, 0);
+    EnergyPart& a = field_->energyParts.parts[0];
+    a.alive = true;
+    a.layer = 0;
+    a.value = 300;  // entry 255, alpha 255
+    a.subX = 12;
+    a.subY = 12;
+    a.drawX = 60;
+    a.drawY = 60;
+    EnergyPart& b = field_->energyParts.parts[1];
+    b = a;
+    b.value = 100;
+    b.subX = 32;
+    b.drawX = 150;
+    field_->WritableSquare(3, 1)->quadrantFill[0][0] = 1.0f;  // b's quarter: transparent
+    EnergyPart& c = field_->energyParts.parts[2];
+    c = a;
+    c.layer = 1;  // the other layer
+    c.drawX = 240;
+    Clear();
+    field_->DrawEnergyLayer(0);
+    ExpectPixel(60, 60, 0xFF00FF00u);
+    ExpectPixel(150, 60, 0xFF000000u);
+    ExpectPixel(240, 60, 0xFF000000u);
+    ExpectPixel(75, 60, 0xFF000000u);
+}
+
+TEST_F(FieldDrawingPixels, TheSwapBonusRingsTheFirstChipAndTheChipUnderTheMouse)
+{
+    MakeBoard(6, 4);
+    field_->activeBonus = 2;
+    field_->swapFirstCell = IPoint(1, 1);
+    SetMousePos(IPoint(3 * 44 + 10, 2 * 44 + 10));
+    field_->fieldClock = 0;
+    Clear();
+    Render::device->PushMatrix();
+    field_->Draw();
+    Render::device->PopMatrix();
+    // Piece 0 of each ring lies 23 px right of the centre; the centres stay dark.
+    const uint32_t first = Pixel(66 + 23, 66);
+    const uint32_t hovered = Pixel(3 * 44 + 22 + 23, 2 * 44 + 22);
+    EXPECT_GT(int(first >> 16 & 0xFF), 20) << std::hex << first;
+    EXPECT_GT(int(hovered >> 16 & 0xFF), 20) << std::hex << hovered;
+    EXPECT_GT(int(first >> 16 & 0xFF), int(first & 0xFF));
+}
+
+TEST_F(FieldDrawingPixels, PostEffectsNeedTheWaveProgram)
+{
+    // No "PostEffectWaves" here: the field draws straight and keeps no wave.
+    field_->InitPostEffects();
+    EXPECT_FALSE(field_->postEffectsOn);
+    EXPECT_FALSE(field_->energyHazeOn);
+    field_->AddWave(IPoint(10, 10), 0.03f, 1000, 300, 0, 0.2f, 0.8f);
+    EXPECT_TRUE(field_->waves.empty());
+    field_->RunPostEffectFrame(0.1f);
+    EXPECT_EQ(field_->postFrames, 0);
+}
+
+TEST_F(FieldDrawingPixels, DrawBonusOutsideItsKindsDrawsNothing)
+{
+    Clear();
+    Message message("DrawBonus", 9);
+    field_->fieldTime = 3;
+    field_->AcceptMessage(message);
+    EXPECT_FLOAT_EQ(field_->fieldTime, 3.0f);
+    ExpectPixel(0, 0, 0xFF000000u);
+}
+
+}  // namespace
