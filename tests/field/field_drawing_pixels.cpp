@@ -9,7 +9,10 @@
 #include "game/field/GameField.h"
 #include "game/field/SquareTextures.h"
 #include "gui/ControllerManager.h"
+#include "render/Draw2D.h"
 #include "render/FrameCapture.h"
+#include "render/RenderTargetHolder.h"
+#include "render/ShaderProgram.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/Texture.h"
 
@@ -207,6 +210,120 @@ TEST_F(FieldDrawingPixels, DrawBonusOutsideItsKindsDrawsNothing)
     field_->AcceptMessage(message);
     EXPECT_FLOAT_EQ(field_->fieldTime, 3.0f);
     ExpectPixel(0, 0, 0xFF000000u);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Stripes(int x, int) { return (x / 4) % 2 ? 0xFFFFFFFFu : 0xFF000000u; }
+uint32_t RedTexel(int, int) { return 0xFFFF0000u; }
+uint32_t FlatNormalTexel(int, int) { return 0xFF8080FFu; }
+
+// The sample's own field programs, read from its installation.
+class FieldPostEffectPixels : public FieldDrawingPixels {
+protected:
+    void SetUp() override
+    {
+        FieldDrawingPixels::SetUp();
+        AddPicture("WaveStripes", 256, 256, Stripes);
+        AddPicture("StageRed", 8, 8, RedTexel);
+        AddPicture("StageFlat", 8, 8, FlatNormalTexel);
+        Core::resourceManager.UploadGroup("stock");
+        OpenSample();
+        Core::resourceManager.LoadResourceFile("Match3Resources.xml");
+        Core::resourceManager.UploadGroup("Common");
+    }
+    void TearDown() override
+    {
+        // Each test has a device of its own: the programs are built again in it.
+        Core::resourceManager.ReleaseGroup("Common");
+        FieldDrawingPixels::TearDown();
+    }
+};
+
+TEST_F(FieldPostEffectPixels, ThreeWavesGiveThreePassesAndTheRingStartsAtFourSquares)
+{
+    ASSERT_TRUE(Core::resourceManager.HasShader("PostEffectWaves"));
+    field_->InitPostEffects();
+    ASSERT_TRUE(field_->postEffectsOn);
+    for (int i = 0; i < 3; ++i)
+        field_->AddWave(IPoint(100 * i, 100), 0.03f, 1000, 300, 0, 0.2f, 0.8f);
+    field_->chain = {IPoint(0, 0), IPoint(1, 0), IPoint(2, 0)};
+    field_->RunPostEffectFrame(0.01f);
+    EXPECT_EQ(field_->postFrames, 1);
+    EXPECT_EQ(field_->wavePassesRun, 3);
+    EXPECT_EQ(field_->ringPassesRun, 0);
+    field_->chain.push_back(IPoint(3, 0));
+    field_->RunPostEffectFrame(0.01f);
+    EXPECT_EQ(field_->wavePassesRun, 6);
+    EXPECT_EQ(field_->ringPassesRun, 1);
+    // The waves age with the frames and go after their end.
+    field_->RunPostEffectFrame(1.0f);
+    EXPECT_TRUE(field_->waves.empty());
+}
+
+TEST_F(FieldPostEffectPixels, TheWaveProgramMovesPixelsOfTargetA)
+{
+    field_->InitPostEffects();
+    ASSERT_TRUE(field_->postEffectsOn);
+    Render::Texture* stripes = Core::resourceManager.GetTexture("#WaveStripes");
+    auto sceneRow = [&](bool withWave) {
+        Render::RenderTargetHolder* a = field_->PostTarget(GameField::kTargetA);
+        a->BeginRender(Color(0, 0, 0, 255));
+        stripes->Bind(0, 0);
+        Render::DrawRect(IRect(0, 0, 256, 256));
+        a->EndRender();
+        field_->waves.clear();
+        if (withWave) {
+            FieldWave wave;
+            wave.x = 128;
+            wave.y = 128;
+            wave.amplitude = 8;
+            wave.radius = 60;
+            wave.end = 10;
+            field_->waves.push_back(wave);
+            field_->RunWavePass();
+        }
+        Clear();
+        field_->PresentPostEffects();
+        std::vector<uint32_t> row;
+        for (int x = 150; x < 256; ++x)
+            row.push_back(Pixel(x, 128));
+        return row;
+    };
+    const auto still = sceneRow(false);
+    const auto moved = sceneRow(true);
+    EXPECT_NE(still, moved);
+}
+
+TEST_F(FieldPostEffectPixels, StageSamplersReadTheirUnits)
+{
+    // The completion program shows the scene of stage0, blacked out by
+    // offsetColor (0, 0, 0) wherever the normal of stage1 is disturbed.
+    ASSERT_TRUE(Core::resourceManager.HasShader("LCEffect"));
+    Render::ShaderProgram* program = Core::resourceManager.GetShader("LCEffect");
+    Render::Texture* red = Core::resourceManager.GetTexture("#StageRed");
+    Render::Texture* flat = Core::resourceManager.GetTexture("#StageFlat");
+    Clear(0xFF00FF00u);
+    const math::Matrix m = Render::device->GetWorldViewProjectionMatrix();
+    program->SetVertexConstant("mModelViewProj", &m.m[0][0], 16);
+    const float strength[4] = {0.0f, 0, 0, 0};
+    const float black[4] = {0, 0, 0, 1};
+    program->SetPixelConstant("strength", strength, 4);
+    program->SetPixelConstant("offsetColor", black, 4);
+    auto drawAt = [&](int x, Render::Texture* stage0, Render::Texture* stage1) {
+        Render::device->BindShader(program);
+        stage0->Bind(0, 0);
+        stage1->Bind(1, 0);
+        Render::DrawRect(IRect(x, 10, 40, 40));
+        Render::device->BindShader(nullptr);
+        Render::device->BindTexture(nullptr, 1, 0);
+    };
+    drawAt(10, red, flat);
+    drawAt(60, red, red);
+    ExpectPixel(30, 30, 0xFFFF0000u);
+    ExpectPixel(80, 30, 0xFF000000u);
 }
 
 }  // namespace
