@@ -327,3 +327,110 @@ TEST_F(FieldPostEffectPixels, StageSamplersReadTheirUnits)
 }
 
 }  // namespace
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "field_doubles.h"
+
+namespace {
+
+// Logs every drawing call the field makes of its features and decorations.
+class DrawLog : public FieldFeatureCollection {
+public:
+    DrawLog(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
+    void Draw(FeatureDrawPass pass) override { journal_.push_back(name_ + " " + std::to_string(int(pass))); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& journal_;
+};
+
+class LoggedDecoration : public fieldtest::FakeDecoration {
+public:
+    LoggedDecoration(const rapidxml::xml_node<char>& e, std::vector<std::string>& journal)
+        : FakeDecoration(e), journal_(journal)
+    {
+    }
+    void DrawTransformed() override { journal_.push_back("decoration " + std::to_string(zLevel)); }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+class FieldDrawOrder : public FieldDrawingPixels {
+protected:
+    void SetUp() override
+    {
+        FieldDrawingPixels::SetUp();
+        MakeBoard(4, 4);
+        static const char* kNames[GameField::kFeatureCount] = {"barriers", "rings", "blocks", "snaps", "tubes",
+                                                               "preinstalled", "speed", "lua", "bombs"};
+        for (int i = 0; i < GameField::kFeatureCount; ++i)
+            field_->features[i] = std::make_unique<DrawLog>(kNames[i], journal_);
+        for (int z : {-2, 0, 2, 5}) {
+            texts_.push_back("<R zLevel=\"" + std::to_string(z) + "\"/>");
+            docs_.push_back(std::make_unique<rapidxml::xml_document<char>>());
+            docs_.back()->parse<0>(&texts_.back()[0]);
+            field_->decorations.push_back(std::make_shared<LoggedDecoration>(*docs_.back()->first_node(), journal_));
+        }
+    }
+    int IndexOf(const std::string& entry) const
+    {
+        const auto it = std::find(journal_.begin(), journal_.end(), entry);
+        return it == journal_.end() ? -1 : int(it - journal_.begin());
+    }
+
+    std::vector<std::string> journal_;
+    std::list<std::string> texts_;
+    std::vector<std::unique_ptr<rapidxml::xml_document<char>>> docs_;
+};
+
+TEST_F(FieldDrawOrder, LayersInTheirOrderAndLayerZeroNever)
+{
+    field_->Draw();
+    const int behind = IndexOf("decoration -2"), tubes = IndexOf("tubes 0"), top = IndexOf("tubes 5");
+    const int middle = IndexOf("decoration 2"), rings = IndexOf("rings 0"), barriers = IndexOf("barriers 0");
+    const int bombs = IndexOf("bombs 0"), front = IndexOf("decoration 5"), effects = IndexOf("blocks 1");
+    EXPECT_EQ(IndexOf("decoration 0"), -1);
+    for (int index : {behind, tubes, top, middle, rings, barriers, bombs, front, effects})
+        EXPECT_GE(index, 0);
+    EXPECT_LT(behind, tubes);
+    EXPECT_LT(tubes, top);
+    EXPECT_LT(top, middle);
+    EXPECT_LT(middle, rings);
+    EXPECT_LT(rings, barriers);
+    EXPECT_LT(barriers, bombs);
+    EXPECT_LT(bombs, front);
+    EXPECT_LT(front, effects);
+}
+
+TEST_F(FieldDrawOrder, IntoThePostTargetNothingAfterTheSecondPass)
+{
+    field_->editMode = true;
+    field_->editTool = 21;
+    field_->Draw();
+    EXPECT_GE(IndexOf("preinstalled 10"), 0);
+    journal_.clear();
+    field_->drawingIntoPostTarget = true;
+    field_->Draw();
+    field_->drawingIntoPostTarget = false;
+    EXPECT_GE(IndexOf("lua 9"), 0);
+    EXPECT_EQ(IndexOf("preinstalled 10"), -1);
+}
+
+TEST_F(FieldDrawOrder, AReceiverOutsideTheVisibleSquaresStaysUndrawn)
+{
+    auto receiver = std::make_unique<fieldtest::RecordingReceiver>();
+    receiver->x = 40;
+    receiver->y = 40;
+    field_->receivers.push_back(std::move(receiver));
+    field_->receiverVisible = true;
+    field_->DrawReceivers();
+    EXPECT_FALSE(field_->receiverVisible);
+    field_->receivers.front()->x = 2;
+    field_->receivers.front()->y = 2;
+    field_->DrawReceivers();
+    EXPECT_TRUE(field_->receiverVisible);
+}
+
+}  // namespace
