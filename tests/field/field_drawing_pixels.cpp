@@ -28,6 +28,8 @@ uint32_t ChipTexel(int x, int y)
     return 0xFF000000u | uint32_t(10 * id) << 16 | uint32_t(200 - 5 * id) << 8 | 40u;
 }
 uint32_t FloorTexel(int, int) { return 0xFF505050u; }
+// Ice frames: column f of the 44-px cells is (80 f + 40, 0, 0); the cover is clear.
+uint32_t IceTexel(int x, int) { return x < 132 ? 0xFF000000u | uint32_t(80 * (x / 44) + 40) << 16 : 0x00000000u; }
 uint32_t White(int, int) { return 0xFFFFFFFFu; }
 // The chain picture: both layers (its top 88 rows) white.
 uint32_t ArrowTexel(int, int y) { return y >= 128 - 88 ? 0xFFFFFFFFu : 0; }
@@ -42,6 +44,7 @@ protected:
         AddPicture("Arrows", 256, 128, ArrowTexel);
         AddPicture("EnergyPart", 16, 16, White);
         AddPicture("FramePiece", 16, 16, White);
+        AddPicture("Ice", 256, 256, IceTexel);
         Core::resourceManager.UploadGroup("stock");
         Render::device->EnableAlphaBlending(true);
         FieldServices::Get() = FieldServices();
@@ -431,6 +434,43 @@ TEST_F(FieldDrawOrder, AReceiverOutsideTheVisibleSquaresStaysUndrawn)
     field_->receivers.front()->y = 2;
     field_->DrawReceivers();
     EXPECT_TRUE(field_->receiverVisible);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldDrawingPixels, TheIceBreakShowsFrameTwoAloneFromHalfASecond)
+{
+    Square square(2, 2);
+    square.ice = 1;
+    square.iceBreaking = true;
+    for (float t : {0.5f, 0.8f}) {
+        Clear();
+        square.iceBreakTime = t;
+        Render::device->PushMatrix();
+        Render::device->Translate(math::Vector3(100, 100, 0));
+        square.DrawIce();
+        Render::device->PopMatrix();
+        ExpectPixel(122, 122, 0xFFC80000u);
+    }
+}
+
+TEST_F(FieldDrawingPixels, CornerMasksZeroAndFifteenDrawNothing)
+{
+    BuildBorderPieces();
+    Render::Texture* white = Core::resourceManager.GetTexture("#EnergyPart");
+    white->Bind(0, 0);
+    Clear();
+    DrawBorderCorner(0, 0, 0, 0, 100, 100);
+    DrawBorderCorner(3, 3, 3, 3, 100, 100);
+    for (int x = 100; x < 200; x += 5)
+        for (int y = 100; y < 200; y += 5)
+            ExpectPixel(x, y, 0xFF000000u);
+    // One raised square at the lower left: piece C round the corner point (144, 144).
+    DrawBorderCorner(1, 0, 0, 0, 100, 100);
+    const uint32_t near = Pixel(140, 140);
+    EXPECT_NE(near & 0xFFFFFFu, 0u) << std::hex << near;
 }
 
 }  // namespace
