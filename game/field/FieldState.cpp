@@ -119,6 +119,7 @@ bool FieldStateReader::LoadStringFromFile(std::string& text)
         // The bytes after such a length are not a string of ours: the rest of
         // the stream would be read out of step, so the read fails.
         LogErrorCaptioned("Error on LoadStringFromFile!", std::to_string(length));
+        text.clear();
         ok_ = false;
         return false;
     }

@@ -53,7 +53,7 @@ public:
     bool ReadFloat(float& value);
     bool ReadBytes(void* data, std::size_t size);
     // Refuses a length above kMaxStringLength with an error line (a failure,
-    // the text left alone).
+    // the text empty).
     bool LoadStringFromFile(std::string& text);
     // A record the achievements refuse is a failure.
     bool ReadAchievements(FieldAchievements& record);

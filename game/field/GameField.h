@@ -722,7 +722,7 @@ public:
     void UpdateReceiverTimerSounds(float dt);
     void UpdateSourceAccent(float dt);
     void UpdateFieldFeatures(float dt);
-    void UpdateReceivers(float dt, bool running);
+    void UpdateReceivers(float dt);
     void RefillAndFire();
     // The "TimeUp" sample, when it still plays, faded to 0 over 0.5 s and forgotten.
     void FadeTimeUpSample();

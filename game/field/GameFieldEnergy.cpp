@@ -170,7 +170,8 @@ void GameField::UpdateEnergyFlow(float dt)
                 SpawnEnergyPart(layer, nx, ny, 0);
                 continue;
             }
-            if (!n->openSide[d])
+            // The side of n the energy crosses faces back toward the part.
+            if (!n->openSide[(d + 2) % 4])
                 continue;
             // Out of a tube into a plain square only through the piece's openings.
             if (ownPiece && n != &sentinel && !TubePieceOn(*n) &&

@@ -408,6 +408,8 @@ void GameField::LoadDecorations(const Node& root)
         if (!decoration)
             continue;
         decoration->SetTintColor(decorationColour);
+        decoration->SetDepth(decoration->GetDepth());
+        decoration->UploadResources();
         decorations.push_back(std::move(decoration));
     }
     // 3.

@@ -357,9 +357,12 @@ bool GameField::DoReshuffle(float duration)
     const std::vector<int> start = colours;
 
     const SearchArea a = GetSearchArea();
-    auto inArea = [&a](int col, int row) {
-        return col >= a.firstColumn && col < a.firstColumn + a.columns && row >= a.firstRow &&
-               row < a.firstRow + a.rows;
+    // The view's area may run past the board's last column or row (the
+    // camera on a source at the edge); the colours stop there.
+    const int endColumn = std::min(a.firstColumn + a.columns, kBoardSize);
+    const int endRow = std::min(a.firstRow + a.rows, kBoardSize);
+    auto inArea = [&a, endColumn, endRow](int col, int row) {
+        return col >= a.firstColumn && col < endColumn && row >= a.firstRow && row < endRow;
     };
     static const int around[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
     for (int attempt = 0; attempt < kReshuffleAttempts; ++attempt) {
@@ -375,8 +378,8 @@ bool GameField::DoReshuffle(float duration)
         }
 
         bool moveExists = false;
-        for (int col = a.firstColumn; col < a.firstColumn + a.columns && !moveExists; ++col)
-            for (int row = a.firstRow; row < a.firstRow + a.rows && !moveExists; ++row) {
+        for (int col = a.firstColumn; col < endColumn && !moveExists; ++col)
+            for (int row = a.firstRow; row < endRow && !moveExists; ++row) {
                 const int colour = colourAt(col, row);
                 if (colour < 0)
                     continue;

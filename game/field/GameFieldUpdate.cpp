@@ -6,7 +6,6 @@
 #include "app/LuaMessageCall.h"
 #include "foundation/Log.h"
 #include "game/field/FieldServices.h"
-#include "game/field/FieldView.h"
 #include "game/field/GameField.h"
 #include "game/state/GameInfo.h"
 #include "MM/Manager.h"
@@ -145,7 +144,7 @@ void GameField::Update(float dt)
         UpdateLongChain(dt);
         NoteBoardRest(atRest);
     }
-    UpdateReceivers(dt, running);
+    UpdateReceivers(dt);
     if (!editMode)
         RefillAndFire();
     // 21.
@@ -254,9 +253,8 @@ void GameField::UpdateFieldFeatures(float dt)
             feature->Update(dt);
 }
 
-void GameField::UpdateReceivers(float dt, bool running)
+void GameField::UpdateReceivers(float dt)
 {
-    (void)running;
     GameInfo* info = Info();
     const bool relax = info && info->isRelaxModeEnabled();
     const SquareRange visible = GetVisibleSquareRange();

@@ -73,7 +73,8 @@ void ControllerManager::AttachPending()
         pending_.store(false);
     }
     for (Entry& entry : attached)
-        entry.controller->Update(0.0f);
+        if (!entry.controller->finished)  // ended while it waited: deleted without a further update
+            entry.controller->Update(0.0f);
     for (Entry& entry : attached)
         active_.push_back(std::move(entry));
 }

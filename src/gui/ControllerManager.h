@@ -35,8 +35,9 @@ public:
     bool ClaimController(IController* controller);
 
     bool HasPending() const { return pending_.load(); }
-    // Every controller pending now gets Update(0), outside the lock, and joins
-    // the active list; those added meanwhile wait for the next attach.
+    // Every controller pending now gets Update(0) (but one already finished),
+    // outside the lock, and joins the active list; those added meanwhile wait
+    // for the next attach.
     void AttachPending();
 
     // Drops the finished, advances the rest, drops those that have now

@@ -182,7 +182,7 @@ TEST_F(LoggedFieldState, AStringOf256BytesOrMoreIsRefusedWithItsLine)
     EXPECT_TRUE(in.LoadStringFromFile(s));
     EXPECT_EQ(s.size(), 255u);
     EXPECT_FALSE(in.LoadStringFromFile(s));
-    EXPECT_EQ(s.size(), 255u);
+    EXPECT_TRUE(s.empty()) << "the refused string reads as empty";
     std::int32_t after = 0;
     EXPECT_FALSE(in.ReadInt(after)) << "the stream is not read out of step";
     EXPECT_EQ(LogCount("Error on LoadStringFromFile!"), 1);

@@ -91,6 +91,7 @@ TEST_F(Controllers, OneEndedThroughTheFieldWhileStillPendingGoesAtTheNextPass)
     field.KillController("ChipRemover");  // the manager only knows it as pending
     field.KillController("FieldMover");   // none runs: nothing happens
     Core::kernel.AttachPending();
+    EXPECT_EQ(journal.updates, 1) << "the ended one gets no attach update";
     Core::kernel.Update(0.1f);
     EXPECT_EQ(journal.destroyed, 1);
     ASSERT_EQ(field.controllers.size(), 1u);
@@ -132,7 +133,9 @@ TEST_F(Controllers, AFieldDestroyedBeforeItsControllersLeavesThemSafe)
     field.reset();
     EXPECT_EQ(active->field, nullptr);
     EXPECT_TRUE(active->finished);
+    journal.updates = 0;
     Core::kernel.AttachPending();
+    EXPECT_EQ(journal.updates, 0) << "a kind's update would reach for the field it lost";
     Core::kernel.Update(0.1f);
     EXPECT_EQ(journal.destroyed, 2) << "both go at the next pass, touching nothing of the field";
     EXPECT_EQ(Core::kernel.GetActiveCount(), 0u);

@@ -103,7 +103,7 @@ public:
     IRect GetBoundingRect() const override { return IRect(); }
     void MoveTo(const IPoint&) override {}
     void ReleaseResources() override {}
-    void UploadResources() override {}
+    void UploadResources() override { ++uploads; }
     void SetParent(const std::shared_ptr<FieldDecoration>& p) override { parent = p; }
     void ClearParent() override { parent.reset(); }
     std::shared_ptr<FieldDecoration> Select() override { return nullptr; }
@@ -121,8 +121,12 @@ public:
     float GetScale() const override { return 1; }
     void SetScaleFromSlider(float) override {}
     float GetScaleSliderPos() const override { return 0; }
-    float GetDepth() const override { return 0; }
-    void SetDepth(float) override {}
+    float GetDepth() const override { return depth; }
+    void SetDepth(float d) override
+    {
+        depth = d;
+        ++depthsSet;
+    }
     float GetAngle() const override { return 0; }
     void SetAngle(float) override {}
     bool IsMirrored() const override { return false; }
@@ -134,6 +138,9 @@ public:
     int id, parentId, zLevel;
     std::weak_ptr<FieldDecoration> parent;
     Color tint;
+    float depth = 0.25f;
+    int depthsSet = 0;
+    int uploads = 0;
 };
 
 }  // namespace fieldtest

@@ -243,6 +243,39 @@ TEST_F(EnergyTest, ResetEnergyOpensPlainSquaresAndWallsTheRest)
     EXPECT_FALSE(receiver.openSide[3]);
 }
 
+// Energy enters a receiver square only through the side its mask opens: the
+// side it crosses, not the one it flows toward.
+TEST_F(EnergyTest, EnergyEntersAReceiverThroughItsOpenSide)
+{
+    const struct {
+        std::vector<std::string> rows;
+        IPoint receiverCell;
+        int mask;
+        IPoint from, to;  // sub-cells either side of the shared edge
+        bool enters;
+    } cases[] = {
+        {{"00"}, {1, 0}, 1, {9, 5}, {10, 5}, true},       // open toward column - 1, energy from the left
+        {{"00"}, {1, 0}, 2, {9, 5}, {10, 5}, false},      // open toward column + 1 only
+        {{"00"}, {0, 0}, 2, {10, 5}, {9, 5}, true},       // open toward column + 1, energy from the right
+        {{"00"}, {0, 0}, 1, {10, 5}, {9, 5}, false},      // open toward column - 1 only
+        {{"0", "0"}, {0, 1}, 4, {5, 9}, {5, 10}, true},   // open toward row - 1, energy from below
+        {{"0", "0"}, {0, 1}, 8, {5, 9}, {5, 10}, false},  // open toward row + 1 only
+        {{"0", "0"}, {0, 0}, 8, {5, 10}, {5, 9}, true},   // open toward row + 1, energy from above
+        {{"0", "0"}, {0, 0}, 4, {5, 10}, {5, 9}, false},  // open toward row - 1 only
+    };
+    for (const auto& c : cases) {
+        Lay(c.rows);
+        field->receivers.clear();
+        field->receivers.push_back(std::make_unique<playtest::PlainReceiver>(c.receiverCell.x, c.receiverCell.y, 1, 1));
+        field->receivers.front()->cells[0] = static_cast<std::uint8_t>(c.mask);
+        field->ResetEnergy(true);
+        field->energyClosed = false;
+        ASSERT_NE(field->SpawnEnergyPart(0, c.from.x, c.from.y, 50), nullptr);
+        field->UpdateEnergyFlow(1.0f / 60);
+        EXPECT_EQ(LiveAt(c.to.x, c.to.y, 0), c.enters) << "mask " << c.mask << " from " << c.from.x << "," << c.from.y;
+    }
+}
+
 TEST_F(EnergyTest, OpenerReleasesTheFlowAfterItsDelayAndTheLevelFollowsTheActivity)
 {
     Open({"0"});

@@ -179,8 +179,17 @@ TEST_F(LevelEndTest, AZeroTimeLimitOrAnInfiniteFractionLeavesTheDifficultyAlone)
 
 TEST_F(LevelEndTest, TheEmblemWaitsForTheReceiverAndNeverDarkensBeyond165)
 {
+    // A book outside 0 .. 3 (level 0 before its quest) shows no emblem.
+    info->SetLocalBool("Quest", true);
+    {
+        LevelCompleteWidget outside("LevelComplete");
+        outside.AcceptMessage(Message("Init"));
+        EXPECT_FALSE(outside.HasElementEffect());
+    }
+    info->SetLocalBool("Quest", false);
     LevelCompleteWidget widget("LevelComplete");
     widget.AcceptMessage(Message("Init"));
+    EXPECT_TRUE(widget.HasElementEffect());
     widget.Update(1);
     EXPECT_EQ(widget.Time(), 0.0f) << "the receiver is not complete yet";
     receiver->activated = true;

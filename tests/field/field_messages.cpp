@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "chain_support.h"
 #include "gui/MessageManagerImpl.h"
@@ -138,6 +139,40 @@ TEST_F(MessagesTest, CompleteLevelMessagesArePostedOnward)
     Message m;
     ASSERT_TRUE(Core::messageManager.TryPopMessage(m));
     EXPECT_EQ(m.getPublisher(), "CompleteLevelCrossToBook");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessagesTest, StartLevelLoadsTheTablesLevelAndSchedulesTheStartSound)
+{
+    auto info = MakeInfo(0);
+    info->SetGlobalBool("DevMode", true);
+    std::filesystem::create_directories(work_ / "Levels");
+    std::filesystem::copy_file(std::string(VANTOREL_SAMPLE_DIR) + "/Levels/t01.xml", work_ / "Levels/t01.xml");
+    int bookStarts = 0;
+    FieldServices::Get().controllers.MoveFieldOnStart = [&bookStarts](GameField* f, bool) {
+        ++bookStarts;
+        return std::unique_ptr<GameFieldController>(new playtest::IdleController("MoveFieldOnStart", f));
+    };
+    field->AcceptMessage(Message("StartLevel"));
+    EXPECT_EQ(field->levelName, "t01");
+    EXPECT_FALSE(field->mapForBook);
+    EXPECT_EQ(bookStarts, 0) << "no book layer: no start from the book's map";
+    ASSERT_EQ(MadeCount("DelaySendMessage:GameLayer/GameField/PlayStartSound"), 1);
+    for (const playtest::MadeController& m : made)
+        if (m.kind == "DelaySendMessage:GameLayer/GameField/PlayStartSound")
+            EXPECT_FLOAT_EQ(m.delay, 4.2f);
+    EXPECT_NE(LogText().find("GameField.cpp: End StartLevel: "), std::string::npos);
+    EXPECT_EQ(field->firstUsedColumn, 1);
+    EXPECT_EQ(field->usedColumnsEnd, 11);
+    // "PlayStartSound" plays "Start", but not on the level "l1".
+    field->AcceptMessage(Message("PlayStartSound"));
+    EXPECT_EQ(Played("Start"), 1);
+    field->levelName = "l1";
+    field->AcceptMessage(Message("PlayStartSound"));
+    EXPECT_EQ(Played("Start"), 1);
 }
 
 }  // namespace

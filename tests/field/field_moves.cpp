@@ -73,6 +73,30 @@ TEST_F(MovesTest, SearchAreaStaysInsideTheAnalysisGrid)
     EXPECT_EQ(a.rows, 48);
 }
 
+// The camera centred on a source in the last column and row puts the view's
+// area past the board; the reshuffle's colours stop at the board's edge
+// (AddressSanitizer shows a read past them).
+TEST_F(MovesTest, ReshuffleAtTheBoardsCornerStaysOnTheBoard)
+{
+    RecordCreators();
+    field->squares.clear();
+    Square corner(199, 199);
+    corner.noChip = true;
+    field->squares.push_back(corner);
+    for (int c : {195, 196}) {
+        Square square(c, 197);
+        square.chip = c - 194;
+        field->squares.push_back(square);
+    }
+    field->RebuildBoard();
+    field->scroll = FPoint(199 * 44 - 400, 199 * 44 - 300);
+    const GameField::SearchArea a = field->GetSearchArea();
+    ASSERT_GT(a.firstColumn + a.columns, GameField::kBoardSize);
+    ASSERT_GT(a.firstRow + a.rows, GameField::kBoardSize);
+    EXPECT_FALSE(field->DoReshuffle(0.37f));
+    EXPECT_TRUE(made.empty());
+}
+
 TEST_F(MovesTest, LargeRegionOfOneColourEndsWithinTheProbeBudget)
 {
     std::vector<std::string> rows(11, std::string(16, 'A'));

@@ -429,6 +429,11 @@ TEST_F(LevelFile, DecorationsAreLinkedSortedAndALoopIsRefused)
     EXPECT_EQ(fake(3)->parent.lock().get(), d[0].get());
     EXPECT_TRUE(fake(1)->parent.expired());
     EXPECT_EQ(fake(0)->tint.g, 20);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        EXPECT_EQ(fake(i)->depthsSet, 1) << "its own depth again, with the tint";
+        EXPECT_EQ(fake(i)->depth, 0.25f);
+        EXPECT_EQ(fake(i)->uploads, 1) << "its textures are uploaded";
+    }
     EXPECT_EQ(LogCount("the link would close a loop"), 2);
     EXPECT_EQ(LogCount("decoration 2 is not linked to its parent 1"), 1);
     EXPECT_EQ(LogCount("decoration 5 is not linked to its parent 5"), 1);

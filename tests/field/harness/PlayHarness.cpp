@@ -1,0 +1,228 @@
+#include "field/harness/PlayHarness.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "MM/SoundSeams.h"
+#include "app/MainWindow.h"
+#include "app/SoundOutput.h"
+#include "field/harness/FieldDoubles.h"
+#include "foundation/Log.h"
+#include "foundation/Random.h"
+#include "foundation/Timer.h"
+#include "game/app/MyApplication.h"
+#include "game/field/FieldServices.h"
+#include "game/field/FieldView.h"
+#include "game/field/GameField.h"
+#include "game/state/GameInfo.h"
+#include "game/state/PlayerFile.h"
+#include "gui/ControllerManager.h"
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/MessageManagerImpl.h"
+#include "gui/ScreenImpl.h"
+#include "gui/Widget.h"
+#include "particles/EffectLibrary.h"
+#include "particles/ParticleModule.h"
+#include "particles/effects/EffectObserver.h"
+#include "platform/GLWindow.h"
+#include "render/RenderDeviceImpl.h"
+
+namespace fieldharness {
+
+namespace {
+
+constexpr std::int64_t kTicksPerSecond = 1000000;
+std::int64_t fakeTicks = 0;
+std::int64_t FakeCounter() { return fakeTicks; }
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+PlayHarness::PlayHarness() = default;
+
+PlayHarness::~PlayHarness()
+{
+    if (app_) {
+        Core::screen.Clear();
+        app_->EndLoop();
+        app_->SetShuttingDown(true);
+        app_->Shutdown();
+        app_.reset();
+        EffectLibrary::Instance().Clear();
+    }
+    Core::kernel.Clear();
+    Core::gui.Clear();
+    Core::messageManager.ClearAll();
+    info_.reset();
+    FieldServices::Get() = FieldServices();
+    Log::Instance().Close();
+    Timer::SetCounter(nullptr, 0);
+    if (!savedFolder_.empty())
+        std::filesystem::current_path(savedFolder_);
+}
+
+std::string PlayHarness::Path(const std::string& name) const { return folder_.Path() + "/game/" + name; }
+
+std::string PlayHarness::LogText() const { return ReadText(folder_.Path() + "/data/log.htm"); }
+
+bool PlayHarness::Start(unsigned seed)
+{
+    static bool usedInProcess = false;
+    if (!folder_.Made() || started_ || usedInProcess)
+        return false;
+    usedInProcess = true;
+    started_ = true;
+    // The sample's game folder and the folders beside it.
+    const std::filesystem::path sample(VANTOREL_SAMPLE_DIR);
+    const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy(sample, Path(""), options);
+    for (const auto& entry : std::filesystem::directory_iterator(sample.parent_path()))
+        if (entry.is_directory() && entry.path().filename() != sample.filename())
+            std::filesystem::copy(entry.path(), folder_.Path() + "/" + entry.path().filename().string(), options);
+    // Straight to the first screen, as the sample's runs without splashes do.
+    std::filesystem::rename(Path("start.lua"), Path("sample_start.lua"));
+    std::ofstream(Path("start.lua"), std::ios::binary)
+        << "dofile('sample_start.lua')\nScreen:popLayer()\nScreen:pushLayer('MainMenu')\nOnFirstScreen()\n";
+    const std::string data = folder_.Path() + "/data/";
+    std::filesystem::create_directories(data);
+    savedFolder_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(Path(""));
+
+    Timer::SetCounter(&FakeCounter, kTicksPerSecond);
+    fakeTicks = 1000 * kTicksPerSecond;
+    math::SeedRand(seed);
+    MM::InstallSoundSystem();
+    Log::Instance().Open(data + "log.htm", true);
+
+    info_ = std::make_unique<GameInfo>();
+    PlayerFile::PreparePlayerFile(PlayerFile::kFileName, data);
+    info_->SetSaveFolder(data);
+    info_->SetDefaultPlayerFile(PlayerFile::kFileName);
+    info_->Load();
+
+    InstallParticleModule();
+    app_ = std::make_unique<MyApplication>(*info_, false);
+    app_->SetNumOfSplashes(0);
+    Core::InstallEffects(*app_);
+    Core::ConnectMessageQueue();
+    app_->SetSize(kWidth, kHeight);
+    Render::device->SetScreenSize(kWidth, kHeight);
+    app_->SetLayerOffset(IPoint(0, 0));
+    SetFieldViewForWindow(kWidth, 0);
+    app_->SetSaveTextureInfo(false);
+    app_->StartWithGameTime(false);
+    // The seams the game leaves empty get their doubles.
+    InstallDoubles(FieldServices::Get());
+    app_->SetLoadScreen(nullptr);
+    app_->OffsetLayers(IPoint(0, 0));
+    app_->BeginLoop();
+    return RunUntil([] { return Core::screen.isLayerOnScreen("MainMenu"); }, 5.0f);
+}
+
+void PlayHarness::Frame()
+{
+    if (!app_)
+        return;
+    app_->TakeWaitingEvents();
+    fakeTicks += static_cast<std::int64_t>(frameTime * kTicksPerSecond);
+    app_->RunPass();
+}
+
+void PlayHarness::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Frame();
+}
+
+bool PlayHarness::RunUntil(const std::function<bool()>& condition, float seconds)
+{
+    for (float t = 0; t <= seconds; t += frameTime) {
+        if (condition())
+            return true;
+        Frame();
+    }
+    return condition();
+}
+
+void PlayHarness::PushMouse(unsigned type, const IPoint& point)
+{
+    SDL_Event event{};
+    event.type = type;
+    const Uint32 window = app_ && app_->GetMainWindow() ? app_->GetMainWindow()->GetWindow()->GetId() : 0;
+    // SDL counts rows from the top.
+    const int y = kHeight - 1 - point.y;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.windowID = window;
+        event.motion.x = point.x;
+        event.motion.y = y;
+    } else {
+        event.button.windowID = window;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.clicks = 1;
+        event.button.x = point.x;
+        event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+}
+
+void PlayHarness::MoveMouse(const IPoint& point)
+{
+    PushMouse(SDL_MOUSEMOTION, point);
+    Frame();
+}
+
+void PlayHarness::Press(const IPoint& point)
+{
+    PushMouse(SDL_MOUSEMOTION, point);
+    PushMouse(SDL_MOUSEBUTTONDOWN, point);
+    Frame();
+}
+
+void PlayHarness::Release(const IPoint& point)
+{
+    PushMouse(SDL_MOUSEMOTION, point);
+    PushMouse(SDL_MOUSEBUTTONUP, point);
+    Frame();
+}
+
+void PlayHarness::Click(const IPoint& point)
+{
+    Press(point);
+    Release(point);
+}
+
+IPoint PlayHarness::WidgetCentre(const std::string& layerName, const std::string& widgetName) const
+{
+    if (!Core::gui.IsLayerLoaded(layerName))
+        return IPoint(-1, -1);
+    Layer* layer = Core::gui.getLayer(layerName);
+    GUI::Widget* widget = layer ? layer->getWidget(widgetName) : nullptr;
+    if (!widget)
+        return IPoint(-1, -1);
+    const IPoint at = widget->GetAncestorsOffset() + widget->GetPosition();
+    return IPoint(static_cast<int>(layer->position.x) + at.x + widget->GetWidth() / 2,
+                  static_cast<int>(layer->position.y) + at.y + widget->GetHeight() / 2);
+}
+
+GameField* PlayHarness::Field() const { return GameField::Current(); }
+
+IPoint PlayHarness::SquarePoint(int col, int row) const
+{
+    const GameField* field = Field();
+    const FPoint scroll = field ? field->scroll : FPoint();
+    return IPoint(col * 44 + 22 - static_cast<int>(scroll.x), row * 44 + 22 - static_cast<int>(scroll.y));
+}
+
+}  // namespace fieldharness
