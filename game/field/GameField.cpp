@@ -48,6 +48,7 @@ GameField::~GameField()
     }
     controllers.clear();
     DeleteReceivers();
+    ReleasePostEffects();
     GameField* self = this;
     current_.compare_exchange_strong(self, nullptr);
 }
@@ -58,7 +59,6 @@ GameInfo* GameField::Info() { return dynamic_cast<GameInfo*>(IGameInfo::Instance
 // and messages ---
 
 void GameField::MouseWheel(int delta) { GUI::Widget::MouseWheel(delta); }
-void GameField::Draw() { DrawLooks(); }
 
 Message GameField::QueryState(const Message& message) { return GUI::Widget::QueryState(message); }
 

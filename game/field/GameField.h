@@ -4,6 +4,7 @@
 // and the controllers that run on it. One field at a time; it is the
 // program's current field from its construction to its destruction.
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <cstdint>
@@ -37,7 +38,9 @@
 #include "game/widgets/Tooltip.h"
 #include "render/RenderTargetHolder.h"
 #include "render/Texture.h"
+#include "render/Vertex.h"
 #include "render/VertexBuffer.h"
+#include "game/field/FieldFeatureCollection.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldWave.h"
 #include "game/field/GameFieldController.h"
@@ -55,7 +58,9 @@ class TiXmlElement;
 
 namespace Render {
 class RenderTargetHolder;
+class ShaderProgram;
 class Texture;
+class VolumeTexture;
 }
 
 class GameField : public GUI::Widget {
@@ -203,12 +208,8 @@ public:
     std::vector<Square> startSquares;
     // In holding order; null where no collection is installed.
     std::unique_ptr<FieldFeatureCollection> features[kFeatureCount];
-    // The drawing vertices of the energy parts, six per part (x, y, u, v, colour).
-    struct EnergyVertex {
-        float x = 0, y = 0, u = 0, v = 0;
-        std::uint32_t colour = 0;
-    };
-    std::vector<EnergyVertex> energyPartVertices = std::vector<EnergyVertex>(kVertexCount);
+    // The drawing vertices of the energy parts, six per part.
+    std::vector<Render::Vertex> energyPartVertices = std::vector<Render::Vertex>(kVertexCount);
     EnergyPool energyParts;
     std::vector<IPoint> chain;
     int chainColour = -1;
@@ -814,6 +815,129 @@ public:
     // The menu stays hidden while held; the start sequence's pause runs from 0 on.
     bool menuHeld = false;
     float startPauseTimer = -1;
+
+    // --- drawing: the draw order, the board layers, the chain, the energy
+    // layer, the bonus items and the post effects ---
+
+    // The draw order's steps (GameFieldDraw.cpp).
+    void DrawFeature(Feature feature, FeatureDrawPass pass);
+    // By style texture slot (strata, transh, bg_bottom, bg_middle, bg_top, bg_empty).
+    Color StyleColour(int slot) const;
+    IPoint CellUnderMouse() const;
+    void ApplyFieldTransform();
+    // Visible decorations of layers fromLayer .. toLayer; layer 0 is never drawn.
+    void DrawDecorations(int fromLayer, int toLayer);
+    void DrawEditorBoardOverlays(const IPoint& hover);
+    void DrawEditorScreenOverlays(const IPoint& mouse);
+    // The help text's box at the mouse, pulled left to end at 798.
+    static IRect HelpTextBox(const IPoint& mouse, int textWidth, int fontHeight);
+    // The steps a bonus item of the kind hits in; none outside 0 .. 7.
+    static const std::vector<IPoint>& BonusDirections(int kind);
+    void DrawReceivers();
+    // 1 resting, 2 falling, 4 falling and moving, 8 moving.
+    static int ChipClass(const Square& square);
+    void DrawChipClass(const IRect& range, int chipClass);
+    void DrawFloor(const IRect& range);
+    void DrawEarthLayers(const IRect& range);
+    void DrawEarthEdges(const IRect& range);
+    void DrawBorder(const IRect& range);
+    static std::array<int, 2> BorderPiecesOfSum(int sum);
+    // Board-table position (x, y): no square, earth or invisible.
+    bool IsBorderClosed(int x, int y) const;
+    struct BorderCut {
+        bool cut = false;
+        float alpha = 1;
+    };
+    // The cut of a border side next to the tube piece at table position (x, y), facing the direction.
+    BorderCut TubeCut(int x, int y, int direction) const;
+    std::array<BorderCut, 4> BorderCuts(int piece, int x, int y) const;
+    static void DrawBorderSheetCell(Render::Texture* sheet, int cell, const FRect& part, float x, float y);
+    void DrawBorderPieceCut(Render::Texture* sheet, int piece, const std::array<BorderCut, 4>& cuts, float x, float y);
+    bool HasTubes() const;
+    void DrawMapPieces();
+    static int ChainLinkDirection(const IPoint& from, const IPoint& to);
+    void DrawChain(const std::vector<IPoint>& cells, float alpha, float speed);
+    void DrawChainEndGlow();
+    void DrawReceiverArrow();
+
+    // The energy layers and the bonus items (FieldEnergyLayer.cpp).
+    // The caustics frame for the half-speed clock: nearest(frac(t2) x 31).
+    static int EnergyFrameIndex(float t2);
+    void DrawEnergyLayer(int layer);
+    void DrawSquareExterns();
+    void DrawSquareExtern(int kind, float spread);
+    // The distance of bonus item arrow i from the centre.
+    static float ExternArrowDistance(float time, int i, float spread, float c);
+
+    // Post effects (FieldPostEffects.cpp).
+    void InitPostEffects();
+    void ReleasePostEffects();
+    // Step 21 of the update: the waves age by dt (0 while paused or held),
+    // the field is drawn into target A, then the three passes run.
+    void RunPostEffectFrame(float dt);
+    void RunWavePass();
+    void RunLongChainRingPass();
+    void RunCompletionPass();
+    void PresentPostEffects();
+    // The scene A, the spare B, the distortion D and the prepared field picture.
+    enum PostTargetIndex { kTargetA = 0, kTargetB, kTargetD, kHazeTarget, kPostTargetCount };
+    Render::RenderTargetHolder* PostTarget(int index) const;
+    // The holders, without targets: those come on first use on the main thread.
+    void MakePostHolders();
+    void DrawSceneThrough(Render::ShaderProgram* shader);
+    void DrawDistortedScene(Render::ShaderProgram* shader);
+    void SwapSceneTargets();
+    // "DrawBonus": bonus item 0 .. 7 at the current origin, with the field clock
+    // taken from "timer" when given; other kinds draw nothing.
+    void DrawBonusMessage(const Message& message);
+    std::unique_ptr<Render::RenderTargetHolder> postHolders[kPostTargetCount];
+    bool postEffectsAvailable = false;
+    Render::ShaderProgram* waveShader = nullptr;
+    Render::ShaderProgram* hazeShader = nullptr;
+    Render::ShaderProgram* ringShader = nullptr;
+    Render::ShaderProgram* completionShader = nullptr;
+    Render::VolumeTexture* noiseVolume = nullptr;
+    Render::Texture* hazeDistortion = nullptr;
+    Render::Texture* energyNullMask = nullptr;
+    Render::Texture* ringNormal = nullptr;
+    // The level end's distortion effects, drawn only by the completion pass.
+    EffectsContainer completionEffects;
+    // Counters the tests read.
+    int postFrames = 0;
+    int wavePassesRun = 0;
+    int ringPassesRun = 0;
+
+    // Drawing state.
+    bool drawingIntoPostTarget = false;
+    bool energyHazeOn = false;
+    bool hazeReady = false;
+    float moverAlpha = 1;
+    // Squares of the draw range per earth level without feature links, counted by the floor.
+    int earthCounts[4] = {};
+    // The editor's choices and overlays.
+    int bonusItemChoice = -1;
+    IPoint bonusItemAnchor{-1, -1};
+    int bonusPowerChoice = 3;
+    int receiverKindChoice = -1;
+    bool rightPanelShown = false;
+    float helpFade = 0;
+    int helpTextWidth = 0;
+    int helpFontHeight = 0;
+    bool showSnapGadgets = false;
+    float dimValue = 0;
+    // The receiver arrow's state.
+    float arrowFade = 1;
+    float arrowFade2 = 1;
+    float arrowAngle = 0;
+    FPoint arrowPosition;
+    // The level map's pieces drawn on the field: source in the map picture,
+    // destination in field pixels and drawing mode.
+    struct FieldMapPiece {
+        IRect source, destination;
+        int mode = 0;
+    };
+    std::vector<FieldMapPiece> mapPieces;
+    Render::Texture* mapPiecesPicture = nullptr;
 
 protected:
     // What every constructor does first: the sentinel in every board entry,

@@ -234,8 +234,9 @@ void GameField::Construct(const TiXmlElement* xml)
     // 30.
     BuildBorderPieces();
 
-    // 31. The post effects come with the field's drawing.
+    // 31.
     current_.store(this);
+    InitPostEffects();
 
     // 32.
     bookFrames.clear();

@@ -125,6 +125,15 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
         ReleaseStyle();
         if (Render::RenderTargetHolder* target = levelMap.BackgroundTarget())
             target->Release();
+        ReleasePostEffects();
+        return false;
+    }
+    if (m.is("InitPostEffects")) {
+        InitPostEffects();
+        return true;
+    }
+    if (m.is("DrawBonus")) {
+        DrawBonusMessage(m);
         return false;
     }
     if (m.is("OnReplay")) {

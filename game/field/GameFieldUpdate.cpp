@@ -126,8 +126,10 @@ void GameField::Update(float dt)
         SmoothCameraTarget(dt);
     }
     // 20.
-    if (!running)
+    if (!running) {
+        RunPostEffectFrame(0.0f);
         return;
+    }
     UpdateSquares(dt);
     if (!editMode && !receivers.empty() && receivers.front()) {
         const FieldReceiver& receiver = *receivers.front();
@@ -145,6 +147,8 @@ void GameField::Update(float dt)
     UpdateReceivers(dt);
     if (!editMode)
         RefillAndFire();
+    // 21.
+    RunPostEffectFrame(dt);
 }
 
 void GameField::UpdateReceiverTimerSounds(float dt)

@@ -2,7 +2,13 @@
 // One cell of the match-3 board with what lies on it: the chip, ice, earth,
 // debris, the energy counted in it and the links to the square features.
 
+#include "foundation/Color.h"
+#include "foundation/FPoint.h"
 #include "foundation/Vector3.h"
+
+namespace Render {
+class Texture;
+}
 
 class FieldStateReader;
 class FieldStateWriter;
@@ -57,6 +63,22 @@ public:
     // which also fails the reader.
     void Save(FieldStateWriter& out) const;
     bool Load(FieldStateReader& in);
+
+    // --- drawing (SquareDraw.cpp) ---
+    // Without the chip: stone, debris, the pre-installed sign, then ice.
+    void DrawBase();
+    // Stone, debris or chip, then ice.
+    void DrawChip();
+    void DrawStone();
+    // At the current transform, the origin on the square.
+    void DrawIce();
+    void DrawEarthBreak(Render::Texture* texture);
+    void DrawHighlight(const FPoint& p);
+    void DrawChipImage(int id, const FPoint& p);
+    void DrawChipCell(int id);
+    void DrawGlint(float width, float time, float maxAlpha, const Color& colour, const FPoint& p);
+    // The sheet row of the ice and earth break frames.
+    int BreakRow() const;
 
     float shiftX = 0, shiftY = 0;
     math::Vector3 offset;
@@ -134,6 +156,7 @@ private:
     // Only the members' defaults: no position, no random numbers.
     struct Defaults {};
     explicit Square(Defaults) {}
+    void DrawFrame(bool withChip);
 };
 
 // One per program: while set, every square's chip shrinks away.
@@ -145,3 +168,9 @@ void StartChipsVanish();
 float& ChipKnockGate();
 // How many knocks the squares have played since the program started.
 int ChipKnocksPlayed();
+
+// The earth contour at the grid corner whose lower-left square has the pixel
+// origin (x, y), for the earth levels of its four squares; each piece in the
+// bound texture and colour.
+void DrawBorderCorner(int e0, int e1, int e2, int e3, int x, int y);
+void DrawBorderPiece(int piece, int x, int y);

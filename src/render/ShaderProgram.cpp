@@ -1,3 +1,4 @@
+#include <string>
 #include "render/ShaderProgram.h"
 
 #include <set>
@@ -140,7 +141,20 @@ bool ShaderProgramGL::Link(bool log) {
     glLinkProgram(program_);
     GLint linked = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE) return true;
+    if (linked == GL_TRUE) {
+        // Samplers named "stage0" .. "stage7" read that texture unit; any
+        // other sampler keeps unit 0.
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(program_);
+        for (int stage = 0; stage < 8; ++stage) {
+            const std::string name = "stage" + std::to_string(stage);
+            const GLint location = glGetUniformLocation(program_, name.c_str());
+            if (location >= 0) glUniform1i(location, stage);
+        }
+        glUseProgram(GLuint(current));
+        return true;
+    }
     if (log) {
         LogMessage("Shader Failed!");
         const std::string messages = InfoLog(program_, true);

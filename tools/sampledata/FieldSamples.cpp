@@ -105,6 +105,18 @@ Picture Fish(int w, int h, uint32_t body, uint32_t stripe, int frame)
 
 }  // namespace
 
+uint32_t ChipSampleColour(int id)
+{
+    static const uint32_t kColours[25] = {
+        0xFFE02020u, 0xFF20C020u, 0xFF2040E0u, 0xFFE0E020u, 0xFFC020C0u, 0xFF20C0C0u, 0xFFE08020u, 0xFF8020E0u,
+        0xFF80E080u, 0xFFE08080u, 0xFF8080E0u, 0xFF606020u, 0xFF206060u, 0xFF602060u, 0xFFA0A0A0u, 0xFFF0F0F0u,
+        0xFF404040u, 0xFFA05020u, 0xFF20A050u, 0xFF5020A0u, 0xFFFFC0C0u, 0xFFC0FFC0u, 0xFFC0C0FFu, 0xFF70B0F0u,
+        0xFFF0B070u};
+    return id >= 0 && id < 25 ? kColours[id] : 0;
+}
+
+uint32_t ExternSampleColour(int cell) { return Rgb(40 + (cell * 53) % 200, 40 + (cell * 97) % 200, 40 + (cell * 29) % 200); }
+
 int WriteFieldSamples(const std::string& installation)
 {
     const std::string field = installation + "/textures/field/";
@@ -203,6 +215,85 @@ int WriteFieldSamples(const std::string& installation)
             }
         files.push_back({field + "wonder1.png", EncodePng(trail)});
     }
+
+    // What the field draws with: each cell its own colour, so that a read-back
+    // tells which cell was drawn. Cell rows are counted from the top here,
+    // which is what the field's bottom-up rows come to.
+    Picture chips(256, 256, 0);
+    for (int id = 0; id < 25; ++id)
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 44; ++x)
+                chips.At((id % 5) * 44 + x, (id / 5) * 44 + y) = ChipSampleColour(id);
+    files.push_back({field + "chips.png", EncodePng(chips)});
+    Picture externs(440, 352, 0);
+    for (int n = 0; n < 80; ++n) {
+        const Picture disc = Disc(24, ExternSampleColour(n));
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (disc.At(x, y))
+                    externs.At((n % 10) * 44 + 10 + x, (n / 10) * 44 + 10 + y) = disc.At(x, y);
+    }
+    files.push_back({field + "square_externs.png", EncodePng(externs)});
+    Picture stone(52 * 42, 52, 0);
+    for (int y = 0; y < 52; ++y)
+        for (int x = 0; x < 52 * 42; ++x)
+            stone.At(x, y) = Rgb(120 + (x / 52) % 8 * 10, 120, 130);
+    files.push_back({field + "square_stone.png", EncodePng(stone)});
+    files.push_back({field + "square_stone_reflect.png", EncodePng(Checker(64, 16, Rgb(200, 200, 220), Rgb(120, 120, 140)))});
+    files.push_back({field + "square_stone_blick.png", EncodePng(Disc(64, Rgb(255, 255, 255, 160)))});
+    Picture ice(256, 256, 0);
+    for (int r = 0; r < 4; ++r)
+        for (int f = 0; f < 3; ++f)
+            for (int y = 0; y < 44; ++y)
+                for (int x = 0; x < 44; ++x)
+                    ice.At(f * 44 + x, r * 44 + y) = Rgb(150 + 40 * f, 200, 255, 200);
+    for (int y = 40; y < 92; ++y)
+        for (int x = 172; x < 224; ++x)
+            ice.At(x, y) = Rgb(200, 230, 255, 120);
+    files.push_back({field + "ice.png", EncodePng(ice)});
+    Picture breakings(256, 256, 0);
+    for (int r = 0; r < 4; ++r)
+        for (int f = 0; f < 3; ++f)
+            for (int y = 0; y < 44; ++y)
+                for (int x = 0; x < 44; ++x)
+                    breakings.At(f * 44 + x, r * 44 + y) = Rgb(90 + 50 * f, 70, 40, 220);
+    files.push_back({field + "breakings.png", EncodePng(breakings)});
+    files.push_back({field + "energy_part.png", EncodePng(Disc(16, Rgb(255, 255, 255)))});
+    // The chain's links: four directions, the white layer above the tinted one.
+    Picture arrows(256, 128, 0);
+    for (int d = 0; d < 4; ++d)
+        for (int y = 0; y < 88; ++y)
+            for (int x = 0; x < 44; ++x)
+                if (y % 44 >= 14 && y % 44 < 30)
+                    arrows.At(d * 44 + x, y) = y < 44 ? Rgb(255, 255, 255, 255) : Rgb(255, 255, 255, 160);
+    files.push_back({field + "arrows.png", EncodePng(arrows)});
+    Picture ring(128, 128, 0);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const float d = std::hypot(x - 63.5f, y - 63.5f);
+            if (d > 44 && d < 60)
+                ring.At(x, y) = Rgb(255, 240, 200, 200);
+        }
+    files.push_back({field + "ring.png", EncodePng(ring)});
+    Picture ringNormal(128, 128, Rgb(128, 128, 255));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const float dx = x - 63.5f, dy = y - 63.5f, d = std::hypot(dx, dy);
+            if (d > 40 && d < 60)
+                ringNormal.At(x, y) = Rgb(128 + int(dx / d * 100), 128 + int(dy / d * 100), 255);
+        }
+    files.push_back({field + "field_ring_normal.png", EncodePng(ringNormal)});
+    files.push_back({field + "ray.png", EncodePng(Frame(64, 16, 4, Rgb(255, 255, 255, 80), Rgb(255, 255, 255, 200)))});
+    files.push_back({field + "rec_arrow.png", EncodePng(Disc(128, Rgb(255, 220, 60)))});
+    files.push_back({field + "haze_distortion.png", EncodePng(Checker(64, 8, Rgb(100, 150, 0), Rgb(150, 100, 0)))});
+    files.push_back({field + "energy_null_mask.png", EncodePng(Picture(32, 32, Rgb(255, 255, 255)))});
+    files.push_back({field + "frame_piece.png", EncodePng(Disc(16, Rgb(255, 255, 255)))});
+    files.push_back({field + "edit_panel.png", EncodePng(Frame(800, 44, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
+    files.push_back({field + "edit_vert_panel.png", EncodePng(Frame(84, 556, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
+    files.push_back({field + "noise_volume.dds", EncodeVolumeDds(16, 16, 16, [](int x, int y, int z) {
+                         const int v = (x * 37 + y * 61 + z * 89) % 256;
+                         return 0xFF000000u | uint32_t(v) << 16 | uint32_t(255 - v) << 8 | uint32_t((v * 3) % 256);
+                     })});
 
     std::error_code error;
     for (const FileBytes& file : files)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace sampledata {
@@ -10,5 +11,9 @@ namespace sampledata {
 // tooltip pieces in "textures/field/", and five small streamed fish in
 // "animations/fish/". Returns the number of files that failed.
 int WriteFieldSamples(const std::string& installation);
+// The solid colour of chip cell id (0 .. 24) in "chips.png", 0 outside.
+uint32_t ChipSampleColour(int id);
+// The colour of the disc in cell n of "square_externs.png".
+uint32_t ExternSampleColour(int cell);
 
 }  // namespace sampledata

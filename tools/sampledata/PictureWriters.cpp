@@ -245,6 +245,35 @@ Bytes EncodeSolidDxt1Dds(int width, int height, int mipCount, const std::vector<
     return out;
 }
 
+Bytes EncodeVolumeDds(int width, int height, int depth, const std::function<uint32_t(int, int, int)>& voxel) {
+    Bytes out;
+    const auto put = [&out](uint32_t v) { PutLE(out, v, 4); };
+    for (char c : {'D', 'D', 'S', ' '}) out.push_back(uint8_t(c));
+    put(124);
+    put(0x1 | 0x2 | 0x4 | 0x8 | 0x1000 | 0x800000);  // caps, size, pitch, format, depth
+    put(uint32_t(height));
+    put(uint32_t(width));
+    put(uint32_t(width * 4));
+    put(uint32_t(depth));
+    put(0);
+    for (int i = 0; i < 11; ++i) put(0);
+    put(32);
+    put(0x40 | 0x1);  // RGB with alpha
+    put(0);
+    put(32);
+    put(0x00FF0000u);
+    put(0x0000FF00u);
+    put(0x000000FFu);
+    put(0xFF000000u);
+    put(0x1000 | 0x8);    // texture, complex
+    put(0x200000);        // volume
+    for (int i = 0; i < 3; ++i) put(0);
+    for (int z = 0; z < depth; ++z)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) put(voxel(x, y, z));
+    return out;
+}
+
 Bytes EncodeAlphaMap(const Picture& picture, int alphaLimit) {
     const std::size_t rowBytes = (std::size_t(picture.width) + 7) / 8;
     Bytes out(rowBytes * std::size_t(picture.height), 0);

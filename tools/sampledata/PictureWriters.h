@@ -3,6 +3,7 @@
 // tool and by tests that need picture files. Pictures are given top row
 // first, as 0xAARRGGBB values; every encoder returns the file's bytes.
 
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ Bytes EncodeTga(const Picture& picture, int depth, bool runLength);
 // engine must refuse.
 Bytes EncodeSolidDxt1Dds(int width, int height, int mipCount, const std::vector<uint32_t>& levelColours,
                          const std::string& fourCC = "DXT1");
+// An uncompressed 32-bit volume DDS: depth slices of width x height, the
+// value of voxel (x, y, z) from the function as ARGB.
+Bytes EncodeVolumeDds(int width, int height, int depth, const std::function<uint32_t(int, int, int)>& voxel);
 // Bytes of level l of a DXT1 chain of that size.
 std::size_t Dxt1LevelBytes(int width, int height, int level);
 

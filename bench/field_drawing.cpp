@@ -1,0 +1,141 @@
+// One field frame drawn headless on a 200 x 200 level with 3500 live energy
+// parts and every square holding a chip and energy, without post effects and
+// with them (the field drawn into target A, then shown), beside a raw GL loop
+// drawing as many textured quads as the frame draws. The counter "ratio" is
+// the field frame's time over the raw loop's.
+#include "render_harness.h"
+
+#include <cstddef>
+
+#include "game/field/FieldServices.h"
+#include "game/field/FieldView.h"
+#include "game/field/GameField.h"
+#include "game/field/SquareTextures.h"
+#include "render/Texture.h"
+
+namespace {
+
+constexpr int FrameWidth = 800;
+constexpr int FrameHeight = 600;
+
+std::unique_ptr<Render::Texture> MakeTexture(int size, uint32_t ink)
+{
+    auto texture = std::make_unique<Render::Texture>();
+    Render::Image& image = texture->image;
+    image.width = image.height = size;
+    image.bytesPerPixel = 4;
+    image.pixelFormat = Render::PIXEL_8888;
+    image.hasAlpha = true;
+    texture->width = texture->allocatedWidth = size;
+    texture->height = texture->allocatedHeight = size;
+    auto* pixels = reinterpret_cast<uint32_t*>(Render::decodeBuffer);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels[y * size + x] = ((x ^ y) & 8) ? ink : 0xFFFFFFFFu;
+    texture->Upload();
+    return texture;
+}
+
+struct FieldScene {
+    std::unique_ptr<Render::Texture> chips = MakeTexture(256, 0xFF3366CCu);
+    std::unique_ptr<Render::Texture> floor = MakeTexture(256, 0xFF505050u);
+    std::unique_ptr<Render::Texture> part = MakeTexture(16, 0xFFFFFFFFu);
+    std::unique_ptr<Render::Texture> caustic = MakeTexture(64, 0xFF60A0FFu);
+    std::unique_ptr<GameField> field;
+
+    FieldScene()
+    {
+        FieldServices::Get() = FieldServices();
+        FieldViewRect = IRect(0, 0, FrameWidth, FrameHeight);
+        field = std::make_unique<GameField>("GameField");
+        GetSquareTextures().chips = chips.get();
+        field->styleTextures[5] = floor.get();
+        field->textures["#EnergyPart"] = part.get();
+        for (auto& element : field->energyCaustics)
+            for (auto*& frame : element)
+                frame = caustic.get();
+        field->squares.reserve(GameField::kBoardSize * GameField::kBoardSize);
+        for (int c = 0; c < GameField::kBoardSize; ++c)
+            for (int r = 0; r < GameField::kBoardSize; ++r) {
+                Square square(c, r);
+                square.chip = (c + r) % 20;
+                square.energyCount[0] = 100;
+                square.layerFull[0] = true;
+                square.layerFill[0] = 1;
+                field->squares.push_back(square);
+            }
+        field->RebuildBoard();
+        // The parts all in view, so none is culled.
+        for (int i = 0; i < EnergyPool::kSize; ++i) {
+            EnergyPart& p = field->energyParts.parts[static_cast<std::size_t>(i)];
+            p.alive = true;
+            p.layer = 0;
+            p.value = 200;
+            p.subX = (i * 7) % 180;
+            p.subY = (i * 13) % 130;
+            p.drawX = static_cast<float>(p.subX) * 4.4f;
+            p.drawY = static_cast<float>(p.subY) * 4.4f;
+        }
+    }
+    ~FieldScene()
+    {
+        GetSquareTextures().chips = nullptr;
+        field.reset();
+        for (auto* t : {chips.get(), floor.get(), part.get(), caustic.get()})
+            t->Release();
+    }
+    // Floor, energy frames, chips of the draw range and the parts: the quads one frame draws.
+    int QuadsPerFrame() const
+    {
+        const IRect range = field->GetDrawRange();
+        return range.width * range.height * 3 + EnergyPool::kSize;
+    }
+};
+
+void RawQuads(int n)
+{
+    static std::unique_ptr<Render::Texture> texture = MakeTexture(64, 0xFF3366CCu);
+    const std::vector<Render::Vertex> quads = bench::MakeTintedQuads(n, FrameWidth, FrameHeight);
+    bench::RawFrame raw(FrameWidth, FrameHeight);
+    const auto* base = reinterpret_cast<const unsigned char*>(quads.data());
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glVertexPointer(3, GL_FLOAT, sizeof(Render::Vertex), base + offsetof(Render::Vertex, x));
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Render::Vertex), base + offsetof(Render::Vertex, color));
+    glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Render::Vertex), base + offsetof(Render::Vertex, u));
+    glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
+    for (GLint first = 0; first + 4 <= GLint(quads.size()); first += 4)
+        glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
+}
+
+void FieldFrame(benchmark::State& state, bool postEffects)
+{
+    bench::HeadlessDevice frame(FrameWidth, FrameHeight);
+    if (!frame.Ok()) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    FieldScene scene;
+    GameField& field = *scene.field;
+    field.postEffectsOn = postEffects;
+    const int quads = scene.QuadsPerFrame();
+    auto measured = [&] {
+        frame.BeginFrame();
+        if (postEffects)
+            field.RunPostEffectFrame(0.0f);
+        field.Draw();
+        frame.EndFrame();
+    };
+    bench::RunWithRatio(state, measured, [&] { RawQuads(quads); });
+    state.counters["quads"] = quads;
+}
+
+void FieldFrameDirect(benchmark::State& state) { FieldFrame(state, false); }
+void FieldFramePostEffects(benchmark::State& state) { FieldFrame(state, true); }
+
+}  // namespace
+
+BENCHMARK(FieldFrameDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FieldFramePostEffects)->Unit(benchmark::kMillisecond)->UseRealTime();

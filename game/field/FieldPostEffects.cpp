@@ -1,0 +1,267 @@
+// The post effects: the field drawn into a screen-sized target A each frame,
+// then ripple waves, the long chain's ring and the level completion's
+// distortion run over it before the screen shows it.
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "game/field/FieldShaders.h"
+#include "game/field/FieldView.h"
+#include "game/field/GameField.h"
+#include "game/state/GameInfo.h"
+#include "render/ColorStack.h"
+#include "render/Draw2D.h"
+#include "render/RenderDeviceImpl.h"
+#include "render/RenderTargetHolder.h"
+#include "render/ResourceManagerImpl.h"
+#include "render/ShaderProgram.h"
+#include "render/Texture.h"
+
+namespace {
+
+Render::ShaderProgram* TakeShader(const std::string& id)
+{
+    if (!Core::resourceManager.HasShader(id))
+        return nullptr;
+    Render::ShaderProgram* shader = Core::resourceManager.GetShader(id);
+    return IsShaderBuilt(shader) ? shader : nullptr;
+}
+
+int PowerOfTwo(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+void SetMatrix(Render::ShaderProgram* shader)
+{
+    const math::Matrix m = Render::device->GetWorldViewProjectionMatrix();
+    shader->SetVertexConstant("mModelViewProj", &m.m[0][0], 16);
+    shader->SetPixelConstant("mModelViewProj", &m.m[0][0], 16);
+}
+
+}  // namespace
+
+Render::RenderTargetHolder* GameField::PostTarget(int index) const
+{
+    if (index < 0 || index >= kPostTargetCount)
+        return nullptr;
+    return postHolders[index].get();
+}
+
+void GameField::MakePostHolders()
+{
+    const int width = std::max(Render::device->GetTargetWidth(), 1);
+    const int height = std::max(Render::device->GetTargetHeight(), 1);
+    for (auto& holder : postHolders)
+        if (!holder)
+            holder = std::make_unique<Render::RenderTargetHolder>(width, height, true, false);
+}
+
+void GameField::InitPostEffects()
+{
+    MakePostHolders();
+    postEffectsAvailable = Render::device->SupportsVertexShader(2, 0) && Render::device->SupportsPixelShader(2, 0);
+    GameInfo* info = Info();
+    postEffectsOn = postEffectsAvailable && (!info || info->GetGlobalBoolOrDef("ShowPostEffect", true));
+    energyHazeOn = false;
+    waveShader = hazeShader = ringShader = completionShader = nullptr;
+    if (!postEffectsOn)
+        return;
+    waveShader = TakeShader("PostEffectWaves");
+    if (!waveShader) {
+        postEffectsAvailable = false;
+        postEffectsOn = false;
+        ReleasePostEffects();
+        return;
+    }
+    energyHazeOn = true;
+    noiseVolume = Core::resourceManager.GetVolumeTexture("#NoiseVolume");
+    if (noiseVolume)
+        noiseVolume->SetAddressMode(0);
+    hazeDistortion = Core::resourceManager.GetTexture("#HazeDistortion");
+    if (hazeDistortion)
+        hazeDistortion->SetAddressMode(0);
+    energyNullMask = Core::resourceManager.GetTexture("#EnergyNullMask");
+    hazeShader = TakeShader("EnergyHaze");
+    if (!hazeShader)
+        energyHazeOn = false;
+    ringNormal = Core::resourceManager.GetTexture("#FieldRingNormal");
+    ringShader = TakeShader("PostEffectsLongSeqRing");
+    if (ringShader)
+        completionShader = TakeShader("LCEffect");
+}
+
+void GameField::ReleasePostEffects()
+{
+    for (int i = 0; i < kPostTargetCount; ++i)
+        if (Render::RenderTargetHolder* holder = PostTarget(i))
+            holder->Release();
+    waves.clear();
+}
+
+void GameField::PresentPostEffects()
+{
+    Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    if (!scene)
+        return;
+    const int alphaTest = Render::device->GetAlphaTestRef();
+    Render::device->EnableAlphaBlending(false);
+    Render::device->SetAlphaTest(0);
+    scene->DrawTransformed(FPoint(0, 0));
+    Render::device->EnableAlphaBlending(true);
+    Render::device->SetAlphaTest(alphaTest);
+}
+
+void GameField::RunPostEffectFrame(float dt)
+{
+    if (!postEffectsOn)
+        return;
+    UpdateWaves(dt);
+    Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    if (!scene)
+        return;
+    scene->BeginRender(Color(0, 0, 0, 255));
+    drawingIntoPostTarget = true;
+    Draw();
+    drawingIntoPostTarget = false;
+    scene->EndRender();
+    ++postFrames;
+    RunWavePass();
+    RunLongChainRingPass();
+    RunCompletionPass();
+}
+
+void GameField::DrawSceneThrough(Render::ShaderProgram* shader)
+{
+    Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    Render::device->BindShader(shader);
+    const int alphaTest = Render::device->GetAlphaTestRef();
+    Render::device->EnableAlphaBlending(false);
+    Render::device->SetAlphaTest(0);
+    scene->DrawTransformed(FPoint(0, 0));
+    Render::device->EnableAlphaBlending(true);
+    Render::device->SetAlphaTest(alphaTest);
+    Render::device->BindShader(nullptr);
+}
+
+void GameField::SwapSceneTargets() { std::swap(postHolders[kTargetA], postHolders[kTargetB]); }
+
+void GameField::RunWavePass()
+{
+    if (waves.empty() || !waveShader)
+        return;
+    int w = Render::device->GetTargetWidth(), h = Render::device->GetTargetHeight();
+    if (Render::device->NeedsPow2Textures()) {
+        w = PowerOfTwo(w);
+        h = PowerOfTwo(h);
+    }
+    const float transform[4] = {static_cast<float>(w) / zoom, static_cast<float>(h) / zoom, scroll.x, scroll.y};
+    for (const FieldWave& wave : waves) {
+        Render::RenderTargetHolder* spare = PostTarget(kTargetB);
+        spare->BeginRender(Color(0, 0, 0, 0));
+        SetMatrix(waveShader);
+        waveShader->SetVertexConstant("wave", wave.ShaderVector(), 8);
+        waveShader->SetPixelConstant("wave", wave.ShaderVector(), 8);
+        waveShader->SetVertexConstant("globalTransform", transform, 4);
+        waveShader->SetPixelConstant("globalTransform", transform, 4);
+        DrawSceneThrough(waveShader);
+        spare->EndRender();
+        SwapSceneTargets();
+        ++wavePassesRun;
+    }
+}
+
+void GameField::DrawDistortedScene(Render::ShaderProgram* shader)
+{
+    Render::RenderTargetHolder* spare = PostTarget(kTargetB);
+    spare->BeginRender(Color(std::string("#FF0000FF")));
+    SetMatrix(shader);
+    Render::device->BindShader(shader);
+    PostTarget(kTargetA)->Bind(0);
+    PostTarget(kTargetD)->Bind(1);
+    const int alphaTest = Render::device->GetAlphaTestRef();
+    Render::device->EnableAlphaBlending(false);
+    Render::device->SetAlphaTest(0);
+    const IRect rect = PostTarget(kTargetA)->GetRect();
+    const IRect texture = PostTarget(kTargetA)->GetTextureRect();
+    Render::DrawRectUVRef(rect, FRect(0.0f, static_cast<float>(rect.width) / static_cast<float>(std::max(1, texture.width)),
+                                      0.0f, static_cast<float>(rect.height) / static_cast<float>(std::max(1, texture.height))));
+    Render::device->EnableAlphaBlending(true);
+    Render::device->SetAlphaTest(alphaTest);
+    Render::device->BindShader(nullptr);
+    Render::device->BindTexture(nullptr, 1, 0);
+    spare->EndRender();
+    SwapSceneTargets();
+}
+
+void GameField::RunLongChainRingPass()
+{
+    if (chain.size() < 4 || !ringShader)
+        return;
+    Render::RenderTargetHolder* distortion = PostTarget(kTargetD);
+    distortion->BeginRender(Color(128, 128, 255, 255));
+    Render::device->PushMatrix();
+    if (mapForBook)
+        Render::device->Translate(math::Vector3(moverOffset.x, moverOffset.y, 0.0f));
+    Render::device->Translate(math::Vector3(0.0f, static_cast<float>(FieldViewRect.y), 0.0f));
+    if (zoom != 1.0f)
+        Render::device->ScaleUniform(zoom);
+    Render::device->Translate(math::Vector3(-scroll.x, -scroll.y, 0.0f));
+    const IPoint& last = chain.back();
+    const float x = static_cast<float>(last.x * 44), y = static_cast<float>(last.y * 44), t = fieldTime;
+    Render::device->Translate(math::Vector3(x + 22.0f, y + 22.0f, 0.0f));
+    if (ringNormal)
+        ringNormal->Bind(0, 0);
+    Render::PushAlpha(static_cast<float>(static_cast<int>(longChainGlow[1] * 64.0f)) / 255.0f);
+    for (int k = 0; k < 3; ++k) {
+        const float fk = static_cast<float>(k);
+        Render::device->PushMatrix();
+        Render::device->Rotate(math::Vector3(0, 0, 1), std::sin(13.4f * fk) * 720.0f * t);
+        Render::device->ScaleUniform(
+            ((std::sin(25.0f * t + 173.0f * x + 17.0f * fk) + std::sin(13.0f * t + 53.0f * y - 19.0f * fk)) * 0.02f + 1.0f) *
+            longChainGlow[0]);
+        Render::DrawFRectUVxywh(-64.0f, -64.0f, 128.0f, 128.0f, FRect(0, 1, 0, 1));
+        Render::device->PopMatrix();
+    }
+    Render::PopAlpha();
+    Render::device->PopMatrix();
+    distortion->EndRender();
+    const float strength[4] = {0.004f, 0, 0, 0};
+    ringShader->SetPixelConstant("strength", strength, 4);
+    ringShader->SetVertexConstant("strength", strength, 4);
+    DrawDistortedScene(ringShader);
+    ++ringPassesRun;
+}
+
+void GameField::RunCompletionPass()
+{
+    if (!completionShader || !completionEffects.HasEffects())
+        return;
+    Render::RenderTargetHolder* distortion = PostTarget(kTargetD);
+    distortion->BeginRender(Color(128, 128, 255, 255));
+    completionEffects.Draw();
+    distortion->EndRender();
+    const float strength[4] = {0.004f, 0, 0, 0};
+    const float offsetColor[4] = {0.663f, 1.0f, 0.98f, 1.0f};
+    completionShader->SetPixelConstant("strength", strength, 4);
+    completionShader->SetVertexConstant("strength", strength, 4);
+    completionShader->SetPixelConstant("offsetColor", offsetColor, 4);
+    completionShader->SetVertexConstant("offsetColor", offsetColor, 4);
+    DrawDistortedScene(completionShader);
+}
+
+void GameField::DrawBonusMessage(const Message& message)
+{
+    const int kind = message.getIntegerParam();
+    if (kind < 0 || kind > 7)
+        return;
+    const float kept = fieldTime;
+    if (message.getVariables().findName("timer"))
+        fieldTime = message.getVariables().getFloat("timer");
+    DrawSquareExtern(kind, 0.0f);
+    fieldTime = kept;
+}

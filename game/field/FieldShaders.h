@@ -1,0 +1,9 @@
+#pragma once
+// The field's shader programs: one that did not build takes the plain path.
+
+namespace Render {
+class ShaderProgram;
+}
+
+// True when the program has a linked GL program to draw with.
+bool IsShaderBuilt(const Render::ShaderProgram* program);

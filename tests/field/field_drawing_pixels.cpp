@@ -1,0 +1,476 @@
+// The field drawn on the headless device: chips on their squares over the
+// floor, the chain's links, the energy parts, the swap bonus's selection ring
+// and the post effects' switches.
+
+#include "game_widgets/kit_support.h"
+
+#include "game/field/FieldServices.h"
+#include "game/field/FieldView.h"
+#include "game/field/GameField.h"
+#include "game/field/SquareTextures.h"
+#include "gui/ControllerManager.h"
+#include "render/Draw2D.h"
+#include "render/FrameCapture.h"
+#include "render/RenderTargetHolder.h"
+#include "render/ShaderProgram.h"
+#include "render/RenderDeviceImpl.h"
+#include "render/Texture.h"
+
+namespace {
+
+// Chip id n is the solid colour (10 n, 200 - 5 n, 40), cells 44 px with rows
+// counted from the bottom of the 256 x 256 picture.
+uint32_t ChipTexel(int x, int y)
+{
+    const int id = ((255 - y) / 44) * 5 + x / 44;
+    if (x >= 220)
+        return 0;
+    return 0xFF000000u | uint32_t(10 * id) << 16 | uint32_t(200 - 5 * id) << 8 | 40u;
+}
+uint32_t FloorTexel(int, int) { return 0xFF505050u; }
+// Ice frames: column f of the 44-px cells is (80 f + 40, 0, 0); the cover is clear.
+uint32_t IceTexel(int x, int) { return x < 132 ? 0xFF000000u | uint32_t(80 * (x / 44) + 40) << 16 : 0x00000000u; }
+uint32_t White(int, int) { return 0xFFFFFFFFu; }
+// The chain picture: both layers (its top 88 rows) white.
+uint32_t ArrowTexel(int, int y) { return y >= 128 - 88 ? 0xFFFFFFFFu : 0; }
+
+class FieldDrawingPixels : public kittest::KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        AddPicture("Chips", 256, 256, ChipTexel);
+        AddPicture("FieldFloor", 64, 64, FloorTexel);
+        AddPicture("Arrows", 256, 128, ArrowTexel);
+        AddPicture("EnergyPart", 16, 16, White);
+        AddPicture("FramePiece", 16, 16, White);
+        AddPicture("Ice", 256, 256, IceTexel);
+        Core::resourceManager.UploadGroup("stock");
+        Render::device->EnableAlphaBlending(true);
+        FieldServices::Get() = FieldServices();
+        field_ = std::make_unique<GameField>("GameField");
+        LoadSquareTextures();
+        field_->textures["#Arrows"] = Core::resourceManager.GetTexture("#Arrows");
+        field_->textures["#EnergyPart"] = Core::resourceManager.GetTexture("#EnergyPart");
+        field_->styleTextures[5] = Core::resourceManager.GetTexture("#FieldFloor");
+        FieldViewRect = IRect(0, 0, 800, 600);
+    }
+    void TearDown() override
+    {
+        field_.reset();
+        Core::kernel.Clear();
+        KitTest::TearDown();
+    }
+    // A board of columns x rows squares, chip id = col + 5 x row.
+    void MakeBoard(int columns, int rows)
+    {
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r) {
+                Square square(c, r);
+                square.chip = c + 5 * r;
+                field_->squares.push_back(square);
+            }
+        field_->RebuildBoard();
+    }
+    void Clear(uint32_t argb = 0xFF000000u)
+    {
+        Render::device->EnableTexturing(false);
+        FillRect(0, 0, 800, 600, argb);
+        Render::device->EnableTexturing(true);
+    }
+    static uint32_t Pixel(int x, int y) { return Render::ReadFrame(x, y, 1, 1).At(0, 0); }
+    static uint32_t ChipColour(int id) { return ChipTexel((id % 5) * 44 + 20, 255 - (id / 5) * 44 - 20); }
+    void ExpectPixel(int x, int y, uint32_t argb, int tolerance = 3)
+    {
+        ExpectColor(Pixel(x, y), int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF), tolerance);
+    }
+
+    std::unique_ptr<GameField> field_;
+};
+
+TEST_F(FieldDrawingPixels, DrawRangeAtZoomOne)
+{
+    // 800 x 600 at zoom 1: min(21, used width + 1) columns, min(15, used height + 1) rows.
+    MakeBoard(30, 20);
+    EXPECT_EQ(field_->GetDrawRange(), IRect(1, 1, 21, 15));
+    field_->squares.clear();
+    MakeBoard(4, 3);
+    EXPECT_EQ(field_->GetDrawRange(), IRect(1, 1, field_->usedWidth + 1, field_->usedHeight + 1));
+    EXPECT_LT(field_->usedWidth + 1, 21);
+}
+
+TEST_F(FieldDrawingPixels, ChipsOnTheirSquaresOverTheFloor)
+{
+    MakeBoard(4, 3);
+    // A square without a chip shows the floor; a cell without a square nothing.
+    field_->WritableSquare(1, 1)->chip = kNoChip;
+    field_->squares.erase(field_->squares.begin() + 3 * 3 + 2);  // (3, 2)
+    field_->RebuildBoard();
+    ASSERT_FALSE(field_->HasSquare(3, 2));
+    Clear(0xFF0000FFu);
+    field_->DrawFloor(field_->GetDrawRange());
+    field_->DrawChipClass(field_->GetDrawRange(), 1);
+    ExpectPixel(22, 22, ChipColour(0));
+    ExpectPixel(2 * 44 + 22, 22, ChipColour(2));
+    ExpectPixel(44 + 22, 2 * 44 + 22, ChipColour(11));
+    ExpectPixel(44 + 22, 44 + 22, 0xFF505050u);
+    ExpectPixel(3 * 44 + 22, 2 * 44 + 22, 0xFF0000FFu);
+    ExpectPixel(4 * 44 + 22, 22, 0xFF0000FFu);
+}
+
+TEST_F(FieldDrawingPixels, AChainOfTwoDrawsOneStillLinkAndOfOneNothing)
+{
+    MakeBoard(4, 3);
+    Clear();
+    field_->chain = {IPoint(1, 1)};
+    field_->DrawChain(field_->chain, 1.0f, 5.0f);
+    for (int x = 40; x < 140; x += 6)
+        ExpectPixel(x, 66, 0xFF000000u);
+    // The link from (1, 1) to (2, 1) covers (66, 44) .. (110, 88) at every time.
+    field_->chain = {IPoint(1, 1), IPoint(2, 1)};
+    field_->chainColour = -1;
+    for (float t : {0.0f, 0.37f, 1.9f}) {
+        Clear();
+        field_->fieldTime = t;
+        field_->DrawChain(field_->chain, 1.0f, 5.0f);
+        ExpectPixel(44 + 22 + 22, 44 + 22, 0xFFFFFFFFu);
+        ExpectPixel(108, 86, 0xFFFFFFFFu);
+        ExpectPixel(88, 44 + 46, 0xFF000000u);
+        ExpectPixel(64, 44 + 22, 0xFF000000u);
+        ExpectPixel(112, 44 + 22, 0xFF000000u);
+    }
+}
+
+TEST_F(FieldDrawingPixels, EnergyPartsTakeThePaletteAndFadeOverFullQuarters)
+{
+    MakeBoard(6, 6);
+    for (Color& c : field_->energyPalette)
+        c = Color(0, 0, 0);
+    field_->energyPalette[255] = Color(0, 255, 0);
+    field_->energyPalette[100] = Color(255, 0, 0);
+    EnergyPart& a = field_->energyParts.parts[0];
+    a.alive = true;
+    a.layer = 0;
+    a.value = 300;  // entry 255, alpha 255
+    a.subX = 12;
+    a.subY = 12;
+    a.drawX = 60;
+    a.drawY = 60;
+    EnergyPart& b = field_->energyParts.parts[1];
+    b = a;
+    b.value = 100;
+    b.subX = 32;
+    b.drawX = 150;
+    field_->WritableSquare(3, 1)->quadrantFill[0][0] = 1.0f;  // b's quarter: transparent
+    EnergyPart& c = field_->energyParts.parts[2];
+    c = a;
+    c.layer = 1;  // the other layer
+    c.drawX = 240;
+    Clear();
+    field_->DrawEnergyLayer(0);
+    ExpectPixel(60, 60, 0xFF00FF00u);
+    ExpectPixel(150, 60, 0xFF000000u);
+    ExpectPixel(240, 60, 0xFF000000u);
+    ExpectPixel(75, 60, 0xFF000000u);
+}
+
+TEST_F(FieldDrawingPixels, TheSwapBonusRingsTheFirstChipAndTheChipUnderTheMouse)
+{
+    MakeBoard(6, 4);
+    field_->activeBonus = 2;
+    field_->swapFirstCell = IPoint(1, 1);
+    SetMousePos(IPoint(3 * 44 + 10, 2 * 44 + 10));
+    field_->fieldClock = 0;
+    Clear();
+    Render::device->PushMatrix();
+    field_->Draw();
+    Render::device->PopMatrix();
+    // Piece 0 of each ring lies 23 px right of the centre; the centres stay dark.
+    const uint32_t first = Pixel(66 + 23, 66);
+    const uint32_t hovered = Pixel(3 * 44 + 22 + 23, 2 * 44 + 22);
+    EXPECT_GT(int(first >> 16 & 0xFF), 20) << std::hex << first;
+    EXPECT_GT(int(hovered >> 16 & 0xFF), 20) << std::hex << hovered;
+    EXPECT_GT(int(first >> 16 & 0xFF), int(first & 0xFF));
+}
+
+TEST_F(FieldDrawingPixels, PostEffectsNeedTheWaveProgram)
+{
+    // No "PostEffectWaves" here: the field draws straight and keeps no wave.
+    field_->InitPostEffects();
+    EXPECT_FALSE(field_->postEffectsOn);
+    EXPECT_FALSE(field_->energyHazeOn);
+    field_->AddWave(IPoint(10, 10), 0.03f, 1000, 300, 0, 0.2f, 0.8f);
+    EXPECT_TRUE(field_->waves.empty());
+    field_->RunPostEffectFrame(0.1f);
+    EXPECT_EQ(field_->postFrames, 0);
+}
+
+TEST_F(FieldDrawingPixels, DrawBonusOutsideItsKindsDrawsNothing)
+{
+    Clear();
+    Message message("DrawBonus", 9);
+    field_->fieldTime = 3;
+    field_->AcceptMessage(message);
+    EXPECT_FLOAT_EQ(field_->fieldTime, 3.0f);
+    ExpectPixel(0, 0, 0xFF000000u);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Stripes(int x, int) { return (x / 4) % 2 ? 0xFFFFFFFFu : 0xFF000000u; }
+uint32_t RedTexel(int, int) { return 0xFFFF0000u; }
+uint32_t FlatNormalTexel(int, int) { return 0xFF8080FFu; }
+
+// The sample's own field programs, read from its installation.
+class FieldPostEffectPixels : public FieldDrawingPixels {
+protected:
+    void SetUp() override
+    {
+        FieldDrawingPixels::SetUp();
+        AddPicture("WaveStripes", 256, 256, Stripes);
+        AddPicture("StageRed", 8, 8, RedTexel);
+        AddPicture("StageFlat", 8, 8, FlatNormalTexel);
+        Core::resourceManager.UploadGroup("stock");
+        OpenSample();
+        Core::resourceManager.LoadResourceFile("Match3Resources.xml");
+        Core::resourceManager.UploadGroup("Common");
+    }
+    void TearDown() override
+    {
+        // Each test has a device of its own: the programs are built again in it.
+        Core::resourceManager.ReleaseGroup("Common");
+        FieldDrawingPixels::TearDown();
+    }
+};
+
+TEST_F(FieldPostEffectPixels, ThreeWavesGiveThreePassesAndTheRingStartsAtFourSquares)
+{
+    ASSERT_TRUE(Core::resourceManager.HasShader("PostEffectWaves"));
+    field_->InitPostEffects();
+    ASSERT_TRUE(field_->postEffectsOn);
+    for (int i = 0; i < 3; ++i)
+        field_->AddWave(IPoint(100 * i, 100), 0.03f, 1000, 300, 0, 0.2f, 0.8f);
+    field_->chain = {IPoint(0, 0), IPoint(1, 0), IPoint(2, 0)};
+    field_->RunPostEffectFrame(0.01f);
+    EXPECT_EQ(field_->postFrames, 1);
+    EXPECT_EQ(field_->wavePassesRun, 3);
+    EXPECT_EQ(field_->ringPassesRun, 0);
+    field_->chain.push_back(IPoint(3, 0));
+    field_->RunPostEffectFrame(0.01f);
+    EXPECT_EQ(field_->wavePassesRun, 6);
+    EXPECT_EQ(field_->ringPassesRun, 1);
+    // The waves age with the frames and go after their end.
+    field_->RunPostEffectFrame(1.0f);
+    EXPECT_TRUE(field_->waves.empty());
+}
+
+TEST_F(FieldPostEffectPixels, TheWaveProgramMovesPixelsOfTargetA)
+{
+    field_->InitPostEffects();
+    ASSERT_TRUE(field_->postEffectsOn);
+    Render::Texture* stripes = Core::resourceManager.GetTexture("#WaveStripes");
+    auto sceneRow = [&](bool withWave) {
+        Render::RenderTargetHolder* a = field_->PostTarget(GameField::kTargetA);
+        a->BeginRender(Color(0, 0, 0, 255));
+        stripes->Bind(0, 0);
+        Render::DrawRect(IRect(0, 0, 256, 256));
+        a->EndRender();
+        field_->waves.clear();
+        if (withWave) {
+            FieldWave wave;
+            wave.x = 128;
+            wave.y = 128;
+            wave.amplitude = 8;
+            wave.radius = 60;
+            wave.end = 10;
+            field_->waves.push_back(wave);
+            field_->RunWavePass();
+        }
+        Clear();
+        field_->PresentPostEffects();
+        std::vector<uint32_t> row;
+        for (int x = 150; x < 256; ++x)
+            row.push_back(Pixel(x, 128));
+        return row;
+    };
+    const auto still = sceneRow(false);
+    const auto moved = sceneRow(true);
+    EXPECT_NE(still, moved);
+}
+
+TEST_F(FieldPostEffectPixels, StageSamplersReadTheirUnits)
+{
+    // The completion program shows the scene of stage0, blacked out by
+    // offsetColor (0, 0, 0) wherever the normal of stage1 is disturbed.
+    ASSERT_TRUE(Core::resourceManager.HasShader("LCEffect"));
+    Render::ShaderProgram* program = Core::resourceManager.GetShader("LCEffect");
+    Render::Texture* red = Core::resourceManager.GetTexture("#StageRed");
+    Render::Texture* flat = Core::resourceManager.GetTexture("#StageFlat");
+    Clear(0xFF00FF00u);
+    const math::Matrix m = Render::device->GetWorldViewProjectionMatrix();
+    program->SetVertexConstant("mModelViewProj", &m.m[0][0], 16);
+    const float strength[4] = {0.0f, 0, 0, 0};
+    const float black[4] = {0, 0, 0, 1};
+    program->SetPixelConstant("strength", strength, 4);
+    program->SetPixelConstant("offsetColor", black, 4);
+    auto drawAt = [&](int x, Render::Texture* stage0, Render::Texture* stage1) {
+        Render::device->BindShader(program);
+        stage0->Bind(0, 0);
+        stage1->Bind(1, 0);
+        Render::DrawRect(IRect(x, 10, 40, 40));
+        Render::device->BindShader(nullptr);
+        Render::device->BindTexture(nullptr, 1, 0);
+    };
+    drawAt(10, red, flat);
+    drawAt(60, red, red);
+    ExpectPixel(30, 30, 0xFFFF0000u);
+    ExpectPixel(80, 30, 0xFF000000u);
+}
+
+}  // namespace
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "field_doubles.h"
+
+namespace {
+
+// Logs every drawing call the field makes of its features and decorations.
+class DrawLog : public FieldFeatureCollection {
+public:
+    DrawLog(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
+    void Draw(FeatureDrawPass pass) override { journal_.push_back(name_ + " " + std::to_string(int(pass))); }
+
+private:
+    std::string name_;
+    std::vector<std::string>& journal_;
+};
+
+class LoggedDecoration : public fieldtest::FakeDecoration {
+public:
+    LoggedDecoration(const rapidxml::xml_node<char>& e, std::vector<std::string>& journal)
+        : FakeDecoration(e), journal_(journal)
+    {
+    }
+    void DrawTransformed() override { journal_.push_back("decoration " + std::to_string(zLevel)); }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+class FieldDrawOrder : public FieldDrawingPixels {
+protected:
+    void SetUp() override
+    {
+        FieldDrawingPixels::SetUp();
+        MakeBoard(4, 4);
+        static const char* kNames[GameField::kFeatureCount] = {"barriers", "rings", "blocks", "snaps", "tubes",
+                                                               "preinstalled", "speed", "lua", "bombs"};
+        for (int i = 0; i < GameField::kFeatureCount; ++i)
+            field_->features[i] = std::make_unique<DrawLog>(kNames[i], journal_);
+        for (int z : {-2, 0, 2, 5}) {
+            texts_.push_back("<R zLevel=\"" + std::to_string(z) + "\"/>");
+            docs_.push_back(std::make_unique<rapidxml::xml_document<char>>());
+            docs_.back()->parse<0>(&texts_.back()[0]);
+            field_->decorations.push_back(std::make_shared<LoggedDecoration>(*docs_.back()->first_node(), journal_));
+        }
+    }
+    int IndexOf(const std::string& entry) const
+    {
+        const auto it = std::find(journal_.begin(), journal_.end(), entry);
+        return it == journal_.end() ? -1 : int(it - journal_.begin());
+    }
+
+    std::vector<std::string> journal_;
+    std::list<std::string> texts_;
+    std::vector<std::unique_ptr<rapidxml::xml_document<char>>> docs_;
+};
+
+TEST_F(FieldDrawOrder, LayersInTheirOrderAndLayerZeroNever)
+{
+    field_->Draw();
+    const int behind = IndexOf("decoration -2"), tubes = IndexOf("tubes 0"), top = IndexOf("tubes 5");
+    const int middle = IndexOf("decoration 2"), rings = IndexOf("rings 0"), barriers = IndexOf("barriers 0");
+    const int bombs = IndexOf("bombs 0"), front = IndexOf("decoration 5"), effects = IndexOf("blocks 1");
+    EXPECT_EQ(IndexOf("decoration 0"), -1);
+    for (int index : {behind, tubes, top, middle, rings, barriers, bombs, front, effects})
+        EXPECT_GE(index, 0);
+    EXPECT_LT(behind, tubes);
+    EXPECT_LT(tubes, top);
+    EXPECT_LT(top, middle);
+    EXPECT_LT(middle, rings);
+    EXPECT_LT(rings, barriers);
+    EXPECT_LT(barriers, bombs);
+    EXPECT_LT(bombs, front);
+    EXPECT_LT(front, effects);
+}
+
+TEST_F(FieldDrawOrder, IntoThePostTargetNothingAfterTheSecondPass)
+{
+    field_->editMode = true;
+    field_->editTool = 21;
+    field_->Draw();
+    EXPECT_GE(IndexOf("preinstalled 10"), 0);
+    journal_.clear();
+    field_->drawingIntoPostTarget = true;
+    field_->Draw();
+    field_->drawingIntoPostTarget = false;
+    EXPECT_GE(IndexOf("lua 9"), 0);
+    EXPECT_EQ(IndexOf("preinstalled 10"), -1);
+}
+
+TEST_F(FieldDrawOrder, AReceiverOutsideTheVisibleSquaresStaysUndrawn)
+{
+    auto receiver = std::make_unique<fieldtest::RecordingReceiver>();
+    receiver->x = 40;
+    receiver->y = 40;
+    field_->receivers.push_back(std::move(receiver));
+    field_->receiverVisible = true;
+    field_->DrawReceivers();
+    EXPECT_FALSE(field_->receiverVisible);
+    field_->receivers.front()->x = 2;
+    field_->receivers.front()->y = 2;
+    field_->DrawReceivers();
+    EXPECT_TRUE(field_->receiverVisible);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldDrawingPixels, TheIceBreakShowsFrameTwoAloneFromHalfASecond)
+{
+    Square square(2, 2);
+    square.ice = 1;
+    square.iceBreaking = true;
+    for (float t : {0.5f, 0.8f}) {
+        Clear();
+        square.iceBreakTime = t;
+        Render::device->PushMatrix();
+        Render::device->Translate(math::Vector3(100, 100, 0));
+        square.DrawIce();
+        Render::device->PopMatrix();
+        ExpectPixel(122, 122, 0xFFC80000u);
+    }
+}
+
+TEST_F(FieldDrawingPixels, CornerMasksZeroAndFifteenDrawNothing)
+{
+    BuildBorderPieces();
+    Render::Texture* white = Core::resourceManager.GetTexture("#EnergyPart");
+    white->Bind(0, 0);
+    Clear();
+    DrawBorderCorner(0, 0, 0, 0, 100, 100);
+    DrawBorderCorner(3, 3, 3, 3, 100, 100);
+    for (int x = 100; x < 200; x += 5)
+        for (int y = 100; y < 200; y += 5)
+            ExpectPixel(x, y, 0xFF000000u);
+    // One raised square at the lower left: piece C round the corner point (144, 144).
+    DrawBorderCorner(1, 0, 0, 0, 100, 100);
+    const uint32_t near = Pixel(140, 140);
+    EXPECT_NE(near & 0xFFFFFFu, 0u) << std::hex << near;
+}
+
+}  // namespace
