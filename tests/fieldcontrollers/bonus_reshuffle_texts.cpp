@@ -210,8 +210,9 @@ TEST_F(TimedKinds, AChargeSpeedsUpAndArrivesAfterAboutTwoThirdsOfASecond)
         t += 0.001f;
     }
     // speed 1 + 1.5 t reaches time 1 at t + 0.75 t^2 = 1.
-    if (timed.time >= 1)
+    if (timed.time >= 1) {
         EXPECT_NEAR(t, 0.667f, 0.01f);
+    }
     EXPECT_TRUE(charge.IsFinished() || charge.HasEffect());
 }
 
