@@ -495,10 +495,6 @@ public:
     MapFieldView MapViewNow();
     // The used area's first and last column and row.
     void UsedBounds(int& firstColumn, int& firstRow, int& lastColumn, int& lastRow) const;
-    // The steps of the update and the drawing that move and show the
-    // background, the fish and the map.
-    void UpdateLooks(float dt);
-    void DrawLooks();
 
     // The program-wide switch of the developer key 'y'; outside developer
     // mode the construction turns it off.
