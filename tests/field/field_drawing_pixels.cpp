@@ -7,7 +7,9 @@
 #include "game/field/FieldServices.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
+#include "game/field/SelectionFrame.h"
 #include "game/field/SquareTextures.h"
+#include "game/state/GameInfo.h"
 #include "gui/ControllerManager.h"
 #include "render/Draw2D.h"
 #include "render/FrameCapture.h"
@@ -174,6 +176,60 @@ TEST_F(FieldDrawingPixels, EnergyPartsTakeThePaletteAndFadeOverFullQuarters)
     ExpectPixel(75, 60, 0xFF000000u);
 }
 
+TEST_F(FieldDrawingPixels, EnergyWithoutAFullLayerOrAQuarterCountDrawsNothing)
+{
+    MakeBoard(4, 4);
+    Render::Texture* white = Core::resourceManager.GetTexture("#EnergyPart");
+    field_->energyCaustics[0][GameField::EnergyFrameIndex(field_->energyPhase)] = white;
+    Square* square = field_->WritableSquare(1, 1);
+    square->energyCount[0] = 50;
+    square->quadrantFill[0][0] = 1.0f;
+    square->layerFill[0] = 1.0f;
+    Clear();
+    field_->DrawEnergyLayer(0);
+    for (int x = 46; x < 88; x += 6)
+        for (int y = 46; y < 88; y += 6)
+            ExpectPixel(x, y, 0xFF000000u);
+    // A count in quarter 0 shows that quarter, the lower left one, alone.
+    square->quadrantCount[0][0] = 3;
+    Clear();
+    field_->DrawEnergyLayer(0);
+    ExpectPixel(44 + 11, 44 + 11, 0xFFFFFFFFu);
+    ExpectPixel(44 + 33, 44 + 11, 0xFF000000u);
+    ExpectPixel(44 + 11, 44 + 33, 0xFF000000u);
+    // The full layer covers the square whatever its quarters hold.
+    square->layerFull[0] = true;
+    Clear();
+    field_->DrawEnergyLayer(0);
+    ExpectPixel(44 + 33, 44 + 33, 0xFFFFFFFFu);
+    ExpectPixel(88 + 11, 44 + 11, 0xFF000000u);
+}
+
+TEST_F(FieldDrawingPixels, ARectangleFramesPiecesLieOnItsFourLines)
+{
+    // #FramePiece is 16 px, scaled 0.3 to 0.5: every piece stays within 4 px of its line.
+    Clear();
+    DrawFrameRect(IRect(100, 100, 200, 120), 0.0f);
+    const int left = 99, right = 300, bottom = 99, top = 220;
+    for (int x = 110; x < 290; x += 20) {
+        ExpectPixel(x, bottom, 0xFFFFFFFFu, 40);
+        ExpectPixel(x, top, 0xFFFFFFFFu, 40);
+        ExpectPixel(x, bottom + 8, 0xFF000000u);
+        ExpectPixel(x, top - 8, 0xFF000000u);
+        ExpectPixel(x, bottom - 8, 0xFF000000u);
+        ExpectPixel(x, top + 8, 0xFF000000u);
+    }
+    for (int y = 110; y < 210; y += 20) {
+        ExpectPixel(left + 1, y, 0xFFFFFFFFu, 40);
+        ExpectPixel(right, y, 0xFFFFFFFFu, 40);
+        ExpectPixel(left + 9, y, 0xFF000000u);
+        ExpectPixel(right - 8, y, 0xFF000000u);
+        ExpectPixel(left - 8, y, 0xFF000000u);
+        ExpectPixel(right + 8, y, 0xFF000000u);
+    }
+    ExpectPixel(200, 160, 0xFF000000u);
+}
+
 TEST_F(FieldDrawingPixels, TheSwapBonusRingsTheFirstChipAndTheChipUnderTheMouse)
 {
     MakeBoard(6, 4);
@@ -264,6 +320,26 @@ TEST_F(FieldPostEffectPixels, ThreeWavesGiveThreePassesAndTheRingStartsAtFourSqu
     // The waves age with the frames and go after their end.
     field_->RunPostEffectFrame(1.0f);
     EXPECT_TRUE(field_->waves.empty());
+}
+
+TEST_F(FieldPostEffectPixels, ShowPostEffectFalseDrawsDirectlyWithTheHazeOff)
+{
+    ASSERT_TRUE(Core::resourceManager.HasShader("PostEffectWaves"));
+    GameInfo info;
+    info.SetGlobalBool("ShowPostEffect", false);
+    field_->InitPostEffects();
+    EXPECT_FALSE(field_->postEffectsOn);
+    EXPECT_FALSE(field_->energyHazeOn);
+    field_->AddWave(IPoint(10, 10), 0.03f, 1000, 300, 0, 0.2f, 0.8f);
+    EXPECT_TRUE(field_->waves.empty());
+    field_->RunPostEffectFrame(0.1f);
+    EXPECT_EQ(field_->postFrames, 0);
+    // The same sample with the switch on runs them.
+    info.SetGlobalBool("ShowPostEffect", true);
+    field_->InitPostEffects();
+    EXPECT_TRUE(field_->postEffectsOn);
+    field_->AddWave(IPoint(10, 10), 0.03f, 1000, 300, 0, 0.2f, 0.8f);
+    EXPECT_EQ(field_->waves.size(), 1u);
 }
 
 TEST_F(FieldPostEffectPixels, TheWaveProgramMovesPixelsOfTargetA)
