@@ -230,6 +230,58 @@ TEST_F(FieldDrawingPixels, ARectangleFramesPiecesLieOnItsFourLines)
     ExpectPixel(200, 160, 0xFF000000u);
 }
 
+// One tube puzzle whose piece 0 the test sets.
+class OneTubePiece : public FieldFeatureCollection {
+public:
+    const FieldTubePiece* TubePieceAt(int puzzle, int index) const override
+    {
+        return puzzle == 0 && index == 0 ? &piece : nullptr;
+    }
+    FieldTubePiece piece;
+};
+
+TEST_F(FieldDrawingPixels, TheCutStripNextToATubePieceFacesItsOpenings)
+{
+    MakeBoard(4, 4);
+    auto tubes = std::make_unique<OneTubePiece>();
+    FieldTubePiece& piece = tubes->piece;
+    field_->features[GameField::kTubesPuzzles] = std::move(tubes);
+    Square* square = field_->WritableSquare(1, 1);
+    square->tubePuzzle = 0;
+    square->tubePiece = 0;
+    piece.type = 2;  // a corner, open up and right when unturned
+    piece.rotation = 1;
+    piece.inView = true;
+    // Table position (2, 2) is square (1, 1). Turned once it opens right and down.
+    const bool open[4] = {false, true, true, false};
+    for (int d = 0; d < 4; ++d) {
+        const GameField::BorderCut cut = field_->TubeCut(2, 2, d);
+        EXPECT_EQ(cut.cut, open[d]) << d;
+        EXPECT_FLOAT_EQ(cut.alpha, 1.0f) << d;
+    }
+    // Out of view, or on a square without a piece, nothing is cut.
+    EXPECT_FALSE(field_->TubeCut(3, 2, 1).cut);
+    piece.inView = false;
+    EXPECT_FALSE(field_->TubeCut(2, 2, 1).cut);
+    piece.inView = true;
+    // A third into a turn from rotation 0 (sign +1): the side that closes fades
+    // out, the one that opens fades in, the one open throughout shows the larger share.
+    piece.rotation = 0;
+    piece.turning = true;
+    piece.turnSign = 1;
+    piece.turnTime = 0.1f;
+    const float h = 0.1f / 0.3f;
+    const GameField::BorderCut up = field_->TubeCut(2, 2, 0), right = field_->TubeCut(2, 2, 1);
+    const GameField::BorderCut down = field_->TubeCut(2, 2, 2), left = field_->TubeCut(2, 2, 3);
+    EXPECT_TRUE(up.cut);
+    EXPECT_FLOAT_EQ(up.alpha, 1.0f - h);
+    EXPECT_TRUE(right.cut);
+    EXPECT_FLOAT_EQ(right.alpha, std::max(h, 1.0f - h));
+    EXPECT_TRUE(down.cut);
+    EXPECT_FLOAT_EQ(down.alpha, h);
+    EXPECT_FALSE(left.cut);
+}
+
 TEST_F(FieldDrawingPixels, TheSwapBonusRingsTheFirstChipAndTheChipUnderTheMouse)
 {
     MakeBoard(6, 4);
