@@ -11,6 +11,9 @@
 #include "game/field/SquareTextures.h"
 #include "game/state/GameInfo.h"
 #include "gui/ControllerManager.h"
+#include "particles/EffectLibrary.h"
+#include "particles/ParticleEffect.h"
+#include "particles/effects/EffectObserver.h"
 #include "render/Draw2D.h"
 #include "render/FrameCapture.h"
 #include "render/RenderTargetHolder.h"
@@ -392,6 +395,30 @@ TEST_F(FieldPostEffectPixels, ShowPostEffectFalseDrawsDirectlyWithTheHazeOff)
     EXPECT_TRUE(field_->postEffectsOn);
     field_->AddWave(IPoint(10, 10), 0.03f, 1000, 300, 0, 0.2f, 0.8f);
     EXPECT_EQ(field_->waves.size(), 1u);
+}
+
+TEST_F(FieldPostEffectPixels, AnUnderChipsEffectAdvancesOncePerFrame)
+{
+    ASSERT_TRUE(EffectLibrary::Instance().Load("Match3Effects.xml", "Match3Test"));
+    MakeBoard(4, 4);
+    field_->InitPostEffects();
+    ASSERT_TRUE(field_->postEffectsOn);
+    ParticleEffect* effect = field_->underChipsEffects.AddEffect("BonusAccent");
+    Core::effectObserver.Update(0.0f);  // the frame of its start
+    for (int frame = 1; frame <= 3; ++frame) {
+        field_->RunPostEffectFrame(0.01f);
+        field_->Draw();
+        Core::effectObserver.Update(0.01f);
+        ASSERT_TRUE(field_->underChipsEffects.IsAlive(effect)) << frame;
+        EXPECT_NEAR(effect->time, 0.01f * float(frame), 1e-5f) << frame;
+    }
+    // The screen pass alone draws none of the containers: unseen, the effect retires.
+    field_->Draw();
+    Core::effectObserver.Update(0.01f);
+    EXPECT_FALSE(field_->underChipsEffects.IsAlive(effect));
+    field_->underChipsEffects.KillAll();
+    Core::effectObserver.Update(0.0f);
+    EffectLibrary::Instance().Clear();
 }
 
 TEST_F(FieldPostEffectPixels, TheWaveProgramMovesPixelsOfTargetA)
