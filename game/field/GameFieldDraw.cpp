@@ -24,8 +24,10 @@
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
 #include "render/Draw2DShapes.h"
+#include "render/FontTable.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/RenderTargetHolder.h"
+#include "render/TextPrint.h"
 #include "render/Texture.h"
 
 namespace {
@@ -279,6 +281,11 @@ void GameField::Draw()
 
 void GameField::DrawEditorBoardOverlays(const IPoint& hover)
 {
+    if (energySource.x >= 0) {
+        Render::BindFont("arial");
+        Render::PrintText(static_cast<float>(energySource.x * 44 + 22), static_cast<float>(energySource.y * 44 + 22), "e",
+                          1.0f, 2, true);
+    }
     for (std::size_t i = 0; i < receivers.size(); ++i)
         if (receivers[i])
             receivers[i]->DrawEditorOverlay(static_cast<int>(i) == selectedReceiver, static_cast<int>(i));

@@ -421,6 +421,30 @@ TEST_F(FieldPostEffectPixels, AnUnderChipsEffectAdvancesOncePerFrame)
     EffectLibrary::Instance().Clear();
 }
 
+TEST_F(FieldPostEffectPixels, TheEditorMarksTheEnergySourceWithAnE)
+{
+    MakeBoard(6, 6);
+    auto lit = [&](int x0, int y0) {
+        int count = 0;
+        for (int x = x0; x < x0 + 44; ++x)
+            for (int y = y0; y < y0 + 44; ++y)
+                count += (Pixel(x, y) & 0xFFFFFFu) != 0;
+        return count;
+    };
+    field_->editMode = true;
+    Clear();
+    field_->DrawEditorBoardOverlays(IPoint(-1, -1));
+    EXPECT_EQ(lit(88, 88), 0);  // no source, no letter
+    field_->energySource = IPoint(2, 2);
+    Clear();
+    field_->DrawEditorBoardOverlays(IPoint(-1, -1));
+    EXPECT_GT(lit(88, 88), 0);
+    EXPECT_EQ(lit(44, 88), 0);
+    EXPECT_EQ(lit(132, 88), 0);
+    EXPECT_EQ(lit(88, 44), 0);
+    EXPECT_EQ(lit(88, 132), 0);
+}
+
 TEST_F(FieldPostEffectPixels, TheWaveProgramMovesPixelsOfTargetA)
 {
     field_->InitPostEffects();
