@@ -340,13 +340,17 @@ void GameField::DrawEditorScreenOverlays(const IPoint& mouse)
         Render::device->SetBlendMode(Render::BLEND_ALPHA);
     }
     if (helpFade > 0.0f) {
-        const IRect box = HelpTextBox(mouse, helpTextWidth, helpFontHeight);
+        Render::BindFont("arial");
+        const IRect box = HelpTextBox(mouse, Render::GetTextWidth(helpText), Render::GetCurrentFontHeight());
         const float a = std::min(helpFade, 1.0f);
         Render::device->EnableTexturing(false);
         Render::PushColor(Color(127, 127, 127, static_cast<std::uint8_t>(std::clamp(0.75f * a, 0.0f, 1.0f) * 255.0f)));
         Render::DrawRect(box);
         Render::PopColor();
         Render::device->EnableTexturing(true);
+        Render::PushAlpha(std::clamp(a, 0.0f, 1.0f));
+        Render::PrintText(static_cast<float>(box.x + 4), static_cast<float>(box.y), helpText);
+        Render::PopAlpha();
     }
     if (editTool == 12 && bonusItemChoice < 0) {
         Render::device->EnableTexturing(false);

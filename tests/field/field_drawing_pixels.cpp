@@ -15,9 +15,11 @@
 #include "particles/ParticleEffect.h"
 #include "particles/effects/EffectObserver.h"
 #include "render/Draw2D.h"
+#include "render/FontTable.h"
 #include "render/FrameCapture.h"
 #include "render/RenderTargetHolder.h"
 #include "render/ShaderProgram.h"
+#include "render/TextPrint.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/Texture.h"
 
@@ -443,6 +445,30 @@ TEST_F(FieldPostEffectPixels, TheEditorMarksTheEnergySourceWithAnE)
     EXPECT_EQ(lit(132, 88), 0);
     EXPECT_EQ(lit(88, 44), 0);
     EXPECT_EQ(lit(88, 132), 0);
+}
+
+TEST_F(FieldPostEffectPixels, TheHelpTextShowsOnItsGreyBox)
+{
+    field_->editMode = true;
+    field_->helpText = "Add pipe element";
+    field_->helpFade = 1.0f;
+    Render::BindFont("arial");
+    const IRect box = GameField::HelpTextBox(IPoint(100, 100), Render::GetTextWidth(field_->helpText),
+                                             Render::GetCurrentFontHeight());
+    ASSERT_GT(box.width, 8);
+    ASSERT_GT(box.height, 0);
+    Clear();
+    field_->DrawEditorScreenOverlays(IPoint(100, 100));
+    int grey = 0, other = 0;
+    for (int x = box.x; x < box.x + box.width; ++x)
+        for (int y = box.y; y < box.y + box.height; ++y) {
+            const uint32_t p = Pixel(x, y) & 0xFFFFFFu;
+            (p == 0x5F5F5Fu || p == 0x5F5F5Eu || p == 0x5E5E5Eu ? grey : other)++;
+        }
+    EXPECT_GT(grey, 0);
+    EXPECT_GT(other, 0);  // the text's glyphs
+    ExpectPixel(box.x - 2, box.y + 2, 0xFF000000u);
+    ExpectPixel(box.x + box.width + 2, box.y + 2, 0xFF000000u);
 }
 
 TEST_F(FieldPostEffectPixels, TheWaveProgramMovesPixelsOfTargetA)
