@@ -916,9 +916,9 @@ public:
     int bonusPowerChoice = 3;
     int receiverKindChoice = -1;
     bool rightPanelShown = false;
+    // The editor's help text, shown while helpFade is above 0.
+    std::string helpText;
     float helpFade = 0;
-    int helpTextWidth = 0;
-    int helpFontHeight = 0;
     bool showSnapGadgets = false;
     float dimValue = 0;
     // The receiver arrow's state.

@@ -24,8 +24,10 @@
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
 #include "render/Draw2DShapes.h"
+#include "render/FontTable.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/RenderTargetHolder.h"
+#include "render/TextPrint.h"
 #include "render/Texture.h"
 
 namespace {
@@ -279,6 +281,11 @@ void GameField::Draw()
 
 void GameField::DrawEditorBoardOverlays(const IPoint& hover)
 {
+    if (energySource.x >= 0) {
+        Render::BindFont("arial");
+        Render::PrintText(static_cast<float>(energySource.x * 44 + 22), static_cast<float>(energySource.y * 44 + 22), "e",
+                          1.0f, 2, true);
+    }
     for (std::size_t i = 0; i < receivers.size(); ++i)
         if (receivers[i])
             receivers[i]->DrawEditorOverlay(static_cast<int>(i) == selectedReceiver, static_cast<int>(i));
@@ -333,13 +340,17 @@ void GameField::DrawEditorScreenOverlays(const IPoint& mouse)
         Render::device->SetBlendMode(Render::BLEND_ALPHA);
     }
     if (helpFade > 0.0f) {
-        const IRect box = HelpTextBox(mouse, helpTextWidth, helpFontHeight);
+        Render::BindFont("arial");
+        const IRect box = HelpTextBox(mouse, Render::GetTextWidth(helpText), Render::GetCurrentFontHeight());
         const float a = std::min(helpFade, 1.0f);
         Render::device->EnableTexturing(false);
         Render::PushColor(Color(127, 127, 127, static_cast<std::uint8_t>(std::clamp(0.75f * a, 0.0f, 1.0f) * 255.0f)));
         Render::DrawRect(box);
         Render::PopColor();
         Render::device->EnableTexturing(true);
+        Render::PushAlpha(std::clamp(a, 0.0f, 1.0f));
+        Render::PrintText(static_cast<float>(box.x + 4), static_cast<float>(box.y), helpText);
+        Render::PopAlpha();
     }
     if (editTool == 12 && bonusItemChoice < 0) {
         Render::device->EnableTexturing(false);

@@ -7,12 +7,19 @@
 #include "game/field/FieldServices.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
+#include "game/field/SelectionFrame.h"
 #include "game/field/SquareTextures.h"
+#include "game/state/GameInfo.h"
 #include "gui/ControllerManager.h"
+#include "particles/EffectLibrary.h"
+#include "particles/ParticleEffect.h"
+#include "particles/effects/EffectObserver.h"
 #include "render/Draw2D.h"
+#include "render/FontTable.h"
 #include "render/FrameCapture.h"
 #include "render/RenderTargetHolder.h"
 #include "render/ShaderProgram.h"
+#include "render/TextPrint.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/Texture.h"
 
@@ -174,6 +181,112 @@ TEST_F(FieldDrawingPixels, EnergyPartsTakeThePaletteAndFadeOverFullQuarters)
     ExpectPixel(75, 60, 0xFF000000u);
 }
 
+TEST_F(FieldDrawingPixels, EnergyWithoutAFullLayerOrAQuarterCountDrawsNothing)
+{
+    MakeBoard(4, 4);
+    Render::Texture* white = Core::resourceManager.GetTexture("#EnergyPart");
+    field_->energyCaustics[0][GameField::EnergyFrameIndex(field_->energyPhase)] = white;
+    Square* square = field_->WritableSquare(1, 1);
+    square->energyCount[0] = 50;
+    square->quadrantFill[0][0] = 1.0f;
+    square->layerFill[0] = 1.0f;
+    Clear();
+    field_->DrawEnergyLayer(0);
+    for (int x = 46; x < 88; x += 6)
+        for (int y = 46; y < 88; y += 6)
+            ExpectPixel(x, y, 0xFF000000u);
+    // A count in quarter 0 shows that quarter, the lower left one, alone.
+    square->quadrantCount[0][0] = 3;
+    Clear();
+    field_->DrawEnergyLayer(0);
+    ExpectPixel(44 + 11, 44 + 11, 0xFFFFFFFFu);
+    ExpectPixel(44 + 33, 44 + 11, 0xFF000000u);
+    ExpectPixel(44 + 11, 44 + 33, 0xFF000000u);
+    // The full layer covers the square whatever its quarters hold.
+    square->layerFull[0] = true;
+    Clear();
+    field_->DrawEnergyLayer(0);
+    ExpectPixel(44 + 33, 44 + 33, 0xFFFFFFFFu);
+    ExpectPixel(88 + 11, 44 + 11, 0xFF000000u);
+}
+
+TEST_F(FieldDrawingPixels, ARectangleFramesPiecesLieOnItsFourLines)
+{
+    // #FramePiece is 16 px, scaled 0.3 to 0.5: every piece stays within 4 px of its line.
+    Clear();
+    DrawFrameRect(IRect(100, 100, 200, 120), 0.0f);
+    const int left = 99, right = 300, bottom = 99, top = 220;
+    for (int x = 110; x < 290; x += 20) {
+        ExpectPixel(x, bottom, 0xFFFFFFFFu, 40);
+        ExpectPixel(x, top, 0xFFFFFFFFu, 40);
+        ExpectPixel(x, bottom + 8, 0xFF000000u);
+        ExpectPixel(x, top - 8, 0xFF000000u);
+        ExpectPixel(x, bottom - 8, 0xFF000000u);
+        ExpectPixel(x, top + 8, 0xFF000000u);
+    }
+    for (int y = 110; y < 210; y += 20) {
+        ExpectPixel(left + 1, y, 0xFFFFFFFFu, 40);
+        ExpectPixel(right, y, 0xFFFFFFFFu, 40);
+        ExpectPixel(left + 9, y, 0xFF000000u);
+        ExpectPixel(right - 8, y, 0xFF000000u);
+        ExpectPixel(left - 8, y, 0xFF000000u);
+        ExpectPixel(right + 8, y, 0xFF000000u);
+    }
+    ExpectPixel(200, 160, 0xFF000000u);
+}
+
+// One tube puzzle whose piece 0 the test sets.
+class OneTubePiece : public FieldFeatureCollection {
+public:
+    const FieldTubePiece* TubePieceAt(int puzzle, int index) const override
+    {
+        return puzzle == 0 && index == 0 ? &piece : nullptr;
+    }
+    FieldTubePiece piece;
+};
+
+TEST_F(FieldDrawingPixels, TheCutStripNextToATubePieceFacesItsOpenings)
+{
+    MakeBoard(4, 4);
+    auto tubes = std::make_unique<OneTubePiece>();
+    FieldTubePiece& piece = tubes->piece;
+    field_->features[GameField::kTubesPuzzles] = std::move(tubes);
+    Square* square = field_->WritableSquare(1, 1);
+    square->tubePuzzle = 0;
+    square->tubePiece = 0;
+    piece.type = 2;  // a corner, open up and right when unturned
+    piece.rotation = 1;
+    piece.inView = true;
+    // Table position (2, 2) is square (1, 1). Turned once it opens right and down.
+    const bool open[4] = {false, true, true, false};
+    for (int d = 0; d < 4; ++d) {
+        const GameField::BorderCut cut = field_->TubeCut(2, 2, d);
+        EXPECT_EQ(cut.cut, open[d]) << d;
+        EXPECT_FLOAT_EQ(cut.alpha, 1.0f) << d;
+    }
+    // Out of view, or on a square without a piece, nothing is cut.
+    EXPECT_FALSE(field_->TubeCut(3, 2, 1).cut);
+    piece.inView = false;
+    EXPECT_FALSE(field_->TubeCut(2, 2, 1).cut);
+    piece.inView = true;
+    // A third into a turn from rotation 0 (sign +1): the side that closes fades
+    // out, the one that opens fades in, the one open throughout shows the larger share.
+    piece.rotation = 0;
+    piece.turning = true;
+    piece.turnSign = 1;
+    piece.turnTime = 0.1f;
+    const float h = 0.1f / 0.3f;
+    const GameField::BorderCut up = field_->TubeCut(2, 2, 0), right = field_->TubeCut(2, 2, 1);
+    const GameField::BorderCut down = field_->TubeCut(2, 2, 2), left = field_->TubeCut(2, 2, 3);
+    EXPECT_TRUE(up.cut);
+    EXPECT_FLOAT_EQ(up.alpha, 1.0f - h);
+    EXPECT_TRUE(right.cut);
+    EXPECT_FLOAT_EQ(right.alpha, std::max(h, 1.0f - h));
+    EXPECT_TRUE(down.cut);
+    EXPECT_FLOAT_EQ(down.alpha, h);
+    EXPECT_FALSE(left.cut);
+}
+
 TEST_F(FieldDrawingPixels, TheSwapBonusRingsTheFirstChipAndTheChipUnderTheMouse)
 {
     MakeBoard(6, 4);
@@ -264,6 +377,98 @@ TEST_F(FieldPostEffectPixels, ThreeWavesGiveThreePassesAndTheRingStartsAtFourSqu
     // The waves age with the frames and go after their end.
     field_->RunPostEffectFrame(1.0f);
     EXPECT_TRUE(field_->waves.empty());
+}
+
+TEST_F(FieldPostEffectPixels, ShowPostEffectFalseDrawsDirectlyWithTheHazeOff)
+{
+    ASSERT_TRUE(Core::resourceManager.HasShader("PostEffectWaves"));
+    GameInfo info;
+    info.SetGlobalBool("ShowPostEffect", false);
+    field_->InitPostEffects();
+    EXPECT_FALSE(field_->postEffectsOn);
+    EXPECT_FALSE(field_->energyHazeOn);
+    field_->AddWave(IPoint(10, 10), 0.03f, 1000, 300, 0, 0.2f, 0.8f);
+    EXPECT_TRUE(field_->waves.empty());
+    field_->RunPostEffectFrame(0.1f);
+    EXPECT_EQ(field_->postFrames, 0);
+    // The same sample with the switch on runs them.
+    info.SetGlobalBool("ShowPostEffect", true);
+    field_->InitPostEffects();
+    EXPECT_TRUE(field_->postEffectsOn);
+    field_->AddWave(IPoint(10, 10), 0.03f, 1000, 300, 0, 0.2f, 0.8f);
+    EXPECT_EQ(field_->waves.size(), 1u);
+}
+
+TEST_F(FieldPostEffectPixels, AnUnderChipsEffectAdvancesOncePerFrame)
+{
+    ASSERT_TRUE(EffectLibrary::Instance().Load("Match3Effects.xml", "Match3Test"));
+    MakeBoard(4, 4);
+    field_->InitPostEffects();
+    ASSERT_TRUE(field_->postEffectsOn);
+    ParticleEffect* effect = field_->underChipsEffects.AddEffect("BonusAccent");
+    Core::effectObserver.Update(0.0f);  // the frame of its start
+    for (int frame = 1; frame <= 3; ++frame) {
+        field_->RunPostEffectFrame(0.01f);
+        field_->Draw();
+        Core::effectObserver.Update(0.01f);
+        ASSERT_TRUE(field_->underChipsEffects.IsAlive(effect)) << frame;
+        EXPECT_NEAR(effect->time, 0.01f * float(frame), 1e-5f) << frame;
+    }
+    // The screen pass alone draws none of the containers: unseen, the effect retires.
+    field_->Draw();
+    Core::effectObserver.Update(0.01f);
+    EXPECT_FALSE(field_->underChipsEffects.IsAlive(effect));
+    field_->underChipsEffects.KillAll();
+    Core::effectObserver.Update(0.0f);
+    EffectLibrary::Instance().Clear();
+}
+
+TEST_F(FieldPostEffectPixels, TheEditorMarksTheEnergySourceWithAnE)
+{
+    MakeBoard(6, 6);
+    auto lit = [&](int x0, int y0) {
+        int count = 0;
+        for (int x = x0; x < x0 + 44; ++x)
+            for (int y = y0; y < y0 + 44; ++y)
+                count += (Pixel(x, y) & 0xFFFFFFu) != 0;
+        return count;
+    };
+    field_->editMode = true;
+    Clear();
+    field_->DrawEditorBoardOverlays(IPoint(-1, -1));
+    EXPECT_EQ(lit(88, 88), 0);  // no source, no letter
+    field_->energySource = IPoint(2, 2);
+    Clear();
+    field_->DrawEditorBoardOverlays(IPoint(-1, -1));
+    EXPECT_GT(lit(88, 88), 0);
+    EXPECT_EQ(lit(44, 88), 0);
+    EXPECT_EQ(lit(132, 88), 0);
+    EXPECT_EQ(lit(88, 44), 0);
+    EXPECT_EQ(lit(88, 132), 0);
+}
+
+TEST_F(FieldPostEffectPixels, TheHelpTextShowsOnItsGreyBox)
+{
+    field_->editMode = true;
+    field_->helpText = "Add pipe element";
+    field_->helpFade = 1.0f;
+    Render::BindFont("arial");
+    const IRect box = GameField::HelpTextBox(IPoint(100, 100), Render::GetTextWidth(field_->helpText),
+                                             Render::GetCurrentFontHeight());
+    ASSERT_GT(box.width, 8);
+    ASSERT_GT(box.height, 0);
+    Clear();
+    field_->DrawEditorScreenOverlays(IPoint(100, 100));
+    int grey = 0, other = 0;
+    for (int x = box.x; x < box.x + box.width; ++x)
+        for (int y = box.y; y < box.y + box.height; ++y) {
+            const uint32_t p = Pixel(x, y) & 0xFFFFFFu;
+            (p == 0x5F5F5Fu || p == 0x5F5F5Eu || p == 0x5E5E5Eu ? grey : other)++;
+        }
+    EXPECT_GT(grey, 0);
+    EXPECT_GT(other, 0);  // the text's glyphs
+    ExpectPixel(box.x - 2, box.y + 2, 0xFF000000u);
+    ExpectPixel(box.x + box.width + 2, box.y + 2, 0xFF000000u);
 }
 
 TEST_F(FieldPostEffectPixels, TheWaveProgramMovesPixelsOfTargetA)
