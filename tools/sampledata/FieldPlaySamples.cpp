@@ -1,4 +1,5 @@
 #include "FieldPlaySamples.h"
+#include "FieldSamples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,28 +20,6 @@ uint32_t Argb(int r, int g, int b, int a = 255)
 }
 
 Picture Solid(int w, int h, uint32_t colour) { return Picture(w, h, colour); }
-
-// A ring: the rim opaque, the inside clear, so what lies under it shows.
-Picture Ring(int size, int border, uint32_t rim)
-{
-    Picture p(size, size, 0);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (x < border || y < border || x >= size - border || y >= size - border)
-                p.At(x, y) = rim;
-    return p;
-}
-
-Picture Disc(int size, uint32_t colour)
-{
-    Picture p(size, size, 0);
-    const float c = (size - 1) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (std::hypot(x - c, y - c) <= c)
-                p.At(x, y) = colour;
-    return p;
-}
 
 // Sixteen pieces in a 4 x 4 grid of 11-pixel cells, each of its own shade.
 Picture Pieces(int r, int g, int b)
@@ -105,8 +84,8 @@ int WriteFieldPlaySamples(const std::string& installation)
         }
     files.push_back({field + "ibonus_cut.png", EncodePng(Solid(64, 8, Argb(255, 255, 255, 200)))});
     files.push_back({field + "ibonus_empty_back.png", EncodePng(Solid(64, 64, Argb(30, 30, 40)))});
-    files.push_back({field + "ibonus_empty_front.png", EncodePng(Ring(64, 4, Argb(200, 180, 120)))});
-    files.push_back({field + "bubble.png", EncodePng(Disc(16, Argb(220, 240, 255, 200)))});
+    files.push_back({field + "ibonus_empty_front.png", EncodePng(FieldFrame(64, 64, 4, Argb(200, 180, 120), 0))});
+    files.push_back({field + "bubble.png", EncodePng(FieldDisc(16, Argb(220, 240, 255, 200)))});
     files.push_back({field + "ice_pieces.png", EncodePng(Pieces(220, 240, 255))});
     files.push_back({field + "musor_pieces.png", EncodePng(Pieces(140, 120, 100))});
     failed += SaveFiles(files);

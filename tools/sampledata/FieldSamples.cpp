@@ -43,28 +43,6 @@ Picture Checker(int size, int cell, uint32_t a, uint32_t b)
     return p;
 }
 
-// A frame of the colour, `border` pixels wide, clear or filled inside.
-Picture Frame(int w, int h, int border, uint32_t rim, uint32_t inside)
-{
-    Picture p(w, h, inside);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x < border || y < border || x >= w - border || y >= h - border)
-                p.At(x, y) = rim;
-    return p;
-}
-
-// A disc of the colour on a clear square.
-Picture Disc(int size, uint32_t colour)
-{
-    Picture p(size, size, 0);
-    const float c = (size - 1) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (std::hypot(x - c, y - c) <= c)
-                p.At(x, y) = colour;
-    return p;
-}
 
 // Cells of `cell` pixels in a grid of `columns` x `rows`, each a frame of its own shade.
 Picture Atlas(int cell, int columns, int rows, int gap, uint32_t rim)
@@ -104,6 +82,29 @@ Picture Fish(int w, int h, uint32_t body, uint32_t stripe, int frame)
 }
 
 }  // namespace
+
+// A frame of the colour, `border` pixels wide, clear or filled inside.
+Picture FieldFrame(int w, int h, int border, uint32_t rim, uint32_t inside)
+{
+    Picture p(w, h, inside);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < border || y < border || x >= w - border || y >= h - border)
+                p.At(x, y) = rim;
+    return p;
+}
+
+// A disc of the colour on a clear square.
+Picture FieldDisc(int size, uint32_t colour)
+{
+    Picture p(size, size, 0);
+    const float c = (size - 1) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (std::hypot(x - c, y - c) <= c)
+                p.At(x, y) = colour;
+    return p;
+}
 
 uint32_t ChipSampleColour(int id)
 {
@@ -165,14 +166,14 @@ int WriteFieldSamples(const std::string& installation)
     files.push_back({field + "level_scope.png", EncodePng(Atlas(44, 5, 5, 2, Rgb(230, 200, 120)))});
 
     // The map window, its page, ground, border tiles, symbols and a decoration.
-    files.push_back({field + "map.png", EncodePng(Frame(640, 440, 14, Rgb(120, 80, 40), Rgb(235, 220, 180)))});
-    files.push_back({field + "map_large.jpg", EncodeJpeg(Frame(800, 600, 40, Rgb(110, 70, 35), Rgb(240, 225, 185)))});
+    files.push_back({field + "map.png", EncodePng(FieldFrame(640, 440, 14, Rgb(120, 80, 40), Rgb(235, 220, 180)))});
+    files.push_back({field + "map_large.jpg", EncodeJpeg(FieldFrame(800, 600, 40, Rgb(110, 70, 35), Rgb(240, 225, 185)))});
     files.push_back({field + "map_earth.jpg", EncodeJpeg(Checker(256, 32, Rgb(150, 120, 80), Rgb(165, 133, 90)))});
     files.push_back({field + "map_scope.png", EncodePng(Atlas(28, 8, 8, 4, Rgb(80, 50, 20)))});
     Picture images(256, 64, 0);
     static const uint32_t kChapters[4] = {0xFF90D0FFu, 0xFFFF8040u, 0xFF80C040u, 0xFF3080FFu};
     for (int q = 0; q < 4; ++q) {
-        const Picture disc = Disc(64, kChapters[q]);
+        const Picture disc = FieldDisc(64, kChapters[q]);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 images.At(q * 64 + x, y) = disc.At(x, y);
@@ -180,28 +181,28 @@ int WriteFieldSamples(const std::string& installation)
     files.push_back({field + "map_images.png", EncodePng(images)});
     Picture symbols(256, 256, 0);
     for (int q = 0; q < 4; ++q) {
-        const Picture disc = Disc(128, kChapters[q]);
+        const Picture disc = FieldDisc(128, kChapters[q]);
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x)
                 symbols.At((q % 2) * 128 + x, (q / 2) * 128 + y) = disc.At(x, y);
     }
     files.push_back({field + "map_symbols.png", EncodePng(symbols)});
-    files.push_back({field + "map_tree.png", EncodePng(Disc(48, Rgb(50, 130, 50)))});
-    files.push_back({field + "map_button_normal.png", EncodePng(Disc(56, Rgb(200, 170, 90)))});
-    files.push_back({field + "map_button_active.png", EncodePng(Disc(56, Rgb(240, 210, 120)))});
-    files.push_back({field + "map_button_pressed.png", EncodePng(Disc(56, Rgb(160, 130, 60)))});
-    files.push_back({field + "map_close_normal.png", EncodePng(Disc(40, Rgb(200, 80, 60)))});
-    files.push_back({field + "map_close_active.png", EncodePng(Disc(40, Rgb(240, 110, 80)))});
-    files.push_back({field + "map_close_pressed.png", EncodePng(Disc(40, Rgb(160, 60, 40)))});
+    files.push_back({field + "map_tree.png", EncodePng(FieldDisc(48, Rgb(50, 130, 50)))});
+    files.push_back({field + "map_button_normal.png", EncodePng(FieldDisc(56, Rgb(200, 170, 90)))});
+    files.push_back({field + "map_button_active.png", EncodePng(FieldDisc(56, Rgb(240, 210, 120)))});
+    files.push_back({field + "map_button_pressed.png", EncodePng(FieldDisc(56, Rgb(160, 130, 60)))});
+    files.push_back({field + "map_close_normal.png", EncodePng(FieldDisc(40, Rgb(200, 80, 60)))});
+    files.push_back({field + "map_close_active.png", EncodePng(FieldDisc(40, Rgb(240, 110, 80)))});
+    files.push_back({field + "map_close_pressed.png", EncodePng(FieldDisc(40, Rgb(160, 60, 40)))});
     static const struct {
         const char* name;
         uint32_t rim;
     } kFrames[4] = {{"air", 0xFF90D0FFu}, {"fire", 0xFFFF8040u}, {"earth", 0xFF80C040u}, {"water", 0xFF3080FFu}};
     for (const auto& frame : kFrames)
-        files.push_back({field + "book_" + frame.name + "_ramka.png", EncodePng(Frame(800, 600, 24, frame.rim, 0))});
-    files.push_back({field + "tooltip_frame.png", EncodePng(Frame(32, 32, 4, Rgb(90, 60, 30), Rgb(250, 240, 210)))});
-    files.push_back({field + "tooltip_arrow.png", EncodePng(Disc(14, Rgb(90, 60, 30)))});
-    files.push_back({field + "tooltip_arrow_angle.png", EncodePng(Disc(14, Rgb(90, 60, 30)))});
+        files.push_back({field + "book_" + frame.name + "_ramka.png", EncodePng(FieldFrame(800, 600, 24, frame.rim, 0))});
+    files.push_back({field + "tooltip_frame.png", EncodePng(FieldFrame(32, 32, 4, Rgb(90, 60, 30), Rgb(250, 240, 210)))});
+    files.push_back({field + "tooltip_arrow.png", EncodePng(FieldDisc(14, Rgb(90, 60, 30)))});
+    files.push_back({field + "tooltip_arrow_angle.png", EncodePng(FieldDisc(14, Rgb(90, 60, 30)))});
     // The pieces of broken walls and earth (4 x 4 cells of 32 pixels) and the chain's trail.
     files.push_back({field + "stone_pieces.png", EncodePng(Atlas(30, 4, 4, 2, Rgb(120, 120, 130)))});
     files.push_back({field + "pieces11.png", EncodePng(Atlas(30, 4, 4, 2, Rgb(110, 80, 50)))});
@@ -227,7 +228,7 @@ int WriteFieldSamples(const std::string& installation)
     files.push_back({field + "chips.png", EncodePng(chips)});
     Picture externs(440, 352, 0);
     for (int n = 0; n < 80; ++n) {
-        const Picture disc = Disc(24, ExternSampleColour(n));
+        const Picture disc = FieldDisc(24, ExternSampleColour(n));
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x)
                 if (disc.At(x, y))
@@ -240,7 +241,7 @@ int WriteFieldSamples(const std::string& installation)
             stone.At(x, y) = Rgb(120 + (x / 52) % 8 * 10, 120, 130);
     files.push_back({field + "square_stone.png", EncodePng(stone)});
     files.push_back({field + "square_stone_reflect.png", EncodePng(Checker(64, 16, Rgb(200, 200, 220), Rgb(120, 120, 140)))});
-    files.push_back({field + "square_stone_blick.png", EncodePng(Disc(64, Rgb(255, 255, 255, 160)))});
+    files.push_back({field + "square_stone_blick.png", EncodePng(FieldDisc(64, Rgb(255, 255, 255, 160)))});
     Picture ice(256, 256, 0);
     for (int r = 0; r < 4; ++r)
         for (int f = 0; f < 3; ++f)
@@ -258,7 +259,7 @@ int WriteFieldSamples(const std::string& installation)
                 for (int x = 0; x < 44; ++x)
                     breakings.At(f * 44 + x, r * 44 + y) = Rgb(90 + 50 * f, 70, 40, 220);
     files.push_back({field + "breakings.png", EncodePng(breakings)});
-    files.push_back({field + "energy_part.png", EncodePng(Disc(16, Rgb(255, 255, 255)))});
+    files.push_back({field + "energy_part.png", EncodePng(FieldDisc(16, Rgb(255, 255, 255)))});
     // The chain's links: four directions, the white layer above the tinted one.
     Picture arrows(256, 128, 0);
     for (int d = 0; d < 4; ++d)
@@ -283,13 +284,13 @@ int WriteFieldSamples(const std::string& installation)
                 ringNormal.At(x, y) = Rgb(128 + int(dx / d * 100), 128 + int(dy / d * 100), 255);
         }
     files.push_back({field + "field_ring_normal.png", EncodePng(ringNormal)});
-    files.push_back({field + "ray.png", EncodePng(Frame(64, 16, 4, Rgb(255, 255, 255, 80), Rgb(255, 255, 255, 200)))});
-    files.push_back({field + "rec_arrow.png", EncodePng(Disc(128, Rgb(255, 220, 60)))});
+    files.push_back({field + "ray.png", EncodePng(FieldFrame(64, 16, 4, Rgb(255, 255, 255, 80), Rgb(255, 255, 255, 200)))});
+    files.push_back({field + "rec_arrow.png", EncodePng(FieldDisc(128, Rgb(255, 220, 60)))});
     files.push_back({field + "haze_distortion.png", EncodePng(Checker(64, 8, Rgb(100, 150, 0), Rgb(150, 100, 0)))});
     files.push_back({field + "energy_null_mask.png", EncodePng(Picture(32, 32, Rgb(255, 255, 255)))});
-    files.push_back({field + "frame_piece.png", EncodePng(Disc(16, Rgb(255, 255, 255)))});
-    files.push_back({field + "edit_panel.png", EncodePng(Frame(800, 44, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
-    files.push_back({field + "edit_vert_panel.png", EncodePng(Frame(84, 556, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
+    files.push_back({field + "frame_piece.png", EncodePng(FieldDisc(16, Rgb(255, 255, 255)))});
+    files.push_back({field + "edit_panel.png", EncodePng(FieldFrame(800, 44, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
+    files.push_back({field + "edit_vert_panel.png", EncodePng(FieldFrame(84, 556, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
     files.push_back({field + "noise_volume.dds", EncodeVolumeDds(16, 16, 16, [](int x, int y, int z) {
                          const int v = (x * 37 + y * 61 + z * 89) % 256;
                          return 0xFF000000u | uint32_t(v) << 16 | uint32_t(255 - v) << 8 | uint32_t((v * 3) % 256);

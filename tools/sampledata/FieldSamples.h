@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "PictureWriters.h"
+
 namespace sampledata {
 
 // The match-3 field's pictures: the 128 energy caustics in
@@ -15,5 +17,9 @@ int WriteFieldSamples(const std::string& installation);
 uint32_t ChipSampleColour(int id);
 // The colour of the disc in cell n of "square_externs.png".
 uint32_t ExternSampleColour(int cell);
+// Shapes the field's pictures share: a frame of `rim`, `border` pixels wide,
+// `inside` within; a disc of the colour on a clear square.
+Picture FieldFrame(int w, int h, int border, uint32_t rim, uint32_t inside);
+Picture FieldDisc(int size, uint32_t colour);
 
 }  // namespace sampledata
