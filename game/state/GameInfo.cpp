@@ -726,7 +726,14 @@ int GameInfo::ShuffleBag_Next(const std::string& name, int low, int high)
 
 int GameInfo::GetSquares() { return GetLocalIntOrDef("Squares", 0); }
 
-bool GameInfo::IsDeveloperMode() { return GetGlobalBoolOrDef("DevMode", false); }
+// "DevMode" is the player's saved option; "temp:DevMode" is a switch for the
+// run only, which the player file never stores.
+bool GameInfo::IsDeveloperMode()
+{
+    return OnGlobals([](GameVarSet& vars) {
+        return vars.GetBoolOrDef("DevMode", false) || vars.GetBoolOrDef("temp:DevMode", false);
+    });
+}
 
 // ---------------------------------------------------------------------------
 // The log package.

@@ -430,7 +430,7 @@ void GameInfo::AdaptDifficulty(float timeUsed)
     else
         after = before - difficulty_.big;
     vars->SetFloat("DifficultyLevel", after);
-    if (globals_.GetBoolOrDef("DevMode", false))
+    if (IsDeveloperMode())
         LogMessage("Уровень пройден за " + IntToString(static_cast<int>(timeUsed * 100.0f))
                    + "% времени. Коэффициент сложности изменили с " + GeneralFloatText(before) + " на "
                    + GeneralFloatText(after));

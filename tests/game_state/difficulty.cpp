@@ -166,3 +166,23 @@ TEST_F(Difficulty, MissingSettingsGiveOneAndZeros)
 }
 
 }  // namespace
+
+// A switch for the run: "temp:DevMode" counts as developer mode everywhere,
+// and the player file saved afterwards keeps the player's own "DevMode".
+TEST_F(Difficulty, TheRunOnlySwitchIsDeveloperModeAndIsNeverSaved)
+{
+    auto info = Start(R"(<D><LevelChange small="1" big="10" gameover="100"/>
+                         <BookLimits><Book b="40" c="60" d="80" e="90"/></BookLimits></D>)");
+    info->SetLevel(12);
+    EXPECT_FALSE(info->IsDeveloperMode());
+    info->SetGlobalBool("temp:DevMode", true);
+    EXPECT_TRUE(info->IsDeveloperMode());
+    EXPECT_FALSE(info->GetGlobalBoolOrDef("DevMode", false));
+    info->SetDifficulty(0.0f);
+    info->AdaptDifficulty(0.5f);
+    EXPECT_EQ(LogCount("Уровень пройден за 50% времени"), 1) << LogText();
+
+    ASSERT_TRUE(info->Save());
+    const std::string saved = statetest::ReadFile(PlayerFile());
+    EXPECT_EQ(saved.find("DevMode"), std::string::npos) << saved;
+}
