@@ -199,6 +199,12 @@ public:
     float fieldAlpha = 1;
     bool editMode = false;
     int editTool = -1;
+    // The editor's display switches, which its keys toggle: the grid, the
+    // snap gadgets, the minimap and the statistics overlay.
+    bool showEditorGrid = false;
+    bool showSnapGadgets = false;
+    bool showEditorMinimap = false;
+    bool showStatistics = false;
     int usedWidth = 0, usedHeight = 0;
     FPoint scroll;
     float zoom = 1;
