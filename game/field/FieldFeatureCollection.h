@@ -152,6 +152,8 @@ public:
     // True while a snap gadget is dragged.
     virtual bool IsDragActive() const { return false; }
     virtual void SetClickMessage(const std::string& text) { (void)text; }
+    // The editor's key for the selected Lua field: opens its text editor.
+    virtual void EditSelectedMessage() {}
     // The tubes puzzles turn their pieces at random when a level starts.
     virtual void Shuffle() {}
 };

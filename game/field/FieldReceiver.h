@@ -38,6 +38,13 @@ public:
             return 0;
         return cells[i * 5 + j];
     }
+    // Every cell of the rectangle open on all four sides, the rest closed.
+    void OpenAllSides()
+    {
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j)
+                cells[i * 5 + j] = (i < width && j < height) ? 15 : 0;
+    }
     bool Covers(int c, int r) const { return c >= x && c < x + width && r >= y && r < y + height; }
 
     // Board column and row of the lower-left square, size in squares (at most 5).

@@ -925,7 +925,6 @@ public:
     // The editor's help text, shown while helpFade is above 0.
     std::string helpText;
     float helpFade = 0;
-    bool showSnapGadgets = false;
     float dimValue = 0;
     // The receiver arrow's state.
     float arrowFade = 1;
