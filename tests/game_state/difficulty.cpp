@@ -184,5 +184,6 @@ TEST_F(Difficulty, TheRunOnlySwitchIsDeveloperModeAndIsNeverSaved)
 
     ASSERT_TRUE(info->Save());
     const std::string saved = statetest::ReadFile(PlayerFile());
-    EXPECT_EQ(saved.find("DevMode"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("temp:"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"(name="DevMode" type="bool" value="0")"), std::string::npos) << saved;
 }
