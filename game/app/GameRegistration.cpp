@@ -18,6 +18,7 @@
 #include "game/field/FieldServices.h"
 #include "game/field/FieldWidgetOffers.h"
 #include "game/field/controllers/FieldControllerInstall.h"
+#include "game/field/features/TriggerFeatureInstall.h"
 #include "game/state/screens/AchievementScreenOffers.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "particles/effects/effects_bindings.h"
@@ -27,6 +28,7 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
     Core::TypeOffers<Core::WidgetFactory> offers = WidgetKitWidgetOffers();
     offers.merge(AchievementScreenOffers());
     offers.merge(FieldWidgetOffers());
+    offers.merge(FeatureWidgetOffers());
     return offers;
 }
 

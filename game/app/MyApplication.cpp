@@ -2,6 +2,7 @@
 
 #include "game/field/FieldServices.h"
 #include "game/field/GameField.h"
+#include "game/field/features/TriggerFeatureInstall.h"
 
 #include "game/widgets/NoTreadLoadSreen.h"
 #include "game/widgets/TransitionHooks.h"
@@ -197,6 +198,8 @@ void MyApplication::RegisterTypes()
     });
     Core::RegisterGameTypes(Core::widgetFactory, GameWidgetOffers(), Core::controlFactory, GameControllerOffers());
     FillFieldServices(FieldServices::Get());
+    // The energy-speed fields, Lua fields, pre-installed chips and snap gadgets.
+    InstallTriggerFeatures(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

@@ -59,8 +59,14 @@ public:
     virtual void ReadLevelElement(const rapidxml::xml_node<char>& root) { (void)root; }
     virtual void WriteLevelElement(TiXmlElement& root) const { (void)root; }
 
-    // Its section of the field's state file. A false Load is a damaged file.
-    virtual void SaveState(FieldStateWriter& out) const { (void)out; }
+    // Its section of the field's state file. A false Load is a damaged file;
+    // a false Save is a record that could not be read back, and the field's
+    // save then fails as a whole.
+    virtual bool SaveState(FieldStateWriter& out) const
+    {
+        (void)out;
+        return true;
+    }
     virtual bool LoadState(FieldStateReader& in)
     {
         (void)in;
@@ -156,4 +162,10 @@ public:
     virtual void EditSelectedMessage() {}
     // The tubes puzzles turn their pieces at random when a level starts.
     virtual void Shuffle() {}
+    // The pre-installed chips colour their squares, as the last step of
+    // every level reset.
+    virtual void Apply() {}
 };
+
+// The snap gadgets' preset speeds ("slow", "fast", "fastest"), compared exactly.
+inline bool IsPresetSnapSpeed(float speed) { return speed == 308.0f || speed == 462.0f || speed == 616.0f; }

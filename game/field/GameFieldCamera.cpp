@@ -145,7 +145,8 @@ void GameField::UpdateCamera()
         return;
     float speed = energyFlowRate / 6.0f * 0.7f;
     FieldSnapTarget snap;
-    if (ActiveSnapGadget(snap) && !snap.finished)
+    // A gadget's own speed moves the view, but the presets follow the level's speed.
+    if (ActiveSnapGadget(snap) && !snap.finished && !IsPresetSnapSpeed(snap.speed))
         speed = snap.speed * 0.0055f;
     if (CreateController(FieldServices::Get().controllers.FieldMover, this, speed))
         lastCameraHead = energyHead;

@@ -210,6 +210,9 @@ void GameField::Reset()
     }
     // 18.
     ReadGameMaps();
+    // Last: every start and restart shows the level's pre-installed chips.
+    if (features[kPreInstalledChips])
+        features[kPreInstalledChips]->Apply();
 }
 
 void GameField::StopFieldControllers()
