@@ -377,7 +377,7 @@ void SnapGadgets::Draw(FeatureDrawPass pass)
         DrawAll(2);
 }
 
-void SnapGadgets::EditorMouseDown(const IPoint& p, int col, int row)
+void SnapGadgets::EditorMouseDown(const IPoint& p, int col, int row, bool ctrl)
 {
     selected_ = nullptr;
     for (const auto& gadget : gadgets_) {
@@ -386,7 +386,7 @@ void SnapGadgets::EditorMouseDown(const IPoint& p, int col, int row)
             continue;
         if (part == SnapGadget::kAnchor) {
             selected_ = gadget.get();
-        } else if (IsControlDown()) {
+        } else if (ctrl) {
             // The drag leaves a copy behind.
             const SnapGadget::Item copy = gadget->items[static_cast<std::size_t>(part)];
             gadget->items.push_back(copy);
@@ -438,13 +438,13 @@ void SnapGadgets::EditorDrag(const IPoint& p, int col, int row)
     }
 }
 
-void SnapGadgets::EditorWheel(int step)
+void SnapGadgets::EditorWheel(int step, bool shift, bool ctrl)
 {
     if (!selected_)
         return;
-    if (IsShiftDown()) {
+    if (shift) {
         selected_->scrollSpeed = std::max(0.0f, selected_->scrollSpeed + 10.0f * static_cast<float>(step));
-    } else if (IsControlDown()) {
+    } else if (ctrl) {
         const float s = selected_->scrollSpeed;
         selected_->scrollSpeed = s == kSlow ? kFast : s == kFast ? kFastest : kSlow;
     }
@@ -471,7 +471,7 @@ bool SnapGadgets::EditorMouseDown(const IPoint& cell, const FPoint& p, int tool,
     if (rightButton)
         EditorRemoveAt(p.ToIPoint(), cell.x, cell.y);
     else
-        EditorMouseDown(p.ToIPoint(), cell.x, cell.y);
+        EditorMouseDown(p.ToIPoint(), cell.x, cell.y, IsControlDown());
     return true;
 }
 
@@ -495,5 +495,5 @@ void SnapGadgets::EditorMouseWheel(const IPoint& cell, int delta)
     (void)cell;
     if (!field_ || field_->editTool != kTool || delta == 0)
         return;
-    EditorWheel(delta > 0 ? 1 : -1);
+    EditorWheel(delta > 0 ? 1 : -1, IsShiftDown(), IsControlDown());
 }

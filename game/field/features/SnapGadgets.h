@@ -73,11 +73,11 @@ public:
     void Reset();
     void DrawAll(int mode) const;
 
-    // Editor, p in field pixels.
-    void EditorMouseDown(const IPoint& p, int col, int row);
+    // Editor, p in field pixels; ctrl and shift the keys held at that moment.
+    void EditorMouseDown(const IPoint& p, int col, int row, bool ctrl);
     void EditorRemoveAt(const IPoint& p, int col, int row);
     void EditorDrag(const IPoint& p, int col, int row);
-    void EditorWheel(int step);
+    void EditorWheel(int step, bool shift, bool ctrl);
     void Shift(const IRect& squares, const IPoint& offset);
 
     // The feature seam.

@@ -1,6 +1,7 @@
 -- The match-3 field's screen: "Back" leaves the level for the first screen,
 -- a won level cross-fades there with the level-complete emblem, and a lost
--- life starts the level again.
+-- life starts the level again. A Lua field's message is logged with a chime,
+-- and the level editor's text editor for it comes and goes here.
 function GameLayerHandler(message)
   if message:is("Back", "press") then
     GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("ExitToBook"))
@@ -10,5 +11,14 @@ function GameLayerHandler(message)
   elseif message:is("LoseLife") then
     Log_WriteMessage("GameLayer: a life is lost, the level starts again")
     GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("StartLevelAfterLoseLife"))
+  -- A Lua field the energy reached, and the editor of its text.
+  elseif message:is("LuaField") then
+    Log_WriteMessage("GameLayer: LuaField " .. message:getData())
+    Sound:PlaySample("chime", false)
+  elseif message:is("ShowClickMessageEdit") then
+    Screen:pushLayer("ClickMessageEdit")
+  elseif message:is("Save", "press") then
+    GUI:getLayer("ClickMessageEdit"):getWidget("ClickMessageEdit"):AcceptMessage(Message("Save"))
+    Screen:popLayer()
   end
 end

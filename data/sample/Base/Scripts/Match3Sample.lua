@@ -11,6 +11,7 @@ function PlayMatch3Sample()
     LoadResource("Match3Resources.xml")
     LoadEffects("Match3Effects.xml")
     LoadLayersOnce("Layers/GameLayer.xml")
+    LoadLayersOnce("Layers/ClickMessageEdit.xml")
     LoadLayersOnce("Layers/LevelComplete.xml")
     match3Loaded = true
   end
