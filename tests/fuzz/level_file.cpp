@@ -9,14 +9,51 @@
 
 #include "foundation/XmlAttributes.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/field/FieldServices.h"
 #include "game/field/GameField.h"
+#include "game/field/features/EnergySpeedFields.h"
+#include "game/field/features/LuaFields.h"
+#include "game/field/features/PreInstalledChips.h"
+#include "game/field/features/SnapGadgets.h"
+#include "game/field/features/TriggerFeatureInstall.h"
 
 namespace {
 
 GameField& Field()
 {
-    static GameField field("GameField");
-    return field;
+    static GameField* field = [] {
+        // The trigger squares' elements are read and written by the game's own collections.
+        InstallTriggerFeatures(FieldServices::Get());
+        return new GameField("GameField");
+    }();
+    return *field;
+}
+
+template <class T>
+const T& Collection(GameField& field, GameField::Feature slot)
+{
+    const T* collection = dynamic_cast<const T*>(field.features[slot].get());
+    FUZZ_CHECK(collection != nullptr);
+    return *collection;
+}
+
+struct TriggerCounts {
+    std::size_t speeds, luaFields, chips, completeGadgets;
+    bool operator==(const TriggerCounts& o) const
+    {
+        return speeds == o.speeds && luaFields == o.luaFields && chips == o.chips && completeGadgets == o.completeGadgets;
+    }
+};
+
+TriggerCounts CountTriggers(GameField& field)
+{
+    TriggerCounts counts{};
+    counts.speeds = Collection<EnergySpeedFields>(field, GameField::kEnergySpeedFields).Items().size();
+    counts.luaFields = Collection<LuaFields>(field, GameField::kLuaFields).Items().size();
+    counts.chips = Collection<PreInstalledChips>(field, GameField::kPreInstalledChips).Entries().size();
+    for (const auto& gadget : Collection<SnapGadgets>(field, GameField::kSnapGadgets).Gadgets())
+        counts.completeGadgets += gadget->IsComplete();
+    return counts;
 }
 
 }  // namespace
@@ -40,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(square.earth >= 0 && square.earth <= 3);
     }
     FUZZ_CHECK(field.GetSquare(-1, -1) == &field.sentinel && field.GetSquare(200, 200) == &field.sentinel);
+    // Nothing is written to the sentinel, whatever a feature's position.
+    FUZZ_CHECK(field.sentinel.chip == kNoChip && !field.sentinel.preinstalled);
+    const TriggerCounts triggers = CountTriggers(field);
 
     TiXmlDocument document;
     TiXmlElement* root = Xml::AddChild(&document, "Level");
@@ -55,5 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(false);
     }
     FUZZ_CHECK(field.squares.size() == count);
+    // Every trigger square and entry is written back, and every complete gadget.
+    const TriggerCounts again = CountTriggers(field);
+    FUZZ_CHECK(again == triggers);
     return 0;
 }
