@@ -6,6 +6,7 @@
 
 #include "foundation/NumberText.h"
 #include "game/field/FieldView.h"
+#include "gui/ControllerManager.h"
 #include "triggers_support.h"
 
 namespace {
@@ -167,6 +168,32 @@ TEST_F(Snap, PresetSpeedsFollowTheLevelSpeedAndOthersDoNot)
     Step(0);
     Step(10);
     EXPECT_EQ(gadget.current, FPoint(3000, 0));
+}
+
+TEST_F(Snap, TheViewMoverTakesAGadgetsOwnSpeedButNotAPresets)
+{
+    std::vector<float> speeds;
+    FieldServices::Get().controllers.FieldMover = [&speeds](GameField* f, float speed) {
+        speeds.push_back(speed);
+        return std::unique_ptr<GameFieldController>(new playtest::IdleController("FieldMover", f));
+    };
+    for (float scrollSpeed : {200.0f, 462.0f}) {
+        Gadget(scrollSpeed);
+        Energy(1, 0);
+        Step(0);
+        ASSERT_NE(snaps->Active(), nullptr);
+        field->energyFlowRate = 12;
+        field->playTime = 1;
+        field->firstPressDone = true;
+        field->scroll = FPoint(0, 0);
+        field->smoothedTarget = FPoint(1000, 0);
+        field->UpdateCamera();
+        Core::kernel.Clear();
+        field->controllers.clear();
+    }
+    ASSERT_EQ(speeds.size(), 2u);
+    EXPECT_FLOAT_EQ(speeds[0], 200.0f * 0.0055f);
+    EXPECT_FLOAT_EQ(speeds[1], 12.0f / 6.0f * 0.7f);
 }
 
 TEST_F(Snap, TheLaterGadgetTriggeredHoldsTheViewAndADropReleasesIt)
