@@ -136,21 +136,29 @@ void PreInstalledChips::CycleColor(int step)
         currentColor = 0;
 }
 
+Render::Texture* PreInstalledChips::ChipTexture() const
+{
+    // The field's own once it has loaded it; the lists may come after the field.
+    return field_ && field_->chipsTexture ? field_->chipsTexture : chips_;
+}
+
 void PreInstalledChips::DrawEditor() const
 {
-    if (!chips_ || !field_)
+    Render::Texture* chips = ChipTexture();
+    if (!chips || !field_)
         return;
     for (const Entry& entry : entries_) {
         if (entry.color < 0 || entry.color >= field_->chipSet.count)
             continue;
-        chips_->DrawInRect(IRect(cellpixels::Of(entry.x), cellpixels::Of(entry.y), 44, 44),
+        chips->DrawInRect(IRect(cellpixels::Of(entry.x), cellpixels::Of(entry.y), 44, 44),
                            ChipCellUV(field_->chipSet.ids[entry.color]));
     }
 }
 
 void PreInstalledChips::DrawCursor() const
 {
-    if (!chips_ || !field_ || !IsShiftDown())
+    Render::Texture* chips = ChipTexture();
+    if (!chips || !field_ || !IsShiftDown())
         return;
     if (currentColor < 0 || currentColor >= field_->chipSet.count)
         return;
@@ -159,7 +167,7 @@ void PreInstalledChips::DrawCursor() const
     Render::device->Translate(math::Vector3(static_cast<float>(mouse.x), static_cast<float>(mouse.y), 0));
     Render::device->ScaleUniform(0.9f);
     Render::PushAlpha(0.8f);
-    chips_->DrawInRect(IRect(0, 0, 44, 44), ChipCellUV(field_->chipSet.ids[currentColor]));
+    chips->DrawInRect(IRect(0, 0, 44, 44), ChipCellUV(field_->chipSet.ids[currentColor]));
     Render::PopColor();
     Render::device->PopMatrix();
 }

@@ -56,6 +56,7 @@ public:
 
 private:
     bool ApplyEntry(const Entry& entry);
+    Render::Texture* ChipTexture() const;
     void ReportBadColour(const Entry& entry);
 
     GameField* field_;
