@@ -197,6 +197,8 @@ void MyApplication::RegisterTypes()
     });
     Core::RegisterGameTypes(Core::widgetFactory, GameWidgetOffers(), Core::controlFactory, GameControllerOffers());
     FillFieldServices(FieldServices::Get());
+    // "ProcessLogs" builds the statistics summary.
+    GameInfo::SetStatisticsSummaryHook([] { GameField::BuildStatisticsSummary(); });
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)
