@@ -263,9 +263,9 @@ TEST_F(StatisticsFiles, TheSummaryReadsEveryPlayersCsvButResultAndCapitals)
     EXPECT_FALSE(GameField::BuildStatisticsSummary(work_ / "nowhere"));
 }
 
-// The main thread's row writes replace the file whole: a summary on another
-// thread reads the old rows or the new ones, never a part. Two summaries at
-// once take turns.
+// The main thread's row writes replace the file whole: a summary that scripts
+// on other threads ask for reads the old rows or the new ones, never a part.
+// Two summaries at once take turns.
 TEST_F(StatisticsFiles, SummariesOnOtherThreadsReadWholeFilesWhileRowsAreWritten)
 {
     field->levelNumber = 4;
@@ -273,10 +273,10 @@ TEST_F(StatisticsFiles, SummariesOnOtherThreadsReadWholeFilesWhileRowsAreWritten
     field->WriteStatisticsRow();
     const std::string save = work_ / "save";
     std::atomic<int> bad{0};
+    GameInfo::SetStatisticsSummaryHook([] { GameField::BuildStatisticsSummary(); });
     auto summarise = [&] {
         for (int i = 0; i < 30 && !bad; ++i) {
-            if (!GameField::BuildStatisticsSummary(save))
-                continue;
+            info->ProcessLogs();
             const std::vector<std::string> lines = Lines(ReadFile(save + "/Log/CommonLog/Result.csv"));
             if (lines.size() != 65u || lines[5].compare(0, 4, "4;1;") != 0)
                 ++bad;
@@ -290,6 +290,7 @@ TEST_F(StatisticsFiles, SummariesOnOtherThreadsReadWholeFilesWhileRowsAreWritten
     }
     one.join();
     two.join();
+    GameInfo::SetStatisticsSummaryHook(nullptr);
     EXPECT_EQ(bad.load(), 0);
     EXPECT_EQ(Lines(ReadFile(RowsPath())).size(), 65u);
 }
