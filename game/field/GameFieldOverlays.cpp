@@ -30,10 +30,10 @@ std::vector<GameField::OverlayText> GameField::DeveloperOverlayTexts(const IPoin
     texts.push_back({IPoint(20, 50), styleName});
 
     if (!receivers.empty() && receivers.front() && !editMode) {
-        // The time stops with the level's end.
+        // The time stops with the level's end; a timer above its limit shows 0, not a negative time.
         if (!won && !lost) {
             const FieldReceiver& first = *receivers.front();
-            shownLevelTime = std::trunc(first.timeLimit - first.timer);
+            shownLevelTime = std::max(0.0f, std::trunc(first.timeLimit - first.timer));
         }
         const int seconds = static_cast<int>(shownLevelTime);
         texts.push_back({IPoint(680, 500), "Time: " + std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60)});

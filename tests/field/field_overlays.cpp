@@ -5,6 +5,7 @@
 
 #include "field_fixture.h"
 #include "game/field/FieldReceiver.h"
+#include "game/state/AchievementList.h"
 #include "play_support.h"
 #include "render/ResourceManagerImpl.h"
 
@@ -63,6 +64,8 @@ TEST_F(FieldOverlays, TheDeveloperOverlayShowsTheHoverSquareTimeTexturesAndMemor
     r->timeLimit = 130.0f;
     r->timer = 4.6f;  // 125.4 s used
     EXPECT_EQ(TextAt(IPoint(680, 500)), "Time: 2:5");
+    r->timer = 131.0f;
+    EXPECT_EQ(TextAt(IPoint(680, 500)), "Time: 0:0");
     r->timer = 65.0f;
     EXPECT_EQ(TextAt(IPoint(680, 500)), "Time: 1:5");
     // The shown time stops with the level's end, and the editor shows none.
@@ -71,6 +74,22 @@ TEST_F(FieldOverlays, TheDeveloperOverlayShowsTheHoverSquareTimeTexturesAndMemor
     EXPECT_EQ(TextAt(IPoint(680, 500)), "Time: 1:5");
     field->editMode = true;
     EXPECT_EQ(TextAt(IPoint(680, 500)), "");
+}
+
+TEST_F(FieldOverlays, TheAchievementPreviewFollowsTheMouse)
+{
+    EXPECT_EQ(TextAt(IPoint(680, 480)), "");  // no names, no line
+    std::filesystem::copy_file(std::string(VANTOREL_SAMPLE_DIR) + "/Achievements_settings.xml",
+                               work_ / "Achievements_settings.xml");
+    AchievementList::SetSettingsFile("Achievements_settings.xml");
+    auto info = MakeInfo(0);
+    const std::vector<std::string> names = AchievementList::GetDisplayOrder();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(TextAt(IPoint(680, 480), IPoint(0, 100)), "SA(1): " + names.front());
+    EXPECT_EQ(TextAt(IPoint(680, 480), IPoint(800, 599)), "SA(3): " + names.back());
+    EXPECT_EQ(TextAt(IPoint(680, 480), IPoint(-50, 300)), "SA(2): " + names.front());
+    info.reset();
+    AchievementList::SetSettingsFile("");
 }
 
 TEST_F(FieldOverlays, BonusRecordsCountPerKindAndTheHeatMapRunsGreenToRed)
