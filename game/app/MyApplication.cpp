@@ -200,6 +200,8 @@ void MyApplication::RegisterTypes()
     FillFieldServices(FieldServices::Get());
     // The energy-speed fields, Lua fields, pre-installed chips and snap gadgets.
     InstallTriggerFeatures(FieldServices::Get());
+    // "ProcessLogs" builds the statistics summary.
+    GameInfo::SetStatisticsSummaryHook([] { GameField::BuildStatisticsSummary(); });
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

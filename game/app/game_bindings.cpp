@@ -1,6 +1,7 @@
 #include "game/app/game_bindings.h"
 
 #include "app/Application.h"
+#include "app/SystemInfo.h"
 #include "app/bind/Bind.h"
 #include "foundation/FileAccess.h"
 #include "foundation/Log.h"
@@ -12,8 +13,6 @@
 #include "gui/ScreenImpl.h"
 #include "render/RenderDeviceImpl.h"
 
-#include <charconv>
-#include <fstream>
 #include <locale>
 #include <sstream>
 
@@ -21,7 +20,7 @@ namespace {
 
 void GetMemSize()
 {
-    LogMessage(UsedMemoryText(WorkingSetBytes()));
+    LogMessage(Core::UsedMemoryText(Core::WorkingSetBytes()));
     const int video = Render::device ? Render::device->GetUsedVideoMemoryMB() : 0;
     LogMessage("Video memory: " + std::to_string(video));
 }
@@ -75,32 +74,6 @@ void putMessageToLayer(const Message& message, const std::string& layer)
 bool isLayerOnScreen(const std::string& name) { return Core::screen.isLayerOnScreen(name); }
 
 }  // namespace
-
-std::string UsedMemoryText(std::uint64_t bytes)
-{
-    const std::uint64_t kilobytes = bytes / 1024;
-    const std::uint64_t megabytes = kilobytes / 1024;
-    std::string rest = std::to_string(kilobytes - megabytes * 1024);
-    if (rest.size() < 3) rest.insert(0, 3 - rest.size(), '0');
-    return "Used memory: " + std::to_string(megabytes) + " " + rest + "K";
-}
-
-std::uint64_t WorkingSetBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    static const std::string kKey = "VmRSS:";
-    while (std::getline(status, line)) {
-        if (line.compare(0, kKey.size(), kKey) != 0) continue;
-        const char* first = line.data() + kKey.size();
-        const char* last = line.data() + line.size();
-        while (first < last && (*first == ' ' || *first == '\t')) ++first;
-        std::uint64_t kilobytes = 0;
-        if (std::from_chars(first, last, kilobytes).ec != std::errc()) return 0;
-        return kilobytes * 1024;
-    }
-    return 0;
-}
 
 void RegisterMemSizeScriptFunction(lua_State* L) { Bind::Module(L).def("GetMemSize", &GetMemSize); }
 

@@ -940,6 +940,61 @@ public:
     std::vector<FieldMapPiece> mapPieces;
     Render::Texture* mapPiecesPicture = nullptr;
 
+    // --- play statistics, the level log and the developer overlays ---
+
+    // The statistics table (GameFieldStatistics.cpp): one row per level 0 .. 63.
+    static constexpr int kStatisticsLevels = 64;
+    // The captions, each followed by "; ", in UTF-8; the file holds them in
+    // Windows-1251.
+    static std::string StatisticsHeader();
+    static std::string StatisticsSummaryHeader();
+    // The 21 fields of the row, each followed by ';'. A level never played
+    // (no name, "-", every count 0) leaves its chain sum empty.
+    static std::string FormatStatisticsRow(const DataElemSet& row);
+    // Fields read as "%d" reads them; missing ones give 0 or "".
+    static void ParseStatisticsRow(DataElemSet& row, const std::string& line);
+    static DataElemSet EmptyStatisticsRow(int level);
+    // The 64 rows of a file's text: empty rows, with every parsed line of a
+    // level 0 .. 63 in its place.
+    static std::vector<DataElemSet> ReadStatisticsRows(const std::string& text);
+    // The whole file: the header in Windows-1251, then the 64 rows.
+    static std::string StatisticsFileText(const std::vector<DataElemSet>& rows);
+    // "Result.csv"'s text from the texts of the players' files.
+    static std::string StatisticsSummaryText(const std::vector<std::string>& files);
+    // "<save folder>/Log/CommonLog/<unique name>_<NameId>.csv"; "" when there
+    // is no game state or the unique name is refused.
+    std::string StatisticsFilePath();
+    // "<save folder>/Log/log_<unique name>.xml", or "" likewise.
+    std::string LevelLogPath();
+    // Merges the field's values into the player's row of the current level.
+    void WriteStatisticsRow();
+    // "Result.csv" from every player's file in the folder's "Log/CommonLog/";
+    // the form without a folder takes the game state's save folder. Reads
+    // only files, so it may run on any thread; summaries run one at a time.
+    static bool BuildStatisticsSummary(const std::string& saveFolder);
+    static void BuildStatisticsSummary();
+    // The level's element of the level log, last under the root.
+    void WriteLevelLog(const std::string& name);
+
+    // The overlays (GameFieldOverlays.cpp).
+    struct OverlayText {
+        IPoint at;
+        std::string text;
+    };
+    // The developer overlay's lines at the mouse, in drawing order; refreshes
+    // the shown level time.
+    std::vector<OverlayText> DeveloperOverlayTexts(const IPoint& mouse);
+    void DrawDeveloperOverlay();
+    // The largest logValue, at least 0.
+    float LargestLogValue() const;
+    // The heat map's colour of a value: green for the smallest, red for the largest.
+    static Color LogValueColour(float value, float largest);
+    // The bonus records' labels, in drawing order, in field pixels.
+    std::vector<OverlayText> BonusUsageTexts() const;
+    void DrawBonusUsage();
+    // The level time the overlay shows, in seconds.
+    float shownLevelTime = 0;
+
 protected:
     // What every constructor does first: the sentinel in every board entry,
     // a fresh pool, the grid walled, the feature collections the services

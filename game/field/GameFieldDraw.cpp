@@ -214,6 +214,9 @@ void GameField::Draw()
         }
         DrawControllers(2);
         overlayEffects.Draw();
+        // The bonus usage overlay.
+        if (editMode && showStatistics)
+            DrawBonusUsage();
         device->PopMatrix();
 
         // E.
@@ -271,6 +274,9 @@ void GameField::Draw()
     }
     if (mapForBook)
         DrawMapWindow(true);
+    // The developer overlay.
+    if (GameInfo* developer = Info(); developer && developer->IsDeveloperMode())
+        DrawDeveloperOverlay();
     if (taskQueue)
         taskQueue->DrawDebug();
     FieldServices& services = FieldServices::Get();

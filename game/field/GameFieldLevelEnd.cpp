@@ -64,6 +64,7 @@ void GameField::LoseLife()
     if (info && info->IsStatisticsEnabled()) {
         statistics.SetInt("NumTrys", statistics.GetInt("NumTrys", 0) + 1);
         ResetStatisticsRecord();
+        WriteStatisticsRow();
     }
     // 10. Vanish, 0.5 s, the lose text, 4 s, the message.
     levelEnding = true;
@@ -115,6 +116,8 @@ void GameField::LevelWon()
         statistics.SetInt("PlayerTime", static_cast<int>(t - r));
         const float percent = t > 0.0f ? (t - r) / t * 100.0f : 0.0f;
         statistics.SetInt("PercentTime", std::isfinite(percent) ? static_cast<int>(percent) : 0);
+        WriteStatisticsRow();
+        WriteLevelLog(levelName);
     }
     // 10. - 12. Into view, the chime, the effects, the message.
     levelEnding = true;

@@ -384,6 +384,7 @@ void GameField::RestartLevelMessage()
     if (info && info->IsStatisticsEnabled()) {
         statistics.SetInt("NumRestart", statistics.GetInt("NumRestart", 0) + 1);
         ResetStatisticsRecord();
+        WriteStatisticsRow();
     }
     restored = false;
     if (info)

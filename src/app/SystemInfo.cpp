@@ -1,6 +1,6 @@
 #include "app/SystemInfo.h"
 
-
+#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <sys/utsname.h>
@@ -48,6 +48,32 @@ std::string MemoryLine()
     std::ostringstream text;
     text << file.rdbuf();
     return MemoryLineFrom(text.str());
+}
+
+std::string UsedMemoryText(std::uint64_t bytes)
+{
+    const std::uint64_t kilobytes = bytes / 1024;
+    const std::uint64_t megabytes = kilobytes / 1024;
+    std::string rest = std::to_string(kilobytes - megabytes * 1024);
+    if (rest.size() < 3) rest.insert(0, 3 - rest.size(), '0');
+    return "Used memory: " + std::to_string(megabytes) + " " + rest + "K";
+}
+
+std::uint64_t WorkingSetBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    static const std::string kKey = "VmRSS:";
+    while (std::getline(status, line)) {
+        if (line.compare(0, kKey.size(), kKey) != 0) continue;
+        const char* first = line.data() + kKey.size();
+        const char* last = line.data() + line.size();
+        while (first < last && (*first == ' ' || *first == '\t')) ++first;
+        std::uint64_t kilobytes = 0;
+        if (std::from_chars(first, last, kilobytes).ec != std::errc()) return 0;
+        return kilobytes * 1024;
+    }
+    return 0;
 }
 
 }  // namespace Core

@@ -240,6 +240,45 @@ std::string CodePageToUtf8(const std::string& bytes, int codePage)
     return WideToUtf8(CodePageToWide(bytes, codePage));
 }
 
+std::string Utf8ToCodePage(const std::string& text, int codePage)
+{
+    const std::string name = IconvCodePageName(codePage);
+    Iconv converter(name.c_str(), "UTF-8");
+    if (!converter.ok()) {
+        LogError("Cannot convert text to code page " + IntToString(codePage));
+        return std::string();
+    }
+    const std::string source = text.substr(0, text.find('\0'));
+    std::string out(source.size() + 4, '\0');
+    std::size_t pos = 0;
+    std::size_t used = 0;
+    while (pos < source.size()) {
+        char* in = const_cast<char*>(source.data()) + pos;
+        std::size_t inLeft = source.size() - pos;
+        char* outPtr = &out[used];
+        std::size_t outLeft = out.size() - used;
+        const std::size_t result = iconv(converter.get(), &in, &inLeft, &outPtr, &outLeft);
+        used = out.size() - outLeft;
+        pos = source.size() - inLeft;
+        if (result != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else if (errno == EILSEQ || errno == EINVAL) {
+            // One character, whole, stands for what the page cannot take.
+            if (used == out.size())
+                out.resize(out.size() * 2);
+            out[used++] = '?';
+            Utf8NextChar(source, pos);
+        } else {
+            LogError("Cannot convert text to code page " + IntToString(codePage));
+            return std::string();
+        }
+    }
+    out.resize(used);
+    return out;
+}
+
 std::string ToLowerUtf8(const std::string& text)
 {
     const CaseTable& table = LowerCaseTable();

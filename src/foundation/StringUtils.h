@@ -31,6 +31,9 @@ std::string Utf8Insert(const std::string& text, std::size_t index, const std::st
 std::string WideToUtf8(const std::u16string& wide);
 std::u16string CodePageToWide(const std::string& bytes, int codePage);
 std::string CodePageToUtf8(const std::string& bytes, int codePage);
+// The other way: a character the page lacks, or a malformed sequence, becomes
+// '?'; "" when the page cannot be converted to (logged).
+std::string Utf8ToCodePage(const std::string& text, int codePage);
 // The name iconv knows a Windows code page by.
 std::string IconvCodePageName(int codePage);
 

@@ -270,6 +270,22 @@ Render::Texture* ResourceManagerImpl::MakeOnDemandTexture(const std::string& id,
     return slot.get();
 }
 
+ResourceManagerImpl::OnDemandTextureStats ResourceManagerImpl::GetOnDemandTextureStats() const {
+    OnDemandTextureStats stats;
+    std::lock_guard<std::mutex> guard(mapMutex_);
+    for (const auto& entry : onDemandTextures_) {
+        const Render::Texture* texture = entry.second.get();
+        if (!texture) continue;
+        ++stats.count;
+        if (!texture->uploaded) continue;
+        ++stats.uploaded;
+        const int bytesPerPixel = texture->image.bytesPerPixel > 0 ? texture->image.bytesPerPixel : 4;
+        stats.uploadedBytes += std::uint64_t(std::max(texture->width, 0)) * std::uint64_t(std::max(texture->height, 0)) *
+                               std::uint64_t(bytesPerPixel);
+    }
+    return stats;
+}
+
 bool ResourceManagerImpl::HasTexture(const std::string& givenId) {
     const std::string id = WithoutHash(givenId);
     std::lock_guard<std::mutex> guard(mapMutex_);

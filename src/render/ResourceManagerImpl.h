@@ -16,6 +16,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -144,6 +145,16 @@ public:
     int GetTextureUploadCount(const std::string& group) const;
     // The groups with an uploaded texture, sorted, each once.
     std::vector<std::string> GetUploadedGroups();
+
+    // The textures made on demand for ids no table knows: how many, how many
+    // of them are uploaded, and the bytes of those (width x height x bytes per
+    // pixel, 4 when the picture does not say).
+    struct OnDemandTextureStats {
+        int count = 0;
+        int uploaded = 0;
+        std::uint64_t uploadedBytes = 0;
+    };
+    OnDemandTextureStats GetOnDemandTextureStats() const;
 
 private:
     struct EffectEntry {

@@ -37,6 +37,35 @@ TEST(CodePageTest, ConvertsToUtf8)
         EXPECT_EQ(CodePageToUtf8(c.bytes, c.codePage), c.utf8) << "code page " << c.codePage << ": " << c.bytes;
 }
 
+TEST(CodePageTest, ConvertsFromUtf8)
+{
+    const struct {
+        int codePage;
+        std::string utf8;
+        std::string bytes;
+    } cases[] = {
+        {1251, "номер уровня; ", "\xED\xEE\xEC\xE5\xF0 \xF3\xF0\xEE\xE2\xED\xFF; "},
+        {0, "café €", "caf\xE9 \x80"},
+        {932, "あア", "\x82\xA0\x83\x41"},
+        {1251, std::string("ab\0cd", 5), "ab"},
+        {1251, "", ""},
+        {1251, "a€b", "a\x88" "b"},
+        {1251, "aéb", "a?b"},            // a character the page lacks, whole
+        {1251, "x😀y", "x?y"},           // four bytes, one '?'
+        {1251, "a\xFF" "b", "a?b"},      // malformed
+        {1251, "a\xD0", "a?"},           // cut short at the end
+        {20866, "При", "\xF0\xD2\xC9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToCodePage(c.utf8, c.codePage), c.bytes) << "code page " << c.codePage << ": " << c.utf8;
+    // Every Cyrillic letter of the page goes there and back.
+    std::string all;
+    for (int b = 0xC0; b <= 0xFF; ++b)
+        all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToCodePage(CodePageToUtf8(all, 1251), 1251), all);
+    EXPECT_EQ(Utf8ToCodePage("abc", 12345), "");
+}
+
 TEST(CodePageTest, WideTextIsUtf16)
 {
     EXPECT_EQ(CodePageToWide("\xCF\xF0", 1251), u"Пр");

@@ -5,6 +5,7 @@
 #include "app/LuaRuntime.h"
 #include "app/LuaThread.h"
 #include "app/LuaThreadManager.h"
+#include "app/SystemInfo.h"
 #include "app/TimeMachine.h"
 #include "app/TypeRegistration.h"
 #include "app/bind/Bind.h"
@@ -191,10 +192,10 @@ TEST_F(ScriptApi, MathsFunctions)
 
 TEST(MemSize, TheWorkingSetIsWrittenInMegabytesAndPaddedKilobytes)
 {
-    EXPECT_EQ(UsedMemoryText(12345678), "Used memory: 11 792K");
-    EXPECT_EQ(UsedMemoryText(1050000), "Used memory: 1 001K");
-    EXPECT_EQ(UsedMemoryText(0), "Used memory: 0 000K");
-    EXPECT_GT(WorkingSetBytes(), 1024u * 1024u);
+    EXPECT_EQ(Core::UsedMemoryText(12345678), "Used memory: 11 792K");
+    EXPECT_EQ(Core::UsedMemoryText(1050000), "Used memory: 1 001K");
+    EXPECT_EQ(Core::UsedMemoryText(0), "Used memory: 0 000K");
+    EXPECT_GT(Core::WorkingSetBytes(), 1024u * 1024u);
 }
 
 TEST_F(ScriptApi, GetMemSizeLogsTheMemoryAndTheStopwatchItsSeconds)

@@ -96,6 +96,34 @@ TEST_F(ResourceDeviceTest, AnOnDemandTextureBoundAfterItsReleaseShowsItsOwnPictu
     EXPECT_EQ(0xFFFF0000u, DrawnColor(red, 20, 10));
 }
 
+// The developer overlay's counts: listed textures are not on-demand ones;
+// an on-demand texture counts its bytes only while it is uploaded.
+TEST_F(ResourceDeviceTest, OnDemandStatsCountTexturesAndTheBytesOfTheUploadedOnes) {
+    Picture("listed.png", 0xFF00FF00u);
+    Load("<Resources><Textures basePath=\"" + dir_.PathWithSlash() +
+         R"("><texture id="listed" path="listed.png"/></Textures></Resources>)");
+    manager_.GetTexture("listed");
+    auto stats = manager_.GetOnDemandTextureStats();
+    EXPECT_EQ(0, stats.count);
+
+    Render::Texture* red = manager_.GetTexture(Picture("alone.png", 0xFFFF0000u));
+    stats = manager_.GetOnDemandTextureStats();
+    EXPECT_EQ(1, stats.count);
+    EXPECT_EQ(1, stats.uploaded);
+    EXPECT_EQ(4u * 4u * 4u, stats.uploadedBytes);
+
+    red->Release();
+    stats = manager_.GetOnDemandTextureStats();
+    EXPECT_EQ(1, stats.count);
+    EXPECT_EQ(0, stats.uploaded);
+    EXPECT_EQ(0u, stats.uploadedBytes);
+
+    DrawnColor(red, 10, 10);
+    stats = manager_.GetOnDemandTextureStats();
+    EXPECT_EQ(1, stats.uploaded);
+    EXPECT_EQ(64u, stats.uploadedBytes);
+}
+
 TEST_F(ResourceDeviceTest, ReloadingKeepsThePictureInTheTexturesOwnBlock) {
     Picture("green.png", 0xFF00FF00u);
     Load("<Resources><Textures upload=\"false\" basePath=\"" + dir_.PathWithSlash() +

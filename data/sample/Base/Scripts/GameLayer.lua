@@ -1,13 +1,24 @@
 -- The match-3 field's screen: "Back" leaves the level for the first screen,
 -- a won level cross-fades there with the level-complete emblem, and a lost
 -- life starts the level again. A Lua field's message is logged with a chime,
--- and the level editor's text editor for it comes and goes here.
+-- and the level editor's text editor for it comes and goes here. F11 switches
+-- developer mode and the play statistics on and off for the run, F12 writes
+-- the statistics summary.
 function GameLayerHandler(message)
   if message:is("Back", "press") then
     GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("ExitToBook"))
   elseif message:is("CompleteLevelCrossToBook") then
     GUI:getLayer("LevelComplete"):getWidget("LevelComplete"):AcceptMessage(Message("Init"))
     CrossFadeWithLevelCompleteTo("MainMenu")
+  elseif message:is("SampleDevMode") then
+    -- For the run only: the player file never holds "temp:" names.
+    local on = not gameInfo:GetGlobalBool("temp:DevMode")
+    gameInfo:SetGlobalBool("temp:DevMode", on)
+    gameInfo:StatisticsEnable(on)
+    Log_WriteMessage("GameLayer: developer mode and statistics " .. (on and "on" or "off"))
+  elseif message:is("SampleProcessLogs") then
+    gameInfo:ProcessLogs()
+    Log_WriteMessage("GameLayer: the statistics summary is written")
   elseif message:is("LoseLife") then
     Log_WriteMessage("GameLayer: a life is lost, the level starts again")
     GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("StartLevelAfterLoseLife"))

@@ -1,0 +1,32 @@
+// A player's statistics table as the field reads it: any bytes give the 64
+// rows; after one round through the file's text the text stays the same, and
+// the summary over it always has its header and 64 lines.
+
+#include <algorithm>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "game/field/GameField.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input = fuzz::Bytes(data, size);
+    for (const std::string& line : fuzz::Lines(input)) {
+        DataElemSet row;
+        GameField::ParseStatisticsRow(row, line);
+        DataElemSet again;
+        GameField::ParseStatisticsRow(again, GameField::FormatStatisticsRow(row));
+        FUZZ_CHECK(GameField::FormatStatisticsRow(again) == GameField::FormatStatisticsRow(row));
+    }
+
+    const std::vector<DataElemSet> rows = GameField::ReadStatisticsRows(input);
+    FUZZ_CHECK(rows.size() == static_cast<std::size_t>(GameField::kStatisticsLevels));
+    const std::string once = GameField::StatisticsFileText(rows);
+    const std::string twice = GameField::StatisticsFileText(GameField::ReadStatisticsRows(once));
+    FUZZ_CHECK(once == twice);
+    FUZZ_CHECK(std::count(once.begin(), once.end(), '\n') >= GameField::kStatisticsLevels + 1);
+
+    const std::string summary = GameField::StatisticsSummaryText({input, once});
+    FUZZ_CHECK(std::count(summary.begin(), summary.end(), '\n') == GameField::kStatisticsLevels + 1);
+    return 0;
+}
