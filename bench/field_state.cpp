@@ -72,6 +72,7 @@ struct FullField {
         field = std::make_unique<GameField>("GameField");
         field->LoadLevel("full", true);
         field->ResetEnergy(true);
+        field->energyHead = field->lastCameraHead = field->energySource;
         for (int i = 0; i < EnergyPool::kSize; ++i)
             field->SpawnEnergyPart(0, 5 + (i % 1900), 5 + (i / 1900) * 10, 50);
         FieldStateWriter out(bytes);
@@ -94,8 +95,8 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 void BM_SaveLargestField(benchmark::State& state)
 {
     FullField full;
-    const std::string path = (full.folder.Path() / "state.bin").string();
-    const std::string plain = (full.folder.Path() / "plain.bin").string();
+    const std::string path = full.folder / "state.bin";
+    const std::string plain = full.folder / "plain.bin";
     const Bytes same(full.bytes.size(), 0x5A);
     Clock::duration memory{}, file{}, bare{};
     for (auto _ : state) {
@@ -125,8 +126,8 @@ BENCHMARK(BM_SaveLargestField)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_RestoreLargestField(benchmark::State& state)
 {
     FullField full;
-    const std::string path = (full.folder.Path() / "state.bin").string();
-    const std::string plain = (full.folder.Path() / "plain.bin").string();
+    const std::string path = full.folder / "state.bin";
+    const std::string plain = full.folder / "plain.bin";
     WriteFileSafely(path, full.bytes.data(), full.bytes.size());
     const Bytes same(full.bytes.size(), 0x5A);
     WriteFileSafely(plain, same.data(), same.size());
