@@ -307,9 +307,12 @@ TEST_F(StateFileTest, ARunningLevelComesBackWhole)
         }
     }
 
-    // A restored level is saved again without a new press.
+    // A restored level is saved again without a new press; no spawn waiting
+    // still logs its count.
+    field->energyParts.overflow.clear();
     field->AcceptMessage(Message("SaveState"));
     EXPECT_TRUE(info->GetLocalBoolOrDef("GameSaved", false));
+    EXPECT_NE(LogText().find("Count _futureEnergyParts 0"), std::string::npos);
 }
 
 TEST_F(StateFileTest, ADamagedFileIsRefusedWholeAndTheLevelStartsFresh)
