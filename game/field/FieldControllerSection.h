@@ -5,6 +5,7 @@
 // table; nothing reaches the controller manager until the caller hands the
 // restored controllers on, once the whole file has read.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,10 +18,12 @@ using RestoredControllers = std::vector<std::unique_ptr<GameFieldController>>;
 
 extern const char* const kControllerSectionName;
 
-// False when a record could not be written whole.
-bool SaveControllerSection(const GameField& field, FieldStateWriter& out);
+// False when a record could not be written whole. The records are numbered
+// from `firstIndex` on (the field's file numbers them after its squares).
+bool SaveControllerSection(const GameField& field, FieldStateWriter& out, std::uint32_t firstIndex = 0);
 // False, with a log line and nothing kept in `restored`, for a damaged
-// section or a kind that keeps state but has no restorer.
+// section, a name that is no controller kind, or a kind that keeps state but
+// has no restorer.
 bool LoadControllerSection(GameField& field, FieldStateReader& in, RestoredControllers& restored);
 // Hands the restored controllers to the manager, in their order.
 void AttachRestoredControllers(GameField& field, RestoredControllers& restored);

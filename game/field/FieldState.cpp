@@ -26,6 +26,8 @@ void FieldStateWriter::WriteBytes(const void* data, std::size_t size)
 
 void FieldStateWriter::SaveStringToFile(const std::string& text)
 {
+    if (text.size() > FieldStateReader::kMaxStringLength)
+        ok_ = false;
     WriteU32(static_cast<std::uint32_t>(text.size()));
     WriteBytes(text.data(), text.size());
 }

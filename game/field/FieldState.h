@@ -20,15 +20,24 @@ public:
     void WriteInt(std::int32_t value) { WriteU32(static_cast<std::uint32_t>(value)); }
     void WriteFloat(float value);
     void WriteBytes(const void* data, std::size_t size);
-    // The 32-bit length, then the bytes without a terminator.
+    // The 32-bit length, then the bytes without a terminator. A text the
+    // reader refuses (longer than FieldStateReader::kMaxStringLength) is
+    // still written, and marks the stream failed.
     void SaveStringToFile(const std::string& text);
     void WriteAchievements(const FieldAchievements& record);
+
+    // False once a record could not be written so that it reads back; the
+    // stream is then never stored.
+    bool Ok() const { return ok_; }
+    // For a writer of a record that finds it cannot write it whole.
+    void Fail() { ok_ = false; }
 
     std::vector<std::uint8_t>& Bytes() { return out_; }
     std::size_t Size() const { return out_.size(); }
 
 private:
     std::vector<std::uint8_t>& out_;
+    bool ok_ = true;
 };
 
 // Reads over [begin, end). Every read is checked against what remains; the

@@ -994,6 +994,28 @@ public:
     void DrawBonusUsage();
     // The level time the overlay shows, in seconds.
     float shownLevelTime = 0;
+    // --- the state file: a running level saved when the field is left and
+    // restored when the book opens it again (GameFieldState.cpp) ---
+    // The whole running level into the stream; false, with the field
+    // unchanged, when a part of it could not be written so that it reads back.
+    bool SaveState(FieldStateWriter& out);
+    // The running level from the stream; false, with the check that failed in
+    // `failure`, for a stream that is refused. Restored controllers reach the
+    // controller manager only once every section has read.
+    bool LoadState(FieldStateReader& in, std::string& failure);
+    // The active player's state file; "" without a game state or for a
+    // unique name that would leave the data folder.
+    static std::string StateFilePath();
+    // "SaveState": writes the file when the level may be saved, and sets the
+    // player's "GameSaved" and "SaveLevel".
+    void SaveStateMessage();
+    // "LoadState": false when the file is missing or refused, after which the
+    // level is the book's fresh one and "GameSaved" is false.
+    bool LoadStateMessage();
+    // The restored start's decorations, read again from the level file.
+    void ReloadLevelDecorations();
+    // A cell the header carries that nothing else uses.
+    IPoint stateSpareCell{0, 0};
 
 protected:
     // What every constructor does first: the sentinel in every board entry,

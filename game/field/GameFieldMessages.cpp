@@ -184,6 +184,15 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
         PostMessage(m.getPublisher());
         return false;
     }
+    // The state file's rows.
+    if (m.is("SaveState")) {
+        SaveStateMessage();
+        return false;
+    }
+    if (m.is("LoadState")) {
+        LoadStateMessage();
+        return false;
+    }
     if (m.is("StartLevelAfterLoseLife")) {
         const int tries = statistics.GetInt("NumTrys", 0);
         const int restarts = statistics.GetInt("NumRestart", 0);
@@ -325,7 +334,9 @@ void GameField::StartLevelMessage()
     GameInfo* info = Info();
     // 1.
     mapForBook = false;
-    ResetStatistics();
+    // A restored level keeps the counters its file gave back.
+    if (!restored)
+        ResetStatistics();
     // 2.
     Timer stopwatch;
     const bool developer = info && info->IsDeveloperMode();
@@ -352,6 +363,13 @@ void GameField::StartLevelMessage()
         startSquares = squares;
         BuildEnergyPalette(-1);
         CallLuaFunctionWithMessage("Match3Event", Message("OnGameInit"));
+        ComputeDistanceMaps();
+    } else {
+        // The restored level: its style, outline and decorations (the state
+        // file holds none of them); the arrow walks the distance maps.
+        ApplyLevelStyle(true);
+        BuildOutline();
+        ReloadLevelDecorations();
         ComputeDistanceMaps();
     }
     // The camera's history starts again with the level.
@@ -397,11 +415,23 @@ void GameField::PrepareLevelForBookMessage()
 {
     GameInfo* info = Info();
     levelNumber = info ? info->GetLevel() : 0;
-    restored = false;
-    AcceptMessage(Message("ClearLevel"));
-    levelLoadedForBook = LoadLevel(LevelRecord(levelNumber).levelName, false);
-    if (levelLoadedForBook)
-        FindUsedArea();
+    const std::string bookLevel = LevelRecord(levelNumber).levelName;
+    if (info && info->GetLocalBoolOrDef("GameSaved", false) &&
+        info->GetLocalStringOrDef("SaveLevel", std::string()) == bookLevel) {
+        Log::Instance().WriteCaptioned("Before", "BLUE", "Restoing game!");
+        restored = true;
+        info->SetLocalBool("GameSaved", false);
+        // A refused file takes the other branch inside.
+        AcceptMessage(Message("LoadState"));
+        editMode = false;
+        Log::Instance().WriteCaptioned("After", "BLUE", "Restoing game!");
+    } else {
+        restored = false;
+        AcceptMessage(Message("ClearLevel"));
+        levelLoadedForBook = LoadLevel(bookLevel, false);
+        if (levelLoadedForBook)
+            FindUsedArea();
+    }
     ReadGameMaps();
     BuildMapGeometry();
 }

@@ -175,7 +175,9 @@ TEST_F(LoggedFieldState, AStringOf256BytesOrMoreIsRefusedWithItsLine)
     std::vector<std::uint8_t> bytes;
     FieldStateWriter out(bytes);
     out.SaveStringToFile(std::string(255, 'x'));
+    EXPECT_TRUE(out.Ok());
     out.SaveStringToFile(std::string(256, 'y'));
+    EXPECT_FALSE(out.Ok()) << "the writer marks what the reader would refuse";
     out.WriteInt(5);
     FieldStateReader in(bytes);
     std::string s;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "field/harness/FieldDoubles.h"
 #include "field/harness/PlayHarness.h"
@@ -102,6 +105,62 @@ TEST_F(FieldPlay, T02OpensItsSourceOnStartThroughTheTaskQueue)
     EXPECT_NE(std::find(queue->accepted.begin(), queue->accepted.end(), "Start"), queue->accepted.end());
     EXPECT_TRUE(field->energyStarted);
     ASSERT_TRUE(game.RunUntil([field] { return !field->energyClosed; }, 3));
+}
+
+TEST_F(FieldPlay, T01LeftInPlayIsSavedByBackAndRestoredByPlay)
+{
+    PressPlay();
+    GameField* field = game.Field();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(game.RunUntil([field] { return field->energyStarted && !field->paused; }, 2));
+    // A first press: a chain of one colour up column 3.
+    const int colour = field->GetSquare(3, 1)->chip;
+    for (int row = 1; row <= 3; ++row)
+        field->WritableSquare(3, row)->chip = colour;
+    game.Press(game.SquarePoint(3, 1));
+    game.MoveMouse(game.SquarePoint(3, 2));
+    game.MoveMouse(game.SquarePoint(3, 3));
+    game.Release(game.SquarePoint(3, 3));
+    ASSERT_TRUE(field->firstPressDone);
+    ASSERT_TRUE(game.RunUntil([field] { return field->atRest && field->energyParts.liveCount > 1; }, 5))
+        << game.LogText();
+    game.Frames(30);
+    std::vector<std::pair<IPoint, int>> chips;
+    for (const Square& square : field->squares)
+        chips.emplace_back(IPoint(square.col, square.row), square.chip);
+
+    game.Click(game.WidgetCentre("GameLayer", "Back"));
+    ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("MainMenu") && !Core::screen.isLayerOnScreen("GameLayer"); },
+                              5))
+        << game.LogText();
+    EXPECT_TRUE(game.Info().GetLocalBoolOrDef("GameSaved", false)) << game.LogText();
+    EXPECT_EQ(game.Info().GetLocalString("SaveLevel"), "t01");
+    // The pool's live count as the file holds it, after "Control point 8_1".
+    std::ifstream file(game.Info().GetSaveFolder() + "/" + game.Info().GetUniqueName() + "_state.bin", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t at = bytes.find("Control point 8_1");
+    ASSERT_NE(at, std::string::npos);
+    std::uint32_t savedParts = 0;
+    std::memcpy(&savedParts, bytes.data() + at + 17, 4);
+    ASSERT_GT(savedParts, 1u);
+
+    // The first screen takes presses once its fade-in is over.
+    game.Frames(60);
+    PressPlay();
+    field = game.Field();
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(game.LogText().find("Restoing game!"), std::string::npos);
+    EXPECT_EQ(game.LogText().find("is refused"), std::string::npos) << game.LogText();
+    EXPECT_TRUE(field->restored);
+    EXPECT_EQ(field->levelName, "t01");
+    std::vector<std::pair<IPoint, int>> restoredChips;
+    for (const Square& square : field->squares)
+        restoredChips.emplace_back(IPoint(square.col, square.row), square.chip);
+    EXPECT_EQ(restoredChips, chips);
+    // The energy flows on from where it stood.
+    // A frame or two of flow may have passed since.
+    EXPECT_NEAR(field->energyParts.liveCount, static_cast<int>(savedParts), static_cast<int>(savedParts) / 4 + 2);
+    EXPECT_EQ(game.LogText().find("LUA: "), std::string::npos) << game.LogText();
 }
 
 }  // namespace

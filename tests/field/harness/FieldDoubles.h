@@ -21,8 +21,9 @@ class ReceiverDouble : public FieldReceiver {
 public:
     void LoadFromXml(const rapidxml::xml_node<char>& node) override;
     void SaveToXml(TiXmlElement& parent) const override;
-    void SaveState(FieldStateWriter&) const override {}
-    bool LoadState(FieldStateReader&) override { return true; }
+    // Its rectangle, masks and timer, so that a restored level finds it again.
+    void SaveState(FieldStateWriter& out) const override;
+    bool LoadState(FieldStateReader& in) override;
     void SetupGeometry() override {}
     void LoadAltarSprites() override {}
     void StartAppearEffect() override { ++appearEffects; }

@@ -5,6 +5,8 @@ local match3Loaded = false
 
 -- The levels the sample has files for: 0 "t01", 1 "t02" and 3 "features".
 local sampleLevels = {[0] = true, [1] = true, [3] = true}
+-- The level table's names, which the player's "SaveLevel" holds.
+local sampleLevelNames = {[0] = "t01", [1] = "t02", [2] = "t03", [3] = "features"}
 
 function PlayMatch3Sample()
   if not match3Loaded then
@@ -22,11 +24,16 @@ function PlayMatch3Sample()
     gameInfo:SetLevel(0)
   end
   local field = GUI:getLayer("GameLayer"):getWidget("GameField")
+  -- A level left in play was saved: the book's preparation restores it, and
+  -- its source is open already.
+  local saved = gameInfo:GetLocalBoolOrDef("GameSaved", false) and
+    gameInfo:GetLocalString("SaveLevel") == sampleLevelNames[level]
+  field:AcceptMessage(Message("PrepareLevelForBook"))
   field:AcceptMessage(Message("StartLevel"))
   field:AcceptMessage(Message("Start"))
   -- The first level's tutorial opens the source itself; later levels get it
   -- from their task queue on "Start" ("features" until its queue does).
-  if level == 0 or level == 3 then
+  if not saved and (level == 0 or level == 3) then
     field:AcceptMessage(Message("OpenEnergySource"))
   end
 end
