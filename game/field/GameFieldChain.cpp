@@ -371,6 +371,7 @@ bool GameField::MouseDown(const IPoint& p)
             releaseCompletes = false;
             ResetChain();
         }
+        NoteTooltipPress(*square, p);
     }
 
     if (right) {
