@@ -987,6 +987,11 @@ public:
     bool IsPointInReceiver(const IPoint& point) const;
     // The fill last written to "BonusCharged", -1 none.
     float reportedBonusFill = -1;
+    // The editor tooltip is helpText, shown while its timer helpFade is above
+    // 0; a point with a negative x means the mouse.
+    void ShowEditorTooltip(const std::string& text, IPoint point);
+    void ClearEditorTooltip();
+    IPoint editorTooltipPosition;
 
     // The receiver arrow's walk and smoothing (GameFieldArrow.cpp). The
     // arrow's x and y are arrowPosition, its near fade arrowFade2.

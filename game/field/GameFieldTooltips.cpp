@@ -125,6 +125,23 @@ void GameField::NoteTooltipPress(const Square& square, const IPoint& point)
         lastTooltipMouse = IPoint(-1, -1);
 }
 
+void GameField::ShowEditorTooltip(const std::string& text, IPoint point)
+{
+    if (text == helpText)
+        return;
+    if (point.x < 0)
+        point = Core::Input::GetMousePos();
+    helpText = text;
+    editorTooltipPosition = point + IPoint(5, 10);
+    helpFade = 5;
+}
+
+void GameField::ClearEditorTooltip()
+{
+    helpText.clear();
+    helpFade = -1;
+}
+
 void GameField::UpdateTooltips(float dt)
 {
     UpdatePanelTooltip(dt);

@@ -108,8 +108,11 @@ void GameField::Update(float dt)
             one->Update(dt);
         }
     // 14.
-    if (editMode)
+    if (editMode) {
         editorMessageTimer -= dt;
+        // The editor tooltip's timer, its alpha while it is drawn.
+        helpFade -= dt;
+    }
     // 15. Decorations; those of the first level also move before it is ready.
     if (running || (!energyStarted && levelNumber == 0))
         for (const auto& decoration : decorations) {

@@ -263,4 +263,23 @@ TEST_F(TooltipRules, AHoveredIndicatorReportsItsFillInWholePercent)
     EXPECT_EQ(panel.GetState(), Tooltip::Hidden);
 }
 
+TEST_F(TooltipRules, TheEditorTooltipTakesANewTextAtThePointOrTheMouse)
+{
+    SetMousePos(IPoint(100, 200));
+    field_->ShowEditorTooltip("Add pipe element", IPoint(-1, 0));
+    EXPECT_EQ(field_->helpText, "Add pipe element");
+    EXPECT_EQ(field_->editorTooltipPosition, IPoint(105, 210));
+    EXPECT_FLOAT_EQ(field_->helpFade, 5.0f);
+    // The same text again changes nothing, not even its timer.
+    field_->helpFade = 2;
+    field_->ShowEditorTooltip("Add pipe element", IPoint(300, 300));
+    EXPECT_FLOAT_EQ(field_->helpFade, 2.0f);
+    EXPECT_EQ(field_->editorTooltipPosition, IPoint(105, 210));
+    field_->ShowEditorTooltip("Erase", IPoint(300, 300));
+    EXPECT_EQ(field_->editorTooltipPosition, IPoint(305, 310));
+    field_->ClearEditorTooltip();
+    EXPECT_EQ(field_->helpText, "");
+    EXPECT_FLOAT_EQ(field_->helpFade, -1.0f);
+}
+
 }  // namespace
