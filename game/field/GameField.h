@@ -1016,6 +1016,70 @@ public:
     void ReloadLevelDecorations();
     // A cell the header carries that nothing else uses.
     IPoint stateSpareCell{0, 0};
+    // --- the game panel, the field tooltips and the receiver arrow ---
+
+    // The panel and its time bar (GameFieldPanel.cpp).
+    struct PanelBubble {
+        FPoint position;  // x across the bar, y along it from its start
+        int size = 2;
+        float phase = 0, phaseSpeed = 0;
+        float angle = 0, angleSpeed = 0;  // degrees
+        float riseSpeed = 0;
+        float alpha = 1;
+    };
+    static constexpr int kPanelBubbles = 15;
+    void DrawPanel();
+    void DrawTimeBar(float fraction);
+    // The first receiver's time left over its limit; false without a
+    // receiver. A limit of 0 or less gives 0.
+    bool TimeBarFraction(float& fraction) const;
+    // The first receiver's limit, 0 without one.
+    float TimeBarLimit() const;
+    bool IsMouseOverPanel() const;
+    void ResetBubbles();
+    void RespawnBubble(PanelBubble& bubble);
+    void UpdateBubbles(float dt);
+    // The time bar's picture placed at the window's right edge, hit where it is opaque.
+    bool IsPointOnTimeBar(const IPoint& point) const;
+    std::vector<PanelBubble> panelBubbles;
+    // The fraction the bar was last drawn with.
+    float timeBarFraction = 0;
+    // The warning band's pulse, driven by the timer hand speed.
+    float barClock = 0;
+
+    // The three tooltips' texts (GameFieldTooltips.cpp).
+    void UpdateTooltips(float dt);
+    void UpdatePanelTooltip(float dt);
+    void UpdateInfoTooltip(float dt);
+    void UpdateFieldTooltip(float dt);
+    // The text that explains the square under the mouse, null for none.
+    const char* SquareTooltipText(const Square& square, const IPoint& mouse) const;
+    const char* PuzzleTooltipText(const Square& square) const;
+    // The press tells the field tooltip of its square.
+    void NoteTooltipPress(const Square& square, const IPoint& point);
+    // Inside the rectangle of one of the receivers, borders included.
+    bool IsSquareInReceiver(const Square& square) const;
+    // The same for the square under a point of the screen.
+    bool IsPointInReceiver(const IPoint& point) const;
+    // The fill last written to "BonusCharged", -1 none.
+    float reportedBonusFill = -1;
+    // The editor tooltip is helpText, shown while its timer helpFade is above
+    // 0; a point with a negative x means the mouse.
+    void ShowEditorTooltip(const std::string& text, IPoint point);
+    void ClearEditorTooltip();
+    IPoint editorTooltipPosition;
+
+    // The receiver arrow's walk and smoothing (GameFieldArrow.cpp). The
+    // arrow's x and y are arrowPosition, its near fade arrowFade2.
+    struct ArrowSample {
+        float x = 0, y = 0, angle = 0;
+    };
+    void ResetReceiverArrow();
+    void UpdateReceiverArrow(float dt);
+    float arrowFadeDir = -1;
+    bool arrowMoving = true;
+    std::vector<ArrowSample> arrowHistory;
+    float arrowHistoryTimer = 0;
 
 protected:
     // What every constructor does first: the sentinel in every board entry,

@@ -315,8 +315,10 @@ bool GameField::MouseDown(const IPoint& p)
         if (info)
             info->SetLocalBool("GameSaved", false);
     }
-    if (editMode)
+    if (editMode) {
+        ClearEditorTooltip();
         return true;  // the editor's press
+    }
     if (ClickBonus()) {
         FieldSounds::Play("ClickBonus");
         return true;
@@ -371,6 +373,7 @@ bool GameField::MouseDown(const IPoint& p)
             releaseCompletes = false;
             ResetChain();
         }
+        NoteTooltipPress(*square, p);
     }
 
     if (right) {

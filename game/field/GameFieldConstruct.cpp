@@ -153,7 +153,8 @@ void GameField::Construct(const TiXmlElement* xml)
         for (int i = 1; i <= 4; ++i)
             bonusTooltipTexts[ending].push_back("Bonus" + IntToString(i) + kEndings[ending]);
 
-    // 13. The panel's bubbles come with the panel's drawing.
+    // 13.
+    ResetBubbles();
 
     // 14.
     if (FieldServices::Get().LetterText)

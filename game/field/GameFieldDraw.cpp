@@ -243,9 +243,11 @@ void GameField::Draw()
     }
     if (taskQueue)
         taskQueue->DrawShades();
-    if (!editMode)
+    if (!editMode) {
+        DrawPanel();
         for (auto& button : mapButtons)
             button->Draw(IPoint(0, 0), 1.0f);
+    }
     if (mapForBook)
         Render::PopAlpha();
     // F.
@@ -798,7 +800,8 @@ void GameField::DrawChainEndGlow()
 
 void GameField::DrawReceiverArrow()
 {
-    if (!arrowShown || arrowHidden)
+    // Hidden by "HideArrow" it still fades out.
+    if (!arrowShown || arrowFade <= 0)
         return;
     Render::Texture* arrow = Tex("#RecArrow");
     if (!arrow)

@@ -86,6 +86,17 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
     MM::Manager& sound = MM::Manager::Instance();
     if (m.is("DebugLua"))
         return true;
+    // The receiver arrow: forbidden fades it out, allowed fades it in.
+    if (m.is("HideArrow")) {
+        arrowHidden = true;
+        arrowFadeDir = -1;
+        return false;
+    }
+    if (m.is("ShowArrow")) {
+        arrowHidden = false;
+        arrowFadeDir = 1;
+        return false;
+    }
     if (m.is("TwentyMinetsAfterFirstSwap")) {
         if (info && info->GetLocalIntOrDef("CountSwap", 0) == 1)
             CallLuaFunctionWithMessage("Match3Event", Message("TwentyMinetsAfterFirstSwap"));

@@ -181,6 +181,7 @@ void GameField::Reset()
     activeBonus = -1;
     previousBonus = -1;
     arrowShown = true;
+    ResetReceiverArrow();
     dragging = false;
     chain.clear();
     fieldMoving = false;

@@ -63,6 +63,8 @@ void GameField::Update(float dt)
         UpdateMoveHint(dt);
         UpdateNoMovesTrigger(dt);
     }
+    // 7.
+    UpdateTooltips(dt);
     // 8. Clocks, the developer's level title, the achievements' clock and the level end.
     fieldClock += dt;
     if (running) {
@@ -74,9 +76,11 @@ void GameField::Update(float dt)
             achievements.clock += dt;
         UpdateLevelEnd(dt);
     }
-    // 9. The two button lists.
+    // 9. The two button lists, and between them the time bar's bubbles.
     for (auto& button : mapButtons)
         button->Update(dt);
+    if (running)
+        UpdateBubbles(dt);
     for (auto& button : closeMapButtons)
         button->Update(dt);
     // 10. The map's fade; a controller waiting on the map ends once it is hidden.
@@ -94,6 +98,8 @@ void GameField::Update(float dt)
     // 11.
     if (!editMode)
         UpdateBonusPanel(dt);
+    // 12.
+    UpdateReceiverArrow(dt);
     // 13. The fish swim in the water styles.
     if (running && styleName.rfind("Water", 0) == 0)
         for (auto& one : fish) {
@@ -102,8 +108,11 @@ void GameField::Update(float dt)
             one->Update(dt);
         }
     // 14.
-    if (editMode)
+    if (editMode) {
         editorMessageTimer -= dt;
+        // The editor tooltip's timer, its alpha while it is drawn.
+        helpFade -= dt;
+    }
     // 15. Decorations; those of the first level also move before it is ready.
     if (running || (!energyStarted && levelNumber == 0))
         for (const auto& decoration : decorations) {

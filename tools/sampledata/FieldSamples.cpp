@@ -1,4 +1,5 @@
 #include "FieldSamples.h"
+#include "FieldPanelSamples.h"
 #include "FieldSoundSamples.h"
 
 #include "AnimationWriters.h"
@@ -323,6 +324,7 @@ int WriteFieldSamples(const std::string& installation)
     }
     // The sounds of the energy and of the source opening.
     failed += sampledata::WriteFieldSoundSamples(installation);
+    failed += sampledata::WriteFieldPanelSamples(installation);
     return failed;
 }
 

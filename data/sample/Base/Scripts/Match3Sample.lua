@@ -3,8 +3,8 @@
 -- the player's level.
 local match3Loaded = false
 
--- The levels the sample has files for: 0 "t01", 1 "t02" and 3 "features".
-local sampleLevels = {[0] = true, [1] = true, [3] = true}
+-- The levels the sample has files for: 0 "t01", 1 "t02", 2 "t03" and 3 "features".
+local sampleLevels = {[0] = true, [1] = true, [2] = true, [3] = true}
 -- The level table's names, which the player's "SaveLevel" holds.
 local sampleLevelNames = {[0] = "t01", [1] = "t02", [2] = "t03", [3] = "features"}
 
