@@ -535,6 +535,27 @@ TEST_F(FieldPostEffectPixels, StageSamplersReadTheirUnits)
     ExpectPixel(80, 30, 0xFF000000u);
 }
 
+TEST_F(FieldPostEffectPixels, TheLoadScreensBlurStillReadsItsPictureFromUnitZero)
+{
+    // Its sampler is "picture", not a stage name: it keeps unit 0 whatever lies on unit 1.
+    Render::ShaderProgramGL blur;
+    ASSERT_TRUE(blur.Load("shaders/RadialBlur.vsh", "shaders/RadialBlur.psh"));
+    blur.Upload();
+    ASSERT_NE(blur.GetProgram(), 0u);
+    Clear();
+    const math::Matrix m = Render::device->GetWorldViewProjectionMatrix();
+    blur.SetVertexConstant("mModelViewProj", &m.m[0][0], 16);
+    const float still[4] = {0.0f, 0.5f, 0, 0};
+    blur.SetPixelConstant("settings", still, 4);
+    Render::device->BindShader(&blur);
+    Core::resourceManager.GetTexture("#StageRed")->Bind(0, 0);
+    Core::resourceManager.GetTexture("#StageFlat")->Bind(1, 0);
+    Render::DrawRect(IRect(10, 10, 40, 40));
+    Render::device->BindShader(nullptr);
+    ExpectPixel(30, 30, 0xFFFF0000u);
+    blur.Release();
+}
+
 }  // namespace
 
 #include <rapidxml/rapidxml.hpp>
