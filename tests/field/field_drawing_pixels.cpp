@@ -796,6 +796,16 @@ TEST_F(FieldPostEffectPixels, TheHazePreparesTheFieldPictureThatTheDrawShows)
     // Min and max green, the back colour red at full alpha: the energy shows 0.3 of the way to green.
     const float colours[12] = {0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1};
     std::copy(colours, colours + 12, field_->energyShaderColours);
+    // A part of full value on square (0, 1), its palette entry opaque white: lit all the way.
+    field_->energyPalette[255] = Color(255, 255, 255, 255);
+    EnergyPart& part = field_->energyParts.parts[0];
+    part.alive = true;
+    part.layer = 0;
+    part.value = 255;
+    part.subX = 2;
+    part.subY = 12;
+    part.drawX = 22;
+    part.drawY = 66;
     field_->InitPostEffects();
     ASSERT_TRUE(field_->postEffectsOn);
     ASSERT_TRUE(field_->energyHazeOn);
@@ -807,6 +817,8 @@ TEST_F(FieldPostEffectPixels, TheHazePreparesTheFieldPictureThatTheDrawShows)
     ExpectPixel(2 * 44 + 22, 2 * 44 + 22, 0xFFB34D00u, 6);
     ExpectPixel(22, 22, 0xFF505050u);
     ExpectPixel(7 * 44, 22, 0xFF000000u);
+    ExpectPixel(22, 66, 0xFF00FF00u, 6);
+    ExpectPixel(22, 66 + 12, 0xFF505050u);
     // The field drawn into target A starts from that picture, and the screen shows A.
     Clear(0xFF0000FFu);
     field_->Draw();
