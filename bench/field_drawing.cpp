@@ -1,16 +1,21 @@
 // One field frame drawn headless on a 200 x 200 level with 3500 live energy
 // parts and every square holding a chip and energy, without post effects and
-// with them (the field drawn into target A, then shown), beside a raw GL loop
-// drawing as many textured quads as the frame draws. The counter "ratio" is
-// the field frame's time over the raw loop's.
+// with them, beside a raw GL loop drawing as many textured quads as the frame
+// draws. The counter "ratio" is the field frame's time over the raw loop's.
+// With post effects the sample's programs are set up as the field sets them
+// up (InitPostEffects), so the frame is the update's step 21 (the energy
+// haze's pictures, the field into target A, one wave's pass) and the screen
+// showing A; without the programs that benchmark is skipped, not faked.
 #include "render_harness.h"
 
 #include <cstddef>
+#include <filesystem>
 
 #include "game/field/FieldServices.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
 #include "game/field/SquareTextures.h"
+#include "render/ResourceManagerImpl.h"
 #include "render/Texture.h"
 
 namespace {
@@ -117,9 +122,34 @@ void FieldFrame(benchmark::State& state, bool postEffects)
         state.SkipWithError("no GL window");
         return;
     }
+    // The sample's programs and post-effect pictures, uploaded on this device.
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+    Core::resourceManager.LoadResourceFile("Match3Resources.xml");
+    Core::resourceManager.UploadGroup("Common");
+    std::filesystem::current_path(saved);
     FieldScene scene;
     GameField& field = *scene.field;
-    field.postEffectsOn = postEffects;
+    if (postEffects) {
+        field.InitPostEffects();
+        if (!field.postEffectsOn || !field.energyHazeOn) {
+            state.SkipWithError("the device builds no post-effect program");
+            Core::resourceManager.ReleaseGroup("Common");
+            return;
+        }
+        FieldWave wave;
+        wave.x = 400;
+        wave.y = 300;
+        wave.parameter = 1000;
+        wave.peak = wave.amplitude = 0.03f;
+        wave.radius = 60;
+        wave.hold = 0.2f;
+        wave.time = 0.1f;  // radius 30; the frames pass no time, so it stays
+        wave.end = 1e9f;
+        field.waves.push_back(wave);
+    } else {
+        field.postEffectsOn = false;
+    }
     const int quads = scene.QuadsPerFrame();
     auto measured = [&] {
         frame.BeginFrame();
@@ -130,6 +160,13 @@ void FieldFrame(benchmark::State& state, bool postEffects)
     };
     bench::RunWithRatio(state, measured, [&] { RawQuads(quads); });
     state.counters["quads"] = quads;
+    bench::SetDrawCallCounters(state, measured);
+    if (postEffects) {
+        state.counters["wave_passes"] = field.postFrames > 0 ? double(field.wavePassesRun) / field.postFrames : 0.0;
+        state.counters["haze_ready"] = field.hazeReady ? 1 : 0;
+    }
+    field.ReleasePostEffects();
+    Core::resourceManager.ReleaseGroup("Common");
 }
 
 void FieldFrameDirect(benchmark::State& state) { FieldFrame(state, false); }

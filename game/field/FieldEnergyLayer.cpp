@@ -6,17 +6,28 @@
 
 #include "game/field/ChipAtlas.h"
 #include "game/field/FieldFeatureCollection.h"
+#include "game/field/FieldShaders.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
 #include "game/field/TubeOpenings.h"
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
 #include "render/RenderDeviceImpl.h"
+#include "render/RenderTargetHolder.h"
+#include "render/ShaderProgram.h"
 #include "render/Texture.h"
 
 namespace {
 
 int Nearest(float x) { return static_cast<int>(std::lround(x)); }
+
+int NextPow2(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
 
 void DrawMappedRect(float x, float y, float w, float h, float u, float v, float uw, float vh, float aw, float ah)
 {
@@ -40,10 +51,17 @@ void GameField::DrawEnergyLayer(int layer)
     const int element = std::clamp(levelNumber / 16, 0, 3);
     Render::Texture* frame = energyCaustics[element][EnergyFrameIndex(energyPhase)];
     const IRect range = GetDrawRange();
-    if (frame) {
+    Render::RenderTargetHolder* hazePicture = hazePass && hazeShader ? HazePicture(layer) : nullptr;
+    const bool haze = hazePicture != nullptr;
+    if (haze)
+        BeginHaze(*hazePicture);
+    else if (frame)
         frame->Bind(0, 0);
-        const IRect logical = frame->GetRect();
-        const IRect allocated = frame->GetAllocatedRect();
+    // The mask takes the frame's place under the haze; its cells tile the same way.
+    Render::Texture* tiles = frame ? frame : (haze ? energyNullMask : nullptr);
+    if (tiles) {
+        const IRect logical = tiles->GetRect();
+        const IRect allocated = tiles->GetAllocatedRect();
         const int w = std::max(1, logical.width), h = std::max(1, logical.height);
         const float aw = static_cast<float>(std::max(1, allocated.width)), ah = static_cast<float>(std::max(1, allocated.height));
         for (int i = 0; i < range.width; ++i)
@@ -109,9 +127,17 @@ void GameField::DrawEnergyLayer(int layer)
     }
     // The parts.
     Render::Texture* partPicture = Tex("#EnergyPart");
-    if (!partPicture)
+    if (!partPicture) {
+        if (haze)
+            EndHaze();
         return;
-    partPicture->Bind(0, 0);
+    }
+    if (haze) {
+        partPicture->Bind(3, 0);
+        SetShaderMatrix(hazeShader);
+    } else {
+        partPicture->Bind(0, 0);
+    }
     const float left = scroll.x - 20.0f, right = scroll.x + static_cast<float>(FieldViewRect.width) + 20.0f;
     const float bottom = scroll.y - 20.0f, top = scroll.y + static_cast<float>(FieldViewRect.height) + 20.0f;
     int count = 0;
@@ -130,6 +156,12 @@ void GameField::DrawEnergyLayer(int layer)
         const std::uint32_t colour = static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(p.r) << 16 |
                                      static_cast<std::uint32_t>(p.g) << 8 | p.b;
         const float x = part.drawX, y = part.drawY;
+        if (haze) {
+            const float factor = static_cast<float>(p.a) / 255.0f;
+            const float mask[4] = {factor, factor, factor, factor};
+            hazeShader->SetPixelConstant("mask_factor", mask, 4);
+            hazeShader->SetVertexConstant("mask_factor", mask, 4);
+        }
         if (postEffectsOn) {
             const Render::Vertex quad[4] = {{x - 9, y + 9, 0, colour, 0, 1},
                                             {x + 9, y + 9, 0, colour, 1, 1},
@@ -149,6 +181,55 @@ void GameField::DrawEnergyLayer(int layer)
     }
     if (!postEffectsOn && count > 0)
         Render::device->DrawTriangles(energyPartVertices.data(), count * 6);
+    if (haze)
+        EndHaze();
+}
+
+void GameField::BeginHaze(Render::RenderTargetHolder& picture)
+{
+    const float t2 = energyPhase;
+    const float time[4] = {t2, t2, t2, t2};
+    const FPoint o = mapForBook ? FPoint(moverOffset.x / zoom, moverOffset.y / zoom) : FPoint(0, 0);
+    const IRect distortion = hazeDistortion ? hazeDistortion->GetAllocatedRect() : IRect(0, 0, 1, 1);
+    const float offsets[4] = {scroll.x + static_cast<float>(FieldViewRect.x) - o.x,
+                              scroll.y + static_cast<float>(FieldViewRect.y) - o.y,
+                              1.0f / static_cast<float>(std::max(1, distortion.width)),
+                              1.0f / static_cast<float>(std::max(1, distortion.height))};
+    int wt = FieldViewRect.width, ht = FieldViewRect.height;
+    if (Render::device->NeedsPow2Textures()) {
+        wt = NextPow2(wt);
+        ht = NextPow2(ht);
+    }
+    const float dimensions[4] = {static_cast<float>(wt) / zoom, static_cast<float>(ht) / zoom, 0, 0};
+    const float noMask[4] = {0, 0, 0, 0};
+    Render::ShaderProgram* shader = hazeShader;
+    auto set = [shader](const char* name, const float* data) {
+        shader->SetVertexConstant(name, data, 4);
+        shader->SetPixelConstant(name, data, 4);
+    };
+    set("time", time);
+    set("offsets", offsets);
+    set("dimensions", dimensions);
+    SetShaderMatrix(shader);
+    set("min_color", &energyShaderColours[0]);
+    set("max_color", &energyShaderColours[4]);
+    set("back_color", &energyShaderColours[8]);
+    set("mask_factor", noMask);
+    Render::device->BindShader(shader);
+    picture.Bind(0);
+    if (hazeDistortion)
+        hazeDistortion->Bind(1, 0);
+    if (noiseVolume)
+        Render::device->BindVolumeTexture(noiseVolume, 2, 0);
+    if (energyNullMask)
+        energyNullMask->Bind(3, 0);
+}
+
+void GameField::EndHaze()
+{
+    Render::device->BindShader(nullptr);
+    // The next bind at stage 0 empties stages 1 to 3 again.
+    Render::device->ClearBoundFlags();
 }
 
 float GameField::ExternArrowDistance(float time, int i, float spread, float c)

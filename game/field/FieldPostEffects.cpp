@@ -36,12 +36,7 @@ int PowerOfTwo(int n)
     return p;
 }
 
-void SetMatrix(Render::ShaderProgram* shader)
-{
-    const math::Matrix m = Render::device->GetWorldViewProjectionMatrix();
-    shader->SetVertexConstant("mModelViewProj", &m.m[0][0], 16);
-    shader->SetPixelConstant("mModelViewProj", &m.m[0][0], 16);
-}
+void SetMatrix(Render::ShaderProgram* shader) { SetShaderMatrix(shader); }
 
 }  // namespace
 
@@ -68,6 +63,7 @@ void GameField::InitPostEffects()
     GameInfo* info = Info();
     postEffectsOn = postEffectsAvailable && (!info || info->GetGlobalBoolOrDef("ShowPostEffect", true));
     energyHazeOn = false;
+    hazeReady = false;
     waveShader = hazeShader = ringShader = completionShader = nullptr;
     if (!postEffectsOn)
         return;
@@ -101,6 +97,7 @@ void GameField::ReleasePostEffects()
         if (Render::RenderTargetHolder* holder = PostTarget(i))
             holder->Release();
     waves.clear();
+    hazeReady = false;
 }
 
 void GameField::PresentPostEffects()
@@ -120,6 +117,8 @@ void GameField::RunPostEffectFrame(float dt)
 {
     if (!postEffectsOn)
         return;
+    if (energyHazeOn)
+        PrepareHazePictures();
     UpdateWaves(dt);
     Render::RenderTargetHolder* scene = PostTarget(kTargetA);
     if (!scene)
@@ -133,6 +132,69 @@ void GameField::RunPostEffectFrame(float dt)
     RunWavePass();
     RunLongChainRingPass();
     RunCompletionPass();
+}
+
+Render::RenderTargetHolder* GameField::HazePicture(int layer) const
+{
+    return PostTarget(layer == 1 ? kHazeBack : kHazeTarget);
+}
+
+void GameField::CopyPicture(Render::RenderTargetHolder& picture)
+{
+    const int alphaTest = Render::device->GetAlphaTestRef();
+    Render::device->EnableAlphaBlending(false);
+    Render::device->SetAlphaTest(0);
+    picture.DrawTransformed(FPoint(0, 0));
+    Render::device->EnableAlphaBlending(true);
+    Render::device->SetAlphaTest(alphaTest);
+}
+
+void GameField::PrepareHazePictures()
+{
+    Render::RenderTargetHolder* back = PostTarget(kHazeBack);
+    Render::RenderTargetHolder* picture = PostTarget(kHazeTarget);
+    if (!back || !picture || !hazeShader)
+        return;
+    Render::RenderDeviceInterface* device = Render::device;
+    device->SetMatrixMode(Render::MATRIX_WORLD);
+    const IRect range = GetDrawRange();
+    auto inField = [&](auto draw) {
+        device->PushMatrix();
+        ApplyFieldTransform();
+        Render::PushAlpha(fieldAlpha);
+        draw();
+        Render::PopAlpha();
+        device->PopMatrix();
+    };
+    // Layer 1's picture: everything its energy lies over, the glass unlit.
+    back->BeginRender(Color(0, 0, 0, 0));
+    DrawBackground();
+    inField([&] {
+        DrawDecorations(-1000000, -1);
+        DrawFloor(range);
+        DrawFeature(kTubesPuzzles, FeatureDrawPass::Main);
+        DrawFeature(kTubesPuzzles, FeatureDrawPass::PiecesSecond);
+        DrawFeature(kTubesPuzzles, FeatureDrawPass::GlassBack);
+    });
+    back->EndRender();
+    hazePass = true;
+    // Layer 0's picture: layer 1's energy through the haze, then the lit glass.
+    picture->BeginRender(Color(0, 0, 0, 0));
+    CopyPicture(*back);
+    inField([&] {
+        DrawEnergyLayer(1);
+        DrawFeature(kTubesPuzzles, FeatureDrawPass::GlassFront);
+    });
+    picture->EndRender();
+    // The field's picture: layer 0's energy through the haze, drawn into the
+    // spare, which then takes the picture's place.
+    back->BeginRender(Color(0, 0, 0, 0));
+    CopyPicture(*picture);
+    inField([&] { DrawEnergyLayer(0); });
+    back->EndRender();
+    hazePass = false;
+    std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
+    hazeReady = true;
 }
 
 void GameField::DrawSceneThrough(Render::ShaderProgram* shader)

@@ -68,6 +68,7 @@ void FieldStyles::Load(const std::string& fileName)
 
 void FieldStyles::ReadNames(const TiXmlElement* root, const std::string& fileName)
 {
+    names_.clear();
     int count = 0;
     for (const TiXmlElement* style = root ? root->FirstChildElement("Style") : nullptr; style;
          style = style->NextSiblingElement("Style")) {
@@ -78,12 +79,20 @@ void FieldStyles::ReadNames(const TiXmlElement* root, const std::string& fileNam
         ++count;
         if (!Xml::HasAttr(style, "name")) {
             FieldXml::LogSkipped(fileName, "\"Style\" of line " + IntToString(style->Row()), "it has no \"name\"");
+            names_.emplace_back();
             continue;
         }
-        Get(Xml::ReadString(style, "name"));
+        names_.push_back(Xml::ReadString(style, "name"));
+        Get(names_.back());
     }
     if (count < kStyles)
         LogError(fileName + " holds " + IntToString(count) + " styles instead of 16");
+}
+
+const std::string& FieldStyles::NameAt(int index) const
+{
+    static const std::string kNone;
+    return index >= 0 && index < static_cast<int>(names_.size()) ? names_[static_cast<std::size_t>(index)] : kNone;
 }
 
 FieldStyle& FieldStyles::Get(const std::string& name)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "foundation/Color.h"
@@ -47,7 +48,10 @@ public:
     FieldStyle& Get(const std::string& name);
     const FieldStyle* Find(const std::string& name) const;
     const std::map<std::string, FieldStyle>& All() const { return styles_; }
+    // The name of style number `index` (the file's order), empty when the file has none there.
+    const std::string& NameAt(int index) const;
 
 private:
     std::map<std::string, FieldStyle> styles_;
+    std::vector<std::string> names_;
 };

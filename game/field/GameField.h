@@ -861,11 +861,20 @@ public:
     void DrawChain(const std::vector<IPoint>& cells, float alpha, float speed);
     void DrawChainEndGlow();
     void DrawReceiverArrow();
+    // The editor's grid and minimap, and the receiver rectangles (borders
+    // included) they test (FieldEditorOverlays.cpp).
+    void DrawEditorGrid();
+    void DrawEditorMinimap();
+    bool IsSquareInReceiver(const IPoint& cell) const;
+    bool IsPointInReceiver(const FPoint& point) const;
 
     // The energy layers and the bonus items (FieldEnergyLayer.cpp).
     // The caustics frame for the half-speed clock: nearest(frac(t2) x 31).
     static int EnergyFrameIndex(float t2);
     void DrawEnergyLayer(int layer);
+    // "EnergyHaze" set up over the prepared picture and its stages, and undone.
+    void BeginHaze(Render::RenderTargetHolder& picture);
+    void EndHaze();
     void DrawSquareExterns();
     void DrawSquareExtern(int kind, float spread);
     // The distance of bonus item arrow i from the centre.
@@ -882,7 +891,8 @@ public:
     void RunCompletionPass();
     void PresentPostEffects();
     // The scene A, the spare B, the distortion D and the prepared field picture.
-    enum PostTargetIndex { kTargetA = 0, kTargetB, kTargetD, kHazeTarget, kPostTargetCount };
+    // kHazeBack is the energy haze's spare: layer 1's picture while it is prepared.
+    enum PostTargetIndex { kTargetA = 0, kTargetB, kTargetD, kHazeTarget, kHazeBack, kPostTargetCount };
     Render::RenderTargetHolder* PostTarget(int index) const;
     // The holders, without targets: those come on first use on the main thread.
     void MakePostHolders();
@@ -913,6 +923,15 @@ public:
     bool drawingIntoPostTarget = false;
     bool energyHazeOn = false;
     bool hazeReady = false;
+    // Set while step 21 draws the energy layers through "EnergyHaze".
+    bool hazePass = false;
+    // The background pass of step 21: the haze's field pictures, the last one
+    // in kHazeTarget for the draw's step B1.
+    void PrepareHazePictures();
+    // The prepared picture the energy of the layer distorts.
+    Render::RenderTargetHolder* HazePicture(int layer) const;
+    // The whole picture at (0, 0), blending and the alpha test off.
+    static void CopyPicture(Render::RenderTargetHolder& picture);
     float moverAlpha = 1;
     // Squares of the draw range per earth level without feature links, counted by the floor.
     int earthCounts[4] = {};

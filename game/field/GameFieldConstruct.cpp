@@ -243,6 +243,10 @@ void GameField::Construct(const TiXmlElement* xml)
     bookFrames.clear();
     for (const char* id : {"BookAirRamka", "BookFireRamka", "BookEarthRamka", "BookWaterRamka"})
         bookFrames.push_back(Core::resourceManager.GetTexture(id));
+
+    // The selection frame's piece, looked up once with bilinear filtering and
+    // kept with the field's other textures.
+    look("#FramePiece", true);
 }
 
 int GameField::BalanceValue(const std::string& name)

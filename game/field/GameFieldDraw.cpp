@@ -97,7 +97,7 @@ void GameField::Draw()
     }
     if (!(postEffectsOn && !drawingIntoPostTarget)) {
         const IRect range = GetDrawRange();
-        device->SetMatrixMode(0);
+        device->SetMatrixMode(Render::MATRIX_WORLD);
         // B.
         if (energyHazeOn && hazeReady) {
             device->EnableAlphaBlending(false);
@@ -172,9 +172,9 @@ void GameField::Draw()
         const IPoint hover = CellUnderMouse();
         if (activeBonus == 2 && !GetSquare(hover.x, hover.y)->noChip) {
             if (swapFirstCell.x >= 0)
-                DrawFrameRing(FPoint(swapFirstCell.x * 44.0f + 22.0f, swapFirstCell.y * 44.0f + 22.0f), fieldClock);
+                DrawFrameRing(Tex("#FramePiece"), FPoint(swapFirstCell.x * 44.0f + 22.0f, swapFirstCell.y * 44.0f + 22.0f), fieldClock);
             if (IsInsideUsedArea(hover) && HasSquare(hover.x, hover.y) && hover != swapFirstCell)
-                DrawFrameRing(FPoint(hover.x * 44.0f + 22.0f, hover.y * 44.0f + 22.0f), fieldClock);
+                DrawFrameRing(Tex("#FramePiece"), FPoint(hover.x * 44.0f + 22.0f, hover.y * 44.0f + 22.0f), fieldClock);
         }
         if (editMode && editTool == 17) {
             device->EnableTexturing(false);
@@ -209,6 +209,10 @@ void GameField::Draw()
                 DrawFeature(kSnapGadgets, FeatureDrawPass::SnapMode2);
             else if (showSnapGadgets)
                 DrawFeature(kSnapGadgets, FeatureDrawPass::SnapMode1);
+            if (showEditorGrid)
+                DrawEditorGrid();
+            if (showEditorMinimap)
+                DrawEditorMinimap();
             DrawFeature(kEnergySpeedFields, FeatureDrawPass::Editor);
             DrawFeature(kLuaFields, FeatureDrawPass::Editor);
         }

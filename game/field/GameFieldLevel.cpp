@@ -193,8 +193,12 @@ void GameField::WriteKeptElement(TiXmlElement& root, const char* name) const
 
 void GameField::ApplyLevelStyle(bool loadTextures)
 {
-    // The style's textures come with the field's styles; the number is kept.
-    (void)loadTextures;
+    // The style of the level's number, by the order of "FieldStyles.xml".
+    if (!loadTextures)
+        return;
+    const std::string& name = styles.NameAt(styleIndex);
+    if (!name.empty())
+        ApplyStyle(name);
 }
 
 bool GameField::LoadLevel(const std::string& name, bool full)

@@ -228,6 +228,9 @@ MapFieldView GameField::MapViewNow()
 void GameField::DrawMapWindow(bool withBook)
 {
     levelMap.forBook = mapForBook;
+    // The view walks every square: not for a closed map, every frame.
+    if (!levelMap.shown)
+        return;
     levelMap.DrawMapWindow(withBook, MapViewNow());
 }
 

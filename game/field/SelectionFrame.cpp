@@ -5,23 +5,11 @@
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
 #include "render/RenderDeviceImpl.h"
-#include "render/ResourceManagerImpl.h"
 #include "render/Texture.h"
 
 namespace {
 
 constexpr float kPi = 3.14159f;
-
-Render::Texture* FramePiece()
-{
-    static Render::Texture* piece = [] {
-        Render::Texture* texture = Core::resourceManager.GetTexture("#FramePiece");
-        if (texture)
-            texture->SetBilinear(true);
-        return texture;
-    }();
-    return piece;
-}
 
 // One piece centred on the point, scaled.
 void DrawPiece(Render::Texture* piece, float x, float y, float scale)
@@ -39,9 +27,8 @@ void DrawPiece(Render::Texture* piece, float x, float y, float scale)
 
 }  // namespace
 
-void DrawFrameLine(float x0, float y0, float x1, float y1, float phase)
+void DrawFrameLine(Render::Texture* piece, float x0, float y0, float x1, float y1, float phase)
 {
-    Render::Texture* piece = FramePiece();
     if (!piece)
         return;
     piece->Bind(0, 0);
@@ -56,29 +43,28 @@ void DrawFrameLine(float x0, float y0, float x1, float y1, float phase)
     }
 }
 
-void DrawFrameRect(const IRect& rect, float phase)
+void DrawFrameRect(Render::Texture* piece, const IRect& rect, float phase)
 {
     const float x = static_cast<float>(rect.x), y = static_cast<float>(rect.y);
     const float w = static_cast<float>(rect.width), h = static_cast<float>(rect.height);
-    DrawFrameLine(x - 1, y - 1, x + w, y - 1, phase);
-    DrawFrameLine(x + w, y - 1, x + w, y + h, phase);
-    DrawFrameLine(x + w, y + h, x - 1, y + h, phase);
-    DrawFrameLine(x, y + h, x - 1, y - 1, phase);
+    DrawFrameLine(piece, x - 1, y - 1, x + w, y - 1, phase);
+    DrawFrameLine(piece, x + w, y - 1, x + w, y + h, phase);
+    DrawFrameLine(piece, x + w, y + h, x - 1, y + h, phase);
+    DrawFrameLine(piece, x, y + h, x - 1, y - 1, phase);
 }
 
-void DrawFrameOutline(const std::vector<IPoint>& points, float phase)
+void DrawFrameOutline(Render::Texture* piece, const std::vector<IPoint>& points, float phase)
 {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const IPoint& a = points[i];
         const IPoint& b = points[(i + 1) % points.size()];
-        DrawFrameLine(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y),
+        DrawFrameLine(piece, static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y),
                       phase);
     }
 }
 
-void DrawFrameRing(const FPoint& centre, float phase)
+void DrawFrameRing(Render::Texture* piece, const FPoint& centre, float phase)
 {
-    Render::Texture* piece = FramePiece();
     if (!piece)
         return;
     piece->Bind(0, 0);

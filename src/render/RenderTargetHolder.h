@@ -54,6 +54,8 @@ public:
     IRect GetTextureRect();
     // The holder's own size, without touching the target.
     IRect GetRequestedRect() const { return IRect(0, 0, width_, height_); }
+    // Whether a target was made, without making one.
+    bool HasTarget() const { return target_ != nullptr; }
     // The target, made or re-made when needed.
     Target* EnsureTarget();
 

@@ -59,6 +59,7 @@ protected:
         LoadSquareTextures();
         field_->textures["#Arrows"] = Core::resourceManager.GetTexture("#Arrows");
         field_->textures["#EnergyPart"] = Core::resourceManager.GetTexture("#EnergyPart");
+        field_->textures["#FramePiece"] = Core::resourceManager.GetTexture("#FramePiece", true);
         field_->styleTextures[5] = Core::resourceManager.GetTexture("#FieldFloor");
         FieldViewRect = IRect(0, 0, 800, 600);
     }
@@ -214,7 +215,7 @@ TEST_F(FieldDrawingPixels, ARectangleFramesPiecesLieOnItsFourLines)
 {
     // #FramePiece is 16 px, scaled 0.3 to 0.5: every piece stays within 4 px of its line.
     Clear();
-    DrawFrameRect(IRect(100, 100, 200, 120), 0.0f);
+    DrawFrameRect(field_->textures["#FramePiece"], IRect(100, 100, 200, 120), 0.0f);
     const int left = 99, right = 300, bottom = 99, top = 220;
     for (int x = 110; x < 290; x += 20) {
         ExpectPixel(x, bottom, 0xFFFFFFFFu, 40);
@@ -316,6 +317,11 @@ TEST_F(FieldDrawingPixels, PostEffectsNeedTheWaveProgram)
     EXPECT_TRUE(field_->waves.empty());
     field_->RunPostEffectFrame(0.1f);
     EXPECT_EQ(field_->postFrames, 0);
+    // Nor is any of its targets made by the frame and the draw.
+    field_->Draw();
+    for (int i = 0; i < GameField::kPostTargetCount; ++i)
+        if (Render::RenderTargetHolder* holder = field_->PostTarget(i))
+            EXPECT_FALSE(holder->HasTarget()) << i;
 }
 
 TEST_F(FieldDrawingPixels, DrawBonusOutsideItsKindsDrawsNothing)
@@ -534,6 +540,27 @@ TEST_F(FieldPostEffectPixels, StageSamplersReadTheirUnits)
     ExpectPixel(80, 30, 0xFF000000u);
 }
 
+TEST_F(FieldPostEffectPixels, TheLoadScreensBlurStillReadsItsPictureFromUnitZero)
+{
+    // Its sampler is "picture", not a stage name: it keeps unit 0 whatever lies on unit 1.
+    Render::ShaderProgramGL blur;
+    ASSERT_TRUE(blur.Load("shaders/RadialBlur.vsh", "shaders/RadialBlur.psh"));
+    blur.Upload();
+    ASSERT_NE(blur.GetProgram(), 0u);
+    Clear();
+    const math::Matrix m = Render::device->GetWorldViewProjectionMatrix();
+    blur.SetVertexConstant("mModelViewProj", &m.m[0][0], 16);
+    const float still[4] = {0.0f, 0.5f, 0, 0};
+    blur.SetPixelConstant("settings", still, 4);
+    Render::device->BindShader(&blur);
+    Core::resourceManager.GetTexture("#StageRed")->Bind(0, 0);
+    Core::resourceManager.GetTexture("#StageFlat")->Bind(1, 0);
+    Render::DrawRect(IRect(10, 10, 40, 40));
+    Render::device->BindShader(nullptr);
+    ExpectPixel(30, 30, 0xFFFF0000u);
+    blur.Release();
+}
+
 }  // namespace
 
 #include <rapidxml/rapidxml.hpp>
@@ -676,6 +703,130 @@ TEST_F(FieldDrawingPixels, CornerMasksZeroAndFifteenDrawNothing)
     DrawBorderCorner(1, 0, 0, 0, 100, 100);
     const uint32_t near = Pixel(140, 140);
     EXPECT_NE(near & 0xFFFFFFu, 0u) << std::hex << near;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldPostEffectPixels, TheEditorGridLinesEvery44PixelsAndNumbersEveryFifthSquare)
+{
+    // No squares, so that the field's draw shows the editor's overlays alone.
+    field_->editMode = true;
+    auto lit = [&](int x0, int y0, int w, int h) {
+        int count = 0;
+        for (int x = x0; x < x0 + w; ++x)
+            for (int y = y0; y < y0 + h; ++y)
+                count += (Pixel(x, y) & 0xFFFFFFu) != 0;
+        return count;
+    };
+    auto draw = [&] {
+        Clear();
+        Render::device->PushMatrix();
+        field_->Draw();
+        Render::device->PopMatrix();
+    };
+    draw();
+    EXPECT_EQ(lit(0, 0, 300, 300), 0);
+    field_->showEditorGrid = true;
+    draw();
+    // Lines at x = 44 and y = 44 in white at alpha 60.
+    ExpectPixel(44, 30, 0xFF3C3C3Cu, 4);
+    ExpectPixel(30, 44, 0xFF3C3C3Cu, 4);
+    ExpectPixel(66, 66, 0xFF000000u);
+    // Square (5, 5) is numbered, (6, 5) and (4, 5) are not.
+    EXPECT_GT(lit(5 * 44 + 2, 5 * 44 + 2, 40, 40), 0);
+    EXPECT_EQ(lit(6 * 44 + 2, 5 * 44 + 2, 40, 40), 0);
+    EXPECT_EQ(lit(4 * 44 + 2, 5 * 44 + 2, 40, 40), 0);
+    // Scrolled, the lines stay on the squares' edges.
+    field_->scroll = FPoint(10, 0);
+    draw();
+    ExpectPixel(34, 30, 0xFF3C3C3Cu, 4);
+    ExpectPixel(44, 30, 0xFF000000u);
+}
+
+TEST_F(FieldPostEffectPixels, TheEditorMinimapColoursEverySquareByWhatItHolds)
+{
+    // Squares in row 10 from column 10, far from the view at (1000, 1000).
+    for (int c = 10; c < 14; ++c)
+        field_->squares.push_back(Square(c, 10));
+    field_->squares.push_back(Square(30, 30));  // inside the view
+    field_->RebuildBoard();
+    field_->WritableSquare(12, 10)->tubePuzzle = 0;
+    field_->energySource = IPoint(13, 10);
+    field_->scroll = FPoint(1000, 1000);
+    field_->editMode = true;
+    Clear(0xFF0000FFu);
+    Render::device->PushMatrix();
+    Render::device->Translate(math::Vector3(-1000, -1000, 0));
+    field_->DrawEditorMinimap();
+    Render::device->PopMatrix();
+    auto at = [](int col, int row) { return IPoint(125 + int(col * 2.75f + 1.4f), 22 + int(row * 2.75f + 1.4f)); };
+    const struct {
+        int col;
+        uint32_t colour;
+    } cases[] = {{10, 0xFFE16F00u}, {11, 0xFFFF7F00u}, {12, 0xFF007FFFu}, {13, 0xFFFF00FFu}};
+    for (const auto& c : cases) {
+        const IPoint p = at(c.col, 10);
+        ExpectPixel(p.x, p.y, c.colour);
+    }
+    // The board without squares shows the black box at half alpha over the screen.
+    const IPoint empty = at(100, 150);
+    ExpectPixel(empty.x, empty.y, 0xFF000080u);
+    // The visible squares (22, 22) .. (40, 35) are red over the box.
+    const IPoint seen = at(25, 25);
+    const uint32_t red = Pixel(seen.x, seen.y);
+    EXPECT_GT(int(red >> 16 & 0xFF), 120) << std::hex << red;
+    EXPECT_LT(int(red & 0xFF), 60) << std::hex << red;
+    // Nothing outside the 550 x 552 map.
+    ExpectPixel(125 + 560, 300, 0xFF0000FFu);
+    ExpectPixel(100, 300, 0xFF0000FFu);
+}
+
+TEST_F(FieldPostEffectPixels, TheHazePreparesTheFieldPictureThatTheDrawShows)
+{
+    MakeBoard(6, 6);
+    for (Square& square : field_->squares)
+        square.chip = kNoChip;
+    field_->RebuildBoard();
+    Square* square = field_->WritableSquare(2, 2);
+    square->energyCount[0] = 50;
+    square->layerFull[0] = true;
+    square->layerFill[0] = 1.0f;
+    // Min and max green, the back colour red at full alpha: the energy shows 0.3 of the way to green.
+    const float colours[12] = {0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1};
+    std::copy(colours, colours + 12, field_->energyShaderColours);
+    // A part of full value on square (0, 1), its palette entry opaque white: lit all the way.
+    field_->energyPalette[255] = Color(255, 255, 255, 255);
+    EnergyPart& part = field_->energyParts.parts[0];
+    part.alive = true;
+    part.layer = 0;
+    part.value = 255;
+    part.subX = 2;
+    part.subY = 12;
+    part.drawX = 22;
+    part.drawY = 66;
+    field_->InitPostEffects();
+    ASSERT_TRUE(field_->postEffectsOn);
+    ASSERT_TRUE(field_->energyHazeOn);
+    EXPECT_FALSE(field_->hazeReady);
+    field_->RunPostEffectFrame(0.01f);
+    ASSERT_TRUE(field_->hazeReady);
+    Clear();
+    GameField::CopyPicture(*field_->PostTarget(GameField::kHazeTarget));
+    ExpectPixel(2 * 44 + 22, 2 * 44 + 22, 0xFFB34D00u, 6);
+    ExpectPixel(22, 22, 0xFF505050u);
+    ExpectPixel(7 * 44, 22, 0xFF000000u);
+    ExpectPixel(22, 66, 0xFF00FF00u, 6);
+    ExpectPixel(22, 66 + 12, 0xFF505050u);
+    // The field drawn into target A starts from that picture, and the screen shows A.
+    Clear(0xFF0000FFu);
+    field_->Draw();
+    ExpectPixel(2 * 44 + 22, 2 * 44 + 22, 0xFFB34D00u, 6);
+    ExpectPixel(22, 22, 0xFF505050u);
+    // Without the haze the same square takes the plain path and no picture is made.
+    field_->ReleasePostEffects();
+    EXPECT_FALSE(field_->hazeReady);
 }
 
 }  // namespace

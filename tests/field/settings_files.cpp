@@ -189,6 +189,11 @@ TEST_F(SettingsFiles, StylesAndTheirFiles)
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->textures[StyleBgTop], "");
     EXPECT_EQ(plain->color1, Color());
+    // The level tables' style numbers follow the file's order; a nameless entry keeps its number.
+    EXPECT_EQ(styles.NameAt(0), "Plain");
+    EXPECT_EQ(styles.NameAt(1), "WaterNeptune");
+    EXPECT_EQ(styles.NameAt(2), "");
+    EXPECT_EQ(styles.NameAt(-1), "");
 
     std::string many = "<Styles>";
     for (int i = 0; i < 18; ++i)
@@ -198,6 +203,8 @@ TEST_F(SettingsFiles, StylesAndTheirFiles)
     more.Load("Many.xml");
     EXPECT_EQ(more.All().size(), 16u);
     EXPECT_EQ(more.Find("S16"), nullptr);
+    EXPECT_EQ(more.NameAt(15), "S15");
+    EXPECT_EQ(more.NameAt(16), "");
 }
 
 }  // namespace

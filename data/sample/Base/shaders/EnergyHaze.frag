@@ -1,7 +1,9 @@
 #version 120
 // The energy over the prepared field picture (stage0): the picture shifted by
-// the distortion (stage1) and the noise volume (stage2), coloured between
-// min_color and max_color by the energy's mask (stage3).
+// the distortion (stage1), tinted towards back_color by its alpha, and lit
+// between min_color and max_color by the noise volume (stage2) as far as
+// mask_factor says. The mask (stage3, the null mask under the squares and the
+// part picture under the parts) times the vertex colour gives the coverage.
 uniform sampler2D stage0;
 uniform sampler2D stage1;
 uniform sampler3D stage2;
@@ -21,8 +23,9 @@ void main()
     vec2 distortion = texture2D(stage1, field * offsets[0].zw + vec2(time[0].x * 0.05, 0.0)).xy * 2.0 - 1.0;
     float noise = texture3D(stage2, vec3(field / 128.0, time[0].y * 0.25)).x;
     vec2 screen = gl_FragCoord.xy / dimensions[0].xy;
-    vec4 back = texture2D(stage0, screen + distortion * mask.a * 0.01);
-    vec4 energy = mix(min_color[0], max_color[0], noise);
-    float a = clamp(mask.a + mask_factor[0].x, 0.0, 1.0);
-    gl_FragColor = vec4(mix(back.rgb * back_color[0].rgb, energy.rgb, a * 0.5), 1.0);
+    vec3 back = texture2D(stage0, screen + distortion * 0.01).rgb;
+    vec3 tinted = mix(back, back_color[0].rgb, back_color[0].a);
+    vec3 glow = mix(min_color[0].rgb, max_color[0].rgb, noise) * gl_Color.rgb;
+    float lit = mix(0.3, 1.0, clamp(mask_factor[0].x, 0.0, 1.0));
+    gl_FragColor = vec4(mix(tinted, glow, lit), mask.a);
 }
