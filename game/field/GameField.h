@@ -1076,10 +1076,7 @@ public:
     const char* PuzzleTooltipText(const Square& square) const;
     // The press tells the field tooltip of its square.
     void NoteTooltipPress(const Square& square, const IPoint& point);
-    // Inside the rectangle of one of the receivers, borders included.
-    bool IsSquareInReceiver(const Square& square) const;
-    // The same for the square under a point of the screen.
-    bool IsPointInReceiver(const IPoint& point) const;
+    bool IsSquareInReceiver(const Square& square) const { return IsSquareInReceiver(IPoint(square.col, square.row)); }
     // The fill last written to "BonusCharged", -1 none.
     float reportedBonusFill = -1;
     // The editor tooltip is helpText, shown while its timer helpFade is above

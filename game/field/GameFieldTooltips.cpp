@@ -56,23 +56,6 @@ bool GameLayerOnTop()
 
 }  // namespace
 
-bool GameField::IsSquareInReceiver(const Square& square) const
-{
-    for (const auto& receiver : receivers)
-        if (receiver && receiver->Covers(square.col, square.row))
-            return true;
-    return false;
-}
-
-bool GameField::IsPointInReceiver(const IPoint& point) const
-{
-    const IPoint cell = ScreenToCell(point);
-    for (const auto& receiver : receivers)
-        if (receiver && receiver->Covers(cell.x, cell.y))
-            return true;
-    return false;
-}
-
 const char* GameField::SquareTooltipText(const Square& square, const IPoint& mouse) const
 {
     if (square.ice > 0)
@@ -92,7 +75,7 @@ const char* GameField::SquareTooltipText(const Square& square, const IPoint& mou
         return "TooltipBomb";
     if (square.barrierGate != -1)
         return "TooltipGates";
-    if (IsPointInReceiver(mouse))
+    if (IsSquareInReceiver(ScreenToCell(mouse)))
         return "TooltipAltar";
     return nullptr;
 }
@@ -116,7 +99,7 @@ const char* GameField::PuzzleTooltipText(const Square& square) const
 void GameField::NoteTooltipPress(const Square& square, const IPoint& point)
 {
     if (square.musor || square.stone || square.bonusItem != -1 || square.barrierSensor != -1 ||
-        square.bombField != -1 || square.barrierGate != -1 || IsPointInReceiver(point)) {
+        square.bombField != -1 || square.barrierGate != -1 || IsSquareInReceiver(ScreenToCell(point))) {
         fieldTooltipDelay = 0.1f;
         return;
     }

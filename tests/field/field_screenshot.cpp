@@ -68,7 +68,8 @@ protected:
     uint32_t At(const Render::FrameImage& image, const IPoint& p) const { return image.At(p.x, p.y); }
     // Every square of t01 shows its chip at its centre; one without a chip shows
     // the floor over the background; where no square is, the background alone
-    // shows. The background is drawn alone at the same scroll to compare.
+    // shows. The background is drawn alone at the same scroll, with the panel
+    // over it, to compare.
     void ExpectBoard(const char* pass)
     {
         GameField* field = game.Field();
@@ -78,6 +79,7 @@ protected:
             Render::DrawRect(IRect(0, 0, PlayHarness::kWidth, PlayHarness::kHeight));
             Render::device->EnableTexturing(true);
             field->DrawBackground();
+            field->DrawPanel();
         });
         int chips = 0, empty = 0;
         for (int col = 1; col <= 10; ++col)
