@@ -156,4 +156,12 @@ public:
     virtual void EditSelectedMessage() {}
     // The tubes puzzles turn their pieces at random when a level starts.
     virtual void Shuffle() {}
+    // A key (Windows virtual-key code) pressed in the editor with its tool;
+    // true when the collection took it.
+    virtual bool EditorKeyDown(int virtualKey, int tool)
+    {
+        (void)virtualKey;
+        (void)tool;
+        return false;
+    }
 };

@@ -940,6 +940,12 @@ public:
     std::vector<FieldMapPiece> mapPieces;
     Render::Texture* mapPiecesPicture = nullptr;
 
+    // Energy receivers: "Effects/AltarsEffects.xml" is read into "Common" once
+    // per run, before the first receiver loads its altar; a receiver whose
+    // rectangle leaves the board is refused.
+    static void LoadAltarEffects();
+    static bool ReceiverOnBoard(const FieldReceiver& receiver);
+
 protected:
     // What every constructor does first: the sentinel in every board entry,
     // a fresh pool, the grid walled, the feature collections the services
