@@ -940,9 +940,9 @@ public:
     std::vector<FieldMapPiece> mapPieces;
     Render::Texture* mapPiecesPicture = nullptr;
 
-    // Energy receivers: "Effects/AltarsEffects.xml" is read into "Common" once
-    // per run, before the first receiver loads its altar; a receiver whose
-    // rectangle leaves the board is refused.
+    // Energy receivers: "Effects/AltarsEffects.xml" is read into "Common"
+    // before the first receiver loads its altar, unless the library holds its
+    // effects already; a receiver whose rectangle leaves the board is refused.
     static void LoadAltarEffects();
     static bool ReceiverOnBoard(const FieldReceiver& receiver);
 

@@ -1,19 +1,20 @@
 // The field's share of its energy receivers that the level reader needs.
 
-#include <atomic>
-
 #include "game/field/FieldReceiver.h"
 #include "game/field/GameField.h"
 #include "particles/EffectLibrary.h"
 
 void GameField::LoadAltarEffects()
 {
-    // The library keeps its prototypes for the run: a second read would log
-    // every effect as a duplicate.
-    static std::atomic<bool> loaded{false};
-    if (loaded.exchange(true))
-        return;
-    EffectLibrary::Instance().Load("Effects/AltarsEffects.xml", "Common");
+    // The library keeps its prototypes until it is cleared: a second read
+    // would log every effect as a duplicate.
+    static const char* const kNames[] = {"Altar_Air",     "Altar_Fire",      "Altar_Earth",    "Altar_Water",
+                                         "Altar_WaterTop", "Altar_AirBack_2", "Altar_AirTop_2", "Altar_AirTop"};
+    EffectLibrary& library = EffectLibrary::Instance();
+    for (const char* name : kNames)
+        if (library.Find(name))
+            return;
+    library.Load("Effects/AltarsEffects.xml", "Common");
 }
 
 bool GameField::ReceiverOnBoard(const FieldReceiver& receiver)
