@@ -1,8 +1,8 @@
 // The receiver's record and the bomb section of the field's state file: the
 // first byte picks which. A record is read whole or refused with nothing
-// changed; what it read writes the same bytes again, and runs.
+// changed; what it read writes as many bytes, which read back and write the
+// same again (a flag byte reads as true or false), and runs.
 
-#include <cstring>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A block of exactly the input, so a read past it is caught.
     const std::vector<std::uint8_t> bytes(data + 1, data + size);
     FieldStateReader in(bytes.data(), bytes.data() + bytes.size());
-    std::vector<std::uint8_t> again;
-    FieldStateWriter out(again);
+    std::vector<std::uint8_t> again, twice;
+    FieldStateWriter out(again), twiceOut(twice);
     if (data[0] % 2 == 0) {
         EnergyReceiver receiver;
         receiver.x = 17;
@@ -57,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(GameField::ReceiverOnBoard(receiver) && receiver.width <= 5 && receiver.height <= 5);
         FUZZ_CHECK(receiver.element >= 0 && receiver.element <= 3);
         receiver.SaveState(out);
+        EnergyReceiver back;
+        FieldStateReader reread(again);
+        FUZZ_CHECK(back.LoadState(reread));
+        back.SaveState(twiceOut);
         for (int i = 0; i < 3; ++i)
             receiver.Update(0.1f);
     } else {
@@ -71,11 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& bomb : bombs.bombs)
             FUZZ_CHECK(BombField::PositionOnBoard(bomb->position) && bomb->state >= 0 && bomb->state <= 3);
         bombs.SaveState(out);
+        BombFields back(&field);
+        FieldStateReader reread(again);
+        FUZZ_CHECK(back.LoadState(reread));
+        back.SaveState(twiceOut);
         for (int i = 0; i < 3; ++i)
             bombs.UpdateAll(0.4f);
         FUZZ_CHECK(field.sentinel.bombField == -1);
     }
     const std::size_t used = bytes.size() - in.Remaining();
-    FUZZ_CHECK(again.size() == used && std::memcmp(again.data(), bytes.data(), used) == 0);
+    FUZZ_CHECK(again.size() == used && twice == again);
     return 0;
 }
