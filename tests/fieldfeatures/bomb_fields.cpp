@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -364,18 +365,24 @@ TEST_F(BombTest, AMissingIdleEffectIsLoggedOnceAndTheBombGoesOn)
     EXPECT_EQ(LogCount("Effect \"BombField\" not found!"), 1);
 }
 
-TEST_F(BombTest, HugeRadiiFromAFileStayOnTheBoard)
+TEST_F(BombTest, RadiiFromAFileOfAnySizeStayOnTheBoard)
 {
-    BombField& bomb = Place(6, 6, 3, 1 << 30);
-    bomb.radius = -5;
-    At(0, 0).energyCount[0] = 1;
-    Bombs().UpdateAll(0.01f);
-    EXPECT_EQ(bomb.state, BombField::kArmed);
-    bomb.state = BombField::kBurning;
-    bomb.fuseTime = 0.99f;
-    Bombs().UpdateAll(0.1f);
-    EXPECT_EQ(bomb.state, BombField::kExploded);
-    EXPECT_EQ(ClearedIce(), 14 * 14);
+    struct Case {
+        int radius, bangRadius, cleared;
+    } cases[] = {{-5, 1 << 30, 14 * 14}, {INT_MIN, INT_MIN, 0}, {INT_MAX, -1342177234, 0}};
+    for (const Case& c : cases) {
+        LayIce();
+        Bombs().Clear();
+        BombField& bomb = Place(6, 6, c.radius, c.bangRadius);
+        At(6, 6).energyCount[0] = 1;
+        Bombs().UpdateAll(0.01f);
+        EXPECT_EQ(bomb.state, BombField::kArmed) << c.radius;
+        bomb.state = BombField::kBurning;
+        bomb.fuseTime = 0.99f;
+        Bombs().UpdateAll(0.1f);
+        EXPECT_EQ(bomb.state, BombField::kExploded);
+        EXPECT_EQ(ClearedIce(), c.cleared) << c.bangRadius;
+    }
 }
 
 }  // namespace

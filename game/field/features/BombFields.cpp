@@ -31,11 +31,11 @@ int bombIdCounter = 0;
 constexpr int kSquare = 44;
 // The corner covers (x + 1, y + 1), so a bomb stands at 0 .. 198.
 constexpr int kLastCorner = GameField::kBoardSize - 2;
-// A walk wider than the board reaches nothing more.
+// A walk wider than the board reaches nothing more; below -1 none is smaller.
 constexpr int kMaxWalkRadius = GameField::kBoardSize;
 constexpr int kKeyE = 0x45;
 
-int ClampRadius(int r) { return std::min(r, kMaxWalkRadius); }
+int ClampRadius(int r) { return std::clamp(r, -1, kMaxWalkRadius); }
 
 }  // namespace
 
@@ -116,7 +116,8 @@ void BombField::Update(float dt)
             Explode();
         break;
     case kArmed: {
-        if (radius > 3 || !field_)
+        // Radii from a file may be anything: below 1 nothing is looked at.
+        if (radius > 3 || radius < 1 || !field_)
             break;
         const int c0 = std::max(0, position.x + 1 - radius), c1 = std::min(GameField::kBoardSize - 1, position.x + radius);
         const int r0 = std::max(0, position.y + 1 - radius), r1 = std::min(GameField::kBoardSize - 1, position.y + radius);
@@ -192,7 +193,7 @@ void BombField::Draw()
     if (field_->editMode) {
         Render::device->EnableTexturing(false);
         // 1. The bang area.
-        const int a = std::min(bangRadius, 8);
+        const int a = std::clamp(bangRadius, -1, 8);
         Render::PushColor(editorSelected ? Color(255, 50, 50, 128) : Color(150, 10, 10, 80));
         const float back = static_cast<float>(-(a * kSquare + kSquare));
         Render::device->PushMatrix();
