@@ -131,6 +131,30 @@ TEST_F(AltarPixels, TheWaterAltarWithItsPoolAndTheTopOnceActivated)
     ExpectColor(Pixel(300 - 81, 300 - 69), 0, 0, 0);
 }
 
+TEST_F(AltarPixels, TheEditorOverlayShowsTheWallsAndTheCameraCross)
+{
+    EnergyReceiver r;
+    r.x = 1;
+    r.y = 1;
+    r.cameraSens = 1;
+    // The top-left square walled toward column - 1 and toward row + 1.
+    r.cells[0 * 5 + 2] = 15 & ~1 & ~8;
+    Clear();
+    r.DrawEditorOverlay(false, 0);
+    // Square (1, 3): X = 48, Y = 136; the left wall at x 46..47, the top one at y 172..173.
+    ExpectColor(Pixel(47, 150), 255, 0, 0);
+    ExpectColor(Pixel(60, 173), 255, 0, 0);
+    // Its open lower side and the open sides of the others show no wall.
+    const uint32_t open = Pixel(60, 135);
+    EXPECT_NE(open, 0xFFFF0000u) << std::hex << open;
+    EXPECT_NE(Pixel(47, 106), 0xFFFF0000u);
+    // The camera cross of reach 1 through the middle square (2, 2): green at (3, 2), none at (3, 3).
+    const uint32_t cross = Pixel(3 * 44 + 2 + 20, 2 * 44 + 2 + 20);
+    EXPECT_GT(int(cross >> 8 & 0xFF), int(cross >> 16 & 0xFF)) << std::hex << cross;
+    const uint32_t corner = Pixel(3 * 44 + 2 + 20, 3 * 44 + 2 + 20);
+    EXPECT_GT(int(corner >> 16 & 0xFF), int(corner >> 8 & 0xFF) - 10) << std::hex << corner;
+}
+
 TEST_F(AltarPixels, ABombAndItsAreaInTheEditor)
 {
     GameField field("GameField");
