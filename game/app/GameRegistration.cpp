@@ -19,6 +19,7 @@
 #include "game/field/FieldWidgetOffers.h"
 #include "game/field/controllers/FieldControllerInstall.h"
 #include "game/field/features/TriggerFeatureInstall.h"
+#include "game/field/features/ReceiverAndBombInstall.h"
 #include "game/state/screens/AchievementScreenOffers.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "particles/effects/effects_bindings.h"
@@ -36,6 +37,8 @@ void FillFieldServices(FieldServices& services)
 {
     // Each subsystem above the field installs its creators and look-ups here.
     InstallFieldControllers(services);
+    // The energy receivers and the bomb fields.
+    InstallReceiversAndBombs(services);
 }
 
 Core::TypeOffers<Core::ControllerFactory> GameControllerOffers() { return WidgetKitControllerOffers(); }

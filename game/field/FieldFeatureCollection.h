@@ -165,6 +165,14 @@ public:
     // The pre-installed chips colour their squares, as the last step of
     // every level reset.
     virtual void Apply() {}
+    // A key (Windows virtual-key code) pressed in the editor with its tool;
+    // true when the collection took it.
+    virtual bool EditorKeyDown(int virtualKey, int tool)
+    {
+        (void)virtualKey;
+        (void)tool;
+        return false;
+    }
 };
 
 // The snap gadgets' preset speeds ("slow", "fast", "fastest"), compared exactly.

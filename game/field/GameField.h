@@ -1096,6 +1096,11 @@ public:
     bool arrowMoving = true;
     std::vector<ArrowSample> arrowHistory;
     float arrowHistoryTimer = 0;
+    // Energy receivers: "Effects/AltarsEffects.xml" is read into "Common"
+    // before the first receiver loads its altar, unless the library holds its
+    // effects already; a receiver whose rectangle leaves the board is refused.
+    static void LoadAltarEffects();
+    static bool ReceiverOnBoard(const FieldReceiver& receiver);
 
 protected:
     // What every constructor does first: the sentinel in every board entry,

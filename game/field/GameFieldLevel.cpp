@@ -2,6 +2,7 @@
 // with TinyXML from the in-field editor.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -374,6 +375,7 @@ void GameField::ReadReceivers(const Node& root)
     keptElements.erase("EnergyReceivers");
     if (!list)
         return;
+    LoadAltarEffects();
     GameInfo* info = Info();
     // -1 in the opening quest, above 3 from a damaged player file.
     const int element = std::clamp(info ? info->GetCurrentBook() : 0, 0, 3);
@@ -383,6 +385,18 @@ void GameField::ReadReceivers(const Node& root)
             continue;
         receiver->element = element;
         receiver->LoadFromXml(*node);
+        if (!ReceiverOnBoard(*receiver)) {
+            LogError("Level " + levelName + ": the energy receiver at (" + std::to_string(receiver->x) + ", " +
+                     std::to_string(receiver->y) + ") leaves the board and is left out");
+            continue;
+        }
+        // A difficulty table without "K", or a negative one, can scale to no number.
+        if (!std::isfinite(receiver->timeLimit)) {
+            LogError("Level " + levelName + ": the receiver's time limit scaled by the difficulty is no number; " +
+                     "its \"initTime\" is kept");
+            receiver->timeLimit = receiver->initTime;
+            receiver->timer = receiver->timeLimit;
+        }
         receivers.push_back(std::move(receiver));
     }
 }

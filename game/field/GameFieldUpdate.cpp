@@ -273,7 +273,7 @@ void GameField::UpdateReceivers(float dt)
         FieldReceiver& receiver = *owned;
         // 1. Only a receiver with a corner in view moves.
         const int x0 = receiver.x, y0 = receiver.y;
-        const int x1 = receiver.x + receiver.width - 1, y1 = receiver.y + receiver.height - 1;
+        const int x1 = receiver.x + receiver.width, y1 = receiver.y + receiver.height;
         if (visible.Contains(IPoint(x0, y0)) || visible.Contains(IPoint(x1, y0)) || visible.Contains(IPoint(x0, y1)) ||
             visible.Contains(IPoint(x1, y1)))
             receiver.Update(dt);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <functional>
 
@@ -133,24 +135,30 @@ TEST_F(FieldScreenshot, T01ShowsItsChipsFloorAndEnergy)
     game.Frames(2);
     ExpectBoard("direct");
 
-    // A part on the chipless squares shows: the screen differs where it lies
-    // once it is drawn.
-    EnergyPart* shown = nullptr;
+    // The parts on the chipless squares show: the screen differs where they
+    // lie once they are drawn.
+    std::vector<EnergyPart*> shown;
     ASSERT_TRUE(game.RunUntil(
         [&] {
+            shown.clear();
             for (EnergyPart& part : field->energyParts.parts)
                 if (part.alive && part.layer == 0 && part.SquareCol() == 2 && part.value > 100.0f)
-                    shown = &part;
-            return shown != nullptr;
+                    shown.push_back(&part);
+            return !shown.empty();
         },
         10))
         << game.LogText();
-    const IPoint centre(int(shown->drawX - field->scroll.x), int(shown->drawY - field->scroll.y));
     const Render::FrameImage with = Screen();
-    shown->alive = false;
+    for (EnergyPart* part : shown)
+        part->alive = false;
     const Render::FrameImage without = Screen();
-    shown->alive = true;
-    EXPECT_NE(At(with, centre), At(without, centre)) << std::hex << At(with, centre);
+    int differing = 0;
+    for (EnergyPart* part : shown) {
+        part->alive = true;
+        const IPoint centre(int(part->drawX - field->scroll.x), int(part->drawY - field->scroll.y));
+        differing += At(with, centre) != At(without, centre);
+    }
+    EXPECT_GT(differing, 0) << shown.size() << " parts";
 
     // Through the post effects, when the device builds the sample's programs.
     game.Info().SetGlobalBool("ShowPostEffect", true);

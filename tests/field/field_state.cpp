@@ -15,6 +15,7 @@
 #include "field/harness/FieldDoubles.h"
 #include "foundation/SafeWrite.h"
 #include "game/field/FieldState.h"
+#include "game/field/features/EnergyReceiver.h"
 #include "play_support.h"
 
 namespace {
@@ -141,7 +142,7 @@ protected:
         std::filesystem::create_directories(work_ / "Levels");
         std::filesystem::copy_file(std::string(VANTOREL_SAMPLE_DIR) + "/Levels/t01.xml", work_ / "Levels/t01.xml");
         FieldServices& services = FieldServices::Get();
-        services.EnergyReceiver = [] { return std::unique_ptr<FieldReceiver>(new fieldharness::ReceiverDouble); };
+        services.EnergyReceiver = [] { return std::unique_ptr<FieldReceiver>(new EnergyReceiver); };
         for (const char* kind : {"ChipRemover", "ShowLongChainText"})
             services.restorers.Install(kind, [kind](GameField* f) {
                 return std::unique_ptr<GameFieldController>(new FakeController(kind, f));

@@ -1,6 +1,7 @@
 // The field's level reader: whatever the file holds, a level is read or
-// refused whole, every square lies on the board and in its table, and a read
-// level written again reads back with the same squares.
+// refused whole, every square lies on the board and in its table, every
+// receiver and bomb lies on the board, and a read level written again reads
+// back with the same squares, receivers and bombs.
 
 #include <filesystem>
 #include <string>
@@ -16,14 +17,17 @@
 #include "game/field/features/PreInstalledChips.h"
 #include "game/field/features/SnapGadgets.h"
 #include "game/field/features/TriggerFeatureInstall.h"
+#include "game/field/features/BombFields.h"
+#include "game/field/features/ReceiverAndBombInstall.h"
 
 namespace {
 
 GameField& Field()
 {
     static GameField* field = [] {
-        // The trigger squares' elements are read and written by the game's own collections.
+        // The features' elements are read and written by the game's own collections.
         InstallTriggerFeatures(FieldServices::Get());
+        InstallReceiversAndBombs(FieldServices::Get());
         return new GameField("GameField");
     }();
     return *field;
@@ -56,6 +60,18 @@ TriggerCounts CountTriggers(GameField& field)
     return counts;
 }
 
+const BombFields& Bombs(GameField& field) { return static_cast<const BombFields&>(*field.features[GameField::kBombFields]); }
+
+// Receivers and bombs on the board; no tag on the shared empty square.
+void CheckFeatures(GameField& field)
+{
+    for (const auto& receiver : field.receivers)
+        FUZZ_CHECK(GameField::ReceiverOnBoard(*receiver));
+    for (const auto& bomb : Bombs(field).bombs)
+        FUZZ_CHECK(BombField::PositionOnBoard(bomb->position));
+    FUZZ_CHECK(field.sentinel.bombField == -1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -80,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing is written to the sentinel, whatever a feature's position.
     FUZZ_CHECK(field.sentinel.chip == kNoChip && !field.sentinel.preinstalled);
     const TriggerCounts triggers = CountTriggers(field);
+    CheckFeatures(field);
+    const std::size_t receivers = field.receivers.size(), bombs = Bombs(field).bombs.size();
 
     TiXmlDocument document;
     TiXmlElement* root = Xml::AddChild(&document, "Level");
@@ -98,5 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every trigger square and entry is written back, and every complete gadget.
     const TriggerCounts again = CountTriggers(field);
     FUZZ_CHECK(again == triggers);
+    CheckFeatures(field);
+    FUZZ_CHECK(field.receivers.size() == receivers);
+    FUZZ_CHECK(Bombs(field).bombs.size() == bombs);
     return 0;
 }

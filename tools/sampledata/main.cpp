@@ -14,6 +14,7 @@
 #include "WidgetSamples.h"
 #include "FieldPlaySamples.h"
 #include "FieldTextSamples.h"
+#include "ReceiverSamples.h"
 #include "FieldSamples.h"
 #include "PictureWriters.h"
 #include "MediaSamples.h"
@@ -154,5 +155,6 @@ int main(int argc, char** argv) {
     failed += WriteFieldSamples(argv[1]);
     failed += WriteFieldPlaySamples(argv[1]);
     failed += sampledata::WriteFieldTextSamples(argv[1]);
+    failed += sampledata::WriteReceiverSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Minimal stand-ins for the field's seams that the subsystems above it have
-// not filled yet: the energy receiver and the task queue. They are test code; the game never installs them.
+// A minimal stand-in for the field's seam that the subsystems above it have
+// not filled yet: the task queue. It is test code; the game never installs it.
 // Install fills only the slots that are still empty, so a real creator the
 // game installs takes their place.
 
@@ -13,26 +13,6 @@
 #include "game/field/GameFieldController.h"
 
 namespace fieldharness {
-
-// A receiver read from "Position", "Timer" and "cameraSens"; its time limit
-// is scaled by the difficulty from level 10 on. Once activated it shows the
-// activation over half a second.
-class ReceiverDouble : public FieldReceiver {
-public:
-    void LoadFromXml(const rapidxml::xml_node<char>& node) override;
-    void SaveToXml(TiXmlElement& parent) const override;
-    // Its rectangle, masks and timer, so that a restored level finds it again.
-    void SaveState(FieldStateWriter& out) const override;
-    bool LoadState(FieldStateReader& in) override;
-    void SetupGeometry() override {}
-    void LoadAltarSprites() override {}
-    void StartAppearEffect() override { ++appearEffects; }
-    void Update(float dt) override;
-    void Draw() override {}
-    void DrawEditorOverlay(bool, int) override {}
-
-    int appearEffects = 0;
-};
 
 // Keeps the finish messages of the tasks queued on it and hands them to the
 // field on "Start"; it runs no task and holds nothing.
@@ -60,7 +40,7 @@ private:
     std::vector<Message> finish_;
 };
 
-// Fills the empty slots among the two seams.
+// Fills the task queue's slot when it is empty.
 void InstallDoubles(FieldServices& services);
 
 }  // namespace fieldharness

@@ -1,0 +1,52 @@
+// The sample's "features" level played headless with the game's own
+// receiver and bomb fields: its altar and bomb read whole, and the energy
+// sets the bomb off on its way to the altar.
+
+#include <gtest/gtest.h>
+
+#include "field/harness/PlayHarness.h"
+#include "game/field/GameField.h"
+#include "game/field/features/BombFields.h"
+#include "game/field/features/EnergyReceiver.h"
+#include "gui/ScreenImpl.h"
+
+namespace {
+
+TEST(SamplePlay, TheFeaturesLevelsBombGoesOffOnTheEnergysWayToTheAltar)
+{
+    fieldharness::PlayHarness game;
+    ASSERT_TRUE(game.Start(7)) << game.LogText();
+    const IPoint button = game.WidgetCentre("MainMenu", "Features");
+    ASSERT_NE(button, IPoint(-1, -1));
+    game.Click(button);
+    ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
+        << game.LogText();
+    GameField* field = game.Field();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->levelName, "features");
+
+    ASSERT_EQ(field->receivers.size(), 1u);
+    auto* receiver = dynamic_cast<EnergyReceiver*>(field->receivers.front().get());
+    ASSERT_NE(receiver, nullptr) << "the game's own receiver";
+    EXPECT_EQ(receiver->cameraSens, 5);
+    EXPECT_FLOAT_EQ(receiver->initTime, 400);
+    EXPECT_EQ(receiver->CellMask(97, 113), 7) << "walled on top";
+    EXPECT_TRUE(receiver->altarEffect.IsPlaying());
+    auto* bombs = dynamic_cast<BombFields*>(field->features[GameField::kBombFields].get());
+    ASSERT_NE(bombs, nullptr);
+    ASSERT_EQ(bombs->bombs.size(), 1u);
+    const BombField& bomb = *bombs->bombs.front();
+    EXPECT_EQ(bomb.radius, 2);
+    EXPECT_EQ(bomb.bangRadius, 2);
+
+    ASSERT_TRUE(game.RunUntil([&bomb] { return bomb.state != BombField::kArmed; }, 30)) << game.LogText();
+    EXPECT_FALSE(field->won) << "the bomb goes off before the energy reaches the altar";
+    ASSERT_TRUE(game.RunUntil([field] { return field->won; }, 60)) << game.LogText();
+    const std::string log = game.LogText();
+    EXPECT_NE(log.find("level features complete after receiver activating"), std::string::npos);
+    EXPECT_EQ(log.find("not found!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("already exist"), std::string::npos) << log;
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+}
+
+}  // namespace
