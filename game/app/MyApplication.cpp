@@ -1,6 +1,7 @@
 #include "game/app/MyApplication.h"
 
 #include "game/field/FieldServices.h"
+#include "game/field/features/TubesInstall.h"
 #include "game/field/GameField.h"
 
 #include "game/widgets/NoTreadLoadSreen.h"
@@ -197,6 +198,8 @@ void MyApplication::RegisterTypes()
     });
     Core::RegisterGameTypes(Core::widgetFactory, GameWidgetOffers(), Core::controlFactory, GameControllerOffers());
     FillFieldServices(FieldServices::Get());
+    // The tubes puzzles of the field.
+    InstallTubesPuzzles(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)
