@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include <SDL_keyboard.h>
 #include <tinyxml.h>
 
 #include "foundation/XmlAttributes.h"
@@ -367,6 +368,38 @@ TEST_F(TubesModel, PlacingJoinsAPuzzleOfItsKindTurnsOrRetypes)
     // Off the board a square is made.
     tubes->PlaceAt(9, 9, 1, 0, false);
     EXPECT_EQ(field->GetSquare(9, 9)->tubePiece, 3);
+}
+
+TEST_F(TubesModel, TheEditorsToolsFlagTurnPlaceAndErase)
+{
+    Lay({"0000"});
+    Read("<Tubes><Puzzle><Tube x=\"0\" y=\"0\" type=\"2\"/></Puzzle></Tubes>");
+    field->editMode = true;
+    const IPoint cell(0, 0);
+    const FPoint at(22, 22);
+    SDL_SetModState(KMOD_LALT);
+    EXPECT_TRUE(tubes->EditorMouseDown(cell, at, TubesPuzzles::kEditTool, false));
+    EXPECT_TRUE(Piece(0, 0).shuffle);
+    EXPECT_TRUE(tubes->Puzzles()[0].hasShuffle);
+    SDL_SetModState(KMOD_LSHIFT);
+    EXPECT_TRUE(tubes->EditorMouseDown(cell, at, TubesPuzzles::kEditTool, false));
+    EXPECT_TRUE(Piece(0, 0).end);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(Piece(0, 0).state, TubePiece::kIdle);
+    EXPECT_TRUE(tubes->EditorMouseDown(cell, at, TubesPuzzles::kEditTool, false));
+    EXPECT_EQ(Piece(0, 0).state, TubePiece::kTurning);
+    // Without a palette the tool places its own choice: item 7 is a glass corner.
+    tubes->editorItem = 7;
+    EXPECT_TRUE(tubes->EditorMouseDown(IPoint(2, 0), FPoint(110, 22), TubesPuzzles::kPlaceTool, false));
+    ASSERT_EQ(tubes->Puzzles().size(), 2u);
+    EXPECT_TRUE(tubes->Puzzles()[1].glass);
+    EXPECT_EQ(Piece(1, 0).type, 2);
+    // The right button erases; other tools leave the square alone.
+    EXPECT_FALSE(tubes->EditorMouseDown(cell, at, 22, true));
+    EXPECT_TRUE(tubes->EditorMouseDown(cell, at, TubesPuzzles::kPlaceTool, true));
+    EXPECT_EQ(field->GetSquare(0, 0)->tubePuzzle, -1);
+    tubes->EraseSquareLink(2, 0);
+    EXPECT_TRUE(tubes->Puzzles().empty());
 }
 
 TEST_F(TubesModel, SubstrateMasksFrameTheEdgesOfTheTubeArea)
