@@ -9,14 +9,40 @@
 
 #include "foundation/XmlAttributes.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/field/FieldServices.h"
 #include "game/field/GameField.h"
+#include "game/field/features/TubesInstall.h"
+#include "game/field/features/TubesPuzzles.h"
 
 namespace {
 
 GameField& Field()
 {
-    static GameField field("GameField");
+    static GameField& field = [] () -> GameField& {
+        // The tubes puzzles read their element with the level.
+        InstallTubesPuzzles(FieldServices::Get());
+        static GameField made("GameField");
+        return made;
+    }();
     return field;
+}
+
+// Every tube link names a piece on its square, and every piece lies on a
+// square that links back to it.
+void CheckTubes(GameField& field)
+{
+    auto* tubes = static_cast<TubesPuzzles*>(field.features[GameField::kTubesPuzzles].get());
+    FUZZ_CHECK(tubes);
+    for (const Square& square : field.squares)
+        if (square.tubePuzzle != -1) {
+            const TubePiece* piece = tubes->PieceOn(square);
+            FUZZ_CHECK(piece && piece->column == square.col && piece->row == square.row);
+        }
+    for (const TubesPuzzle& puzzle : tubes->Puzzles())
+        for (const TubePiece& piece : puzzle.pieces) {
+            FUZZ_CHECK(piece.type >= 0 && piece.type <= 4 && piece.rotation >= 0 && piece.rotation <= 3);
+            FUZZ_CHECK(tubes->PieceOn(*field.GetSquare(piece.column, piece.row)) == &piece);
+        }
 }
 
 }  // namespace
@@ -40,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(square.earth >= 0 && square.earth <= 3);
     }
     FUZZ_CHECK(field.GetSquare(-1, -1) == &field.sentinel && field.GetSquare(200, 200) == &field.sentinel);
+    CheckTubes(field);
 
     TiXmlDocument document;
     TiXmlElement* root = Xml::AddChild(&document, "Level");
@@ -55,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(false);
     }
     FUZZ_CHECK(field.squares.size() == count);
+    CheckTubes(field);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "SoundSamples.h"
 #include "StartupSamples.h"
 #include "TextTableArchive.h"
+#include "TubesSamples.h"
 
 namespace {
 
@@ -154,5 +155,7 @@ int main(int argc, char** argv) {
     failed += WriteFieldSamples(argv[1]);
     failed += WriteFieldPlaySamples(argv[1]);
     failed += sampledata::WriteFieldTextSamples(argv[1]);
+    // The tubes puzzles.
+    failed += sampledata::WriteTubesSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
