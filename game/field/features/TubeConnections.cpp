@@ -100,25 +100,20 @@ void TubesPuzzles::BuildTree(TubePiece& start, int rootNode, int entryDirection)
 {
     // Depth-first, in the order a recursive walk takes, on a stack of its own
     // so that a long network cannot exhaust the thread's stack.
-    struct Frame {
-        TubePiece* piece;
-        int node;
-        int entered;
-        int opening;
-    };
-    std::vector<Frame> stack;
+    std::vector<WalkFrame>& stack = walkStack_;
+    stack.clear();
     auto enter = [&stack](TubePiece& piece, int node, int entered) {
         if (piece.IsTurning() || (piece.state == TubePiece::kReached && !piece.IsCrossing()))
             return;
         ++piece.visits;
         if (piece.state == TubePiece::kIdle)
             piece.state = TubePiece::kReached;
-        stack.push_back(Frame{&piece, node, entered, 0});
+        stack.push_back(WalkFrame{&piece, node, entered, 0, -2});
     };
     enter(start, rootNode, entryDirection);
     const TubesPuzzle& puzzle = puzzles_[static_cast<std::size_t>(walkPuzzle_)];
     while (!stack.empty()) {
-        Frame& frame = stack.back();
+        WalkFrame& frame = stack.back();
         if (frame.opening >= 4) {
             stack.pop_back();
             continue;
@@ -138,7 +133,10 @@ void TubesPuzzles::BuildTree(TubePiece& start, int rootNode, int entryDirection)
             if (s.NoteCrossChannel(i))
                 continue;
         }
-        if (FindExit(s, a) != -1)
+        // The same for every opening of this visit: asked once.
+        if (frame.exit == -2)
+            frame.exit = FindExit(s, a);
+        if (frame.exit != -1)
             ++exits_;
         const Square* m = field_->GetSquare(s.column + kStepX[d], s.row + kStepY[d]);
         if (m->tubePuzzle != walkPuzzle_ || m->tubePiece < 0 ||
@@ -164,7 +162,8 @@ void TubesPuzzles::BuildTree(TubePiece& start, int rootNode, int entryDirection)
 
 void TubesPuzzles::FillTree(int root)
 {
-    std::vector<int> pending{root};
+    std::vector<int>& pending = fillStack_;
+    pending.assign(1, root);
     while (!pending.empty()) {
         const TubeNode node = nodes_[static_cast<std::size_t>(pending.back())];
         pending.pop_back();

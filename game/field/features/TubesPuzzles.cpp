@@ -490,9 +490,10 @@ void TubesPuzzles::Update(float dt)
             } else if (crossing && piece.crossReached == 2) {
                 piece.glowA = std::max(0.0f, piece.glowA - c);
             }
-            if (piece.state == TubePiece::kReached || neighbourAbove(piece, &TubePiece::lit))
+            // The waves never fall: a full one needs no look at the neighbours.
+            if (piece.lit < 1.0f && (piece.state == TubePiece::kReached || neighbourAbove(piece, &TubePiece::lit)))
                 piece.lit = std::min(1.0f, piece.lit + c);
-            if ((piece.state == TubePiece::kFilling || piece.state == TubePiece::kFull) &&
+            if (piece.flow < 1.0f && (piece.state == TubePiece::kFilling || piece.state == TubePiece::kFull) &&
                 (puzzle.lastRotated == piece.index || neighbourAbove(piece, &TubePiece::flow)))
                 piece.flow = std::min(1.0f, piece.flow + c);
         }

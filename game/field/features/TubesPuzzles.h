@@ -152,6 +152,13 @@ private:
         int column = 0, row = 0;
         int depth = 0;
     };
+    struct WalkFrame {
+        TubePiece* piece;
+        int node;
+        int entered;
+        int opening;
+        int exit;  // FindExit's answer once asked, -2 before
+    };
     int FindEntry(const TubePiece& piece) const;
     int FindExit(const TubePiece& piece, int entryDirection) const;
     void BuildTree(TubePiece& piece, int node, int entryDirection);
@@ -176,6 +183,8 @@ private:
 
     // Valid during one walk.
     std::vector<TubeNode> nodes_;
+    std::vector<WalkFrame> walkStack_;
+    std::vector<int> fillStack_;
     const TubePiece* entryPiece_ = nullptr;
     int entryDirection_ = -1;
     int exits_ = 0;
