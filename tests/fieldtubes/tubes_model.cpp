@@ -4,6 +4,7 @@
 
 #include "tubes_support.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -223,6 +224,7 @@ TEST_F(TubesModel, DamagedSectionsAreRefusedWholeWithTheStateKept)
         {"column off the board", [&](std::vector<std::uint8_t>& b) { Put32(b, piece0 + 79, 200); }},
         {"float not finite", [&](std::vector<std::uint8_t>& b) { Put32(b, piece0 + 9, 0x7FC00000); }},
         {"puzzle index", [](std::vector<std::uint8_t>& b) { Put32(b, 5, 1); }},
+        {"negative network count", [](std::vector<std::uint8_t>& b) { Put32(b, 10, INT32_MIN); }},
         {"piece index", [&](std::vector<std::uint8_t>& b) { Put32(b, piece0 + 31, 1); }},
         {"piece's puzzle index", [&](std::vector<std::uint8_t>& b) { Put32(b, glassPiece + 64, 0); }},
         {"a piece on another square", [&](std::vector<std::uint8_t>& b) { Put32(b, piece0 + 83, 1); }},

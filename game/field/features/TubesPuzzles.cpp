@@ -348,6 +348,9 @@ bool TubesPuzzles::LoadState(FieldStateReader& in)
             return refuse("puzzle " + std::to_string(p) + " is cut short");
         if (puzzle.index != static_cast<int>(p))
             return refuse("puzzle " + std::to_string(p) + " holds the index " + std::to_string(puzzle.index));
+        // A count of conducting networks, compared with each frame's.
+        if (puzzle.hats < 0 || puzzle.hats > kMaxHats)
+            return refuse("puzzle " + std::to_string(p) + " holds " + std::to_string(puzzle.hats) + " networks");
         puzzle.pieces.resize(pieces);
         for (std::uint32_t k = 0; k < pieces; ++k) {
             TubePiece& piece = puzzle.pieces[k];

@@ -76,6 +76,8 @@ public:
     static constexpr float kTurnSeconds = 0.3f;
     // More quarter turns than this are not queued on one piece.
     static constexpr int kMaxPending = 64;
+    // The most conducting networks a saved puzzle may count (one per square).
+    static constexpr int kMaxHats = 200 * 200;
     // The palette's items: 0..4 plain types, 5..9 glass ones.
     static constexpr int kGlassItems = 5;
     // The editor's tools: placing pieces, and turning and flagging them.
