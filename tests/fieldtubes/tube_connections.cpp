@@ -254,4 +254,55 @@ TEST_F(TubeConnections, SeedingWaitsForEnergyOnEachOpenEdge)
     EXPECT_FALSE(square.openSide[2] || square.openSide[3]);
 }
 
+TEST_F(TubeConnections, TheFieldsFlowCarriesTheEnergyThroughAFilledPieceOnly)
+{
+    // (1, 1) a straight between (1, 0) and (1, 2); (0, 1) and (2, 1) beside it
+    // free, with no other way in.
+    Lay({".0.", "000", ".0."});
+    Read("<Tubes><Puzzle><Tube x=\"1\" y=\"1\" type=\"1\"/></Puzzle></Tubes>");
+    field->ResetEnergy(true);
+    field->energyClosed = false;
+    Energy(1, 0, 0, 25);
+    Walk();
+    ASSERT_TRUE(Piece(0, 0).filled);
+    auto liveIn = [this](int col, int row, int iFrom, int iTo) {
+        int n = 0;
+        for (int i = iFrom; i <= iTo; ++i)
+            for (int j = 0; j < 10; ++j)
+                n += LivePart(col * 10 + i, row * 10 + j, 0);
+        return n;
+    };
+    for (int frame = 0; frame < 600 && liveIn(1, 2, 0, 9) == 0; ++frame)
+        field->UpdateEnergyFlow(1.0f / 60);
+    EXPECT_GT(liveIn(1, 2, 0, 9), 0) << "out of the open end above";
+    EXPECT_EQ(liveIn(1, 1, 0, 2) + liveIn(1, 1, 7, 9), 0) << "the walls of the tube";
+    EXPECT_EQ(liveIn(0, 1, 0, 9) + liveIn(2, 1, 0, 9), 0) << "nothing through the closed sides";
+}
+
+TEST_F(TubeConnections, AFlowThroughACrossingKeepsToItsOwnTube)
+{
+    // Fed from above, the crossing leads channel 1 down to (1, 0) and lets
+    // nothing out sideways.
+    Lay({".0.", "000", ".0."});
+    Read("<Tubes><Puzzle><Tube x=\"1\" y=\"1\" type=\"4\"/></Puzzle></Tubes>");
+    field->ResetEnergy(true);
+    field->energyClosed = false;
+    Energy(1, 2, 2, 25);
+    Walk();
+    ASSERT_TRUE(Piece(0, 0).filled);
+    auto liveIn = [this](int col, int row) {
+        int n = 0;
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                n += LivePart(col * 10 + i, row * 10 + j, 0) + LivePart(col * 10 + i, row * 10 + j, 1);
+        return n;
+    };
+    for (int frame = 0; frame < 600 && liveIn(1, 0) == 0; ++frame)
+        field->UpdateEnergyFlow(1.0f / 60);
+    EXPECT_GT(liveIn(1, 0), 0);
+    EXPECT_EQ(liveIn(0, 1) + liveIn(2, 1), 0);
+    for (int i : {0, 1, 2, 7, 8, 9})
+        EXPECT_FALSE(LivePart(10 + i, 14, 0) || LivePart(10 + i, 14, 1)) << "the other tube, cell " << i;
+}
+
 }  // namespace
