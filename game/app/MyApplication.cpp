@@ -1,6 +1,7 @@
 #include "game/app/MyApplication.h"
 
 #include "game/field/FieldServices.h"
+#include "game/field/features/TubesInstall.h"
 #include "game/field/GameField.h"
 #include "game/field/features/TriggerFeatureInstall.h"
 
@@ -202,6 +203,8 @@ void MyApplication::RegisterTypes()
     InstallTriggerFeatures(FieldServices::Get());
     // "ProcessLogs" builds the statistics summary.
     GameInfo::SetStatisticsSummaryHook([] { GameField::BuildStatisticsSummary(); });
+    // The tubes puzzles of the field.
+    InstallTubesPuzzles(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

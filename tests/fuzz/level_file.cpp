@@ -19,6 +19,8 @@
 #include "game/field/features/TriggerFeatureInstall.h"
 #include "game/field/features/BombFields.h"
 #include "game/field/features/ReceiverAndBombInstall.h"
+#include "game/field/features/TubesInstall.h"
+#include "game/field/features/TubesPuzzles.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ GameField& Field()
         // The features' elements are read and written by the game's own collections.
         InstallTriggerFeatures(FieldServices::Get());
         InstallReceiversAndBombs(FieldServices::Get());
+        InstallTubesPuzzles(FieldServices::Get());
         return new GameField("GameField");
     }();
     return *field;
@@ -72,6 +75,24 @@ void CheckFeatures(GameField& field)
     FUZZ_CHECK(field.sentinel.bombField == -1);
 }
 
+// Every tube link names a piece on its square, and every piece lies on a
+// square that links back to it.
+void CheckTubes(GameField& field)
+{
+    auto* tubes = static_cast<TubesPuzzles*>(field.features[GameField::kTubesPuzzles].get());
+    FUZZ_CHECK(tubes);
+    for (const Square& square : field.squares)
+        if (square.tubePuzzle != -1) {
+            const TubePiece* piece = tubes->PieceOn(square);
+            FUZZ_CHECK(piece && piece->column == square.col && piece->row == square.row);
+        }
+    for (const TubesPuzzle& puzzle : tubes->Puzzles())
+        for (const TubePiece& piece : puzzle.pieces) {
+            FUZZ_CHECK(piece.type >= 0 && piece.type <= 4 && piece.rotation >= 0 && piece.rotation <= 3);
+            FUZZ_CHECK(tubes->PieceOn(*field.GetSquare(piece.column, piece.row)) == &piece);
+        }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -98,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TriggerCounts triggers = CountTriggers(field);
     CheckFeatures(field);
     const std::size_t receivers = field.receivers.size(), bombs = Bombs(field).bombs.size();
+    CheckTubes(field);
 
     TiXmlDocument document;
     TiXmlElement* root = Xml::AddChild(&document, "Level");
@@ -119,5 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckFeatures(field);
     FUZZ_CHECK(field.receivers.size() == receivers);
     FUZZ_CHECK(Bombs(field).bombs.size() == bombs);
+    CheckTubes(field);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "SoundSamples.h"
 #include "StartupSamples.h"
 #include "TextTableArchive.h"
+#include "TubesSamples.h"
 
 namespace {
 
@@ -156,5 +157,7 @@ int main(int argc, char** argv) {
     failed += WriteFieldPlaySamples(argv[1]);
     failed += sampledata::WriteFieldTextSamples(argv[1]);
     failed += sampledata::WriteReceiverSamples(argv[1]);
+    // The tubes puzzles.
+    failed += sampledata::WriteTubesSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
