@@ -11,6 +11,7 @@
 
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"
+#include "foundation/IRect.h"
 
 class FieldStateReader;
 class FieldStateWriter;
@@ -156,4 +157,19 @@ public:
     virtual void EditSelectedMessage() {}
     // The tubes puzzles turn their pieces at random when a level starts.
     virtual void Shuffle() {}
+
+    // The level editor's part mover and keys.
+    // The pieces on the cells of the part (in squares) move by the offset.
+    virtual void MoveCells(const IRect& part, const IPoint& offset)
+    {
+        (void)part;
+        (void)offset;
+    }
+    // Key 't': every shuffled tube piece back to its start turn.
+    virtual void ResetShuffledTurns() {}
+    // Key '1': solved puzzles with their animation flag play it again.
+    virtual void RestartSolvedAnimation() {}
+    // Key E with the bomb tool: the selected bomb field's bang radius (2 .. 4)
+    // with Ctrl, else its radius (1 .. 5), one step round.
+    virtual void StepSelectedRadius(bool bangRadius) { (void)bangRadius; }
 };

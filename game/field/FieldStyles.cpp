@@ -69,6 +69,7 @@ void FieldStyles::Load(const std::string& fileName)
 void FieldStyles::ReadNames(const TiXmlElement* root, const std::string& fileName)
 {
     int count = 0;
+    names_.clear();
     for (const TiXmlElement* style = root ? root->FirstChildElement("Style") : nullptr; style;
          style = style->NextSiblingElement("Style")) {
         if (count == kStyles) {
@@ -78,9 +79,11 @@ void FieldStyles::ReadNames(const TiXmlElement* root, const std::string& fileNam
         ++count;
         if (!Xml::HasAttr(style, "name")) {
             FieldXml::LogSkipped(fileName, "\"Style\" of line " + IntToString(style->Row()), "it has no \"name\"");
+            names_.emplace_back();
             continue;
         }
-        Get(Xml::ReadString(style, "name"));
+        names_.push_back(Xml::ReadString(style, "name"));
+        Get(names_.back());
     }
     if (count < kStyles)
         LogError(fileName + " holds " + IntToString(count) + " styles instead of 16");

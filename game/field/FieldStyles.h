@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/Color.h"
 #include "foundation/XmlDocument.h"
@@ -47,7 +48,13 @@ public:
     FieldStyle& Get(const std::string& name);
     const FieldStyle* Find(const std::string& name) const;
     const std::map<std::string, FieldStyle>& All() const { return styles_; }
+    // The name of the style index (0 .. 15) in the order of "FieldStyles.xml"; "" for none.
+    std::string NameAt(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(names_.size()) ? names_[static_cast<std::size_t>(index)] : std::string();
+    }
 
 private:
     std::map<std::string, FieldStyle> styles_;
+    std::vector<std::string> names_;
 };

@@ -209,6 +209,8 @@ void GameField::Draw()
                 DrawFeature(kSnapGadgets, FeatureDrawPass::SnapMode2);
             else if (showSnapGadgets)
                 DrawFeature(kSnapGadgets, FeatureDrawPass::SnapMode1);
+            if (editTool == kToolMovePart)
+                DrawPartSelection();
             DrawFeature(kEnergySpeedFields, FeatureDrawPass::Editor);
             DrawFeature(kLuaFields, FeatureDrawPass::Editor);
         }

@@ -8,6 +8,7 @@
 #include "app/LuaMessageCall.h"
 #include "app/LuaRuntime.h"
 #include "foundation/Log.h"
+#include "foundation/NumberText.h"
 #include "foundation/Timer.h"
 #include "foundation/VariableSet.h"
 #include "game/field/FieldServices.h"
@@ -75,7 +76,7 @@ void GameField::AcceptMessage(const Message& message)
         taskQueue->AcceptMessage(message);
     if (ends)
         return;
-    // The editor's and the developer's messages come with the editor.
+    AcceptEditorMessage(message);
 }
 
 bool GameField::AcceptPlayMessage(const Message& m, bool& known)
@@ -157,6 +158,11 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
         DrawMapWindow(false);
         return false;
     }
+    if (m.is("KeyPress")) {
+        bool ends = false;
+        KeyPressGroup1(StringToInt(m.getData()), ends);
+        return ends;
+    }
     if (m.is("SaveClickMessage")) {
         std::string to, text;
         if (!ReadString(m, "to", to)) {
@@ -168,8 +174,7 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
             return false;
         }
         if (to == "TutorialStone") {
-            if (selectedDecoration)
-                selectedDecoration->SetClickMessage(text);
+            SetDecorationClickMessage(text);
         } else if (to == "LuaField") {
             if (FieldFeatureCollection* lua = features[kLuaFields].get())
                 lua->SetClickMessage(text);
@@ -293,9 +298,7 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
         return false;
     }
     if (m.is("ActivateRyushka")) {
-        for (const auto& decoration : decorations)
-            if (decoration)
-                decoration->Activate(m);
+        ActivateDecorations(m);
         return false;
     }
     if (m.is("StartLevel")) {
