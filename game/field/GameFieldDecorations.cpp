@@ -192,11 +192,11 @@ bool GameField::CopyDecorations(const std::string& sourceFile, const std::string
             continue;
         const TiXmlElement* decorationsFrom = from->FirstChildElement("Ryushki");
         TiXmlElement* decorationsTo = to->FirstChildElement("Ryushki");
-        if (decorationsTo && decorationsFrom)
+        if (!decorationsFrom)
+            continue;
+        if (decorationsTo)
             to->ReplaceChild(decorationsTo, *decorationsFrom);
-        else if (decorationsTo)
-            to->RemoveChild(decorationsTo);
-        else if (decorationsFrom)
+        else
             to->InsertEndChild(*decorationsFrom);
     }
     TiXmlPrinter printer;

@@ -537,9 +537,7 @@ void GameField::ApplyEditorErase(const IPoint& p, const IPoint& cell)
         square->preinstalled = false;
         return;
     }
-    if (!square)
-        return;
-    if (!square->noChip) {
+    if (square && !square->noChip) {
         if (square->ice > 0) {
             square->ice = 0;
             return;
@@ -565,6 +563,8 @@ void GameField::ApplyEditorErase(const IPoint& p, const IPoint& cell)
         }
         return;
     }
+    if (!square)
+        return;
     if (square->bonusItem >= 0) {
         square->bonusItem = -1;
         square->noChip = false;
@@ -583,12 +583,14 @@ bool GameField::EditReceiverAt(const IPoint& cell, const FPoint& fieldPoint)
     const int col = cell.x, row = cell.y;
     const int holding = ReceiverIndexAt(col, row);
     bool changed = false;
-    if (holding >= 0) {
+    if (holding >= 0)
         selectedReceiver = holding;
-    } else if (receiverKindChoice >= 0 && col > 0 && row > 0 && col < kBoardSize - 1 && row < kBoardSize - 1) {
-        // A 3 x 3 receiver around the press; the board's edge cells cannot hold its middle.
+    if (holding < 0 && receiverKindChoice >= 0) {
+        // A 3 x 3 receiver around the press: the board's edge cells cannot hold its middle.
         const auto& make = FieldServices::Get().EnergyReceiver;
-        std::unique_ptr<FieldReceiver> receiver = make ? make() : nullptr;
+        std::unique_ptr<FieldReceiver> receiver;
+        if (col > 0 && row > 0 && col < kBoardSize - 1 && row < kBoardSize - 1 && make)
+            receiver = make();
         if (receiver) {
             receiver->element = receiverKindChoice;
             receiver->x = col - 1;
@@ -605,8 +607,9 @@ bool GameField::EditReceiverAt(const IPoint& cell, const FPoint& fieldPoint)
             selectedReceiver = static_cast<int>(receivers.size()) - 1;
         }
         receiverKindChoice = -1;
-    } else if (selectedReceiver >= 0 && selectedReceiver < static_cast<int>(receivers.size())) {
-        // A press on the selected receiver's outer edges opens or closes that side.
+    } else if (selectedReceiver >= 0 && selectedReceiver < static_cast<int>(receivers.size()) &&
+               receivers[static_cast<std::size_t>(selectedReceiver)]) {
+        // A press near the selected receiver's outer edges opens or closes that side.
         FieldReceiver& r = *receivers[static_cast<std::size_t>(selectedReceiver)];
         if (r.Covers(col, row)) {
             const int i = col - r.x, j = row - r.y;
