@@ -970,6 +970,8 @@ public:
     void EditorMouseMove(const IPoint& p);
     void EditorMouseUp(const IPoint& p);
     void EditorMouseWheel(int delta);
+    // The decoration sliders' texts: angle, the selection's scale and depth.
+    void RefreshSliderCaptions();
     // The left button's tool at the cell; p in screen pixels.
     bool ApplyEditorTool(const IPoint& p, const IPoint& cell);
     void ApplyEditorErase(const IPoint& p, const IPoint& cell);

@@ -3,6 +3,7 @@
 // the drags, the release and the wheel.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -116,6 +117,21 @@ GUI::Widget* GameField::EditorWidget(const std::string& layer, const std::string
         Log::Instance().Write("GameField: \"" + forMessage + "\" is skipped: the widget \"" + widget +
                               "\" of the layer \"" + layer + "\" is not loaded");
     return found;
+}
+
+void GameField::RefreshSliderCaptions()
+{
+    if (editorSliders.size() < 3)
+        return;
+    auto twoDecimals = [](float value) {
+        char digits[64];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+        return std::string(digits, result.ptr);
+    };
+    editorSliders[0]->SetCaption("angle : " + std::to_string(math::Round(editorSliders[0]->GetValue() * 360.0f)));
+    if (selectedDecoration)
+        editorSliders[1]->SetCaption("scale : " + twoDecimals(selectedDecoration->GetScale()));
+    editorSliders[2]->SetCaption("depth : " + twoDecimals(editorSliders[2]->GetValue()));
 }
 
 // --- the board index and erasing ---
@@ -242,6 +258,7 @@ bool GameField::EditorPressPanels(const IPoint& p)
         for (std::size_t i = 0; i < editorSliders.size(); ++i)
             if (editorSliders[i] && editorSliders[i]->MouseDown(p)) {
                 sliderDragging = true;
+                RefreshSliderCaptions();
                 return true;
             }
     FieldFeatureCollection* tubes = features[kTubesPuzzles].get();
@@ -664,6 +681,7 @@ void GameField::EditorMouseMove(const IPoint& p)
                 selectedDecoration->SetScaleFromSlider(editorSliders[1]->GetValue());
                 selectedDecoration->SetDepth(editorSliders[2]->GetValue());
             }
+            RefreshSliderCaptions();
         }
         break;
     default:

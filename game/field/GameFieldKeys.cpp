@@ -469,6 +469,8 @@ void GameField::EnterEditor()
     paused = false;
     won = false;
     lost = false;
+    // The test run colours the board and starts the energy again.
+    energyLive = false;
     ResetEnergyPool();
     WallEnergyGrid();
     // 2.

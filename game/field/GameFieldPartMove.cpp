@@ -149,8 +149,7 @@ void GameField::DrawPartSelection()
 {
     if (!Render::device || !partSelecting)
         return;
-    const bool allowed = !partBlocked && CanPlacePart(partSource);
-    auto draw = [&](const IRect& cells, const Color& colour, const char* label) {
+    auto draw = [&](const IRect& cells, const Color& colour, const char* label, bool allowed) {
         const IRect pixels(cells.x * kSquareSize, cells.y * kSquareSize, cells.width * kSquareSize,
                            cells.height * kSquareSize);
         Render::device->EnableTexturing(false);
@@ -165,6 +164,6 @@ void GameField::DrawPartSelection()
         Render::PrintText(static_cast<float>(pixels.x + 4), static_cast<float>(pixels.y + pixels.height - 16),
                           std::string(label) + (allowed ? " yes" : " no"));
     };
-    draw(partSource, Color(255, 0, 0, 255), "cut");
-    draw(partTarget, Color(0, 255, 0, 255), "put");
+    draw(partSource, Color(255, 0, 0, 255), "cut", CanPlacePart(partSource));
+    draw(partTarget, Color(0, 255, 0, 255), "put", !partBlocked);
 }

@@ -122,10 +122,10 @@ public:
     float GetScale() const override { return 1; }
     void SetScaleFromSlider(float) override {}
     float GetScaleSliderPos() const override { return 0; }
-    float GetDepth() const override { return 0; }
-    void SetDepth(float) override {}
-    float GetAngle() const override { return 0; }
-    void SetAngle(float) override {}
+    float GetDepth() const override { return depth; }
+    void SetDepth(float d) override { depth = d; }
+    float GetAngle() const override { return angle; }
+    void SetAngle(float a) override { angle = a; }
     bool IsMirrored() const override { return mirrored; }
     void ToggleMirror() override { mirrored = !mirrored; }
     void CycleRadius() override { radius = (radius + 1) % 6; }
@@ -140,6 +140,8 @@ public:
     bool mirrored = false;
     int radius = 0;
     int resets = 0;
+    float angle = 90;
+    float depth = 0.25f;
 };
 
 class EditorTest : public playtest::ChainTest {

@@ -380,6 +380,36 @@ TEST_F(EditorTest, TheFileToolListsTheLevelsByName)
                      "EditorFileList:SetLevelName=t01"}));
 }
 
+TEST_F(EditorTest, TheDecorationToolSelectsUnderThePointerAndItsSlidersTurnTheSelection)
+{
+    auto below = std::make_shared<edittest::TestDecoration>(1, 1, IRect(100, 150, 40, 40));
+    auto above = std::make_shared<edittest::TestDecoration>(2, 1, IRect(110, 160, 40, 40));
+    field->decorations = {below, above};
+    // The sliders the layer's field makes when it is built.
+    for (const int y : {85, 70, 55})
+        field->editorSliders.push_back(std::make_unique<SliderBar>(false, 330, y, 150, 6, 14));
+    field->editTool = GameField::kToolDecoration;
+    field->MouseDown(IPoint(120, 170));
+    field->MouseUp(IPoint(120, 170));
+    EXPECT_EQ(field->selectedDecoration, above) << "the last one under the pointer";
+    EXPECT_NEAR(field->editorSliders[0]->GetValue(), 0.25f, 1.0f / 150) << "whole pixels of the track";
+    EXPECT_NEAR(field->editorSliders[2]->GetValue(), 0.25f, 1.0f / 150);
+
+    // The first slider runs from (330, 85) over 150 pixels: its end is 360 degrees.
+    Core::Input::State().OnLeftDown();
+    field->MouseDown(IPoint(330 + 75, 85));
+    field->MouseMove(IPoint(330 + 150, 85));
+    Core::Input::State().OnLeftUp();
+    field->MouseUp(IPoint(330 + 150, 85));
+    EXPECT_FLOAT_EQ(above->angle, 360.0f);
+    EXPECT_EQ(field->editorSliders[0]->GetText(), "angle : 360");
+    EXPECT_FALSE(field->editorSliders[0]->IsHeld());
+    EXPECT_FLOAT_EQ(below->angle, 90.0f);
+
+    RightClick(IPoint(9, 9));
+    EXPECT_FALSE(field->selectedDecoration) << "the right button deselects";
+}
+
 class PartMoveTest : public EditorTest {};
 
 TEST_F(PartMoveTest, AMoveThatWouldCutARingsPuzzleOrAReceiverIsRefused)

@@ -63,7 +63,8 @@ TEST(FieldSampleEditor, CEntersTheEditorOnT01AndRRunsTheEditedLevel)
     Core::screen.KeyPress('r');
     EXPECT_FALSE(field->editMode) << game.LogText();
     EXPECT_FALSE(Has(UploadedGroups(), "Editor"));
-    EXPECT_TRUE(field->HasSquare(3, 8));
+    ASSERT_TRUE(field->HasSquare(3, 8));
+    EXPECT_GE(field->GetSquare(3, 8)->chip, 0) << "the run colours the new squares";
     EXPECT_EQ(field->startSquares.size(), field->squares.size());
     game.Frames(10);
     EXPECT_FALSE(field->won);
