@@ -383,9 +383,11 @@ void GameField::StepStyle(int step, bool openLevel)
             if (decoration)
                 decoration->ReleaseResources();
     }
-    styleIndex = (styleIndex + step + FieldStyles::kStyles) % FieldStyles::kStyles;
+    const int index = (styleIndex + step + FieldStyles::kStyles) % FieldStyles::kStyles;
+    // The opened level reads its own style number; the key's index stays.
     if (openLevel)
-        OpenLevel(LevelRecord(4 * styleIndex).levelName);
+        OpenLevel(LevelRecord(4 * index).levelName);
+    styleIndex = index;
     const std::string name = styles.NameAt(styleIndex);
     if (!name.empty())
         ApplyStyle(name);
