@@ -147,6 +147,24 @@ TEST_F(EditorTest, AppliedToolsChangeTheSquareTheyHit)
         ASSERT_TRUE(field->HasSquare(0, 3));
         c.check(At(0, 3));
     }
+    // On an empty cell the stone, debris and no-chip tools make their square.
+    for (const Case& c : cases) {
+        if (c.tool == GameField::kToolIce || c.tool == 3)
+            continue;
+        SCOPED_TRACE(std::string("new ") + c.what);
+        Lay({".", ".", ".", "."});
+        field->editTool = c.tool;
+        Click(IPoint(0, 3));
+        ASSERT_TRUE(field->HasSquare(0, 3));
+        c.check(At(0, 3));
+    }
+    // Ice needs a square with a chip.
+    Lay({"x", ".", ".", "."});
+    field->editTool = GameField::kToolIce;
+    Click(IPoint(0, 3));
+    Click(IPoint(0, 2));
+    EXPECT_EQ(At(0, 3).ice, 0);
+    EXPECT_FALSE(field->HasSquare(0, 2));
     // The erasing tool takes the square out of the board and the vector.
     Lay({"A", ".", ".", "."});
     field->editTool = GameField::kToolErase;
