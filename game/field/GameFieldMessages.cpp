@@ -174,7 +174,8 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
             return false;
         }
         if (to == "TutorialStone") {
-            SetDecorationClickMessage(text);
+            if (selectedDecoration)
+                selectedDecoration->SetClickMessage(text);
         } else if (to == "LuaField") {
             if (FieldFeatureCollection* lua = features[kLuaFields].get())
                 lua->SetClickMessage(text);
