@@ -11,6 +11,7 @@
 
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"
+#include "foundation/IRect.h"
 
 class FieldStateReader;
 class FieldStateWriter;
@@ -173,6 +174,18 @@ public:
         (void)tool;
         return false;
     }
+
+    // The level editor's part mover and keys.
+    // The pieces on the cells of the part (in squares) move by the offset.
+    virtual void MoveCells(const IRect& part, const IPoint& offset)
+    {
+        (void)part;
+        (void)offset;
+    }
+    // Key 't': every shuffled tube piece back to its start turn.
+    virtual void ResetShuffledTurns() {}
+    // Key '1': solved puzzles with their animation flag play it again.
+    virtual void RestartSolvedAnimation() {}
 };
 
 // The snap gadgets' preset speeds ("slow", "fast", "fastest"), compared exactly.

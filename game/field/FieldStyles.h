@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 #include <string>
+#include <vector>
 
 #include "foundation/Color.h"
 #include "foundation/XmlDocument.h"

@@ -58,9 +58,20 @@ GameInfo* GameField::Info() { return dynamic_cast<GameInfo*>(IGameInfo::Instance
 // --- slots: their behaviour comes with the field's input, drawing, update
 // and messages ---
 
-void GameField::MouseWheel(int delta) { GUI::Widget::MouseWheel(delta); }
+void GameField::MouseWheel(int delta)
+{
+    GUI::Widget::MouseWheel(delta);
+    if (editMode)
+        EditorMouseWheel(delta);
+}
 
-Message GameField::QueryState(const Message& message) { return GUI::Widget::QueryState(message); }
+Message GameField::QueryState(const Message& message)
+{
+    // The editor asks which decoration is selected.
+    if (message.is("GetSelectRyushkaName"))
+        return selectedDecoration ? Message("", SelectedDecorationName()) : Message();
+    return GUI::Widget::QueryState(message);
+}
 
 // --- the board ---
 

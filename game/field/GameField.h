@@ -1101,6 +1101,108 @@ public:
     // effects already; a receiver whose rectangle leaves the board is refused.
     static void LoadAltarEffects();
     static bool ReceiverOnBoard(const FieldReceiver& receiver);
+    // --- the level editor's input and part mover, the level decorations,
+    // and the developer and editor keys (GameFieldEditor.cpp,
+    // GameFieldPartMove.cpp, GameFieldDecorations.cpp, GameFieldKeys.cpp) ---
+
+    // Tool ids of the editor.
+    enum EditorTool {
+        kToolEmpty = 0, kToolErase = 4, kToolSource = 5, kToolSnap = 6, kToolReceiver = 7, kToolAddDecoration = 8,
+        kToolDecoration = 9, kToolFiles = 10, kToolChips = 11, kToolAddBonus = 12, kToolEditBonus = 13,
+        kToolIce = 14, kToolStone = 15, kToolDebris = 16, kToolArrow = 17, kToolPanel = 18, kToolAddTube = 19,
+        kToolEditTube = 20, kToolPreInstalled = 21, kToolBarrier = 22, kToolRings = 23, kToolBlocks = 24,
+        kToolMovePart = 25, kToolLua = 26, kToolSpeed = 27, kToolInvisible = 28, kToolFake = 29, kToolBombs = 30,
+    };
+    // The editor's scroll reaches 8800 pixels on either axis.
+    static constexpr int kEditorScrollLimit = 8800;
+    // The help text of a tool, "" for none.
+    static const char* ToolHelpText(int tool);
+    // Columns and rows 0 .. 199: the editor makes squares only there.
+    static bool IsEditorCell(const IPoint& cell)
+    {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < kBoardSize && cell.y < kBoardSize;
+    }
+    // The editor's press, first the slider, the right panel and the toolbar:
+    // true when one of them took it.
+    bool EditorPressPanels(const IPoint& p);
+    // Then the tool at the cell: true when the press goes on to the field's
+    // square steps.
+    bool EditorPressCell(const IPoint& p, const IPoint& cell, bool rightButton);
+    void EditorMouseMove(const IPoint& p);
+    void EditorMouseUp(const IPoint& p);
+    void EditorMouseWheel(int delta);
+    // The decoration sliders' texts: angle, the selection's scale and depth.
+    void RefreshSliderCaptions();
+    // The left button's tool at the cell; p in screen pixels.
+    bool ApplyEditorTool(const IPoint& p, const IPoint& cell);
+    void ApplyEditorErase(const IPoint& p, const IPoint& cell);
+    // The table from the square vector, keeping the arrow cells of the mask;
+    // the outline too when asked.
+    void RebuildBoardIndex(bool withOutline);
+    // The receiver holding the square, then the first of its tube, barrier,
+    // rings and blocks links, else its pre-installed chip: true when one went.
+    bool EraseSquareFeatures(Square& square, bool fully);
+    // The index of the receiver whose rectangle holds the cell, -1 none.
+    int ReceiverIndexAt(int col, int row) const;
+    bool DeleteReceiverAt(int col, int row);
+    // Tool 7: selects, makes or reshapes a receiver; true when a side bit changed.
+    bool EditReceiverAt(const IPoint& cell, const FPoint& fieldPoint);
+    // A new square at the cell, the index rebuilt; null outside the board.
+    Square* AddEditorSquare(int col, int row);
+    // The square at the cell out of the vector, its cell emptied in the board and the mask.
+    void RemoveEditorSquare(int col, int row);
+    // A square becomes debris with a random look.
+    static void MakeDebris(Square& square);
+    // The feature collection a feature tool edits, null for other tools.
+    FieldFeatureCollection* FeatureOfTool(int tool) const;
+    // Field pixels of a screen point.
+    FPoint ScreenToFieldPoint(const IPoint& p) const;
+    bool CanPlacePart(const IRect& part) const;
+    // 0 when moved, 1 when refused.
+    int MoveFieldPart(const IRect& part, const IPoint& offset);
+    void NormaliseField();
+    void DrawPartSelection();
+    // The developer and editor keys.
+    void KeyPressGroup1(int key, bool& ends);
+    void KeyPressGroup2(int key);
+    // The editor's and the developer's messages, after the play messages.
+    void AcceptEditorMessage(const Message& message);
+    // 'r': false with the box when the field does not hold one receiver.
+    bool TestRunLevel();
+    // 'c'.
+    void EnterEditor();
+    // PageUp/Home (+1) and PageDown/End (-1).
+    void StepStyle(int step, bool openLevel);
+    // The widget of a loaded layer; null, with one log line naming the message, otherwise.
+    GUI::Widget* EditorWidget(const std::string& layer, const std::string& widget, const std::string& forMessage) const;
+    // The decorations.
+    void AddDecorationFromList();
+    void AddDecoration(const std::shared_ptr<FieldDecoration>& decoration);
+    void LinkSelectedDecoration();
+    void SetDecorationClickMessage(const std::string& text);
+    void DeleteSelectedDecoration();
+    void ActivateDecorations(const Message& message);
+    std::string SelectedDecorationName() const;
+    void SortDecorations();
+    void SelectDecorationAt(const IPoint& fieldPoint);
+    // The decorations of "il1" .. "il64" from one level collection into another; false when either cannot be read.
+    static bool CopyDecorations(const std::string& sourceFile, const std::string& targetFile);
+
+    int tubeKindChoice = -1;
+    int barrierKindChoice = -1;
+    int helpIndex = -1;
+    bool partSelecting = false;
+    IRect partSource, partTarget;
+    bool partBlocked = false;
+    // The cell the editor's drag last painted, (-1, -1) none.
+    IPoint editorPaintCell{-1, -1};
+    // The energy speed the editor shows for its receivers.
+    float editorEnergySpeed = 300;
+    // The level-name title switch of key 'u'.
+    bool showLevelTitle = false;
+    // Times the decoration tool's z-level help was shown.
+    int zLevelHelpShown = 0;
+    bool sliderDragging = false;
 
 protected:
     // What every constructor does first: the sentinel in every board entry,

@@ -315,11 +315,11 @@ bool GameField::MouseDown(const IPoint& p)
         if (info)
             info->SetLocalBool("GameSaved", false);
     }
-    if (editMode) {
+    if (editMode)
         ClearEditorTooltip();
-        return true;  // the editor's press
-    }
-    if (ClickBonus()) {
+    if (editMode && EditorPressPanels(p))
+        return true;
+    if (!editMode && ClickBonus()) {
         FieldSounds::Play("ClickBonus");
         return true;
     }
@@ -347,6 +347,8 @@ bool GameField::MouseDown(const IPoint& p)
         if (decoration)
             decoration->MouseDown(fieldPoint);
     if (swapRefused)
+        return true;
+    if (editMode && !EditorPressCell(p, cell, right))
         return true;
 
     Square* square = WritableSquare(cell.x, cell.y);
@@ -382,6 +384,9 @@ bool GameField::MouseDown(const IPoint& p)
         ResetChain();
         return true;
     }
+    // The editor's squares hold no chain.
+    if (editMode)
+        return true;
 
     if (info && info->IsDeveloperMode() && !editMode) {
         if (IsControlDown()) {
@@ -486,6 +491,8 @@ void GameField::MouseMove(const IPoint& p)
 
     if (blockCount > 0 || (!editMode && startSequenceRunning))
         return;
+    if (editMode)
+        EditorMouseMove(p);
 
     GameInfo* info = Info();
     if (FieldViewRect.Contains(p)) {
@@ -581,6 +588,8 @@ void GameField::MouseUp(const IPoint& p)
         features[kRingsPuzzles]->MouseUp(fieldPoint);
     if (features[kBlocksPuzzles])
         features[kBlocksPuzzles]->MouseUp(fieldPoint);
+    if (editMode)
+        EditorMouseUp(p);
 }
 
 void GameField::MouseDoubleClick(const IPoint& p)

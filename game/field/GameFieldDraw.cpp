@@ -211,6 +211,8 @@ void GameField::Draw()
                 DrawFeature(kSnapGadgets, FeatureDrawPass::SnapMode1);
             if (showEditorGrid)
                 DrawEditorGrid();
+            if (editTool == kToolMovePart)
+                DrawPartSelection();
             if (showEditorMinimap)
                 DrawEditorMinimap();
             DrawFeature(kEnergySpeedFields, FeatureDrawPass::Editor);

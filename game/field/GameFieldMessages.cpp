@@ -8,6 +8,7 @@
 #include "app/LuaMessageCall.h"
 #include "app/LuaRuntime.h"
 #include "foundation/Log.h"
+#include "foundation/NumberText.h"
 #include "foundation/Timer.h"
 #include "foundation/VariableSet.h"
 #include "game/field/FieldServices.h"
@@ -75,7 +76,7 @@ void GameField::AcceptMessage(const Message& message)
         taskQueue->AcceptMessage(message);
     if (ends)
         return;
-    // The editor's and the developer's messages come with the editor.
+    AcceptEditorMessage(message);
 }
 
 bool GameField::AcceptPlayMessage(const Message& m, bool& known)
@@ -167,6 +168,11 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
     if (m.is("RenderGameField")) {
         DrawMapWindow(false);
         return false;
+    }
+    if (m.is("KeyPress")) {
+        bool ends = false;
+        KeyPressGroup1(StringToInt(m.getData()), ends);
+        return ends;
     }
     if (m.is("SaveClickMessage")) {
         std::string to, text;
@@ -313,9 +319,7 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
         return false;
     }
     if (m.is("ActivateRyushka")) {
-        for (const auto& decoration : decorations)
-            if (decoration)
-                decoration->Activate(m);
+        ActivateDecorations(m);
         return false;
     }
     if (m.is("StartLevel")) {

@@ -7,6 +7,8 @@ namespace Platform {
 namespace {
 
 constexpr int kShift = 16, kControl = 17, kAlt = 18;
+// The table folds both Control keys into 17; these tell them apart.
+constexpr int kLeftControl = 162, kRightControl = 163;
 
 struct KeyPair {
     SDL_Keycode sdl;
@@ -48,6 +50,8 @@ bool IsVirtualKeyHeld(int virtualKey) {
     const SDL_Keymod mods = SDL_GetModState();
     if (virtualKey == kShift) return (mods & KMOD_SHIFT) != 0;
     if (virtualKey == kControl) return (mods & KMOD_CTRL) != 0;
+    if (virtualKey == kLeftControl) return (mods & KMOD_LCTRL) != 0;
+    if (virtualKey == kRightControl) return (mods & KMOD_RCTRL) != 0;
     if (virtualKey == kAlt) return (mods & KMOD_ALT) != 0;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);

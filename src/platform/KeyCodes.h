@@ -7,7 +7,7 @@ namespace Platform {
 int VirtualKeyFromSdl(int sdlKeycode);
 
 // Whether the key with this virtual-key code is held now (Shift, Control and
-// Alt of either side included).
+// Alt of either side included; 162 and 163 the left and the right Control).
 bool IsVirtualKeyHeld(int virtualKey);
 
 }  // namespace Platform

@@ -319,9 +319,11 @@ TEST_F(FieldDrawingPixels, PostEffectsNeedTheWaveProgram)
     EXPECT_EQ(field_->postFrames, 0);
     // Nor is any of its targets made by the frame and the draw.
     field_->Draw();
-    for (int i = 0; i < GameField::kPostTargetCount; ++i)
-        if (Render::RenderTargetHolder* holder = field_->PostTarget(i))
+    for (int i = 0; i < GameField::kPostTargetCount; ++i) {
+        if (Render::RenderTargetHolder* holder = field_->PostTarget(i)) {
             EXPECT_FALSE(holder->HasTarget()) << i;
+        }
+    }
 }
 
 TEST_F(FieldDrawingPixels, DrawBonusOutsideItsKindsDrawsNothing)

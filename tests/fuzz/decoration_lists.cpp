@@ -1,9 +1,11 @@
 // The decoration lists the load screen compares: the input's bytes up to the
 // first zero byte are "RyushkiResource.xml", the rest "SpisokRyushek.xml".
 // Any bytes are read or refused; a set can only flag textures the first list has.
+// The field's look-up of a decoration by name reads the second list too.
 
 #include "foundation/Log.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/field/DecorationListFile.h"
 #include "game/widgets/DecorationLists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -20,5 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lists.CheckSets("SpisokRyushek.xml");
     FUZZ_CHECK(lists.GetTextures().size() == known);
     FUZZ_CHECK(lists.GetPaths().size() == known);
+
+    DecorationListFile file;
+    const bool read = file.Read("SpisokRyushek.xml");
+    for (const char* name : {"tree", "", "RyushkaFaerie"}) {
+        const rapidxml::xml_node<char>* found = file.Find(name);
+        FUZZ_CHECK(read || !found);
+        if (found) {
+            const rapidxml::xml_attribute<char>* attribute = found->first_attribute("name");
+            FUZZ_CHECK(attribute && std::string(attribute->value(), attribute->value_size()) == name);
+        }
+    }
     return 0;
 }

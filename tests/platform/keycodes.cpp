@@ -1,5 +1,6 @@
 #include "platform/KeyCodes.h"
 
+#include <SDL_keyboard.h>
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,30 @@ TEST(KeyCodes, SdlKeysMapToWindowsVirtualKeys) {
         {SDLK_PAGEUP, 33},    {SDLK_HOME, 36},       {SDLK_AUDIOPLAY, 0},   {SDLK_UNKNOWN, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c.virtualKey, Platform::VirtualKeyFromSdl(c.sdl)) << c.sdl;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyCodes, TheLeftAndRightControlKeysAreToldApart) {
+    const struct {
+        SDL_Keymod mods;
+        bool control, left, right;
+    } cases[] = {
+        {KMOD_NONE, false, false, false},
+        {KMOD_LCTRL, true, true, false},
+        {KMOD_RCTRL, true, false, true},
+        {static_cast<SDL_Keymod>(KMOD_LCTRL | KMOD_RCTRL), true, true, true},
+        {KMOD_LSHIFT, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SDL_SetModState(c.mods);
+        EXPECT_EQ(Platform::IsVirtualKeyHeld(17), c.control) << c.mods;
+        EXPECT_EQ(Platform::IsVirtualKeyHeld(162), c.left) << c.mods;
+        EXPECT_EQ(Platform::IsVirtualKeyHeld(163), c.right) << c.mods;
+    }
+    SDL_SetModState(KMOD_NONE);
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ public:
     void EditorDrag(const IPoint& p, int col, int row);
     void EditorWheel(int step, bool shift, bool ctrl);
     void Shift(const IRect& squares, const IPoint& offset);
+    // The editor's part mover.
+    void MoveCells(const IRect& part, const IPoint& offset) override { Shift(part, offset); }
 
     // The feature seam.
     void ReadLevelElement(const rapidxml::xml_node<char>& root) override { ReadLevel(root); }

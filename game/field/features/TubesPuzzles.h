@@ -115,6 +115,8 @@ public:
     void PlaceAt(int col, int row, int type, int firstPuzzle, bool glass);
     void EraseAtSquare(int col, int row);
     void MoveInside(const IRect& rect, const IPoint& offset);
+    // The editor's part mover.
+    void MoveCells(const IRect& part, const IPoint& offset) override { MoveInside(part, offset); }
     void UpdateSubstrateBorders();
     void StoreStartRotations();
     void RestoreStartRotations();

@@ -1,13 +1,13 @@
 -- The match-3 field's screen: "Back" leaves the level for the first screen,
--- a won level cross-fades there with the level-complete emblem, and a lost
--- life starts the level again. A Lua field's message is logged with a chime,
--- and the level editor's text editor for it comes and goes here. F11 switches
--- developer mode and the play statistics on and off for the run, F12 writes
--- the statistics summary.
+-- a won level cross-fades there with the level-complete emblem (so does one
+-- won from the editor's start), and a lost life starts the level again. A Lua
+-- field's message is logged with a chime, and the level editor's text editor
+-- for it comes and goes here. F11 switches developer mode and the play
+-- statistics on and off for the run, F12 writes the statistics summary.
 function GameLayerHandler(message)
   if message:is("Back", "press") then
     GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("ExitToBook"))
-  elseif message:is("CompleteLevelCrossToBook") then
+  elseif message:is("CompleteLevelCrossToBook") or message:is("CompleteLevelCrossToEditor") then
     GUI:getLayer("LevelComplete"):getWidget("LevelComplete"):AcceptMessage(Message("Init"))
     CrossFadeWithLevelCompleteTo("MainMenu")
   elseif message:is("SampleDevMode") then
