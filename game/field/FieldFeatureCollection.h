@@ -182,6 +182,13 @@ public:
         (void)part;
         (void)offset;
     }
+    // A press on the editor's toolbar or panel with the tool: true when the
+    // collection had an element of that tool pending and finished it.
+    virtual bool FinishPending(int tool)
+    {
+        (void)tool;
+        return false;
+    }
     // Key 't': every shuffled tube piece back to its start turn.
     virtual void ResetShuffledTurns() {}
     // Key '1': solved puzzles with their animation flag play it again.

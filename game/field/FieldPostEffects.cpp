@@ -172,8 +172,8 @@ void GameField::PrepareHazePictures()
     inField([&] {
         DrawDecorations(-1000000, -1);
         DrawFloor(range);
+        // The tubes' substrate without its borders.
         DrawFeature(kTubesPuzzles, FeatureDrawPass::Main);
-        DrawFeature(kTubesPuzzles, FeatureDrawPass::PiecesSecond);
         DrawFeature(kTubesPuzzles, FeatureDrawPass::GlassBack);
     });
     back->EndRender();

@@ -203,13 +203,13 @@ bool GameField::EraseSquareFeatures(Square& square, bool fully)
         square.blockPiece = -1;
         return true;
     }
-    if (square.preinstalled) {
-        if (FieldFeatureCollection* chips = features[kPreInstalledChips].get())
-            chips->EraseSquareLink(col, row);
-        square.preinstalled = false;
-        erased = true;
-    }
-    return erased;
+    // The pre-installed chips keep their coloured entries apart from the
+    // square's flag: both go, and only the flag counts as a removed feature.
+    const bool marked = square.preinstalled;
+    if (FieldFeatureCollection* chips = features[kPreInstalledChips].get())
+        chips->EraseSquareLink(col, row);
+    square.preinstalled = false;
+    return erased || marked;
 }
 
 Square* GameField::AddEditorSquare(int col, int row)
@@ -263,17 +263,12 @@ bool GameField::EditorPressPanels(const IPoint& p)
             }
     FieldFeatureCollection* tubes = features[kTubesPuzzles].get();
     FieldFeatureCollection* barriers = features[kBarriers].get();
-    // A pending tube piece or barrier element is finished by its collection
-    // when it sees a press outside the board with its tool.
+    // A pending tube piece or barrier element is finished by its collection.
     auto finishPending = [&]() {
-        if (editTool == kToolAddTube && tubes) {
-            tubes->EditorMouseUp(IPoint(-1, -1), FPoint(-1, -1), kToolAddTube);
-            return true;
-        }
-        if (editTool == kToolBarrier && barriers) {
-            barriers->EditorMouseUp(IPoint(-1, -1), FPoint(-1, -1), kToolBarrier);
-            return true;
-        }
+        if (editTool == kToolAddTube && tubes)
+            return tubes->FinishPending(kToolAddTube);
+        if (editTool == kToolBarrier && barriers)
+            return barriers->FinishPending(kToolBarrier);
         return false;
     };
     // 2.
@@ -548,7 +543,7 @@ void GameField::ApplyEditorErase(const IPoint& p, const IPoint& cell)
     if (tool == kToolSnap || tool == kToolSpeed || tool == kToolLua || tool == kToolBombs)
         if (FieldFeatureCollection* feature = FeatureOfTool(tool))
             feature->EditorMouseDown(cell, fieldPoint, tool, true);
-    if (tool == kToolPreInstalled && square && square->preinstalled) {
+    if (tool == kToolPreInstalled && square) {
         if (FieldFeatureCollection* chips = features[kPreInstalledChips].get())
             chips->EditorMouseDown(cell, fieldPoint, tool, true);
         square->preinstalled = false;

@@ -356,8 +356,10 @@ TEST_F(EditorTest, ErasingTakesTheReceiverAndTheFirstLinkInOrder)
         EXPECT_TRUE(field->EraseSquareFeatures(s, true)) << i;
     EXPECT_FALSE(field->EraseSquareFeatures(s, true));
     EXPECT_TRUE(field->receivers.empty());
+    // The chips are asked whenever no other link is there: their coloured
+    // entries are kept apart from the square's mark.
     EXPECT_EQ(journal, (Lines{"tubes erase (0,0)", "barriers erase (0,0)", "rings erase (0,0)", "blocks erase (0,0)",
-                              "chips erase (0,0)"}));
+                              "chips erase (0,0)", "chips erase (0,0)"}));
 }
 
 TEST_F(EditorTest, TheToolbarPicksToolsAndSkipsPalettesThatAreNotLoaded)

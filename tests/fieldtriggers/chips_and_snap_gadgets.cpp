@@ -363,3 +363,23 @@ TEST_F(Snap, TheEditorMakesPicksCopiesDragsAndRemoves)
 }
 
 }  // namespace
+
+namespace {
+
+// The field's erasing of a square takes its coloured entries with it, though
+// the square carries no pre-installed mark, and only a mark counts as a
+// removed feature (so the right button still lowers such a square's earth).
+TEST_F(PreInstalled, TheFieldsEraseTakesTheSquaresEntries)
+{
+    LevelText level(R"(<Level><PreInstalledChips><Chip x="2" y="1" color="1"/><Chip x="3" y="1" color="2"/></PreInstalledChips></Level>)");
+    chips->LoadFromXml(level.Root());
+    ASSERT_EQ(chips->Entries().size(), 2u);
+    EXPECT_FALSE(field->EraseSquareFeatures(At(2, 1), true));
+    ASSERT_EQ(chips->Entries().size(), 1u);
+    EXPECT_EQ(chips->Entries()[0].x, 3);
+    At(3, 1).preinstalled = true;
+    EXPECT_TRUE(field->EraseSquareFeatures(At(3, 1), true));
+    EXPECT_FALSE(At(3, 1).preinstalled);
+}
+
+}  // namespace

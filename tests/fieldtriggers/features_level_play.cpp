@@ -78,8 +78,8 @@ TEST_F(FeaturesLevel, TheEnergySetsOffEachTriggerOnItsWay)
     ASSERT_EQ(speeds->Items().size(), 1u);
     ASSERT_EQ(chips->Entries().size(), 2u);
     ASSERT_EQ(snaps->Gadgets().size(), 1u);
-    EXPECT_EQ(field->GetSquare(90, 110)->chip, field->chipSet.ids[1]);
-    EXPECT_EQ(field->GetSquare(91, 110)->chip, field->chipSet.ids[2]);
+    EXPECT_EQ(field->GetSquare(88, 110)->chip, field->chipSet.ids[1]);
+    EXPECT_EQ(field->GetSquare(89, 110)->chip, field->chipSet.ids[2]);
     const float startRate = field->energyFlowRate;
 
     bool held = false;

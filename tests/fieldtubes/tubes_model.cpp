@@ -425,3 +425,24 @@ TEST_F(TubesModel, SubstrateMasksFrameTheEdgesOfTheTubeArea)
 }
 
 }  // namespace
+
+namespace {
+
+// The editor's part mover moves the squares of its part and nothing beside
+// it: a piece in the next column stays, and every square still links to the
+// piece that lies on it.
+TEST_F(TubesModel, ThePartMoverMovesOnlyThePiecesOfItsPart)
+{
+    Lay({"0000", "0000", "0000"});
+    Read("<Tubes><Puzzle><Tube x=\"0\" y=\"0\" type=\"1\"/><Tube x=\"1\" y=\"0\" type=\"2\"/></Puzzle></Tubes>");
+    ASSERT_EQ(field->MoveFieldPart(IRect(0, 0, 1, 1), IPoint(0, 2)), 0);
+    EXPECT_EQ(Piece(0, 0).column, 0);
+    EXPECT_EQ(Piece(0, 0).row, 2);
+    EXPECT_EQ(Piece(0, 1).column, 1);
+    EXPECT_EQ(Piece(0, 1).row, 0);
+    EXPECT_EQ(PieceAt(0, 2), &Piece(0, 0));
+    EXPECT_EQ(PieceAt(1, 0), &Piece(0, 1));
+    EXPECT_EQ(PieceAt(0, 0), nullptr);
+}
+
+}  // namespace

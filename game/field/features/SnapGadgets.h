@@ -79,8 +79,12 @@ public:
     void EditorDrag(const IPoint& p, int col, int row);
     void EditorWheel(int step, bool shift, bool ctrl);
     void Shift(const IRect& squares, const IPoint& offset);
-    // The editor's part mover.
-    void MoveCells(const IRect& part, const IPoint& offset) override { Shift(part, offset); }
+    // The editor's part mover: its part counts its far edges out, as the
+    // squares it moves do.
+    void MoveCells(const IRect& part, const IPoint& offset) override
+    {
+        Shift(IRect(part.x, part.y, part.width - 1, part.height - 1), offset);
+    }
 
     // The feature seam.
     void ReadLevelElement(const rapidxml::xml_node<char>& root) override { ReadLevel(root); }

@@ -573,8 +573,8 @@ void TubesPuzzles::ResetStates()
 
 void TubesPuzzles::ResetForTestRun()
 {
+    // The field shuffles the pieces itself later in its test run.
     StoreStartRotations();
-    Shuffle();
 }
 
 void TubesPuzzles::ResetToEditState()

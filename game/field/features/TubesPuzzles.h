@@ -115,12 +115,27 @@ public:
     void PlaceAt(int col, int row, int type, int firstPuzzle, bool glass);
     void EraseAtSquare(int col, int row);
     void MoveInside(const IRect& rect, const IPoint& offset);
-    // The editor's part mover.
-    void MoveCells(const IRect& part, const IPoint& offset) override { MoveInside(part, offset); }
+    // The editor's part mover: its part counts its far edges out, as the
+    // squares it moves do.
+    void MoveCells(const IRect& part, const IPoint& offset) override
+    {
+        MoveInside(IRect(part.x, part.y, part.width - 1, part.height - 1), offset);
+        UpdateSubstrateBorders();
+    }
     void UpdateSubstrateBorders();
     void StoreStartRotations();
     void RestoreStartRotations();
     void RestoreVisibleRotations();
+    // A toolbar press with the tube tool closes the tube palette first.
+    bool FinishPending(int tool) override
+    {
+        if (tool != 19 || !IsSelecterShown())
+            return false;
+        ShowSelecter();
+        return true;
+    }
+    // The editor's key 't'.
+    void ResetShuffledTurns() override { RestoreVisibleRotations(); }
     void ResetStates();
     bool IsSelecterShown() const;
     void ShowSelecter();
