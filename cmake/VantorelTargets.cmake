@@ -19,6 +19,14 @@ function(vantorel_library name)
   set_property(GLOBAL APPEND PROPERTY VANTOREL_OWN_LIBRARY_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
+# The sanitizers slow the headless play tests, which run thousands of drawn
+# frames, several times over.
+if(VANTOREL_SANITIZE OR VANTOREL_TSAN)
+  set(VANTOREL_TEST_TIMEOUT 1200)
+else()
+  set(VANTOREL_TEST_TIMEOUT 300)
+endif()
+
 # What every test runs under: the headless video driver and OpenAL's null output.
 set(VANTOREL_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C.UTF-8")
 
@@ -54,7 +62,7 @@ function(vantorel_tests)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       TEST_LIST ${exe}_TESTS
-      PROPERTIES TIMEOUT 300)
+      PROPERTIES TIMEOUT ${VANTOREL_TEST_TIMEOUT})
     # Discovery splits a list-valued property into words, so the environment
     # is set on the found tests by a file that CTest reads after them.
     set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake)
