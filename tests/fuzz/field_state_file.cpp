@@ -1,7 +1,11 @@
-// The field's state file on a small level with the real controller kinds:
-// a file is restored whole or refused with a reason; what was restored has
-// its squares on the board, one each, its live parts in the grid where the
-// grid names them, and writes a file that is restored again.
+// The field's state file on a small level with the game's own features and
+// controllers: a file is restored whole or refused with a reason; what was
+// restored has its squares on the board, one each, its live parts in the grid
+// where the grid names them, its receiver and bombs on the board, its tube
+// links both ways and nothing on the shared empty square, and writes a file
+// that is restored again.
+// The level is the sample's "features" level; its seed is a save of it made
+// in play (VANTOREL_STATE_SAVE_COPY of fieldfeatures_state_round_trip).
 
 #include <filesystem>
 #include <set>
@@ -14,68 +18,118 @@
 #include "game/field/FieldState.h"
 #include "game/field/GameField.h"
 #include "game/field/controllers/FieldControllerInstall.h"
+#include "game/field/features/BombFields.h"
+#include "game/field/features/EnergyReceiver.h"
+#include "game/field/features/ReceiverAndBombInstall.h"
+#include "game/field/features/TriggerFeatureInstall.h"
+#include "game/field/features/TubesInstall.h"
+#include "game/field/features/TubesPuzzles.h"
 #include "gui/ControllerManager.h"
 #include "MM/Manager.h"
 
 namespace {
 
-const char* const kLevel = R"(<Level name="s">
+const char* const kLevel = R"(<Level name="features">
   <Chips><Chip n="1"/><Chip n="2"/><Chip n="3"/><Chip n="4"/></Chips>
-  <PosLevel x="1" y="1"/>
-  <Line>0000</Line>
-  <Line>e000</Line>
-  <RecArrowSquares><Square x="6" y="1"/></RecArrowSquares>
-  <EnergyReceivers><EnergyReceiver><Position x="5" y="1"/></EnergyReceiver></EnergyReceivers>
+  <PosLevel x="88" y="110"/>
+  <Line>111111111111</Line>
+  <Line>1B11H11C11V1</Line>
+  <Line>111111111111</Line>
+  <Line>111111S11S11</Line>
+  <Line>1U11R11L11D1</Line>
+  <Line>000000000000</Line>
+  <Line>e00400400000</Line>
+  <Line>111141111000</Line>
+  <Line>111111111111</Line>
+  <RecArrowSquares/>
+  <BonusInfo>
+    <Bonus r="4"/><Bonus r="4"/><Bonus r="3"/><Bonus r="4"/>
+    <Bonus r="5"/><Bonus r="5"/><Bonus r="5"/><Bonus r="5"/>
+  </BonusInfo>
+  <!-- The energy's triggers: a speed square (twice the level's start speed), a
+       Lua field, two fixed chips and a snap gadget that holds the view from
+       near the source to halfway. -->
+  <Snap>
+    <Gadget x="3894" y="4950" scrollSpeed="462">
+      <Item x="89" y="113" type="0"/>
+      <Item x="94" y="113" type="1"/>
+    </Gadget>
+  </Snap>
+  <PreInstalledChips>
+    <Chip x="90" y="110" color="1"/>
+    <Chip x="91" y="110" color="2"/>
+  </PreInstalledChips>
+  <EnergySpeed>
+    <Item x="91" y="113" speed="16"/>
+  </EnergySpeed>
+  <LuaFields>
+    <Item x="93" y="113" onEnergyMessage="FeaturesHalfway"/>
+  </LuaFields>
+  <!-- A bomb below the energy's way, set off as the energy passes; the altar walled on top. -->
+  <BombFields><Bomb x="93" y="110" radius="2" bangRadius="2"/></BombFields>
+  <!-- The tubes puzzles on the energy's way: a glass one, then a plain one to turn. -->
+  <Tubes>
+    <Puzzle glass="1">
+      <Tube x="90" y="112" type="1" dir="1" shuffle="0" end="0"/>
+      <Tube x="90" y="113" type="2" dir="2" shuffle="1" end="0"/>
+    </Puzzle>
+    <Puzzle glass="0">
+      <Tube x="95" y="112" type="4" dir="0" shuffle="0" end="0"/>
+      <Tube x="96" y="112" type="1" dir="0" shuffle="1" end="1"/>
+      <Tube x="95" y="113" type="3" dir="0" shuffle="1" end="0"/>
+      <Tube x="96" y="113" type="2" dir="0" shuffle="1" end="0"/>
+    </Puzzle>
+  </Tubes>
+  <EnergyReceivers>
+    <EnergyReceiver cameraSens="5">
+      <Position x="97" y="111"/>
+      <Timer initTime="400"/>
+      <Map><Line>777</Line><Line>FFF</Line><Line>FFF</Line></Map>
+    </EnergyReceiver>
+  </EnergyReceivers>
+  <Ryushki/>
 </Level>)";
-
-// A receiver whose record is its rectangle.
-class SmallReceiver : public FieldReceiver {
-public:
-    void LoadFromXml(const rapidxml::xml_node<char>&) override { x = 5, y = 1, width = 1, height = 2, OpenAllSides(); }
-    void SaveToXml(TiXmlElement&) const override {}
-    void SaveState(FieldStateWriter& out) const override
-    {
-        out.WriteInt(x);
-        out.WriteInt(y);
-        out.WriteInt(width);
-        out.WriteInt(height);
-    }
-    bool LoadState(FieldStateReader& in) override
-    {
-        int r[4] = {};
-        for (int& value : r)
-            in.ReadInt(value, 0);
-        if (!in.Ok() || r[0] < 0 || r[0] >= 200 || r[1] < 0 || r[1] >= 200 || r[2] < 1 || r[2] > 5 || r[3] < 1 ||
-            r[3] > 5)
-            return false;
-        x = r[0], y = r[1], width = r[2], height = r[3];
-        OpenAllSides();
-        return true;
-    }
-    void SetupGeometry() override {}
-    void LoadAltarSprites() override {}
-    void StartAppearEffect() override {}
-    void Update(float) override {}
-    void Draw() override {}
-    void DrawEditorOverlay(bool, int) override {}
-};
 
 GameField& Field()
 {
     static GameField* field = [] {
-        InstallFieldControllers(FieldServices::Get());
-        FieldServices::Get().EnergyReceiver = [] { return std::unique_ptr<FieldReceiver>(new SmallReceiver); };
+        FieldServices& services = FieldServices::Get();
+        InstallFieldControllers(services);
+        InstallTriggerFeatures(services);
+        InstallReceiversAndBombs(services);
+        InstallTubesPuzzles(services);
         // No sound device: the sound library's own start-up is not clean
         // under the guard-page allocator.
         MM::Manager::Instance().Shutdown();
         fuzz::WriteWorkFile("placeholder", "");
         std::filesystem::create_directories("Levels");
-        fuzz::WriteWorkFile("Levels/s.xml", kLevel);
+        fuzz::WriteWorkFile("Levels/features.xml", kLevel);
         auto* made = new GameField("GameField");
         made->bonusIndicators.resize(4);
         return made;
     }();
     return *field;
+}
+
+void CheckFeatures(GameField& field)
+{
+    for (const auto& receiver : field.receivers)
+        FUZZ_CHECK(GameField::ReceiverOnBoard(*receiver));
+    for (const auto& bomb : static_cast<const BombFields&>(*field.features[GameField::kBombFields]).bombs)
+        FUZZ_CHECK(BombField::PositionOnBoard(bomb->position));
+    FUZZ_CHECK(field.sentinel.bombField == -1 && field.sentinel.tubePuzzle == -1);
+    FUZZ_CHECK(field.sentinel.chip == kNoChip && !field.sentinel.preinstalled);
+    auto* tubes = static_cast<TubesPuzzles*>(field.features[GameField::kTubesPuzzles].get());
+    for (const Square& square : field.squares)
+        if (square.tubePuzzle != -1) {
+            const TubePiece* piece = tubes->PieceOn(square);
+            FUZZ_CHECK(piece && piece->column == square.col && piece->row == square.row);
+        }
+    for (const TubesPuzzle& puzzle : tubes->Puzzles())
+        for (const TubePiece& piece : puzzle.pieces) {
+            FUZZ_CHECK(piece.type >= 0 && piece.type <= 4 && piece.rotation >= 0 && piece.rotation <= 3);
+            FUZZ_CHECK(tubes->PieceOn(*field.GetSquare(piece.column, piece.row)) == &piece);
+        }
 }
 
 void CheckRestored(GameField& field)
@@ -99,6 +153,7 @@ void CheckRestored(GameField& field)
     }
     FUZZ_CHECK(alive == field.energyParts.liveCount);
     FUZZ_CHECK(field.receivers.size() == 1);
+    CheckFeatures(field);
 }
 
 }  // namespace

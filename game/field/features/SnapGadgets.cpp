@@ -1,6 +1,7 @@
 #include "game/field/features/SnapGadgets.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <tinyxml.h>
@@ -26,6 +27,12 @@ constexpr float kSlow = 308, kFast = 462, kFastest = 616;
 // The anchor counts as hit within this many pixels.
 constexpr int kAnchorReach = 20;
 
+// An anchor read from a file may lie anywhere in int's range.
+int Shifted(int value, int by)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + by, INT_MIN, INT_MAX));
+}
+
 Color WithAlpha(Color c, std::uint8_t alpha)
 {
     c.a = alpha;
@@ -40,8 +47,8 @@ float SnapGadget::GlideSpeed() const { return std::isfinite(scrollSpeed) && scro
 
 FPoint SnapGadget::Target() const
 {
-    return FPoint(static_cast<float>(anchor.x - FieldViewRect.width / 2),
-                  static_cast<float>(anchor.y - FieldViewRect.height / 2));
+    return FPoint(static_cast<float>(static_cast<long long>(anchor.x) - FieldViewRect.width / 2),
+                  static_cast<float>(static_cast<long long>(anchor.y) - FieldViewRect.height / 2));
 }
 
 int SnapGadget::CheckEnergy()
@@ -153,7 +160,7 @@ void SnapGadget::DrawEditor(int mode, float alpha) const
 
     Render::device->EnableTexturing(false);
     Render::PushColor(box);
-    Render::DrawRect(IRect(anchor.x - 20, anchor.y - 20, 40, 40));
+    Render::DrawRect(IRect(Shifted(anchor.x, -20), Shifted(anchor.y, -20), 40, 40));
     Render::PopColor();
     Render::device->EnableTexturing(true);
     Render::PushColor(text);
