@@ -23,6 +23,23 @@ constexpr int kCapacity[kTypes] = {0, 40, 37, 52, 40};
 
 constexpr int kBridge = 4;
 
+// The 10 x 10 cells of the unturned pieces, in the energy sub-grid and in
+// the pieces' pictures: rows from j = 9 (the top) down to j = 0, each from
+// i = 0 to 9. On the crossing 2 is the tube between directions 0 and 2, 1 the
+// one between 1 and 3, 3 their shared middle.
+constexpr const char* kCellRows[kTypes][10] = {
+    {"0000000000", "0000000000", "0000000000", "0000000000", "0000000000", "0000000000", "0000000000",
+     "0000000000", "0000000000", "0000000000"},
+    {"0001111000", "0001111000", "0001111000", "0001111000", "0001111000", "0001111000", "0001111000",
+     "0001111000", "0001111000", "0001111000"},
+    {"0001111000", "0001111000", "0001111000", "0001111111", "0001111111", "0000111111", "0000011111",
+     "0000000000", "0000000000", "0000000000"},
+    {"0001111000", "0001111000", "0001111000", "0001111111", "0001111111", "0001111111", "0001111111",
+     "0001111000", "0001111000", "0001111000"},
+    {"0002222000", "0002222000", "0002222000", "1113333111", "1113333111", "1113333111", "1113333111",
+     "0002222000", "0002222000", "0002222000"},
+};
+
 // The opening of a piece of the type turned by rotation quarter turns toward
 // the absolute direction; 0 (closed) for a type outside the table.
 constexpr int Opening(int type, int rotation, int direction)

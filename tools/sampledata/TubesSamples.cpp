@@ -8,6 +8,7 @@
 
 #include "OggMedia.h"
 #include "PictureWriters.h"
+#include "game/field/TubeOpenings.h"
 
 namespace sampledata {
 namespace {
@@ -21,19 +22,6 @@ uint32_t Argb(int r, int g, int b, int a = 255)
     return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
 }
 
-// The tube cells of the unturned pieces by type (1..4), a 10 x 10 grid rows
-// from the top (toward row + 1) down; non-zero inside the tube.
-const char* const kShapes[4][10] = {
-    {"0001111000", "0001111000", "0001111000", "0001111000", "0001111000", "0001111000", "0001111000",
-     "0001111000", "0001111000", "0001111000"},
-    {"0001111000", "0001111000", "0001111000", "0001111111", "0001111111", "0000111111", "0000011111",
-     "0000000000", "0000000000", "0000000000"},
-    {"0001111000", "0001111000", "0001111000", "0001111111", "0001111111", "0001111111", "0001111111",
-     "0001111000", "0001111000", "0001111000"},
-    {"0002222000", "0002222000", "0002222000", "1113333111", "1113333111", "1113333111", "1113333111",
-     "0002222000", "0002222000", "0002222000"},
-};
-
 // The mask value at pixel (x, y) of a 44-pixel cell, y from the top, with
 // the shape turned by quarter turns clockwise as the field turns pieces.
 int ShapeAt(int type, int turns, int x, int y)
@@ -44,7 +32,7 @@ int ShapeAt(int type, int turns, int x, int y)
         i = ni;
         j = nj;
     }
-    return kShapes[type - 1][j][i] - '0';
+    return TubeOpenings::kCellRows[type][j][i] - '0';
 }
 
 class Atlas {

@@ -20,22 +20,6 @@ constexpr float kSeedValue = 255.0f;
 
 int Wrap4(int value) { return ((value % 4) + 4) % 4; }
 
-// The cells of the unturned pieces, rows from j = 9 down to j = 0, each from
-// i = 0 to 9. On the crossing 2 is the tube between directions 0 and 2, 1 the
-// one between 1 and 3, 3 their shared middle.
-constexpr const char* kMaskRows[TubeOpenings::kTypes][kSubCells] = {
-    {"0000000000", "0000000000", "0000000000", "0000000000", "0000000000", "0000000000", "0000000000",
-     "0000000000", "0000000000", "0000000000"},
-    {"0001111000", "0001111000", "0001111000", "0001111000", "0001111000", "0001111000", "0001111000",
-     "0001111000", "0001111000", "0001111000"},
-    {"0001111000", "0001111000", "0001111000", "0001111111", "0001111111", "0000111111", "0000011111",
-     "0000000000", "0000000000", "0000000000"},
-    {"0001111000", "0001111000", "0001111000", "0001111111", "0001111111", "0001111111", "0001111111",
-     "0001111000", "0001111000", "0001111000"},
-    {"0002222000", "0002222000", "0002222000", "1113333111", "1113333111", "1113333111", "1113333111",
-     "0002222000", "0002222000", "0002222000"},
-};
-
 // The cell (i, j) of a piece turned r quarter turns shows the unturned cell
 // R^r(i, j), R(i, j) = (9 - j, i).
 int TurnedCell(int type, int rotation, int i, int j)
@@ -47,7 +31,7 @@ int TurnedCell(int type, int rotation, int i, int j)
         i = ni;
         j = nj;
     }
-    return kMaskRows[type][kSubCells - 1 - j][i] - '0';
+    return TubeOpenings::kCellRows[type][kSubCells - 1 - j][i] - '0';
 }
 
 }  // namespace
