@@ -14,6 +14,8 @@ int StringToInt(std::string_view text);
 
 // Decimal text, '-' for negatives, no leading zeros.
 std::string IntToString(int value);
+// The same text under the name the mesh and cloth readers use.
+inline std::string IntToStringStream(int value) { return IntToString(value); }
 
 // Hexadecimal digits in either case; stops at the first other character.
 int HexToInt(std::string_view text);

@@ -365,6 +365,20 @@ std::vector<std::string> SplitString(const std::string& text, char separator, bo
     }
 }
 
+void SplitFields(std::vector<std::string>& list, const std::string& text, const std::string& separators)
+{
+    std::size_t start = text.find_first_not_of(separators);
+    while (start != std::string::npos) {
+        const std::size_t end = text.find_first_of(separators, start);
+        if (end == std::string::npos) {
+            list.push_back(text.substr(start));
+            return;
+        }
+        list.push_back(text.substr(start, end - start));
+        start = text.find_first_not_of(separators, end);
+    }
+}
+
 std::string PrefixLines(const std::string& text, const std::string& prefix, bool skipFirst)
 {
     std::string out = skipFirst ? std::string() : prefix;

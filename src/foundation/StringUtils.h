@@ -50,6 +50,9 @@ std::string TrimChar(const std::string& text, char c);
 // The pieces between separators (empty ones included; "" gives none), each
 // stripped of blanks at both ends when trim is set.
 std::vector<std::string> SplitString(const std::string& text, char separator, bool trim = false);
+// Appends the non-empty pieces between runs of separator characters (a set:
+// ", " splits at commas and at spaces). The list is not emptied first.
+void SplitFields(std::vector<std::string>& list, const std::string& text, const std::string& separators);
 // The prefix before the first line (unless skipFirst) and after every newline
 // but a final one.
 std::string PrefixLines(const std::string& text, const std::string& prefix, bool skipFirst);

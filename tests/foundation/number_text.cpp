@@ -31,6 +31,8 @@ void CheckAll()
         std::snprintf(expected, sizeof expected, "%d", value);
         EXPECT_EQ(IntToString(value), expected);
     }
+    EXPECT_EQ(IntToStringStream(-45), "-45");
+    EXPECT_EQ(IntToStringStream(0), "0");
 
     const IntCase hex[] = {{"", 0}, {"FF", 255}, {"ff", 255}, {"1aB", 427}, {"12zz", 18}, {"FFFFFFFF", -1}};
     for (const auto& c : hex)

@@ -169,6 +169,18 @@ TEST(TextHelpersTest, TrimSplitPrefixLines)
     EXPECT_EQ(SplitString("abc", ';', false), (Pieces{"abc"}));
     EXPECT_EQ(SplitString("", ';', true), Pieces{});
 
+    // Separators are a set; runs of them count as one and the ends are ignored.
+    for (const char* text : {"3, 7, 12", "3,7,12", "  3 ,, 7 ,12  ", "3 7 12"}) {
+        Pieces fields;
+        SplitFields(fields, text, ", ");
+        EXPECT_EQ(fields, (Pieces{"3", "7", "12"})) << '"' << text << '"';
+    }
+    Pieces fields{"kept"};
+    SplitFields(fields, "", ", ");
+    SplitFields(fields, " ,, ", ", ");
+    SplitFields(fields, "alone", ", ");
+    EXPECT_EQ(fields, (Pieces{"kept", "alone"}));
+
     EXPECT_EQ(PrefixLines("a\nb\n", "> ", false), "> a\n> b\n");
     EXPECT_EQ(PrefixLines("a\nb", "  ", true), "a\n  b");
     EXPECT_EQ(PrefixLines("\n\n", "#", false), "#\n#\n");
