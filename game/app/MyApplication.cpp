@@ -1,6 +1,7 @@
 #include "game/app/MyApplication.h"
 
 #include "game/field/FieldServices.h"
+#include "game/book/FieldLetterTexts.h"
 #include "game/field/features/TubesInstall.h"
 #include "game/field/GameField.h"
 #include "game/field/features/TriggerFeatureInstall.h"
@@ -205,6 +206,8 @@ void MyApplication::RegisterTypes()
     GameInfo::SetStatisticsSummaryHook([] { GameField::BuildStatisticsSummary(); });
     // The tubes puzzles of the field.
     InstallTubesPuzzles(FieldServices::Get());
+    // The book's start-level title and lose text on the field.
+    InstallBookLetterTexts(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

@@ -1203,6 +1203,9 @@ public:
     // Times the decoration tool's z-level help was shown.
     int zLevelHelpShown = 0;
     bool sliderDragging = false;
+    // The start-level title and the lose text, each while shown (GameFieldLetterTexts.cpp).
+    void UpdateLetterTexts(float dt);
+    void DrawLetterTexts();
 
 protected:
     // What every constructor does first: the sentinel in every board entry,

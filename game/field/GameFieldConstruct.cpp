@@ -157,8 +157,10 @@ void GameField::Construct(const TiXmlElement* xml)
     ResetBubbles();
 
     // 14.
-    if (FieldServices::Get().LetterText)
+    if (FieldServices::Get().LetterText) {
         startTitleText = FieldServices::Get().LetterText("");
+        loseLifeText = FieldServices::Get().LetterText("LoseLifeText");
+    }
 
     // 15.
     for (const char* id : {"#Coin", "#RamkaLeft", "#PanelMatch3LeftTop", "#PanelMatch3LeftBottom", "#RamkaRight",

@@ -268,6 +268,7 @@ void GameField::Draw()
         device->EnableTexturing(true);
     }
     DrawControllers(3);
+    DrawLetterTexts();
     if (!editMode) {
         if (fieldTooltip)
             fieldTooltip->Draw();

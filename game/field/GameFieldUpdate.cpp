@@ -32,6 +32,7 @@ void GameField::Update(float dt)
         if (FieldBook* book = services.book())
             if (!book->IsTitleHidden())
                 book->UpdateTitle(dt);
+    UpdateLetterTexts(dt);
     // 2. The faerie widget, then the task queue.
     if (services.faerieWidget)
         if (FieldFaerieWidget* faerie = services.faerieWidget())

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MM/cutscene/ValueCurve.h"
+#include "foundation/MathUtils.h"
 
 namespace {
 
@@ -115,6 +116,52 @@ TEST(ValueCurve, IncompleteKeysAreLeftOutAndEmptyCurvesFallBack) {
     const ValueCurve single = Load(Key(0, 4) + Key(7, 8), 1);
     ASSERT_EQ(single.Keys().size(), 1u);
     EXPECT_FLOAT_EQ(single.Keys().begin()->first, 0.0f);
+}
+
+TEST(ValueCurve, FindKeyAndBracketEnds) {
+    const ValueCurve curve = Load(Key(0, 0) + Key(50, 10) + Key(100, 40));
+    ASSERT_NE(curve.FindKey(0.5f), nullptr);
+    EXPECT_FLOAT_EQ(curve.FindKey(0.5f)->value, 10.0f);
+    EXPECT_EQ(curve.FindKey(0.5001f), nullptr);
+    EXPECT_EQ(curve.FindKey(0.25f), nullptr);
+
+    const auto [p, q] = curve.FindBracket(1.0f);
+    EXPECT_FLOAT_EQ(p->first, 0.5f);
+    EXPECT_FLOAT_EQ(q->first, 1.0f);
+
+    const ValueCurve empty = Load("");
+    EXPECT_EQ(empty.FindKey(0.0f), nullptr);
+    const auto [e1, e2] = empty.FindBracket(0.5f);
+    EXPECT_TRUE(e1 == empty.Keys().end() && e2 == empty.Keys().end());
+}
+
+TEST(ValueCurve, GradientQuery) {
+    const ValueCurve curve = Load(Key(0, 0) + Key(50, 10) + Key(100, 40));
+    const ValueCurve::Key& middle = curve.Keys().at(0.5f);
+    const ValueCurve::Key& last = curve.Keys().at(1.0f);
+    const ValueCurve late = Load(Key(20, 3) + Key(80, 7));
+    const ValueCurve linear = Load(Key(0, 0, false, true) + Key(100, 10, false, true));
+    struct Case {
+        const char* what;
+        const ValueCurve* curve;
+        float t;
+        float expected;
+    };
+    const Case cases[] = {
+        {"exact middle key: its mean", &curve, 0.5f, 20.0f},
+        {"exact last key: its mean", &curve, 1.0f, 15.0f},
+        {"between keys", &curve, 0.75f,
+         math::HermiteGradient(middle.value, last.value, middle.outGradient, last.inGradient, 0.5f)},
+        {"linear pair: its slope per unit of time", &linear, 0.3f, 10.0f},
+        {"before the first key", &late, 0.1f, 0.0f},
+        {"after the last key", &late, 0.9f, 0.0f},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(c.curve->GetGradient(c.t), c.expected) << c.what;
+    EXPECT_FLOAT_EQ(Load("").GetGradient(0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(Load("").GetGradient(0.5f, 3.0f), 3.0f);
+    EXPECT_FLOAT_EQ(Load(Key(10, 5)).GetGradient(0.3f), 0.0f);
+    // Just beside the middle key the query agrees with its mean.
+    EXPECT_NEAR(curve.GetGradient(0.4999f), 20.0f, 0.01f);
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ void ValueCurve::Gradients(bool angles) {
 }
 
 ValueCurve::Bracket ValueCurve::FindBracket(float t) const {
+    if (keys_.empty()) return {keys_.end(), keys_.end()};
     const auto first = keys_.begin();
     const auto last = std::prev(keys_.end());
     if (first == last || t < first->first) return {first, first};
@@ -121,6 +122,22 @@ ValueCurve::Bracket ValueCurve::FindBracket(float t) const {
     // The first key after t; its predecessor is at or before t.
     const auto after = keys_.upper_bound(t);
     return {std::prev(after), after};
+}
+
+const ValueCurve::Key* ValueCurve::FindKey(float t) const {
+    const auto it = keys_.find(t);
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+float ValueCurve::GetGradient(float t, float fallback) const {
+    if (keys_.empty()) return fallback;
+    if (const Key* exact = FindKey(t)) return exact->meanGradient;
+    const Key* a = nullptr;
+    const Key* b = nullptr;
+    float s = 0.0f;
+    if (!Locate(t, a, b, s)) return 0.0f;
+    if (a->linear && b->linear) return a->outGradient;
+    return math::HermiteGradient(a->value, b->value, a->outGradient, b->inGradient, s);
 }
 
 bool ValueCurve::Locate(float t, const Key*& a, const Key*& b, float& s) const {

@@ -37,8 +37,13 @@ public:
     float GetValue(float t, float fallback = 0.0f) const;
     // The value at t as an angle in [0, 360); a lone or end key is returned as stored.
     float GetAngle(float t, float fallback = 0.0f) const;
-    // The keys around t; the curve must not be empty.
+    // The keys around t; (end, end) for an empty curve.
     Bracket FindBracket(float t) const;
+    // The key at exactly time t, else null.
+    const Key* FindKey(float t) const;
+    // The slope at t in the stored gradients' units: a key's mean gradient at
+    // its own time, 0 where the curve holds its value, `fallback` without keys.
+    float GetGradient(float t, float fallback = 0.0f) const;
 
     bool Empty() const { return keys_.empty(); }
     const KeyMap& Keys() const { return keys_; }
