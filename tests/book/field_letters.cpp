@@ -59,6 +59,8 @@ protected:
         const Render::FrameImage without = Screen();
         flag = true;
         const Render::FrameImage with = Screen();
+        if (const char* dump = std::getenv("VANTOREL_SCREENSHOT"))
+            Render::SaveFramePng(with, dump);
         flag = false;
         const Render::FrameImage again = Screen();
         flag = kept;
