@@ -664,8 +664,6 @@ const std::set<std::string> kLaterNames = {
     "DebuggingFaerie", "Faerie", "earth_faerie", "fire_faerie", "air_faerie", "water_faerie",
     // the morpher
     "MorphMap", "morphMap",
-    // the faerie model
-    "Clothes_SetGravity", "Clothes_SetDefaultWind",
 };
 
 // The metatable records of the bound classes, by script name.
