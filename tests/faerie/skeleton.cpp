@@ -6,6 +6,7 @@
 #include "faerie/faerie_support.h"
 #include "foundation/XmlAttributes.h"
 #include "foundation/files_fixture.h"
+#include "game/faerie/model/FaerieMimicsReader.h"
 #include "game/faerie/model/FaerieAnimation.h"
 
 using faerietest::LoadSkeleton;
@@ -130,6 +131,38 @@ TEST(FaerieSkeletonLoad, ReadXmlBoolReportsPresenceAndKeepsAnAbsentValue)
         bool value = c.start;
         EXPECT_EQ(ReadXmlBool(doc.RootElement(), c.name, value), c.found) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
+    }
+}
+
+TEST(FaerieSkeletonLoad, MimicsReadTheSameWithEitherReader)
+{
+    const std::string mimics =
+        "<mimics><container name='eyes' type='frames' x='3' y='-4' change_speed='8'><frame texture=''/>"
+        "<frame texture=''/></container><container name='lids' type='animation'><frame texture='' time='0.25'/>"
+        "<frame texture=''/></container><container name='lids' type='animation'><frame texture=''/></container>"
+        "<job name='Blink' animation='lids' frames='eyes'/><job name='Blink' animation='lids'/>"
+        "<job name='Stare' animation='lids' frames='none'/></mimics>";
+    RapidText rapid(mimics);
+    TiXmlDocument tiny;
+    tiny.Parse(mimics.c_str());
+    MimicsContainerList lists[2];
+    MimicsJobMap jobs[2];
+    LoadMimics(rapid.Root(), lists[0], jobs[0], "rapid");
+    LoadMimics(tiny.RootElement(), lists[1], jobs[1], "tiny");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(lists[i].size(), 3u);
+        auto* eyes = dynamic_cast<MimicsFrames*>(lists[i][0].second.get());
+        ASSERT_NE(eyes, nullptr);
+        EXPECT_EQ(eyes->position, IPoint(3, -4));
+        EXPECT_EQ(eyes->frames.size(), 2u);
+        auto* lids = dynamic_cast<MimicsAnimation*>(lists[i][1].second.get());
+        ASSERT_NE(lids, nullptr);
+        EXPECT_EQ(lids->times, (std::vector<float>{0.25f, 0.0f}));
+        ASSERT_EQ(jobs[i].size(), 2u);
+        EXPECT_EQ(jobs[i].at("Blink")->first.get(), lids);  // the first container of a name
+        EXPECT_EQ(jobs[i].at("Blink")->second.get(), eyes);  // the first job of a name
+        EXPECT_EQ(jobs[i].at("Stare")->second, nullptr);
     }
 }
 
