@@ -3,6 +3,10 @@
 #include "faerie/faerie_support.h"
 #include "game/faerie/model/FaerieAnimation.h"
 #include "game/faerie/model/FaerieWings.h"
+#include "gui/GUIManager.h"
+#include "gui/Layer.h"
+#include "gui/ScreenImpl.h"
+#include "gui/Widget.h"
 #include "render/ColorStack.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/device_fixture.h"
@@ -249,4 +253,46 @@ TEST_F(FaeriePixels, TheWingTurnedFartherLiesBehind)
     EXPECT_FLOAT_EQ(curve.AngleAt(0.5f), plain.AngleAt(0.25f));
     EXPECT_FLOAT_EQ(curve.AngleAt(0.0f), plain.AngleAt(0.75f));
     EXPECT_NE(plain.AngleAt(0.25f), plain.AngleAt(0.5f));
+}
+
+namespace {
+
+// The editor's test widget: answers "DrawRotCenters" with its switch.
+class RotCentreSwitch : public GUI::Widget {
+public:
+    RotCentreSwitch() : GUI::Widget("Test") {}
+    Message QueryState(const Message& message) override
+    {
+        return Message(message.getPublisher() == "DrawRotCenters" && on ? "true" : "false");
+    }
+    bool on = true;
+};
+
+} // namespace
+
+TEST_F(FaeriePixels, TheEditorAsksForTheRotationCentresWhileItsLayerIsOnScreen)
+{
+    const std::string layers = *dir_ / "layers.xml";
+    const std::string text = "<Layers><Layer name='FaerieEditor'/></Layers>";
+    ASSERT_TRUE(sampledata::SaveBytes(layers, sampledata::Bytes(text.begin(), text.end())));
+    Core::gui.LoadLayers(layers);
+    Layer* editor = Core::gui.getLayer("FaerieEditor");
+    ASSERT_NE(editor, nullptr);
+    auto* test = static_cast<RotCentreSwitch*>(editor->AddWidget(std::make_unique<RotCentreSwitch>()));
+    FaerieSkeleton s;
+    LoadSkeleton(s, "<Skeleton><Bone name='A'/><Bone name='B' parent='A' x='20' y='10'/>"
+                    "<DrawOrder><Bone name='A'/></DrawOrder></Skeleton>");
+    DrawAt(s, 400, 300);  // the layer is not on screen
+    EXPECT_EQ(Rgb(420, 310), 0u);
+    Core::screen.pushLayer("FaerieEditor");
+    DrawAt(s, 400, 300);
+    EXPECT_EQ(Rgb(400, 300), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(420, 310), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(423, 310), 0u);
+    test->on = false;
+    FillRect(0, 0, 800, 600, 0xFF000000u);
+    DrawAt(s, 400, 300);
+    EXPECT_EQ(Rgb(420, 310), 0u);
+    Core::screen.Clear();
+    Core::gui.Clear();
 }
