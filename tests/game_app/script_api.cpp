@@ -31,6 +31,7 @@
 #include "gui/MessageManagerImpl.h"
 #include "gui/ScreenImpl.h"
 #include "gui/widget_support.h"
+#include "scenegraph/cloth/SpringMesh.h"
 #include "support/TarBuilder.h"
 
 #include "lauxlib.h"
@@ -314,6 +315,17 @@ TEST_F(ScriptApi, FilesAndTheApplicationsValues)
     app_->SetSize(1024, 768);
     app_->Update(2.5f);
     EXPECT_EQ(Run("assert(GetContentWidth() == 1024 and GetContentHeight() == 768 and GetGameTime() == 2.5)"), "");
+}
+
+TEST_F(ScriptApi, ClothGravityAndDefaultWind)
+{
+    ClothWind = math::Vector3(9, 9, 9);
+    EXPECT_EQ(Run("Clothes_SetGravity(Vector3(0, -2, 0)) Clothes_SetDefaultWind(Vector3(1.5, 0, -1))"), "");
+    EXPECT_EQ(ClothGravity, math::Vector3(0, -2, 0));
+    EXPECT_EQ(ClothDefaultWind, math::Vector3(1.5f, 0, -1));
+    EXPECT_EQ(ClothWind, math::Vector3(1.5f, 0, -1));
+    SetClothGravity(math::Vector3());
+    SetClothDefaultWind(math::Vector3());
 }
 
 TEST_F(ScriptApi, GameInfoThroughItsGlobal)
@@ -664,8 +676,6 @@ const std::set<std::string> kLaterNames = {
     "DebuggingFaerie", "Faerie", "earth_faerie", "fire_faerie", "air_faerie", "water_faerie",
     // the morpher
     "MorphMap", "morphMap",
-    // the faerie model
-    "Clothes_SetGravity", "Clothes_SetDefaultWind",
 };
 
 // The metatable records of the bound classes, by script name.

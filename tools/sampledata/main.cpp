@@ -25,6 +25,7 @@
 #include "TextTableArchive.h"
 #include "TubesSamples.h"
 #include "BookSamples.h"
+#include "FaerieSamples.h"
 
 namespace {
 
@@ -162,5 +163,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteTubesSamples(argv[1]);
     // The book's title fonts and panel.
     failed += sampledata::WriteBookSamples(argv[1]);
+    // The air faerie.
+    failed += sampledata::WriteFaerieSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
