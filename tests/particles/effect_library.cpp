@@ -265,11 +265,15 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 6u);
+    EXPECT_EQ(Lib().Count(), 10u);
     EXPECT_FALSE(Lib().Find("Burst")->IsEndless());
     EXPECT_TRUE(Lib().Find("FishBubbles")->IsEndless());
     EXPECT_TRUE(Lib().Find("Glow")->IsEndless());
     EXPECT_TRUE(Lib().Find("loader_end")->IsEndless());
+    // The flights' trail and the hints' glows run until told to finish; the mark's flash ends.
+    for (const char* name : {"ISpyFly", "ISpyHint", "SpotTheDifferenceHint"})
+        EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
+    EXPECT_FALSE(Lib().Find("SpotTheDifferenceFlameFinish")->IsEndless());
     const auto* ring = dynamic_cast<const ParticleSystemVer2*>(Lib().Find("RingSparks")->Emitters().at(0).get());
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->emitterType, EMITTER_MASK);

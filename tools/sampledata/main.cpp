@@ -26,6 +26,7 @@
 #include "TubesSamples.h"
 #include "BookSamples.h"
 #include "FaerieSamples.h"
+#include "FindEffectSamples.h"
 
 namespace {
 
@@ -165,5 +166,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteBookSamples(argv[1]);
     // The air faerie.
     failed += sampledata::WriteFaerieSamples(argv[1]);
+    // The flights, find dots and title list.
+    failed += sampledata::WriteFindEffectSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
