@@ -22,6 +22,7 @@
 #include "game/app/PlainLoadScreen.h"
 #include "game/app/ScreenServices.h"
 #include "game/app/WidgetCursorLink.h"
+#include "game/decorations/MorphMap.h"
 #include "game/state/GameInfo.h"
 #include "game/widgets/MessageReceiver.h"
 #include "game/widgets/MovieVideoPlayer.h"
@@ -29,6 +30,7 @@
 #include "gui/Layer.h"
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
+#include "particles/MorphSeam.h"
 #include "platform/ShellOpen.h"
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
@@ -205,6 +207,9 @@ void MyApplication::RegisterTypes()
     GameInfo::SetStatisticsSummaryHook([] { GameField::BuildStatisticsSummary(); });
     // The tubes puzzles of the field.
     InstallTubesPuzzles(FieldServices::Get());
+    // The morph map: found through the particles' seam, emptied at exit.
+    SetMorphMapLookup([](const std::string& name) { return MorphMap::Get().Find(name); });
+    SetMorphMapClear([] { MorphMap::Get().Clear(); });
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)
