@@ -5,6 +5,8 @@ Screen:pushLayer("LoadScreen")
 LoadResource("Resources.xml")
 LoadText("Texts.xml")
 LoadEffects("Effects.xml")
+-- The texture morphs, before anything that shows one.
+morphMap:Load("Morphers.xml")
 GUI:LoadLayers("Layers/Start.xml")
 GUI:LoadLayers("Layers/FadesPanel.xml")
 Sound:PlayTrack("music", true, 1)
