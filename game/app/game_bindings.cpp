@@ -12,6 +12,7 @@
 #include "gui/MessageManagerImpl.h"
 #include "gui/ScreenImpl.h"
 #include "render/RenderDeviceImpl.h"
+#include "scenegraph/cloth/SpringMesh.h"
 
 #include <locale>
 #include <sstream>
@@ -77,7 +78,17 @@ bool isLayerOnScreen(const std::string& name) { return Core::screen.isLayerOnScr
 
 void RegisterMemSizeScriptFunction(lua_State* L) { Bind::Module(L).def("GetMemSize", &GetMemSize); }
 
-void RegisterFileScriptFunctions(lua_State* L) { Bind::Module(L).def("FileExists", &ResourceFileExists); }
+// The faeries' cloth: gravity, and the default wind that gusts fall back to.
+void Clothes_SetGravity(const math::Vector3& gravity) { SetClothGravity(gravity); }
+void Clothes_SetDefaultWind(const math::Vector3& wind) { SetClothDefaultWind(wind); }
+
+void RegisterFileScriptFunctions(lua_State* L)
+{
+    Bind::Module(L)
+        .def("FileExists", &ResourceFileExists)
+        .def("Clothes_SetGravity", &Clothes_SetGravity)
+        .def("Clothes_SetDefaultWind", &Clothes_SetDefaultWind);
+}
 
 void RegisterGameScriptFunctions(lua_State* L)
 {

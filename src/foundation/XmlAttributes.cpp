@@ -157,3 +157,11 @@ Color RapidReadColor(const RapidNode* node, const char* name)
 }
 
 }  // namespace Xml
+
+bool ReadXmlBool(const TiXmlElement* element, const char* name, bool& value)
+{
+    if (!Xml::HasAttr(element, name))
+        return false;
+    value = Xml::ReadBool(element, name);
+    return true;
+}

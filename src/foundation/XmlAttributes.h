@@ -52,3 +52,8 @@ bool RapidReadBoolOr(const RapidNode* node, const char* name, bool fallback);
 Color RapidReadColor(const RapidNode* node, const char* name);
 
 }  // namespace Xml
+
+// The editor's true/false reading: false when the attribute is absent (the
+// value is left alone); otherwise value becomes whether the text is "true" or
+// "1", and the result is true.
+bool ReadXmlBool(const TiXmlElement* element, const char* name, bool& value);

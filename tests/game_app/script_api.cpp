@@ -664,8 +664,6 @@ const Name kScriptNames[] = {
 const std::set<std::string> kLaterNames = {
     // the faerie character
     "DebuggingFaerie", "Faerie", "earth_faerie", "fire_faerie", "air_faerie", "water_faerie",
-    // the faerie model
-    "Clothes_SetGravity", "Clothes_SetDefaultWind",
 };
 
 // The metatable records of the bound classes, by script name.
