@@ -8,6 +8,7 @@
 #include "app/bind/Bind.h"
 #include "game/app/game_bindings.h"
 #include "game/app/gameinfo_bindings.h"
+#include "game/decorations/morphmap_bindings.h"
 #include "gui/ControllerManager.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/ScreenImpl.h"
@@ -59,6 +60,9 @@ void FillGameScriptRegistrars()
     Core::SetScriptRegistrar("FileExists, Clothes_SetGravity, Clothes_SetDefaultWind", &RegisterFileScriptFunctions);
     Core::SetScriptRegistrar("game functions", &RegisterGameScriptFunctions);
     Core::SetScriptRegistrar("gameInfo", &RegisterGameInfoGlobal);
+    // The morph map's class and its global.
+    Core::SetScriptRegistrar("MorphMap", &RegisterMorphMapScriptClass);
+    Core::SetScriptRegistrar("morphMap", &RegisterMorphMapGlobal);
 
     Core::SetScriptRegistrar("ScreenImpl", &RegisterScreenScriptClass);
     Core::SetScriptRegistrar("GUIManager, Layer, Widget", &RegisterGuiScriptClasses);

@@ -23,6 +23,7 @@
 #include "game/app/PlainLoadScreen.h"
 #include "game/app/ScreenServices.h"
 #include "game/app/WidgetCursorLink.h"
+#include "game/decorations/MorphMap.h"
 #include "game/state/GameInfo.h"
 #include "game/widgets/MessageReceiver.h"
 #include "game/widgets/MovieVideoPlayer.h"
@@ -30,6 +31,7 @@
 #include "gui/Layer.h"
 #include "gui/ScreenImpl.h"
 #include "gui/Widget.h"
+#include "particles/MorphSeam.h"
 #include "platform/ShellOpen.h"
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
@@ -208,6 +210,9 @@ void MyApplication::RegisterTypes()
     InstallTubesPuzzles(FieldServices::Get());
     // The book's start-level title and lose text on the field.
     InstallBookLetterTexts(FieldServices::Get());
+    // The morph map: found through the particles' seam, emptied at exit.
+    SetMorphMapLookup([](const std::string& name) { return MorphMap::Get().Find(name); });
+    SetMorphMapClear([] { MorphMap::Get().Clear(); });
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

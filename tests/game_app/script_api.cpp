@@ -20,6 +20,8 @@
 #include "foundation/Vector3.h"
 #include "game/app/MyApplication.h"
 #include "game/app/game_bindings.h"
+#include "game/decorations/MorphMap.h"
+#include "particles/MorphSeam.h"
 #include "game/state/GameInfo.h"
 #include "gui/GUIManager.h"
 #include "gui/Widget.h"
@@ -674,8 +676,6 @@ const Name kScriptNames[] = {
 const std::set<std::string> kLaterNames = {
     // the faerie character
     "DebuggingFaerie", "Faerie", "earth_faerie", "fire_faerie", "air_faerie", "water_faerie",
-    // the morpher
-    "MorphMap", "morphMap",
 };
 
 // The metatable records of the bound classes, by script name.
@@ -695,6 +695,7 @@ std::map<std::string, const Bind::detail::ClassInfo*> BoundClasses()
         {"LuaThread", &class_info<LuaThread>()}, {"GameInfo", &class_info<GameInfo>()},
         {"SoundSystem", &class_info<MM::Manager>()}, {"LayerSet", &class_info<LayerSet>()},
         {"AnimLayer", &class_info<AnimLayer>()}, {"LayerObject", &class_info<LayerObject>()},
+        {"MorphMap", &class_info<MorphMap>()},
     };
 }
 
@@ -709,6 +710,25 @@ bool HasMember(lua_State* L, const Bind::detail::ClassInfo& info, const std::str
         if (found) return true;
     }
     return false;
+}
+
+TEST_F(ScriptApi, MorphMapLoadsAndReloadsMorpherFiles)
+{
+    WriteFile("LuaMorphs.xml", "<M><Morpher name='lua_morph' lifetime='1' position='0,0' transparent_src='1' "
+                               "dst_texture_id='lua_picture'/></M>");
+    const std::string file = dir_ / "LuaMorphs.xml";
+    ASSERT_EQ(Run("morphMap:Load('" + file + "')"), "");
+    const std::shared_ptr<Morpher> loaded = MorphMap::Get().Find("lua_morph");
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "LuaMorphs.bin"));
+    ASSERT_EQ(Run("morphMap:Reload('" + file + "')"), "");
+    EXPECT_TRUE(MorphMap::Get().Find("lua_morph"));
+    EXPECT_NE(MorphMap::Get().Find("lua_morph"), loaded);
+    // The start-up installs the map's clear; the game's application empties it when it goes.
+    app_->RegisterTypes();
+    EXPECT_EQ(FindMorph("lua_morph"), MorphMap::Get().Find("lua_morph"));
+    app_.reset();
+    EXPECT_FALSE(MorphMap::Get().Find("lua_morph"));
 }
 
 TEST_F(ScriptApi, EveryNameIsRegisteredButThoseOfLaterSubsystems)

@@ -5,6 +5,11 @@ Screen:pushLayer("LoadScreen")
 LoadResource("Resources.xml")
 LoadText("Texts.xml")
 LoadEffects("Effects.xml")
+-- The texture morphs, before anything that shows one; the air faerie's needs
+-- her pictures, and her skeleton looks it up when it loads.
+morphMap:Load("Morphers.xml")
+LoadResource("Faeries/Air/AirFaerieResources.xml")
+morphMap:Load("Faeries/Air/AirSkeletonMorphers.xml")
 GUI:LoadLayers("Layers/Start.xml")
 GUI:LoadLayers("Layers/FadesPanel.xml")
 Sound:PlayTrack("music", true, 1)
