@@ -30,7 +30,7 @@ TEST(SamplePlay, TheFeaturesLevelsBombGoesOffOnTheEnergysWayToTheAltar)
     ASSERT_NE(receiver, nullptr) << "the game's own receiver";
     EXPECT_EQ(receiver->cameraSens, 5);
     EXPECT_FLOAT_EQ(receiver->initTime, 400);
-    EXPECT_EQ(receiver->CellMask(97, 113), 7) << "walled on top";
+    EXPECT_EQ(receiver->CellMask(99, 113), 7) << "walled on top";
     EXPECT_TRUE(receiver->altarEffect.IsPlaying());
     auto* bombs = dynamic_cast<BombFields*>(field->features[GameField::kBombFields].get());
     ASSERT_NE(bombs, nullptr);

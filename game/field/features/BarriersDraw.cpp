@@ -274,7 +274,8 @@ void Barriers::DrawBarrier(Barrier& barrier)
 void Barriers::DrawEditorBox(const Barrier& barrier)
 {
     const BarrierStone& stone = *barrier.stone;
-    const IPoint cursor = field_->editorSquare;
+    // The editor's cursor is the cell under the pointer.
+    const IPoint cursor = field_->editorSquare.x >= 0 ? field_->editorSquare : field_->hoverCell;
     const bool onFirst = cursor.x == stone.column && cursor.y == stone.row;
     if (!onFirst && field_->GetSquare(cursor.x, cursor.y)->barrier != barrier.index)
         return;
