@@ -14,6 +14,7 @@
 
 #include "foundation/MessageBoxSink.h"
 #include "foundation/XmlAttributes.h"
+#include "gui/MessageManagerImpl.h"
 #include "support/FileText.h"
 
 namespace {
@@ -383,6 +384,19 @@ TEST_F(BarriersModel, TheResetPutsGatesAndSensorsBack)
     EXPECT_TRUE(StoneOf(0).active);
     EXPECT_EQ(SensorOf(0, 1).state, BarrierSensor::kWaiting);
     EXPECT_FLOAT_EQ(SensorOf(0, 1).fade, 1.1f) << "the fade stays";
+}
+
+TEST_F(BarriersModel, ThePaletteIsShownByAMessageWhileItsLayerIsAway)
+{
+    Core::messageManager.ClearAll();
+    ASSERT_FALSE(barriers->IsSelecterShown());
+    barriers->ShowSelecter();
+    Core::messageManager.FlushPosted();
+    Message posted;
+    ASSERT_TRUE(Core::messageManager.TryPopMessage(posted));
+    EXPECT_EQ(posted.getPublisher(), "ShowRemoteBarriersSelecter");
+    EXPECT_FALSE(barriers->FinishPending(Barriers::kTool)) << "nothing pending, no palette to close";
+    Core::messageManager.ClearAll();
 }
 
 }  // namespace

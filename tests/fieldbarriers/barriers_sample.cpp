@@ -1,6 +1,7 @@
 // The sample's "features" level played headless with the game's own
 // barriers: its gate stands across the energy's way, the energy fills both
-// sensors, and the gate breaks open before the energy reaches the altar.
+// sensors, and the gate breaks open before the energy reaches the altar (the
+// level's win is the sample play test's).
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,6 @@ TEST(BarriersSample, TheFeaturesLevelsGateOpensOnTheEnergysWayToTheAltar)
     EXPECT_EQ(barrier.charged, 2);
     EXPECT_EQ(field->GetSquare(95, 113)->barrierGate, -1);
     EXPECT_EQ(field->GetSquare(95, 113)->earth, 0);
-    ASSERT_TRUE(game.RunUntil([field] { return field->won; }, 60)) << game.LogText();
     const std::string log = game.LogText();
     EXPECT_EQ(log.find("not found!"), std::string::npos) << log;
     EXPECT_EQ(log.find("Barriers: "), std::string::npos) << log;
