@@ -8,12 +8,12 @@
 
 #include <tinyxml.h>
 
-#include "game/field/FieldSounds.h"
 #include "foundation/Color.h"
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/Random.h"
 #include "foundation/XmlAttributes.h"
+#include "game/field/FieldSounds.h"
 #include "game/field/FieldState.h"
 #include "game/field/GameField.h"
 #include "game/field/controllers/BonusControllers.h"
