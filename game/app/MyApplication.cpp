@@ -3,6 +3,7 @@
 #include "game/field/FieldServices.h"
 #include "game/book/FieldLetterTexts.h"
 #include "game/field/features/TubesInstall.h"
+#include "game/field/features/BarriersInstall.h"
 #include "game/field/GameField.h"
 #include "game/field/features/TriggerFeatureInstall.h"
 
@@ -213,6 +214,8 @@ void MyApplication::RegisterTypes()
     // The morph map: found through the particles' seam, emptied at exit.
     SetMorphMapLookup([](const std::string& name) { return MorphMap::Get().Find(name); });
     SetMorphMapClear([] { MorphMap::Get().Clear(); });
+    // The barriers of the field: gates, stones and sensors.
+    InstallBarriers(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

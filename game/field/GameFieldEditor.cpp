@@ -522,9 +522,10 @@ bool GameField::ApplyEditorTool(const IPoint& p, const IPoint& cell)
         if (!onBoard)
             return false;
         const int t = editTool;
-        // A new tube piece or barrier element replaces what the square held;
-        // the other tools add to their own feature or edit it.
-        if (square && (t == kToolAddTube || t == kToolBarrier))
+        // A new tube piece or barrier element replaces what the square held
+        // (a press on a barrier element drags it instead); the other tools
+        // add to their own feature or edit it.
+        if (square && (t == kToolAddTube || (t == kToolBarrier && square->barrier == -1)))
             EraseSquareFeatures(*square, true);
         feature->EditorMouseDown(cell, fieldPoint, t, false);
         return t >= kToolAddTube && t <= kToolMovePart;

@@ -8,6 +8,7 @@
 #include "game/field/GameField.h"
 #include "game/field/features/BombFields.h"
 #include "game/field/features/EnergyReceiver.h"
+#include "game/field/features/TubesPuzzles.h"
 #include "gui/ScreenImpl.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(SamplePlay, TheFeaturesLevelsBombGoesOffOnTheEnergysWayToTheAltar)
     ASSERT_NE(receiver, nullptr) << "the game's own receiver";
     EXPECT_EQ(receiver->cameraSens, 5);
     EXPECT_FLOAT_EQ(receiver->initTime, 400);
-    EXPECT_EQ(receiver->CellMask(97, 113), 7) << "walled on top";
+    EXPECT_EQ(receiver->CellMask(99, 113), 7) << "walled on top";
     EXPECT_TRUE(receiver->altarEffect.IsPlaying());
     auto* bombs = dynamic_cast<BombFields*>(field->features[GameField::kBombFields].get());
     ASSERT_NE(bombs, nullptr);
@@ -38,6 +39,14 @@ TEST(SamplePlay, TheFeaturesLevelsBombGoesOffOnTheEnergysWayToTheAltar)
     const BombField& bomb = *bombs->bombs.front();
     EXPECT_EQ(bomb.radius, 2);
     EXPECT_EQ(bomb.bangRadius, 2);
+
+    // The shuffled straight before the altar turned across, as a player would:
+    // the shuffle depends on every random number the level drew before it.
+    auto* tubes = dynamic_cast<TubesPuzzles*>(field->features[GameField::kTubesPuzzles].get());
+    ASSERT_NE(tubes, nullptr);
+    TubePiece* straight = tubes->PieceOn(*field->GetSquare(98, 112));
+    ASSERT_NE(straight, nullptr);
+    straight->rotation = 1;
 
     ASSERT_TRUE(game.RunUntil([&bomb] { return bomb.state != BombField::kArmed; }, 30)) << game.LogText();
     EXPECT_FALSE(field->won) << "the bomb goes off before the energy reaches the altar";

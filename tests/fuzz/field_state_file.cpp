@@ -18,6 +18,7 @@
 #include "game/field/FieldState.h"
 #include "game/field/GameField.h"
 #include "game/field/controllers/FieldControllerInstall.h"
+#include "game/field/features/BarriersInstall.h"
 #include "game/field/features/BombFields.h"
 #include "game/field/features/EnergyReceiver.h"
 #include "game/field/features/ReceiverAndBombInstall.h"
@@ -98,6 +99,7 @@ GameField& Field()
         InstallTriggerFeatures(services);
         InstallReceiversAndBombs(services);
         InstallTubesPuzzles(services);
+        InstallBarriers(services);
         // No sound device: the sound library's own start-up is not clean
         // under the guard-page allocator.
         MM::Manager::Instance().Shutdown();

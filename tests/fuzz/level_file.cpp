@@ -17,6 +17,8 @@
 #include "game/field/features/PreInstalledChips.h"
 #include "game/field/features/SnapGadgets.h"
 #include "game/field/features/TriggerFeatureInstall.h"
+#include "game/field/features/Barriers.h"
+#include "game/field/features/BarriersInstall.h"
 #include "game/field/features/BombFields.h"
 #include "game/field/features/ReceiverAndBombInstall.h"
 #include "game/field/features/TubesInstall.h"
@@ -31,6 +33,7 @@ GameField& Field()
         InstallTriggerFeatures(FieldServices::Get());
         InstallReceiversAndBombs(FieldServices::Get());
         InstallTubesPuzzles(FieldServices::Get());
+        InstallBarriers(FieldServices::Get());
         return new GameField("GameField");
     }();
     return *field;
@@ -93,6 +96,33 @@ void CheckTubes(GameField& field)
         }
 }
 
+// Every barrier link names an element on its square and every element lies
+// on a square that links back to it; the count of complete barriers.
+std::size_t CheckBarriers(GameField& field)
+{
+    auto* barriers = static_cast<Barriers*>(field.features[GameField::kBarriers].get());
+    FUZZ_CHECK(barriers);
+    FUZZ_CHECK(field.sentinel.barrier == -1);
+    std::size_t complete = 0;
+    for (const auto& barrier : barriers->Items()) {
+        complete += barrier->IsComplete();
+        if (barrier->stone)
+            for (int i = 0; i < 4; ++i) {
+                const Square* square = field.GetSquare(barrier->stone->column + i % 2, barrier->stone->row + i / 2);
+                FUZZ_CHECK(square != &field.sentinel && square->barrier == barrier->index && square->barrierGate == 0);
+            }
+        for (int k = 0; k < 2; ++k)
+            if (barrier->sensors[k]) {
+                const Square* square = field.GetSquare(barrier->sensors[k]->column, barrier->sensors[k]->row);
+                FUZZ_CHECK(square != &field.sentinel && square->barrier == barrier->index && square->barrierSensor == k);
+            }
+    }
+    for (const Square& square : field.squares)
+        if (field.GetSquare(square.col, square.row) == &square && square.barrier != -1)
+            FUZZ_CHECK(barriers->GetBarrier(square.barrier) != nullptr);
+    return complete;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -120,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckFeatures(field);
     const std::size_t receivers = field.receivers.size(), bombs = Bombs(field).bombs.size();
     CheckTubes(field);
+    const std::size_t gates = CheckBarriers(field);
 
     TiXmlDocument document;
     TiXmlElement* root = Xml::AddChild(&document, "Level");
@@ -142,5 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(field.receivers.size() == receivers);
     FUZZ_CHECK(Bombs(field).bombs.size() == bombs);
     CheckTubes(field);
+    // Only complete barriers are written, and each reads back.
+    FUZZ_CHECK(CheckBarriers(field) == gates);
     return 0;
 }

@@ -27,6 +27,7 @@
 #include "BookSamples.h"
 #include "FaerieSamples.h"
 #include "FindEffectSamples.h"
+#include "BarrierSamples.h"
 
 namespace {
 
@@ -168,5 +169,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteFaerieSamples(argv[1]);
     // The flights, find dots and title list.
     failed += sampledata::WriteFindEffectSamples(argv[1]);
+    // The barriers.
+    failed += sampledata::WriteBarrierSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
