@@ -79,6 +79,18 @@ TEST_F(ReceiverFiles, TheWrittenElementReadsBackTheSame)
     EXPECT_EQ(WrittenLines(back), (std::vector<std::string>{"9B2", "E01", "7C5"}));
 }
 
+TEST_F(ReceiverFiles, ATimerAtTheTopOfTheIntRangeIsWrittenBackInRange)
+{
+    ParsedXml xml("<EnergyReceiver><Timer initTime='2147483647'/></EnergyReceiver>");
+    EnergyReceiver r;
+    r.LoadFromXml(xml.Root());
+    TiXmlDocument doc;
+    r.SaveToXml(*Xml::AddChild(&doc, "EnergyReceivers"));
+    TiXmlPrinter printer;
+    doc.Accept(&printer);
+    EXPECT_NE(std::string(printer.CStr()).find("initTime=\"2147483647\""), std::string::npos) << printer.CStr();
+}
+
 TEST_F(ReceiverFiles, AbsentItemsGiveTheConstructorsReachNoTimeAndTheBoardCorner)
 {
     ParsedXml xml("<EnergyReceiver/>");

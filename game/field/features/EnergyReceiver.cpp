@@ -1,5 +1,7 @@
 #include "game/field/features/EnergyReceiver.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -116,7 +118,9 @@ void EnergyReceiver::SaveToXml(TiXmlElement& parent) const
     TiXmlElement* position = Xml::AddChild(e, "Position");
     Xml::WriteIntAsText(position, "x", x);
     Xml::WriteIntAsText(position, "y", y);
-    Xml::WriteIntAsText(Xml::AddChild(e, "Timer"), "initTime", static_cast<int>(initTime));
+    // "2147483647" reads back as 2^31 in a float, one past the int range.
+    const double seconds = std::isfinite(initTime) ? std::clamp<double>(initTime, INT_MIN, INT_MAX) : 0.0;
+    Xml::WriteIntAsText(Xml::AddChild(e, "Timer"), "initTime", static_cast<int>(seconds));
     TiXmlElement* map = Xml::AddChild(e, "Map");
     for (int j = height - 1; j >= 0; --j) {
         std::string line;
