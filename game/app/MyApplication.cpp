@@ -2,6 +2,7 @@
 
 #include "game/field/FieldServices.h"
 #include "game/field/features/TubesInstall.h"
+#include "game/field/features/RingsInstall.h"
 #include "game/field/GameField.h"
 #include "game/field/features/TriggerFeatureInstall.h"
 
@@ -205,6 +206,8 @@ void MyApplication::RegisterTypes()
     GameInfo::SetStatisticsSummaryHook([] { GameField::BuildStatisticsSummary(); });
     // The tubes puzzles of the field.
     InstallTubesPuzzles(FieldServices::Get());
+    // The rings puzzles of the field.
+    InstallRingsPuzzles(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

@@ -23,6 +23,8 @@
 #include "game/field/features/ReceiverAndBombInstall.h"
 #include "game/field/features/TriggerFeatureInstall.h"
 #include "game/field/features/TubesInstall.h"
+#include "game/field/features/RingsInstall.h"
+#include "game/field/features/RingsPuzzles.h"
 #include "game/field/features/TubesPuzzles.h"
 #include "gui/ControllerManager.h"
 #include "MM/Manager.h"
@@ -98,6 +100,7 @@ GameField& Field()
         InstallTriggerFeatures(services);
         InstallReceiversAndBombs(services);
         InstallTubesPuzzles(services);
+        InstallRingsPuzzles(services);
         // No sound device: the sound library's own start-up is not clean
         // under the guard-page allocator.
         MM::Manager::Instance().Shutdown();

@@ -20,6 +20,8 @@
 #include "game/field/features/BombFields.h"
 #include "game/field/features/ReceiverAndBombInstall.h"
 #include "game/field/features/TubesInstall.h"
+#include "game/field/features/RingsInstall.h"
+#include "game/field/features/RingsPuzzles.h"
 #include "game/field/features/TubesPuzzles.h"
 
 namespace {
@@ -31,6 +33,7 @@ GameField& Field()
         InstallTriggerFeatures(FieldServices::Get());
         InstallReceiversAndBombs(FieldServices::Get());
         InstallTubesPuzzles(FieldServices::Get());
+        InstallRingsPuzzles(FieldServices::Get());
         return new GameField("GameField");
     }();
     return *field;
