@@ -82,6 +82,13 @@ const char* const kLevel = R"(<Level name="features">
       <Tube x="96" y="113" type="2" dir="0" shuffle="1" end="0"/>
     </Puzzle>
   </Tubes>
+  <Rings>
+    <Puzzle x="93" y="113" holes="1111">
+      <Ring dir="0" holes="1111"/>
+      <Ring dir="0" holes="1010"/>
+      <Ring dir="2" holes="1010"/>
+    </Puzzle>
+  </Rings>
   <EnergyReceivers>
     <EnergyReceiver cameraSens="5">
       <Position x="97" y="111"/>
