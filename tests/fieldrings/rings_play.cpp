@@ -248,6 +248,14 @@ TEST_F(RingsTest, PositionsWrapBothWaysAndAnglesStayWithinAHalfTurn)
     Ring low = RestingRing(1, -200.0f);
     low.Update(0.01f);
     EXPECT_FLOAT_EQ(low.angle, 160.0f);
+    // A restored ring of very many positions wraps without overflow.
+    Ring many = RestingRing(1, 0.0f);
+    many.positions = std::numeric_limits<int>::max();
+    many.step = 360.0f / static_cast<float>(many.positions);
+    many.position = many.positions - 1;
+    many.stepTurn = many.step;
+    many.Update(0.01f);
+    EXPECT_EQ(many.position, many.positions - 2);
     Ring high = RestingRing(1, 181.0f);
     high.Update(0.01f);
     EXPECT_FLOAT_EQ(high.angle, -179.0f);

@@ -48,7 +48,11 @@ float Wrap180(float a)
     return a;
 }
 
-int Wrap(int value, int count) { return ((value % count) + count) % count; }
+int Wrap(int value, int count)
+{
+    const int rest = value % count;
+    return rest < 0 ? rest + count : rest;
+}
 
 bool OnBoard(int col, int row)
 {
