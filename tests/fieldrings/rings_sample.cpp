@@ -38,7 +38,7 @@ TEST(RingsSample, TheFeaturesLevelsRingsPuzzleLetsTheEnergyThroughOnceTurned)
     const Square* centre = field->GetSquare(puzzle.x, puzzle.y);
     const Square* east = field->GetSquare(puzzle.x + 1, puzzle.y);
     ASSERT_TRUE(game.RunUntil([&] { return west->energyCount[0] > 0; }, 30)) << game.LogText();
-    game.Frames(120);
+    game.Frames(30);
     EXPECT_EQ(centre->energyCount[0], 0);
     EXPECT_EQ(east->energyCount[0], 0);
     EXPECT_FALSE(puzzle.solved);

@@ -25,8 +25,8 @@ inline IPoint ScreenPoint(fieldharness::PlayHarness& game, const RingsPuzzle& pu
                   c.y + static_cast<int>(std::lround((ex.y * dx + ey.y * dy) / 44.0f)));
 }
 
-// Drags the last ring of the first puzzle by a quarter turn; true once the
-// puzzle is solved.
+// Drags the last ring of the first puzzle a quarter turn, while the view
+// rests, until the puzzle is solved; true once it is.
 inline bool TurnRingsIntoPlace(fieldharness::PlayHarness& game)
 {
     GameField* field = game.Field();
@@ -41,15 +41,31 @@ inline bool TurnRingsIntoPlace(fieldharness::PlayHarness& game)
         const float a = degrees * 3.14159265f / 180.0f;
         return ScreenPoint(game, puzzle, reach * std::cos(a), reach * std::sin(a));
     };
-    game.MoveMouse(at(45));
-    game.Press(at(45));
-    for (int step = 1; step <= 12; ++step) {
-        game.MoveMouse(at(45.0f + 7.5f * static_cast<float>(step)));
-        game.Frames(2);
+    for (int attempt = 0; attempt < 4 && !puzzle.solved; ++attempt) {
+        // A press lands where it was aimed only while the view stands still.
+        FPoint last = field->scroll;
+        int still = 0;
+        game.RunUntil(
+            [&] {
+                still = field->scroll == last ? still + 1 : 0;
+                last = field->scroll;
+                return still >= 10;
+            },
+            10);
+        game.MoveMouse(at(45));
+        game.Press(at(45));
+        for (int step = 1; step <= 12; ++step) {
+            game.MoveMouse(at(45.0f + 7.5f * static_cast<float>(step)));
+            game.Frames(2);
+        }
+        game.Frames(10);
+        game.Release(at(135));
+        game.Frame();
+        if (rings->grabbedRing != -1)
+            game.Release(at(135));
+        game.RunUntil([&] { return puzzle.solved; }, 3);
     }
-    game.Frames(10);
-    game.Release(at(135));
-    return game.RunUntil([&] { return puzzle.solved; }, 5);
+    return puzzle.solved;
 }
 
 }  // namespace ringstest
