@@ -4,6 +4,7 @@
 #include "game/book/FieldLetterTexts.h"
 #include "game/field/features/TubesInstall.h"
 #include "game/field/features/BarriersInstall.h"
+#include "game/field/features/RingsInstall.h"
 #include "game/field/GameField.h"
 #include "game/field/features/TriggerFeatureInstall.h"
 
@@ -216,6 +217,8 @@ void MyApplication::RegisterTypes()
     SetMorphMapClear([] { MorphMap::Get().Clear(); });
     // The barriers of the field: gates, stones and sensors.
     InstallBarriers(FieldServices::Get());
+    // The rings puzzles of the field.
+    InstallRingsPuzzles(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "field/harness/PlayHarness.h"
+#include "fieldrings/turn_rings.h"
 #include "game/field/GameField.h"
 #include "game/field/features/BombFields.h"
 #include "game/field/features/EnergyReceiver.h"
@@ -48,6 +49,8 @@ TEST(SamplePlay, TheFeaturesLevelsBombGoesOffOnTheEnergysWayToTheAltar)
     ASSERT_NE(straight, nullptr);
     straight->rotation = 1;
 
+    // The rings puzzle across the way is turned into place first.
+    ASSERT_TRUE(ringstest::TurnRingsIntoPlace(game)) << game.LogText();
     ASSERT_TRUE(game.RunUntil([&bomb] { return bomb.state != BombField::kArmed; }, 30)) << game.LogText();
     EXPECT_FALSE(field->won) << "the bomb goes off before the energy reaches the altar";
     ASSERT_TRUE(game.RunUntil([field] { return field->won; }, 60)) << game.LogText();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "field/harness/PlayHarness.h"
+#include "fieldrings/turn_rings.h"
 #include "game/field/GameField.h"
 #include "game/field/features/BombFields.h"
 #include "game/field/features/EnergyReceiver.h"
@@ -75,6 +76,8 @@ TEST(StateRoundTrip, TheFeaturesLevelComesBackWithItsFeaturesAsSaved)
     auto& bombs = static_cast<BombFields&>(*field->features[GameField::kBombFields]);
     ASSERT_TRUE(dynamic_cast<EnergyReceiver*>(field->receivers.back().get()));
 
+    // The rings puzzle across the way holds the Lua field.
+    ASSERT_TRUE(ringstest::TurnRingsIntoPlace(game)) << game.LogText();
     // Until the speed square, the Lua field and the bomb have been reached,
     // and the receiver's clock runs.
     ASSERT_TRUE(game.RunUntil(
@@ -126,6 +129,9 @@ TEST(StateRoundTrip, TheFeaturesLevelComesBackWithItsFeaturesAsSaved)
     EXPECT_EQ(back.timerRunning, saved.timerRunning);
     EXPECT_EQ(back.flowRate, saved.flowRate);
     EXPECT_EQ(back.liveParts, saved.liveParts);
+    const RingsPuzzle& rings = *ringstest::Rings(*field)->Puzzles().front();
+    EXPECT_TRUE(rings.solved);
+    EXPECT_TRUE(rings.rings[2].locked);
     // A Lua field already triggered sends its message no second time.
     const std::size_t before = game.LogText().size();
     game.Frames(60);

@@ -24,6 +24,8 @@
 #include "game/field/features/ReceiverAndBombInstall.h"
 #include "game/field/features/TriggerFeatureInstall.h"
 #include "game/field/features/TubesInstall.h"
+#include "game/field/features/RingsInstall.h"
+#include "game/field/features/RingsPuzzles.h"
 #include "game/field/features/TubesPuzzles.h"
 #include "gui/ControllerManager.h"
 #include "MM/Manager.h"
@@ -81,6 +83,13 @@ const char* const kLevel = R"(<Level name="features">
       <Tube x="96" y="113" type="2" dir="0" shuffle="1" end="0"/>
     </Puzzle>
   </Tubes>
+  <Rings>
+    <Puzzle x="93" y="113" holes="1111">
+      <Ring dir="0" holes="1111"/>
+      <Ring dir="0" holes="1010"/>
+      <Ring dir="2" holes="1010"/>
+    </Puzzle>
+  </Rings>
   <EnergyReceivers>
     <EnergyReceiver cameraSens="5">
       <Position x="97" y="111"/>
@@ -100,6 +109,7 @@ GameField& Field()
         InstallReceiversAndBombs(services);
         InstallTubesPuzzles(services);
         InstallBarriers(services);
+        InstallRingsPuzzles(services);
         // No sound device: the sound library's own start-up is not clean
         // under the guard-page allocator.
         MM::Manager::Instance().Shutdown();

@@ -1,8 +1,9 @@
 // The field's level reader: whatever the file holds, a level is read or
 // refused whole, every square lies on the board and in its table, every
-// receiver and bomb lies on the board, and a read level written again reads
-// back with the same squares, receivers and bombs.
+// receiver, bomb and rings puzzle lies on the board, and a read level written
+// again reads back with the same squares, receivers, bombs and rings puzzles.
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,8 @@
 #include "game/field/features/BombFields.h"
 #include "game/field/features/ReceiverAndBombInstall.h"
 #include "game/field/features/TubesInstall.h"
+#include "game/field/features/RingsInstall.h"
+#include "game/field/features/RingsPuzzles.h"
 #include "game/field/features/TubesPuzzles.h"
 
 namespace {
@@ -34,6 +37,7 @@ GameField& Field()
         InstallReceiversAndBombs(FieldServices::Get());
         InstallTubesPuzzles(FieldServices::Get());
         InstallBarriers(FieldServices::Get());
+        InstallRingsPuzzles(FieldServices::Get());
         return new GameField("GameField");
     }();
     return *field;
@@ -123,6 +127,27 @@ std::size_t CheckBarriers(GameField& field)
     return complete;
 }
 
+// Every rings link names a puzzle whose area holds the square; every puzzle
+// has one to five entries and its whole area on the board.
+std::size_t CheckRings(GameField& field)
+{
+    const RingsPuzzles& rings = Collection<RingsPuzzles>(field, GameField::kRingsPuzzles);
+    FUZZ_CHECK(field.sentinel.ring == -1);
+    for (const Square& square : field.squares)
+        if (square.ring != -1) {
+            FUZZ_CHECK(square.ring >= 0 && square.ring < static_cast<int>(rings.Puzzles().size()));
+            const RingsPuzzle& puzzle = *rings.Puzzles()[static_cast<std::size_t>(square.ring)];
+            FUZZ_CHECK(std::abs(square.col - puzzle.x) <= puzzle.radius && std::abs(square.row - puzzle.y) <= puzzle.radius);
+        }
+    for (const auto& puzzle : rings.Puzzles()) {
+        FUZZ_CHECK(!puzzle->rings.empty() && puzzle->rings.size() <= 5);
+        FUZZ_CHECK(puzzle->radius == static_cast<int>(puzzle->rings.size()) / 2);
+        FUZZ_CHECK(puzzle->x - puzzle->radius >= 0 && puzzle->x + puzzle->radius < GameField::kBoardSize);
+        FUZZ_CHECK(puzzle->y - puzzle->radius >= 0 && puzzle->y + puzzle->radius < GameField::kBoardSize);
+    }
+    return rings.Puzzles().size();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -151,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t receivers = field.receivers.size(), bombs = Bombs(field).bombs.size();
     CheckTubes(field);
     const std::size_t gates = CheckBarriers(field);
+    const std::size_t rings = CheckRings(field);
 
     TiXmlDocument document;
     TiXmlElement* root = Xml::AddChild(&document, "Level");
@@ -175,5 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckTubes(field);
     // Only complete barriers are written, and each reads back.
     FUZZ_CHECK(CheckBarriers(field) == gates);
+    FUZZ_CHECK(CheckRings(field) == rings);
     return 0;
 }

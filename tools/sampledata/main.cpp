@@ -28,6 +28,7 @@
 #include "FaerieSamples.h"
 #include "FindEffectSamples.h"
 #include "BarrierSamples.h"
+#include "RingsSamples.h"
 
 namespace {
 
@@ -171,5 +172,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteFindEffectSamples(argv[1]);
     // The barriers.
     failed += sampledata::WriteBarrierSamples(argv[1]);
+    // The rings puzzles.
+    failed += sampledata::WriteRingsSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
