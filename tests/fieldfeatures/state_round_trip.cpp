@@ -112,9 +112,9 @@ TEST(StateRoundTrip, TheFeaturesLevelComesBackWithItsFeaturesAsSaved)
     field->AcceptMessage(Message("StartLevel"));
     ASSERT_TRUE(field->restored) << game.LogText();
     EXPECT_EQ(game.LogText().find("is refused"), std::string::npos) << game.LogText();
-    // A piece still filling comes back reached, and fills again.
+    // A piece still filling or already full comes back reached, and fills again.
     for (auto& tube : saved.tubes)
-        if (std::get<3>(tube) == 3)
+        if (std::get<3>(tube) == 3 || std::get<3>(tube) == 4)
             std::get<3>(tube) = 1;
     const FeatureState back = Snapshot(*field);
     EXPECT_EQ(back.speedsApplied, saved.speedsApplied);

@@ -20,6 +20,8 @@
 #include "game/field/features/BombFields.h"
 #include "game/field/features/ReceiverAndBombInstall.h"
 #include "game/field/features/TubesInstall.h"
+#include "game/field/features/BlocksInstall.h"
+#include "game/field/features/BlocksPuzzles.h"
 #include "game/field/features/TubesPuzzles.h"
 
 namespace {
@@ -31,6 +33,7 @@ GameField& Field()
         InstallTriggerFeatures(FieldServices::Get());
         InstallReceiversAndBombs(FieldServices::Get());
         InstallTubesPuzzles(FieldServices::Get());
+        InstallBlocksPuzzles(FieldServices::Get());
         return new GameField("GameField");
     }();
     return *field;
@@ -77,6 +80,28 @@ void CheckFeatures(GameField& field)
 
 // Every tube link names a piece on its square, and every piece lies on a
 // square that links back to it.
+// Every blocks puzzle lies on the board, alone on its squares, and each piece
+// in its puzzle on a square that names it; the count of pieces.
+std::size_t CheckBlocks(GameField& field)
+{
+    auto* blocks = static_cast<BlocksPuzzles*>(field.features[GameField::kBlocksPuzzles].get());
+    FUZZ_CHECK(field.sentinel.blockPuzzle == -1 && field.sentinel.blockPiece == -1);
+    std::size_t pieces = 0;
+    for (const auto& puzzle : blocks->puzzles) {
+        const IRect& a = puzzle->area;
+        FUZZ_CHECK(a.width >= 1 && a.height >= 1 && a.x >= 0 && a.y >= 0 && a.x + a.width <= GameField::kBoardSize &&
+                   a.y + a.height <= GameField::kBoardSize);
+        for (const auto& block : puzzle->blocks)
+            for (const auto& piece : block->pieces) {
+                FUZZ_CHECK(a.Contains(piece->cell));
+                const Square* square = field.GetSquare(piece->cell.x, piece->cell.y);
+                FUZZ_CHECK(square->blockPuzzle == puzzle->index && square->blockPiece == block->index);
+                ++pieces;
+            }
+    }
+    return pieces;
+}
+
 void CheckTubes(GameField& field)
 {
     auto* tubes = static_cast<TubesPuzzles*>(field.features[GameField::kTubesPuzzles].get());
@@ -120,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckFeatures(field);
     const std::size_t receivers = field.receivers.size(), bombs = Bombs(field).bombs.size();
     CheckTubes(field);
+    const std::size_t blockPieces = CheckBlocks(field);
 
     TiXmlDocument document;
     TiXmlElement* root = Xml::AddChild(&document, "Level");
@@ -142,5 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(field.receivers.size() == receivers);
     FUZZ_CHECK(Bombs(field).bombs.size() == bombs);
     CheckTubes(field);
+    FUZZ_CHECK(CheckBlocks(field) == blockPieces);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "StartupSamples.h"
 #include "TextTableArchive.h"
 #include "TubesSamples.h"
+#include "BlocksSamples.h"
 
 namespace {
 
@@ -159,5 +160,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteReceiverSamples(argv[1]);
     // The tubes puzzles.
     failed += sampledata::WriteTubesSamples(argv[1]);
+    // The blocks puzzles' pictures and sounds.
+    failed += sampledata::WriteBlocksSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
