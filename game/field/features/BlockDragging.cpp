@@ -379,7 +379,9 @@ bool BlocksPuzzles::MouseDown(const FPoint& p, bool rightButton)
     const IPoint square = field->ScreenToCell(screen);
     if (field->GetSquare(square.x, square.y)->blockPuzzle < 0)
         return false;
-    Grab(square, screen);
+    // In the editor the blocks tool has had the press already.
+    if (!field->editMode)
+        Grab(square, screen);
     return true;
 }
 
