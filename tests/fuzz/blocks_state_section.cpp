@@ -8,6 +8,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "MM/Manager.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldState.h"
@@ -37,6 +38,9 @@ GameField& Field()
 {
     static GameField* field = [] {
         InstallBlocksPuzzles(FieldServices::Get());
+        // No sound device: the sound library's own start-up is not clean
+        // under the guard-page allocator.
+        MM::Manager::Instance().Shutdown();
         auto* made = new GameField("GameField");
         for (int c = 0; c < 8; ++c)
             for (int r = 0; r < 4; ++r)
