@@ -99,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(field.GetSquare(piece->cell.x, piece->cell.y)->blockPiece == block->index);
     // The slides moved the squares' links: the level again, for the next input.
     BlocksDragState::Reset();
+    blocks.editMarkerHover = false;
+    blocks.editTarget = blocks.editSource = IPoint(-1, -1);
+    blocks.editResizeHandle = -1;
     blocks.ReadLevelElement(*Level().first_node("Level"));
     FUZZ_CHECK(Saved() == before);
     return 0;
