@@ -171,8 +171,11 @@ TEST_F(BlocksState, DamagedSectionsAreRefusedWithThePuzzlesAsTheyWere)
     TwoPuzzles();
     const std::vector<std::uint8_t> good = Saved();
     const auto nan = std::numeric_limits<float>::quiet_NaN();
-    std::uint32_t nanBits = 0;
+    std::uint32_t nanBits = 0, farBits = 0, halfBits = 0;
     std::memcpy(&nanBits, &nan, 4);
+    const float far = 3.5e22f, half = 0.5f;
+    std::memcpy(&farBits, &far, 4);
+    std::memcpy(&halfBits, &half, 4);
     const struct Case {
         const char* name;
         std::function<void(std::vector<std::uint8_t>&)> damage;
@@ -184,6 +187,8 @@ TEST_F(BlocksState, DamagedSectionsAreRefusedWithThePuzzlesAsTheyWere)
         {"a block state of 3", [](auto& b) { Put32(b, kFirstBlockState, 3); }, nullptr},
         {"a piece outside its puzzle", [](auto& b) { Put32(b, kFirstPiece, 7); }, nullptr},
         {"a speed that is not a number", [&](auto& b) { Put32(b, kFirstBlock + 4, nanBits); }, nullptr},
+        {"an offset beyond the board", [&](auto& b) { Put32(b, kFirstBlock + 17, farBits); }, nullptr},
+        {"a direction off the axes", [&](auto& b) { Put32(b, kFirstBlock + 25, halfBits); }, nullptr},
         {"a held block that does not exist", [](auto& b) { Put32(b, b.size() - 18 - 38 - 8 - 4, 5); }, nullptr},
         {"a square that names another block", nullptr, [this] { At(0, 0).blockPiece = 1; }},
         {"a square that names no puzzle", nullptr, [this] { At(7, 2).blockPuzzle = 0; }},

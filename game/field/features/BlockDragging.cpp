@@ -22,13 +22,17 @@ constexpr float kSquare = 44.0f;
 int Sgn(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 float FSgn(float v) { return static_cast<float>(Sgn(v)); }
 
+// Squares a distance reaches, held within twice the board so that any
+// number converts.
+int SquaresUp(float pixels)
+{
+    const float n = std::ceil(std::fabs(pixels) / kSquare);
+    return n < 2.0f * GameField::kBoardSize ? static_cast<int>(n) : 2 * GameField::kBoardSize;
+}
+
 // Steps into the squares a displacement reaches: one pixel into a square
 // needs that square.
-IPoint StepsOf(const FPoint& probe)
-{
-    return IPoint(Sgn(probe.x) * static_cast<int>(std::ceil(std::fabs(probe.x) / kSquare)),
-                  Sgn(probe.y) * static_cast<int>(std::ceil(std::fabs(probe.y) / kSquare)));
-}
+IPoint StepsOf(const FPoint& probe) { return IPoint(Sgn(probe.x) * SquaresUp(probe.x), Sgn(probe.y) * SquaresUp(probe.y)); }
 
 GUI::WidgetCursor* Cursor() { return GUI::Widget::GetCursor(); }
 
@@ -203,7 +207,12 @@ void PuzzleBlock::Update(float dt)
         volume = 0;
     }
     if (state == kSliding) {
-        offset += direction * (speed * dt);
+        // Under a square a frame, so that an impact lies in the first square
+        // the slide enters, however long the frame or high the speed.
+        offset += direction * std::clamp(speed * dt, -43.0f, 43.0f);
+        // A slide never leaves the board by more than its size.
+        offset.x = std::clamp(offset.x, -BlocksPuzzles::kMaxSlide, BlocksPuzzles::kMaxSlide);
+        offset.y = std::clamp(offset.y, -BlocksPuzzles::kMaxSlide, BlocksPuzzles::kMaxSlide);
         if (!CanMove(offset)) {
             StopEffects();
             speed = 0;

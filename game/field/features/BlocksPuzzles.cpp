@@ -451,7 +451,13 @@ void BlocksPuzzles::LoadSettings(const rapidxml::xml_node<char>* element)
 {
     DragSettings& s = BlocksDragState::Get().settings;
     // An absent attribute (or element) reads as 0, not as the default.
-    auto read = [element](const char* name) { return element ? Xml::RapidReadFloat(element, name) : 0.0f; };
+    auto read = [element](const char* name) {
+        const float value = element ? Xml::RapidReadFloat(element, name) : 0.0f;
+        if (std::isfinite(value))
+            return value;
+        LogBlocks(std::string("\"DragPuzzlesSettings\" \"") + name + "\" is not a number; 0 is used");
+        return 0.0f;
+    };
     s.acceleration = read("acceleration");
     s.max_speed = read("max_speed");
     s.min_speed = read("min_speed");

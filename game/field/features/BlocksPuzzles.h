@@ -168,6 +168,8 @@ public:
     static constexpr int kCellBytes = 8;
     static constexpr int kBlockBytes = 109;
     static constexpr int kPieceBytes = 40;
+    // The farthest a block's slide, corner or grab point may lie, in pixels.
+    static constexpr float kMaxSlide = 2.0f * 200 * 44;
 
     explicit BlocksPuzzles(GameField* field);
     ~BlocksPuzzles() override;

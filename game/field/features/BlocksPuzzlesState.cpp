@@ -56,6 +56,19 @@ bool OnBoard(const IPoint& p) { return p.x >= 0 && p.y >= 0 && p.x < GameField::
 
 bool Finite(const FPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// Within the reach of a slide on the board.
+bool Near(float v) { return std::isfinite(v) && std::fabs(v) <= BlocksPuzzles::kMaxSlide; }
+bool Near(const FPoint& p) { return Near(p.x) && Near(p.y); }
+
+// None, or one unit step along a row or a column.
+bool Axis(const FPoint& d)
+{
+    const bool none = d.x == 0 && d.y == 0;
+    const bool row = (d.x == 1 || d.x == -1) && d.y == 0;
+    const bool column = d.x == 0 && (d.y == 1 || d.y == -1);
+    return none || row || column;
+}
+
 // What a section holds, read whole before anything is changed.
 struct BlockRecord {
     float limit = 0, speed = 0;
@@ -226,6 +239,7 @@ bool BlocksPuzzles::LoadState(FieldStateReader& in)
         if (!std::isfinite(puzzle.activateTimer) || !std::isfinite(puzzle.timeActivate) || !std::isfinite(puzzle.glow))
             return refuse(which + " holds a timer that is not a number");
         puzzle.blocks.resize(blocks);
+        int moving = 0;
         for (std::uint32_t b = 0; b < blocks; ++b) {
             BlockRecord& block = puzzle.blocks[b];
             const std::string whose = "block " + std::to_string(b) + " of " + which;
@@ -278,6 +292,12 @@ bool BlocksPuzzles::LoadState(FieldStateReader& in)
             if (!std::isfinite(block.limit) || !std::isfinite(block.speed) || !Finite(block.offset) ||
                 !Finite(block.direction) || !Finite(block.delta) || !Finite(block.position) || !Finite(block.grab))
                 return refuse(whose + " holds a value that is not a number");
+            if (!Near(block.offset) || !Near(block.position) || !Near(block.grab) || !Axis(block.direction))
+                return refuse(whose + " holds a slide beyond the board");
+            // One block of a puzzle moves at a time: two would take the same squares.
+            moving += block.state != PuzzleBlock::kIdle;
+            if (moving > 1)
+                return refuse(which + " has more than one moving block");
         }
     }
     IPoint target, source;
@@ -350,6 +370,37 @@ bool BlocksPuzzles::LoadState(FieldStateReader& in)
     } else if (count > 0) {
         return refuse("there is no field for the puzzles");
     }
+
+    // Only a sliding block stands off its squares, and only into free ones.
+    // The last proven target is a cache: one that is not free now is dropped.
+    if (field)
+        for (PuzzleRecord& puzzle : read)
+            for (BlockRecord& block : puzzle.blocks) {
+                if (block.lastTarget != IPoint(-1, -1)) {
+                    const IPoint shift = block.lastTarget - block.pieces.front().cell;
+                    for (const BlockPiece& piece : block.pieces) {
+                        const IPoint to = piece.cell + shift;
+                        const int link = puzzle.area.Contains(to) ? field->GetSquare(to.x, to.y)->blockPiece : -2;
+                        if (link != -1 && link != block.index)
+                            block.lastTarget = IPoint(-1, -1);
+                    }
+                }
+                if (block.state != PuzzleBlock::kSliding) {
+                    if (block.offset != FPoint(0, 0))
+                        return refuse("a resting block stands off its squares");
+                    continue;
+                }
+                auto steps = [](float v) {
+                    return (v > 0 ? 1 : (v < 0 ? -1 : 0)) * static_cast<int>(std::ceil(std::fabs(v) / 44.0f));
+                };
+                const IPoint step(steps(block.offset.x), steps(block.offset.y));
+                for (const BlockPiece& piece : block.pieces) {
+                    const IPoint to = piece.cell + step;
+                    const int link = field->GetSquare(to.x, to.y)->blockPiece;
+                    if (!puzzle.area.Contains(to) || (link != -1 && link != block.index))
+                        return refuse("a sliding block stands on a taken square");
+                }
+            }
 
     // Everything checked: the puzzles take the state.
     puzzles.resize(count);
