@@ -7,6 +7,7 @@
 #include "game/field/features/RingsInstall.h"
 #include "game/field/GameField.h"
 #include "game/field/features/TriggerFeatureInstall.h"
+#include "game/field/features/BlocksInstall.h"
 
 #include "game/widgets/NoTreadLoadSreen.h"
 #include "game/widgets/TransitionHooks.h"
@@ -219,6 +220,8 @@ void MyApplication::RegisterTypes()
     InstallBarriers(FieldServices::Get());
     // The rings puzzles of the field.
     InstallRingsPuzzles(FieldServices::Get());
+    // The blocks puzzles of the field.
+    InstallBlocksPuzzles(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

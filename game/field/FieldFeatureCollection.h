@@ -193,6 +193,9 @@ public:
     virtual void ResetShuffledTurns() {}
     // Key '1': solved puzzles with their animation flag play it again.
     virtual void RestartSolvedAnimation() {}
+    // The editor's erase of the one piece on the square, for collections
+    // whose features hold many pieces; the whole feature by default.
+    virtual void ErasePieceLink(int col, int row) { EraseSquareLink(col, row); }
 };
 
 // The snap gadgets' preset speeds ("slow", "fast", "fastest"), compared exactly.

@@ -128,7 +128,7 @@ void FieldSettings::ReadSettings(const Node* root, const std::string& fileName)
         }
     if (const Node* start = root->first_node("StartLevelSettings"))
         startSettings.Read(start);
-    if (const Node* drag = root->first_node("DragPuzzlesSettings"))
-        if (dragPuzzlesReader)
-            dragPuzzlesReader(drag);
+    // A missing element is handed on too: its reader then reads every value as 0.
+    if (dragPuzzlesReader)
+        dragPuzzlesReader(root->first_node("DragPuzzlesSettings"));
 }

@@ -81,7 +81,8 @@ struct FieldSettings {
     StartLevelSettings startSettings;
     ScopeSituations scopeSituations;
 
-    // Hands "DragPuzzlesSettings" to the blocks puzzle once it exists; empty reads nothing.
+    // Hands "DragPuzzlesSettings" (null when the file has none) to the blocks
+    // puzzles once they exist; empty reads nothing.
     std::function<void(const rapidxml::xml_node<char>*)> dragPuzzlesReader;
 
     // "scope.xml", then, only when it was read, "FieldSettings.xml". False when

@@ -184,7 +184,6 @@ bool GameField::EraseSquareFeatures(Square& square, bool fully)
         link = -1;
         return true;
     };
-    (void)fully;  // the blocks collection erases its puzzle's link as it keeps it
     if (square.tubePuzzle != -1) {
         erase(kTubesPuzzles, square.tubePuzzle);
         square.tubePiece = -1;
@@ -199,8 +198,13 @@ bool GameField::EraseSquareFeatures(Square& square, bool fully)
     if (square.ring != -1)
         return erase(kRingsPuzzles, square.ring);
     if (square.blockPuzzle != -1) {
-        erase(kBlocksPuzzles, square.blockPuzzle);
-        square.blockPiece = -1;
+        // Fully: the whole blocks puzzle; else the block's piece on the square.
+        if (fully) {
+            erase(kBlocksPuzzles, square.blockPuzzle);
+            square.blockPiece = -1;
+        } else if (FieldFeatureCollection* blocks = features[kBlocksPuzzles].get()) {
+            blocks->ErasePieceLink(col, row);
+        }
         return true;
     }
     // The pre-installed chips keep their coloured entries apart from the
@@ -544,6 +548,11 @@ void GameField::ApplyEditorErase(const IPoint& p, const IPoint& cell)
     if (tool == kToolSnap || tool == kToolSpeed || tool == kToolLua || tool == kToolBombs)
         if (FieldFeatureCollection* feature = FeatureOfTool(tool))
             feature->EditorMouseDown(cell, fieldPoint, tool, true);
+    // The blocks tool erases one piece at a time.
+    if (tool == kToolBlocks && square && square->blockPuzzle != -1) {
+        EraseSquareFeatures(*square, false);
+        return;
+    }
     if (tool == kToolPreInstalled && square) {
         if (FieldFeatureCollection* chips = features[kPreInstalledChips].get())
             chips->EditorMouseDown(cell, fieldPoint, tool, true);

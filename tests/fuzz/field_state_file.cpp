@@ -26,6 +26,8 @@
 #include "game/field/features/TubesInstall.h"
 #include "game/field/features/RingsInstall.h"
 #include "game/field/features/RingsPuzzles.h"
+#include "game/field/features/BlocksInstall.h"
+#include "game/field/features/BlocksPuzzles.h"
 #include "game/field/features/TubesPuzzles.h"
 #include "gui/ControllerManager.h"
 #include "MM/Manager.h"
@@ -90,6 +92,17 @@ const char* const kLevel = R"(<Level name="features">
       <Ring dir="2" holes="1010"/>
     </Puzzle>
   </Rings>
+  <!-- The blocks puzzle beside the source: once a free path joins its start
+       (87, 112), next to the source, to its end (84, 112), the energy runs in.
+       The block at the far corner slides away, then the one beside it. -->
+  <Blocks>
+    <Puzzle x="84" y="111" w="4" h="3">
+      <Endings><End x="84" y="112"/><Start x="87" y="112"/></Endings>
+      <Block free="0"><Piece x="2" y="1"/><Piece x="2" y="2"/><Piece x="1" y="2"/></Block>
+      <Block free="0"><Piece x="1" y="0"/></Block>
+      <Block free="0"><Piece x="0" y="0"/></Block>
+    </Puzzle>
+  </Blocks>
   <EnergyReceivers>
     <EnergyReceiver cameraSens="5">
       <Position x="97" y="111"/>
@@ -110,6 +123,7 @@ GameField& Field()
         InstallTubesPuzzles(services);
         InstallBarriers(services);
         InstallRingsPuzzles(services);
+        InstallBlocksPuzzles(services);
         // No sound device: the sound library's own start-up is not clean
         // under the guard-page allocator.
         MM::Manager::Instance().Shutdown();
@@ -142,6 +156,14 @@ void CheckFeatures(GameField& field)
             FUZZ_CHECK(piece.type >= 0 && piece.type <= 4 && piece.rotation >= 0 && piece.rotation <= 3);
             FUZZ_CHECK(tubes->PieceOn(*field.GetSquare(piece.column, piece.row)) == &piece);
         }
+    // Every blocks piece lies in its puzzle on a square that names it.
+    FUZZ_CHECK(field.sentinel.blockPuzzle == -1 && field.sentinel.blockPiece == -1);
+    for (const auto& puzzle : static_cast<BlocksPuzzles&>(*field.features[GameField::kBlocksPuzzles]).puzzles)
+        for (const auto& block : puzzle->blocks)
+            for (const auto& piece : block->pieces) {
+                FUZZ_CHECK(puzzle->area.Contains(piece->cell));
+                FUZZ_CHECK(field.GetSquare(piece->cell.x, piece->cell.y)->blockPiece == block->index);
+            }
 }
 
 void CheckRestored(GameField& field)

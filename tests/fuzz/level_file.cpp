@@ -25,6 +25,8 @@
 #include "game/field/features/TubesInstall.h"
 #include "game/field/features/RingsInstall.h"
 #include "game/field/features/RingsPuzzles.h"
+#include "game/field/features/BlocksInstall.h"
+#include "game/field/features/BlocksPuzzles.h"
 #include "game/field/features/TubesPuzzles.h"
 
 namespace {
@@ -38,6 +40,7 @@ GameField& Field()
         InstallTubesPuzzles(FieldServices::Get());
         InstallBarriers(FieldServices::Get());
         InstallRingsPuzzles(FieldServices::Get());
+        InstallBlocksPuzzles(FieldServices::Get());
         return new GameField("GameField");
     }();
     return *field;
@@ -84,6 +87,28 @@ void CheckFeatures(GameField& field)
 
 // Every tube link names a piece on its square, and every piece lies on a
 // square that links back to it.
+// Every blocks puzzle lies on the board, alone on its squares, and each piece
+// in its puzzle on a square that names it; the count of pieces.
+std::size_t CheckBlocks(GameField& field)
+{
+    auto* blocks = static_cast<BlocksPuzzles*>(field.features[GameField::kBlocksPuzzles].get());
+    FUZZ_CHECK(field.sentinel.blockPuzzle == -1 && field.sentinel.blockPiece == -1);
+    std::size_t pieces = 0;
+    for (const auto& puzzle : blocks->puzzles) {
+        const IRect& a = puzzle->area;
+        FUZZ_CHECK(a.width >= 1 && a.height >= 1 && a.x >= 0 && a.y >= 0 && a.x + a.width <= GameField::kBoardSize &&
+                   a.y + a.height <= GameField::kBoardSize);
+        for (const auto& block : puzzle->blocks)
+            for (const auto& piece : block->pieces) {
+                FUZZ_CHECK(a.Contains(piece->cell));
+                const Square* square = field.GetSquare(piece->cell.x, piece->cell.y);
+                FUZZ_CHECK(square->blockPuzzle == puzzle->index && square->blockPiece == block->index);
+                ++pieces;
+            }
+    }
+    return pieces;
+}
+
 void CheckTubes(GameField& field)
 {
     auto* tubes = static_cast<TubesPuzzles*>(field.features[GameField::kTubesPuzzles].get());
@@ -177,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckTubes(field);
     const std::size_t gates = CheckBarriers(field);
     const std::size_t rings = CheckRings(field);
+    const std::size_t blockPieces = CheckBlocks(field);
 
     TiXmlDocument document;
     TiXmlElement* root = Xml::AddChild(&document, "Level");
@@ -202,5 +228,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Only complete barriers are written, and each reads back.
     FUZZ_CHECK(CheckBarriers(field) == gates);
     FUZZ_CHECK(CheckRings(field) == rings);
+    FUZZ_CHECK(CheckBlocks(field) == blockPieces);
     return 0;
 }

@@ -29,6 +29,7 @@
 #include "FindEffectSamples.h"
 #include "BarrierSamples.h"
 #include "RingsSamples.h"
+#include "BlocksSamples.h"
 
 namespace {
 
@@ -174,5 +175,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteBarrierSamples(argv[1]);
     // The rings puzzles.
     failed += sampledata::WriteRingsSamples(argv[1]);
+    // The blocks puzzles' pictures and sounds.
+    failed += sampledata::WriteBlocksSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+struct FieldServices;
+
+// Fills the field's blocks slot with the blocks puzzles.
+void InstallBlocksPuzzles(FieldServices& services);
