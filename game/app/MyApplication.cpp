@@ -4,6 +4,7 @@
 #include "game/field/features/TubesInstall.h"
 #include "game/field/GameField.h"
 #include "game/field/features/TriggerFeatureInstall.h"
+#include "game/field/tasks/GameTaskQueue.h"
 
 #include "game/widgets/NoTreadLoadSreen.h"
 #include "game/widgets/TransitionHooks.h"
@@ -205,6 +206,8 @@ void MyApplication::RegisterTypes()
     GameInfo::SetStatisticsSummaryHook([] { GameField::BuildStatisticsSummary(); });
     // The tubes puzzles of the field.
     InstallTubesPuzzles(FieldServices::Get());
+    // The field's task queue, and the plates of reached achievements on it.
+    InstallGameTaskQueue(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

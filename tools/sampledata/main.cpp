@@ -24,6 +24,7 @@
 #include "StartupSamples.h"
 #include "TextTableArchive.h"
 #include "TubesSamples.h"
+#include "TaskSamples.h"
 
 namespace {
 
@@ -159,5 +160,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteReceiverSamples(argv[1]);
     // The tubes puzzles.
     failed += sampledata::WriteTubesSamples(argv[1]);
+    // The scripted tasks' pictures and sound.
+    failed += sampledata::WriteTaskSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
