@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include "fieldtasks/tasks_support.h"
 #include "game/field/tasks/GameTaskAchieve.h"
 #include "game/field/tasks/GameTaskDark.h"
@@ -130,6 +134,33 @@ TEST_F(PlateTest, AFieldEventShowsItsPlateThroughTheHook)
     ASSERT_EQ(queue.GetEntries().size(), 2u);
     EXPECT_EQ(queue.GetEntries().back().task->GetName(), "Achieve2");
     EXPECT_EQ(Task<GameTaskAchieve>("Achieve2").iconFrame, plate.frames[0]);
+}
+
+TEST_F(PlateTest, AProfileSwitchUnderTheScriptLockRacesNoPlate)
+{
+    InstallGameTaskQueue(FieldServices::Get());
+    info->AddNewPlayer("Bob");
+    info->setActivePlayer("Anna");
+    std::atomic<bool> done{false};
+    // A loader script's thread: it holds the script lock while it switches.
+    std::thread loader([&] {
+        for (int i = 0; !done.load(); ++i) {
+            std::lock_guard<std::recursive_mutex> lock(Lua_ScriptLock);
+            info->setActivePlayer(i % 2 ? "Anna" : "Bob");
+        }
+    });
+    int shown = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        std::lock_guard<std::recursive_mutex> lock(Lua_ScriptLock);
+        if (frame % 20 == 0)
+            FieldAchievements_OnEvent(field->achievements, Message("AddHat", frame + 5));
+        queue.Update(0.05f);
+        if (auto* plate = dynamic_cast<GameTaskAchieve*>(queue.GetCurrentTask()))
+            shown += plate->alpha > 0;
+    }
+    done = true;
+    loader.join();
+    EXPECT_GT(shown, 0);
 }
 
 class DarkTest : public taskstest::TaskTest {
