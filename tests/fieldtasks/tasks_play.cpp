@@ -28,12 +28,19 @@ protected:
     {
         return game.RunUntil([&] { return gameFieldTaskQueue.GetActiveTaskName() == name; }, seconds);
     }
-    // One colour on the cells, pressed at the first and dragged along.
-    void Chain(GameField* field, const std::vector<IPoint>& cells)
+    // One colour on the cells, then the chain dragged from the first, or
+    // clicked cell by cell and completed by a click on its end.
+    void Chain(GameField* field, const std::vector<IPoint>& cells, bool drag)
     {
         const int colour = field->GetSquare(cells[0].x, cells[0].y)->chip;
         for (const IPoint& c : cells)
             field->WritableSquare(c.x, c.y)->chip = colour;
+        if (!drag) {
+            for (const IPoint& c : cells)
+                game.Click(game.SquarePoint(c.x, c.y));
+            game.Click(game.SquarePoint(cells.back().x, cells.back().y));
+            return;
+        }
         game.Press(game.SquarePoint(cells[0].x, cells[0].y));
         for (std::size_t i = 1; i < cells.size(); ++i)
             game.MoveMouse(game.SquarePoint(cells[i].x, cells[i].y));
@@ -64,27 +71,28 @@ TEST_F(TasksPlay, FeaturesPresentsABonusTeachesTwoChainsAndShowsAPlate)
     game.Click(IPoint(400, 300));
     // It lands, the script ends it, and the queue hands the field its source.
     ASSERT_TRUE(Active("M3FirstMatch", 5)) << game.LogText();
-    EXPECT_TRUE(game.Info().IsHintShowed("ShowBonus0"));
     EXPECT_TRUE(field->energyStarted);
 
     auto* first = dynamic_cast<GameTaskTutorial*>(gameFieldTaskQueue.GetCurrentTask());
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(game.RunUntil([first] { return first->state == 2; }, 3)) << game.LogText();
     ASSERT_TRUE(game.RunUntil([field] { return field->atRest; }, 3));
-    Chain(field, {{90, 116}, {91, 116}, {91, 115}, {92, 115}});
+    // Clicked: a dragged chain would count as the second lesson learnt.
+    Chain(field, {{90, 116}, {91, 116}, {91, 115}, {92, 115}}, false);
     ASSERT_TRUE(Active("M3SecondMatch", 5)) << game.LogText();
     EXPECT_TRUE(game.Info().IsHintShowed("M3FirstMatch"));
+    EXPECT_TRUE(game.Info().IsHintShowed("ShowBonus0")) << "recorded on landing";
 
     auto* second = dynamic_cast<GameTaskTutorial2*>(gameFieldTaskQueue.GetCurrentTask());
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(game.RunUntil([second] { return second->state == 2; }, 3)) << game.LogText();
     ASSERT_TRUE(game.RunUntil([field] { return field->atRest; }, 5));
-    Chain(field, {{95, 115}, {95, 116}, {96, 116}, {96, 115}});
+    Chain(field, {{95, 115}, {95, 116}, {96, 116}, {96, 115}}, true);
     ASSERT_TRUE(game.RunUntil([] { return gameFieldTaskQueue.IsIdle(); }, 5)) << game.LogText();
 
     // A third chain within half a minute reaches "Chip" in bronze.
     ASSERT_TRUE(game.RunUntil([field] { return field->atRest; }, 5));
-    Chain(field, {{88, 118}, {89, 118}, {90, 118}});
+    Chain(field, {{88, 118}, {89, 118}, {90, 118}}, true);
     ASSERT_TRUE(game.RunUntil([] { return gameFieldTaskQueue.GetActiveTaskName().rfind("Achieve", 0) == 0; }, 3))
         << game.LogText();
     auto* plate = dynamic_cast<GameTaskAchieve*>(gameFieldTaskQueue.GetCurrentTask());
