@@ -188,6 +188,26 @@ TEST_F(QueueTest, TheBookQueueSkipsTheFieldsKindsWithALine)
     EXPECT_EQ(bookTaskQueue.GetOwner(), nullptr);
 }
 
+TEST_F(QueueTest, TheSamplesListsFillTheThreeQueues)
+{
+    const std::string sample = VANTOREL_SAMPLE_DIR;
+    const Lines plates{"Achieve1", "Achieve2", "Achieve3", "Achieve4", "Achieve5", "Achieve6"};
+    Lines book = plates;
+    book.push_back("TutorialDark");
+    for (GameTaskQueue* q : {&bookTaskQueue, &mainMenuTaskQueue}) {
+        q->LoadTasks(sample + "/BookTasks.xml");
+        EXPECT_EQ(q->GetTaskNames(), book);
+        q->Clear();
+    }
+    queue.LoadTasks(sample + "/GameFieldTasks.xml");
+    Lines field = plates;
+    for (const char* name : {"M3FirstMatch", "M3SecondMatch", "ShowBonus0", "ShowBonus1", "ShowBonus2", "ShowBonus3",
+                             "TutorialDark", "WaitStopEnergy"})
+        field.push_back(name);
+    EXPECT_EQ(queue.GetTaskNames(), field);
+    EXPECT_EQ(LogText().find("Task \""), std::string::npos) << "nothing missing, nothing skipped";
+}
+
 TEST_F(QueueTest, TheQueueForgetsAFieldThatGoes)
 {
     EXPECT_EQ(queue.GetOwner(), field.get());
