@@ -72,6 +72,8 @@ TEST_F(TasksPlay, FeaturesPresentsABonusTeachesTwoChainsAndShowsAPlate)
     // It lands, the script ends it, and the queue hands the field its source.
     ASSERT_TRUE(Active("M3FirstMatch", 5)) << game.LogText();
     EXPECT_TRUE(field->energyStarted);
+    // The energy waits, so that the level outlasts the lessons.
+    field->energyFlowRate = 0;
 
     auto* first = dynamic_cast<GameTaskTutorial*>(gameFieldTaskQueue.GetCurrentTask());
     ASSERT_NE(first, nullptr);
