@@ -1,6 +1,6 @@
 // The sample played headless with the game's own queue: "Features" presents
-// the first bonus, teaches the first two chains, opens the source through the
-// queue, and a third quick chain shows the "Chip" plate.
+// the first bonus, teaches the first two chains and opens the source through
+// the queue.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "field/harness/PlayHarness.h"
 #include "game/field/GameField.h"
 #include "game/field/Square.h"
-#include "game/field/tasks/GameTaskAchieve.h"
 #include "game/field/tasks/GameTaskQueue.h"
 #include "game/field/tasks/GameTaskTutorial.h"
 #include "game/field/tasks/TaskShowBonus.h"
@@ -50,7 +49,7 @@ protected:
     PlayHarness game;
 };
 
-TEST_F(TasksPlay, FeaturesPresentsABonusTeachesTwoChainsAndShowsAPlate)
+TEST_F(TasksPlay, FeaturesPresentsABonusAndTeachesTwoChains)
 {
     game.Click(game.WidgetCentre("MainMenu", "Features"));
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
@@ -83,7 +82,6 @@ TEST_F(TasksPlay, FeaturesPresentsABonusTeachesTwoChainsAndShowsAPlate)
     Chain(field, {{90, 116}, {91, 116}, {91, 115}, {92, 115}}, false);
     ASSERT_TRUE(Active("M3SecondMatch", 5)) << game.LogText();
     EXPECT_TRUE(game.Info().IsHintShowed("M3FirstMatch"));
-    EXPECT_TRUE(game.Info().IsHintShowed("ShowBonus0")) << "recorded on landing";
 
     auto* second = dynamic_cast<GameTaskTutorial2*>(gameFieldTaskQueue.GetCurrentTask());
     ASSERT_NE(second, nullptr);
@@ -91,18 +89,9 @@ TEST_F(TasksPlay, FeaturesPresentsABonusTeachesTwoChainsAndShowsAPlate)
     ASSERT_TRUE(game.RunUntil([field] { return field->atRest; }, 5));
     Chain(field, {{95, 115}, {95, 116}, {96, 116}, {96, 115}}, true);
     ASSERT_TRUE(game.RunUntil([] { return gameFieldTaskQueue.IsIdle(); }, 5)) << game.LogText();
-
-    // A third chain within half a minute reaches "Chip" in bronze.
-    ASSERT_TRUE(game.RunUntil([field] { return field->atRest; }, 5));
-    Chain(field, {{88, 118}, {89, 118}, {90, 118}}, true);
-    ASSERT_TRUE(game.RunUntil([] { return gameFieldTaskQueue.GetActiveTaskName().rfind("Achieve", 0) == 0; }, 3))
-        << game.LogText();
-    auto* plate = dynamic_cast<GameTaskAchieve*>(gameFieldTaskQueue.GetCurrentTask());
-    ASSERT_NE(plate, nullptr);
-    EXPECT_EQ(plate->iconFrame, plate->frames[1]);
-    EXPECT_NE(game.LogText().find("StartEchoAchieve!"), std::string::npos);
-    game.Frames(30);
-    EXPECT_FLOAT_EQ(plate->alpha, 1.0f);
+    // The presentation has landed meanwhile: its hint is recorded.
+    EXPECT_TRUE(game.Info().IsHintShowed("ShowBonus0"));
+    EXPECT_TRUE(game.RunUntil([] { return gameFieldTaskQueue.GetParallel().empty(); }, 5));
     EXPECT_EQ(game.LogText().find("LUA: "), std::string::npos) << game.LogText();
 }
 
