@@ -1,6 +1,6 @@
 // The sample played headless with the game's own queue: "Features" presents
-// the first bonus, teaches the first two chains and opens the source through
-// the queue.
+// the first bonus, teaches the first two chains, opens the source through the
+// queue, and a third quick chain shows the "Chip" plate.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "field/harness/PlayHarness.h"
 #include "game/field/GameField.h"
 #include "game/field/Square.h"
+#include "game/field/tasks/GameTaskAchieve.h"
 #include "game/field/tasks/GameTaskQueue.h"
 #include "game/field/tasks/GameTaskTutorial.h"
 #include "game/field/tasks/TaskShowBonus.h"
@@ -49,8 +50,10 @@ protected:
     PlayHarness game;
 };
 
-TEST_F(TasksPlay, FeaturesPresentsABonusAndTeachesTwoChains)
+TEST_F(TasksPlay, FeaturesPresentsABonusTeachesTwoChainsAndShowsAPlate)
 {
+    // A profile that has seen nothing and reached nothing yet.
+    game.Info().ClearHint("");
     game.Click(game.WidgetCentre("MainMenu", "Features"));
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
         << game.LogText();
@@ -92,6 +95,19 @@ TEST_F(TasksPlay, FeaturesPresentsABonusAndTeachesTwoChains)
     // The presentation has landed meanwhile: its hint is recorded.
     EXPECT_TRUE(game.Info().IsHintShowed("ShowBonus0"));
     EXPECT_TRUE(game.RunUntil([] { return gameFieldTaskQueue.GetParallel().empty(); }, 5));
+
+    // A third chain within half a minute reaches "Chip" in bronze, and its plate shows.
+    ASSERT_TRUE(game.RunUntil([field] { return field->atRest; }, 5));
+    Chain(field, {{88, 118}, {89, 118}, {90, 118}}, true);
+    ASSERT_TRUE(game.RunUntil([] { return gameFieldTaskQueue.GetActiveTaskName() == "Achieve1"; }, 3))
+        << "chains " << field->achievements.chainTimes.size() << ", Chip "
+        << game.Info().WithActiveProfile([](PlayerInfo* p) { return p ? p->achievements.GetLevel("Chip") : -1; });
+    auto* plate = dynamic_cast<GameTaskAchieve*>(gameFieldTaskQueue.GetCurrentTask());
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->iconFrame, plate->frames[1]);
+    EXPECT_NE(game.LogText().find("StartEchoAchieve!"), std::string::npos);
+    game.Frames(70);
+    EXPECT_FLOAT_EQ(plate->alpha, 1.0f);
     EXPECT_EQ(game.LogText().find("LUA: "), std::string::npos) << game.LogText();
 }
 
