@@ -14,6 +14,7 @@
 #include "game/state/GameInfo.h"
 #include "game/widgets/ExtrasButton.h"
 #include "game/state/PlayerFile.h"
+#include "game/field/tasks/GameTaskQueue.h"
 #include "gui/MessageManagerImpl.h"
 #include "particles/EffectLibrary.h"
 #include "particles/ParticleModule.h"
@@ -207,6 +208,8 @@ int GameMain(const std::string& commandLine)
         // 15.
         application.SetShuttingDown(true);
         application.SaveRunningScenes();
+        // The tasks release their textures and effects while those still exist.
+        ClearTaskQueues();
         application.Shutdown();
         EffectLibrary::Instance().Clear();
     }

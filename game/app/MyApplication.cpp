@@ -8,6 +8,7 @@
 #include "game/field/GameField.h"
 #include "game/field/features/TriggerFeatureInstall.h"
 #include "game/field/features/BlocksInstall.h"
+#include "game/field/tasks/GameTaskQueue.h"
 
 #include "game/widgets/NoTreadLoadSreen.h"
 #include "game/widgets/TransitionHooks.h"
@@ -222,6 +223,8 @@ void MyApplication::RegisterTypes()
     InstallRingsPuzzles(FieldServices::Get());
     // The blocks puzzles of the field.
     InstallBlocksPuzzles(FieldServices::Get());
+    // The field's task queue, and the plates of reached achievements on it.
+    InstallGameTaskQueue(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

@@ -40,8 +40,8 @@ struct FieldServices {
     FieldFeatureCreators features;
     // A new receiver, as the level reader and the editor make them.
     std::function<std::unique_ptr<FieldReceiver>()> EnergyReceiver;
-    // The field's task queue.
-    std::function<std::unique_ptr<FieldTaskQueue>()> GameTaskQueue;
+    // The field's task queue; the game's lives for the run and is only lent.
+    std::function<std::shared_ptr<FieldTaskQueue>()> GameTaskQueue;
     // The faerie widget of the field's screen while its layer exists, else null.
     std::function<FieldFaerieWidget*()> faerieWidget;
     // The current faerie, null when none is chosen.

@@ -7,6 +7,8 @@
 #include "foundation/Message.h"
 
 class GameField;
+// Opaque to the field: a task the queue hands back, to be handed to SendToTask.
+class GameTask;
 
 class FieldTaskQueue {
 public:
@@ -17,8 +19,9 @@ public:
     // Gives every task the field (GameTask::SetGameField).
     virtual void SetGameField(GameField* field) = 0;
     virtual void AcceptMessage(const Message& message) = 0;
-    // False when no task of that name could be queued.
-    virtual bool QueueTask(const std::string& name, const std::string& parameter) = 0;
+    // Parameter first, then the name. Null when no task of that name could be
+    // queued; for "Achieve" the queue picks a free plate.
+    virtual GameTask* QueueTask(const std::string& parameter, const std::string& name) = 0;
     virtual void AddFinishMessageToLastTask(const Message& message) = 0;
 
     // True when a parallel task or the current task took the press.
@@ -34,4 +37,9 @@ public:
     // "" when no task runs.
     virtual std::string GetActiveTaskName() const = 0;
     virtual bool IsActiveTaskPausingField() const = 0;
+
+    // A message to a task that QueueTask returned (a plate's "Init").
+    virtual void SendToTask(GameTask* task, const Message& message) = 0;
+    // The field goes: the queue, which outlives it, drops it as its owner.
+    virtual void ForgetGameField(GameField*) {}
 };

@@ -47,6 +47,8 @@ GameField::~GameField()
         controller->field = nullptr;
     }
     controllers.clear();
+    if (taskQueue)
+        taskQueue->ForgetGameField(this);
     DeleteReceivers();
     ReleasePostEffects();
     GameField* self = this;

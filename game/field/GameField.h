@@ -295,7 +295,7 @@ public:
     EffectsContainer overBoardEffects;
     EffectsContainer overlayEffects;
 
-    std::unique_ptr<FieldTaskQueue> taskQueue;
+    std::shared_ptr<FieldTaskQueue> taskQueue;
     std::unique_ptr<FieldLetterText> startTitleText;
     std::unique_ptr<FieldLetterText> loseLifeText;
 

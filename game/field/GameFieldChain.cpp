@@ -608,9 +608,10 @@ void GameField::CompleteChain()
     FieldSounds::Play("ClearChain");
 
     if (Achievements_Update("LongChain", n) >= 1 && taskQueue) {
-        if (taskQueue->QueueTask("Achieve", ""))
-            taskQueue->AcceptMessage(Message("Init", "LongChain"));
-        taskQueue->AcceptMessage(Message("Start"));
+        if (GameTask* plate = taskQueue->QueueTask("", "Achieve")) {
+            taskQueue->SendToTask(plate, Message("Init", "LongChain"));
+            taskQueue->AcceptMessage(Message("Start"));
+        }
     }
     SendFieldEvent(Message("OnDestroySequence", n));
 

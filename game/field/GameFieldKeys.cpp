@@ -264,7 +264,8 @@ void GameField::KeyPressGroup2(int k)
         }
         return;
     case 'n': {
-        if (!taskQueue || !taskQueue->QueueTask("Achieve", ""))
+        GameTask* plate = taskQueue ? taskQueue->QueueTask("", "Achieve") : nullptr;
+        if (!plate)
             return;
         const std::vector<std::string> names = AchievementList::GetDisplayOrder();
         if (names.empty())
@@ -275,7 +276,7 @@ void GameField::KeyPressGroup2(int k)
         const int amount = std::clamp(mouse.y / 150, 1, 3);
         // Raised without a plate: the task shows the achievement.
         Achievements_Update(names[static_cast<std::size_t>(index)], amount + 1);
-        taskQueue->AcceptMessage(Message("Init", names[static_cast<std::size_t>(index)]));
+        taskQueue->SendToTask(plate, Message("Init", names[static_cast<std::size_t>(index)]));
         taskQueue->AcceptMessage(Message("Start"));
         return;
     }
@@ -288,8 +289,8 @@ void GameField::KeyPressGroup2(int k)
         if (taskQueue) {
             taskQueue->LoadTasks("GameFieldTasks.xml");
             taskQueue->SetGameField(this);
-            taskQueue->QueueTask("ShowBonus0", "");
-            taskQueue->QueueTask("StartTextEffect0", "");
+            taskQueue->QueueTask("", "ShowBonus0");
+            taskQueue->QueueTask("", "StartTextEffect0");
             taskQueue->AcceptMessage(Message("Start"));
         }
         return;

@@ -102,7 +102,7 @@ void GameField::QueueBonusTutorial()
     }
     if (!task.empty()) {
         if (taskQueue)
-            taskQueue->QueueTask(task, "");
+            taskQueue->QueueTask("", task);
         startSoundOff = true;
     }
     // The first level's tutorial opens the source itself.

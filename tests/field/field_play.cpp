@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "field/harness/FieldDoubles.h"
 #include "field/harness/PlayHarness.h"
 #include "game/field/GameField.h"
+#include "game/field/tasks/GameTaskQueue.h"
 #include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
 
@@ -100,9 +100,11 @@ TEST_F(FieldPlay, T02OpensItsSourceOnStartThroughTheTaskQueue)
     GameField* field = game.Field();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->levelName, "t02");
-    auto* queue = dynamic_cast<fieldharness::TaskQueueDouble*>(field->taskQueue.get());
-    ASSERT_NE(queue, nullptr);
-    EXPECT_NE(std::find(queue->accepted.begin(), queue->accepted.end(), "Start"), queue->accepted.end());
+    // The game's own queue, with nothing queued at this level: "Start" handed
+    // the field its "OpenEnergySource" at once.
+    ASSERT_EQ(field->taskQueue.get(), &gameFieldTaskQueue);
+    EXPECT_EQ(gameFieldTaskQueue.GetOwner(), field);
+    EXPECT_TRUE(gameFieldTaskQueue.IsIdle());
     EXPECT_TRUE(field->energyStarted);
     ASSERT_TRUE(game.RunUntil([field] { return !field->energyClosed; }, 3));
 }

@@ -36,11 +36,13 @@ public:
     void LoadTasks(const std::string&) override {}
     void SetGameField(GameField*) override {}
     void AcceptMessage(const Message& message) override { accepted.push_back(message.getPublisher()); }
-    bool QueueTask(const std::string& name, const std::string&) override
+    GameTask* QueueTask(const std::string&, const std::string& name) override
     {
         queued.push_back(name);
-        return true;
+        // A token the field only hands back to SendToTask.
+        return reinterpret_cast<GameTask*>(&queued);
     }
+    void SendToTask(GameTask*, const Message& message) override { accepted.push_back(message.getPublisher()); }
     void AddFinishMessageToLastTask(const Message& message) override { finishMessages.push_back(message.getPublisher()); }
     bool MouseClick(const IPoint&) override { return false; }
     void MouseMove(const IPoint&) override {}

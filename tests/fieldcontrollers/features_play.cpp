@@ -23,6 +23,10 @@ TEST(FeaturesPlay, FeaturesStartsLevelThreeAndTheRealOpenerOpensItsSource)
     EXPECT_NE(dynamic_cast<SequenceDestroyer*>(make.SequenceDestroyer({}, nullptr).get()), nullptr);
     EXPECT_NE(dynamic_cast<DelayDestroySquare*>(make.DelayDestroySquare(1, nullptr, false, 0, 0).get()), nullptr);
 
+    // Seen already: the level's presentation and tutorials end at once, and
+    // the queue hands the field its source.
+    for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
+        game.Info().showHint(hint);
     const IPoint button = game.WidgetCentre("MainMenu", "Features");
     ASSERT_NE(button, IPoint(-1, -1));
     game.Click(button);

@@ -10,6 +10,7 @@
 #include "game/field/features/BombFields.h"
 #include "game/field/features/EnergyReceiver.h"
 #include "game/field/features/TubesPuzzles.h"
+#include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
 
 namespace {
@@ -18,6 +19,9 @@ TEST(SamplePlay, TheFeaturesLevelsBombGoesOffOnTheEnergysWayToTheAltar)
 {
     fieldharness::PlayHarness game;
     ASSERT_TRUE(game.Start(7)) << game.LogText();
+    // Seen already: the level's presentation and tutorials end at once.
+    for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
+        game.Info().showHint(hint);
     const IPoint button = game.WidgetCentre("MainMenu", "Features");
     ASSERT_NE(button, IPoint(-1, -1));
     game.Click(button);

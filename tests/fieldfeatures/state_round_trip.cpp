@@ -63,6 +63,9 @@ TEST(StateRoundTrip, TheFeaturesLevelComesBackWithItsFeaturesAsSaved)
 {
     fieldharness::PlayHarness game;
     ASSERT_TRUE(game.Start(7)) << game.LogText();
+    // Seen already: the level's presentation and tutorials end at once.
+    for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
+        game.Info().showHint(hint);
     const IPoint button = game.WidgetCentre("MainMenu", "Features");
     ASSERT_NE(button, IPoint(-1, -1));
     game.Click(button);

@@ -36,6 +36,9 @@ protected:
     {
         if (!game.Start(7))
             return nullptr;
+        // Seen already: the level's presentation and tutorials end at once.
+        for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
+            game.Info().showHint(hint);
         const IPoint button = game.WidgetCentre("MainMenu", "Features");
         if (button == IPoint(-1, -1))
             return nullptr;

@@ -18,6 +18,9 @@ TEST(TubesPlay, TheFeaturesLevelsPuzzlesTurnUnderTheMouse)
 {
     fieldharness::PlayHarness game;
     ASSERT_TRUE(game.Start(7)) << game.LogText();
+    // Seen already: the level's presentation and tutorials end at once.
+    for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
+        game.Info().showHint(hint);
     game.Click(game.WidgetCentre("MainMenu", "Features"));
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
         << game.LogText();

@@ -30,6 +30,7 @@
 #include "BarrierSamples.h"
 #include "RingsSamples.h"
 #include "BlocksSamples.h"
+#include "TaskSamples.h"
 
 namespace {
 
@@ -177,5 +178,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteRingsSamples(argv[1]);
     // The blocks puzzles' pictures and sounds.
     failed += sampledata::WriteBlocksSamples(argv[1]);
+    // The scripted tasks' pictures and sound.
+    failed += sampledata::WriteTaskSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/SoundOutput.h"
 #include "field/harness/FieldDoubles.h"
+#include "game/field/tasks/GameTaskQueue.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "foundation/Timer.h"
@@ -58,6 +59,8 @@ PlayHarness::~PlayHarness()
         Core::screen.Clear();
         app_->EndLoop();
         app_->SetShuttingDown(true);
+        // As the game's shutdown does: the tasks go while what they hold still exists.
+        ClearTaskQueues();
         app_->Shutdown();
         app_.reset();
         EffectLibrary::Instance().Clear();

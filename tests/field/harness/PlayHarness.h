@@ -3,7 +3,8 @@
 // display and no sound device: it goes straight to "MainMenu", steps frames of
 // a fixed length through the timer's test clock, and takes the mouse the real
 // way, as events in SDL's queue. It runs on the test's main thread. The doubles
-// of FieldDoubles.h stand in for the seams the game leaves empty.
+// of FieldDoubles.h stand in for the seams the game leaves empty; the task
+// queue is the game's own.
 
 #include <functional>
 #include <memory>

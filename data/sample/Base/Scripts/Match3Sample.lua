@@ -32,15 +32,33 @@ function PlayMatch3Sample()
   field:AcceptMessage(Message("StartLevel"))
   field:AcceptMessage(Message("Start"))
   -- The first level's tutorial opens the source itself; later levels get it
-  -- from their task queue on "Start" ("features" until its queue does).
-  if not saved and (level == 0 or level == 3) then
+  -- from their task queue, when its tasks end.
+  if not saved and level == 0 then
     field:AcceptMessage(Message("OpenEnergySource"))
+  end
+  -- "features" teaches its first two chains.
+  if not saved and level == 3 then
+    field:AcceptMessage(Message("RunTask", "M3FirstMatch"))
+    field:AcceptMessage(Message("RunTask", "M3SecondMatch"))
   end
 end
 
--- What the field tells the scripts while a level runs.
+-- What the field and its tasks tell the scripts while a level runs. The
+-- tutorials show their chain once the screen is dark, and close once it is
+-- built; a presented bonus ends once it has landed.
+local match3Answers = {
+  OnStopEnergyTM = function(message) return Message("ShowSequence") end,
+  OnInitTaskTut = function(message) return Message("ShowSequence") end,
+  OnDestroySequence = function(message) return Message("CloseTask", message:getData()) end,
+  OnStandBonus = function(message) return Message("EndShowBonusTutorial") end,
+}
+
 function Match3Event(message)
   Log_WriteMessage("Match3Event: " .. message:getPublisher())
+  local answer = match3Answers[message:getPublisher()]
+  if answer then
+    GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(answer(message))
+  end
 end
 
 function StartLevelBGM(level)
