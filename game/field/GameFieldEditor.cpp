@@ -550,7 +550,8 @@ void GameField::ApplyEditorErase(const IPoint& p, const IPoint& cell)
             feature->EditorMouseDown(cell, fieldPoint, tool, true);
     // The blocks tool erases one piece at a time.
     if (tool == kToolBlocks && square && square->blockPuzzle != -1) {
-        EraseSquareFeatures(*square, false);
+        if (FieldFeatureCollection* blocks = features[kBlocksPuzzles].get())
+            blocks->ErasePieceLink(cell.x, cell.y);
         return;
     }
     if (tool == kToolPreInstalled && square) {

@@ -134,6 +134,9 @@ public:
     int ring = -1;
     int blockPuzzle = -1;
     int blockPiece = -1;
+    // A tube, barrier, rings or blocks puzzle has the square for its own:
+    // no second one may claim it.
+    bool HoldsPuzzle() const { return tubePuzzle != -1 || barrier != -1 || ring != -1 || blockPuzzle != -1; }
     int featureFlags = 0;
     bool spare = false;
     bool glint = false;

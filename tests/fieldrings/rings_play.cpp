@@ -352,6 +352,26 @@ TEST_F(RingsTest, SolvingARadiusTwoPuzzleOpensItsChannelAndLocksTheRings)
     EXPECT_NEAR(P(0).fade, 0.0f, 1e-5f);
 }
 
+TEST_F(RingsTest, OtherPuzzlesSquaresAreNeitherClaimedNorDugThrough)
+{
+    Lay(std::vector<std::string>(12, std::string(12, '2')));
+    // A barrier's gate square and a blocks puzzle's square in the way.
+    At(5, 8).barrier = 0;
+    At(5, 8).barrierGate = 0;
+    At(7, 2).blockPuzzle = 0;
+    Read("<Rings>" + Puzzle(5, 5, {"1111", "1010", "1010", "1010", "1010"}) + Puzzle(7, 2, {"1111", "1010"}) +
+         "</Rings>");
+    ASSERT_EQ(rings->Puzzles().size(), 1u);
+    EXPECT_NE(LogText().find("the puzzle at (7, 2) of the level \"trial\" lies over another puzzle's squares"),
+              std::string::npos);
+    At(5, 6).energyCount[0] = 3;
+    rings->Update(0.01f);
+    ASSERT_TRUE(P(0).solved);
+    EXPECT_EQ(At(5, 7).earth, 0);
+    EXPECT_EQ(At(5, 8).earth, 2) << "the channel ends at the gate";
+    EXPECT_EQ(At(5, 2).earth, 0) << "the open way down still runs its length";
+}
+
 TEST_F(RingsTest, APuzzleWithoutOpeningsIsSolvedAndOpensNothing)
 {
     Read("<Rings>" + Puzzle(5, 5, {"0000", "0000", "0000"}) + "</Rings>");

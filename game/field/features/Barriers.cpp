@@ -168,7 +168,7 @@ void Barriers::ReadLevel(const rapidxml::xml_node<char>& root)
     const rapidxml::xml_node<char>* list = root.first_node("Barriers");
     if (!list || !field_)
         return;
-    auto claimed = [this](int col, int row) { return field_->GetSquare(col, row)->barrier != -1; };
+    auto claimed = [this](int col, int row) { return field_->GetSquare(col, row)->HoldsPuzzle(); };
     for (const rapidxml::xml_node<char>* element = list->first_node("Barrier"); element;
          element = element->next_sibling("Barrier")) {
         const int n = static_cast<int>(barriers_.size());
@@ -181,7 +181,7 @@ void Barriers::ReadLevel(const rapidxml::xml_node<char>& root)
             if (!StoneOnBoard(x, y)) {
                 LogBarrier("a stone off the board" + At(x, y) + " is skipped");
             } else if (!free) {
-                LogBarrier("a stone over another barrier's square" + At(x, y) + " is skipped");
+                LogBarrier("a stone over another barrier's or puzzle's square" + At(x, y) + " is skipped");
             } else {
                 auto made = std::make_unique<BarrierStone>();
                 made->column = x;
@@ -200,7 +200,7 @@ void Barriers::ReadLevel(const rapidxml::xml_node<char>& root)
                 continue;
             }
             if (claimed(x, y)) {
-                LogBarrier("a sensor on another barrier's square" + At(x, y) + " is skipped");
+                LogBarrier("a sensor on another barrier's or puzzle's square" + At(x, y) + " is skipped");
                 continue;
             }
             Square* square = SquareFor(x, y, true);

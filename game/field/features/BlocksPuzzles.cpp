@@ -351,6 +351,15 @@ void BlocksPuzzles::ReadLevel(const rapidxml::xml_node<char>& root)
             LogBlocks("a puzzle" + where + " overlaps an earlier one; it is skipped");
             continue;
         }
+        bool free = true;
+        for (int i = 0; free && i < area.width; ++i)
+            for (int j = 0; free && j < area.height; ++j)
+                if (const Square* square = field->GetSquare(area.x + i, area.y + j))
+                    free = square->tubePuzzle == -1 && square->barrier == -1 && square->ring == -1;
+        if (!free) {
+            LogBlocks("a puzzle" + where + " lies over another puzzle's squares; it is skipped");
+            continue;
+        }
         auto puzzle = std::make_unique<BlocksPuzzle>(field);
         puzzle->area = area;
         puzzle->visible = true;

@@ -34,6 +34,12 @@ constexpr float kFollowSpeed = 450.0f;
 
 void LogRings(const std::string& text) { Log::Instance().Write("Rings: " + text); }
 
+// A tube, barrier or blocks puzzle already has the square.
+bool OtherPuzzleHolds(const Square& square)
+{
+    return square.tubePuzzle != -1 || square.barrier != -1 || square.blockPuzzle != -1;
+}
+
 // Into -180..180, for any finite value.
 float Wrap180(float a)
 {
@@ -550,6 +556,14 @@ void RingsPuzzles::ReadLevel(const rapidxml::xml_node<char>& root)
             LogRings(where + " lies off the board and is skipped");
             continue;
         }
+        bool free = true;
+        for (int i = -r; free && i <= r; ++i)
+            for (int j = -r; free && j <= r; ++j)
+                free = !OtherPuzzleHolds(*field_->GetSquare(puzzle->x + i, puzzle->y + j));
+        if (!free) {
+            LogRings(where + " lies over another puzzle's squares and is skipped");
+            continue;
+        }
         puzzle->ComputePieceKind();
         puzzle->radius = r;
         puzzle->index = static_cast<int>(puzzles_.size());
@@ -757,6 +771,9 @@ void RingsPuzzles::OpenChannel(RingsPuzzle& puzzle)
         const int d = (i + q) % 4;
         for (int distance = 0; distance <= 3; ++distance) {
             Square* square = field_->WritableSquare(puzzle.x + kStepX[d] * distance, puzzle.y + kStepY[d] * distance);
+            // Another puzzle's squares (a closed gate, tubes, blocks) end the channel.
+            if (square && square->HoldsPuzzle() && square->ring != puzzle.index)
+                break;
             if (!square || square->stone)
                 continue;
             field_->ClearSquareEnergy(*square);

@@ -178,6 +178,10 @@ void TubesPuzzles::ReadLevel(const rapidxml::xml_node<char>& root)
                 LogTube("a second tube on the square" + where + " is skipped");
                 continue;
             }
+            if (field_->GetSquare(x, y)->HoldsPuzzle()) {
+                LogTube("a tube on another puzzle's square" + where + " is skipped");
+                continue;
+            }
             Square* square = SquareForPiece(x, y);
             if (!square)
                 continue;
