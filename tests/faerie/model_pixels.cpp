@@ -296,3 +296,35 @@ TEST_F(FaeriePixels, TheEditorAsksForTheRotationCentresWhileItsLayerIsOnScreen)
     Core::screen.Clear();
     Core::gui.Clear();
 }
+
+// The morph map hands every bone naming a morph the same object: each bone
+// draws it at its own progress, whichever skeleton was updated last.
+TEST_F(FaeriePixels, TwoSkeletonsSharingAMorphDrawItEachAtItsOwnProgress)
+{
+    auto m = std::make_shared<faerietest::RecordingMorpher>();
+    faerietest::MorphLookup lookup({{"m", m}});
+    const std::string text = "<Skeleton><Bone name='Head' scale='1' texture='fp_white'>"
+                             "<morpher src_param='1' dst_param='2' name='m'/></Bone>"
+                             "<DrawOrder><Bone name='Head'/></DrawOrder></Skeleton>";
+    // Params 1 and 2 with their own draw lists, from skeleton files 1 and 2.
+    const std::string param = "<S><Bone name='Head' scale='1' texture='fp_white'/><DrawOrder><Bone name='Head'/></DrawOrder></S>";
+    FaerieSkeleton a, b;
+    LoadSkeleton(a, text, {param, param});
+    LoadSkeleton(b, text, {param, param});
+    FaerieAnimation animation;
+    animation.keys.resize(2);
+    animation.keys[0].pose.bones = {{"Head", 0.0f, 1}};
+    animation.keys[1].pose.bones = {{"Head", 0.0f, 2}};
+    animation.keys[1].time = 1.0f;
+    a.SetAnimation(animation);
+    b.SetAnimation(animation);
+    a.Update(0.25f);
+    b.Update(0.75f);
+    ASSERT_EQ(a.root->activeMorpher, m);
+    DrawAt(a, 200, 300);
+    ASSERT_EQ(m->draws, 1);
+    EXPECT_FLOAT_EQ(m->progress.back(), 0.25f);
+    DrawAt(b, 600, 300);
+    ASSERT_EQ(m->draws, 2);
+    EXPECT_FLOAT_EQ(m->progress.back(), 0.75f);
+}

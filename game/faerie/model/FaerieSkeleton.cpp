@@ -202,6 +202,7 @@ void FaerieBone::UpdateMorph(float t)
             activeMorpher->y = 0.0f;
         }
     }
+    morphProgress = t;
     if (activeMorpher)
         activeMorpher->SetProgress(t);
 }
@@ -254,6 +255,7 @@ void FaerieBone::Draw()
         const float sy = math::Lerp(S.heightFactor * S.scale, D.heightFactor * D.scale, p);
         device.Scale(sx, sy, 1.0f);
         device.Translate(math::Vector3(x0, y0, 0.0f));
+        activeMorpher->SetProgress(morphProgress);
         activeMorpher->Draw();
     }
     device.PushMatrix();

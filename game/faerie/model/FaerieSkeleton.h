@@ -85,6 +85,9 @@ public:
     int currentParam = 0, srcParam = 0, dstParam = 0;
     std::map<std::pair<int, int>, std::shared_ptr<MorpherInterface>> morphers;
     std::shared_ptr<MorpherInterface> activeMorpher;
+    // The morph map shares one morpher among every bone naming it, so each
+    // bone sets its own progress again just before it draws.
+    float morphProgress = 0.0f;
     int activeSrc = -1, activeDst = -1;
     std::vector<FaerieAnchor> anchors;
     bool visible = true;
