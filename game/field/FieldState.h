@@ -3,6 +3,7 @@
 // controllers, features and receivers keep goes through these two: values are
 // little-endian, floats IEEE single precision, booleans one byte.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,6 +75,11 @@ public:
     // Marks the stream failed, for a value a caller finds out of range.
     void Fail() { ok_ = false; }
     std::size_t Remaining() const { return ok_ ? static_cast<std::size_t>(end_ - cursor_) : 0; }
+    // Whether what remains starts with these bytes; reads nothing.
+    bool StartsWith(const std::vector<std::uint8_t>& bytes) const
+    {
+        return Remaining() >= bytes.size() && std::equal(bytes.begin(), bytes.end(), cursor_);
+    }
 
 private:
     bool Take(std::size_t size, const std::uint8_t*& at);

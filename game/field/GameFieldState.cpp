@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -482,9 +483,17 @@ bool GameField::LoadState(FieldStateReader& in, std::string& failure)
     // 13.
     const std::pair<const char*, Feature> puzzleFeatures[] = {
         {"2", kBarriers}, {"3", kRingsPuzzles}, {"4", kTubesPuzzles}, {"5", kBlocksPuzzles}};
-    for (const auto& [section, feature] : puzzleFeatures) {
+    const char* const followingPoint[] = {"3", "4", "5", "10"};
+    for (std::size_t k = 0; k < std::size(puzzleFeatures); ++k) {
+        const auto& [section, feature] = puzzleFeatures[k];
         if (!controlPoint(section))
             return fail(std::string("control point ") + section + " is missing");
+        // A file written while the game had no such puzzles holds the next
+        // control point at once: no records, and the level's puzzles stay.
+        std::vector<std::uint8_t> next;
+        FieldStateWriter(next).SaveStringToFile(ControlPoint(followingPoint[k]));
+        if (in.StartsWith(next))
+            continue;
         if (features[feature] && (!features[feature]->LoadState(in) || !in.Ok()))
             return sectionCut(section);
     }

@@ -405,6 +405,27 @@ TEST_F(StateFileTest, ADamagedFileIsRefusedWholeAndTheLevelStartsFresh)
     EXPECT_EQ(field->GetSquare(3, 3)->chip, 7);
 }
 
+// A file written while the game had no barriers, rings or blocks puzzles
+// holds their control points with nothing between: it restores, and those
+// puzzles stay as the level made them.
+TEST_F(StateFileTest, EmptyPuzzleSectionsOfAnOlderFileRestoreTheRest)
+{
+    StartInPlay();
+    Bytes older = Saved();
+    for (const auto& [section, next] : {std::pair{"5", "10"}, {"3", "4"}, {"2", "3"}}) {
+        const std::size_t from = After(older, section), to = Find(older, std::string("Control point ") + next) - 4;
+        older.erase(older.begin() + static_cast<std::ptrdiff_t>(from), older.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    field->AcceptMessage(Message("ClearLevel"));
+    WriteState(older);
+    OpenFromBook();
+    EXPECT_TRUE(field->restored) << LogText();
+    EXPECT_EQ(field->GetSquare(3, 3)->chip, 7);
+    for (int k : {GameField::kBarriers, GameField::kRingsPuzzles, GameField::kBlocksPuzzles})
+        EXPECT_EQ(Feature(k).value, 0) << k;
+    EXPECT_EQ(Feature(GameField::kTubesPuzzles).value, 100 + GameField::kTubesPuzzles);
+}
+
 TEST_F(StateFileTest, ARefusalInTheControllerSectionLeavesNoControllerAlive)
 {
     StartInPlay();
