@@ -104,8 +104,7 @@ int WriteBlocksSamples(const std::string& installation)
                             {field + "blocks_scope.png", EncodePng(Scope(0, 55, Argb(70, 45, 25), Argb(200, 160, 100)))},
                             {field + "blocks_scope_shadow.png",
                              EncodePng(Scope(-12, 67, Argb(0, 0, 0, 90), Argb(0, 0, 0, 50)))}});
-    // A low rumble that loops while a block slides, and a short knock.
-    failed += WriteTone(sounds + "drag_move.ogg", 1.0, 90, 0.25f, 0.3f) ? 0 : 1;
+    // A short knock; the sliding loop is the rings puzzles' "drag_move.ogg".
     failed += WriteTone(sounds + "drag_stop.ogg", 0.15, 180, 0.4f, 0.2f) ? 0 : 1;
     return failed;
 }
