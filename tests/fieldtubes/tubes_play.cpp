@@ -40,6 +40,16 @@ TEST(TubesPlay, TheFeaturesLevelsPuzzlesTurnUnderTheMouse)
         return true;
     };
     ASSERT_TRUE(game.RunUntil(allVisible, 10)) << game.LogText();
+    // A click lands where it was aimed only while the view stands still.
+    FPoint last = field->scroll;
+    int still = 0;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            still = field->scroll == last ? still + 1 : 0;
+            last = field->scroll;
+            return still >= 10;
+        },
+        10));
     const TubeTextures::Set& textures = TubeTextures::Get();
     ASSERT_TRUE(textures.solid && textures.glass && textures.substrate && textures.scope);
     EXPECT_EQ(textures.solid->GetRect().width, 256);
