@@ -93,7 +93,7 @@ const char* const kLevel = R"(<Level name="features">
        lies a quarter turn off the connector's line and must be turned into
        place before the plain tubes get the energy. -->
   <Rings>
-    <Puzzle x="98" y="113" holes="1111">
+    <Puzzle x="98" y="112" holes="1111">
       <Ring dir="0" holes="1111"/>
       <Ring dir="0" holes="1010"/>
       <Ring dir="2" holes="1010"/>
