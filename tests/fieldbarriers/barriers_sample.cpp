@@ -8,6 +8,7 @@
 #include "field/harness/PlayHarness.h"
 #include "game/field/GameField.h"
 #include "game/field/features/Barriers.h"
+#include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
 
 namespace {
@@ -16,6 +17,9 @@ TEST(BarriersSample, TheFeaturesLevelsGateOpensOnTheEnergysWayToTheAltar)
 {
     fieldharness::PlayHarness game;
     ASSERT_TRUE(game.Start(7)) << game.LogText();
+    // Seen already: the level's presentation and tutorials end at once.
+    for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
+        game.Info().showHint(hint);
     const IPoint button = game.WidgetCentre("MainMenu", "Features");
     ASSERT_NE(button, IPoint(-1, -1));
     game.Click(button);

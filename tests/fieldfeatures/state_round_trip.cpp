@@ -79,7 +79,7 @@ TEST(StateRoundTrip, TheFeaturesLevelComesBackWithItsFeaturesAsSaved)
     auto& bombs = static_cast<BombFields&>(*field->features[GameField::kBombFields]);
     ASSERT_TRUE(dynamic_cast<EnergyReceiver*>(field->receivers.back().get()));
 
-    // The rings puzzle across the way holds the Lua field.
+    // The rings puzzle turned into place, so that the save holds it solved.
     ASSERT_TRUE(ringstest::TurnRingsIntoPlace(game)) << game.LogText();
     // Until the speed square, the Lua field and the bomb have been reached,
     // and the receiver's clock runs.

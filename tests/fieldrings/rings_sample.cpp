@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fieldrings/turn_rings.h"
+#include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
 #include "render/Texture.h"
 
@@ -14,6 +15,9 @@ TEST(RingsSample, TheFeaturesLevelsRingsPuzzleLetsTheEnergyThroughOnceTurned)
 {
     fieldharness::PlayHarness game;
     ASSERT_TRUE(game.Start(7)) << game.LogText();
+    // Seen already: the level's presentation and tutorials end at once.
+    for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
+        game.Info().showHint(hint);
     game.Click(game.WidgetCentre("MainMenu", "Features"));
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
         << game.LogText();

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "field/harness/PlayHarness.h"
-#include "fieldrings/turn_rings.h"
 #include "game/field/GameField.h"
 #include "game/field/features/ClickMessageEdit.h"
 #include "game/field/features/EnergySpeedFields.h"
@@ -85,8 +84,6 @@ TEST_F(FeaturesLevel, TheEnergySetsOffEachTriggerOnItsWay)
     EXPECT_EQ(field->GetSquare(88, 110)->chip, field->chipSet.ids[1]);
     EXPECT_EQ(field->GetSquare(89, 110)->chip, field->chipSet.ids[2]);
     const float startRate = field->energyFlowRate;
-    // The rings puzzle across the way holds the Lua field and the gadget's last item.
-    ASSERT_TRUE(ringstest::TurnRingsIntoPlace(game)) << game.LogText();
 
     bool held = false;
     ASSERT_TRUE(game.RunUntil(

@@ -31,8 +31,25 @@ TEST(TubesPlay, TheFeaturesLevelsPuzzlesTurnUnderTheMouse)
     ASSERT_EQ(tubes->Puzzles().size(), 2u);
     EXPECT_TRUE(tubes->Puzzles()[0].glass);
     EXPECT_EQ(tubes->Puzzles()[1].pieces.size(), 4u);
-    for (const TubePiece& piece : tubes->Puzzles()[1].pieces)
-        EXPECT_TRUE(piece.visible) << piece.column << " " << piece.row;
+    // The plain puzzle lies near the altar: the view reaches it once the snap
+    // gadget by the source takes it over.
+    const auto allVisible = [tubes] {
+        for (const TubePiece& piece : tubes->Puzzles()[1].pieces)
+            if (!piece.visible)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(game.RunUntil(allVisible, 10)) << game.LogText();
+    // A click lands where it was aimed only while the view stands still.
+    FPoint last = field->scroll;
+    int still = 0;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            still = field->scroll == last ? still + 1 : 0;
+            last = field->scroll;
+            return still >= 10;
+        },
+        10));
     const TubeTextures::Set& textures = TubeTextures::Get();
     ASSERT_TRUE(textures.solid && textures.glass && textures.substrate && textures.scope);
     EXPECT_EQ(textures.solid->GetRect().width, 256);

@@ -37,15 +37,15 @@ namespace {
 const char* const kLevel = R"(<Level name="features">
   <Chips><Chip n="1"/><Chip n="2"/><Chip n="3"/><Chip n="4"/></Chips>
   <PosLevel x="88" y="110"/>
-  <Line>111111111111</Line>
-  <Line>1B11H11C11V1</Line>
-  <Line>111111111111</Line>
-  <Line>111111S11S11</Line>
-  <Line>1U11R11L11D1</Line>
-  <Line>000000000000</Line>
-  <Line>e00400400000</Line>
-  <Line>111141111000</Line>
-  <Line>111111111111</Line>
+  <Line>11111111111111111</Line>
+  <Line>1B11H1111111C11V1</Line>
+  <Line>11111111111111111</Line>
+  <Line>111111S1111111S11</Line>
+  <Line>1U11R1111111L11D1</Line>
+  <Line>00000000000000000</Line>
+  <Line>e0040040000000000</Line>
+  <Line>11114111111111000</Line>
+  <Line>11111111111111111</Line>
   <RecArrowSquares/>
   <BonusInfo>
     <Bonus r="4"/><Bonus r="4"/><Bonus r="3"/><Bonus r="4"/>
@@ -61,8 +61,8 @@ const char* const kLevel = R"(<Level name="features">
     </Gadget>
   </Snap>
   <PreInstalledChips>
-    <Chip x="90" y="110" color="1"/>
-    <Chip x="91" y="110" color="2"/>
+    <Chip x="88" y="110" color="1"/>
+    <Chip x="89" y="110" color="2"/>
   </PreInstalledChips>
   <EnergySpeed>
     <Item x="91" y="113" speed="16"/>
@@ -72,6 +72,10 @@ const char* const kLevel = R"(<Level name="features">
   </LuaFields>
   <!-- A bomb below the energy's way, set off as the energy passes; the altar walled on top. -->
   <BombFields><Bomb x="93" y="110" radius="2" bangRadius="2"/></BombFields>
+  <!-- A barrier across the energy's way: its two sensors fill first, then the gate breaks open. -->
+  <Barriers>
+    <Barrier><Stone x="95" y="112"/><Sensor x="94" y="112"/><Sensor x="94" y="111"/></Barrier>
+  </Barriers>
   <!-- The tubes puzzles on the energy's way: a glass one, then a plain one to turn. -->
   <Tubes>
     <Puzzle glass="1">
@@ -79,14 +83,17 @@ const char* const kLevel = R"(<Level name="features">
       <Tube x="90" y="113" type="2" dir="2" shuffle="1" end="0"/>
     </Puzzle>
     <Puzzle glass="0">
-      <Tube x="95" y="112" type="4" dir="0" shuffle="0" end="0"/>
-      <Tube x="96" y="112" type="1" dir="0" shuffle="1" end="1"/>
-      <Tube x="95" y="113" type="3" dir="0" shuffle="1" end="0"/>
-      <Tube x="96" y="113" type="2" dir="0" shuffle="1" end="0"/>
+      <Tube x="100" y="112" type="4" dir="0" shuffle="0" end="0"/>
+      <Tube x="101" y="112" type="1" dir="0" shuffle="1" end="1"/>
+      <Tube x="100" y="113" type="3" dir="0" shuffle="1" end="0"/>
+      <Tube x="101" y="113" type="2" dir="0" shuffle="1" end="0"/>
     </Puzzle>
   </Tubes>
+  <!-- A rings puzzle across the energy's way, past the gate: its outer ring
+       lies a quarter turn off the connector's line and must be turned into
+       place before the plain tubes get the energy. -->
   <Rings>
-    <Puzzle x="93" y="113" holes="1111">
+    <Puzzle x="98" y="112" holes="1111">
       <Ring dir="0" holes="1111"/>
       <Ring dir="0" holes="1010"/>
       <Ring dir="2" holes="1010"/>
@@ -105,9 +112,9 @@ const char* const kLevel = R"(<Level name="features">
   </Blocks>
   <EnergyReceivers>
     <EnergyReceiver cameraSens="5">
-      <Position x="97" y="111"/>
+      <Position x="102" y="111"/>
       <Timer initTime="400"/>
-      <Map><Line>777</Line><Line>FFF</Line><Line>FFF</Line></Map>
+      <Map><Line>77711</Line><Line>FFF11</Line><Line>FFF11</Line></Map>
     </EnergyReceiver>
   </EnergyReceivers>
   <Ryushki/>
