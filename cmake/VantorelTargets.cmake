@@ -19,12 +19,13 @@ function(vantorel_library name)
   set_property(GLOBAL APPEND PROPERTY VANTOREL_OWN_LIBRARY_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
-# The sanitizers slow the headless play tests, which run thousands of drawn
-# frames, several times over.
+# The headless play tests run thousands of drawn frames: a minute alone, and
+# several when a full parallel run shares the cores; the sanitizers slow them
+# several times over. The limit only catches a hang.
 if(VANTOREL_SANITIZE OR VANTOREL_TSAN)
   set(VANTOREL_TEST_TIMEOUT 1200)
 else()
-  set(VANTOREL_TEST_TIMEOUT 300)
+  set(VANTOREL_TEST_TIMEOUT 600)
 endif()
 
 # What every test runs under: the headless video driver and OpenAL's null output.
