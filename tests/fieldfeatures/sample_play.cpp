@@ -36,7 +36,7 @@ TEST(SamplePlay, TheFeaturesLevelsBombGoesOffOnTheEnergysWayToTheAltar)
     ASSERT_NE(receiver, nullptr) << "the game's own receiver";
     EXPECT_EQ(receiver->cameraSens, 5);
     EXPECT_FLOAT_EQ(receiver->initTime, 400);
-    EXPECT_EQ(receiver->CellMask(102, 113), 7) << "walled on top";
+    EXPECT_EQ(receiver->CellMask(106, 113), 7) << "walled on top";
     EXPECT_TRUE(receiver->altarEffect.IsPlaying());
     auto* bombs = dynamic_cast<BombFields*>(field->features[GameField::kBombFields].get());
     ASSERT_NE(bombs, nullptr);
@@ -49,7 +49,7 @@ TEST(SamplePlay, TheFeaturesLevelsBombGoesOffOnTheEnergysWayToTheAltar)
     // the shuffle depends on every random number the level drew before it.
     auto* tubes = dynamic_cast<TubesPuzzles*>(field->features[GameField::kTubesPuzzles].get());
     ASSERT_NE(tubes, nullptr);
-    TubePiece* straight = tubes->PieceOn(*field->GetSquare(101, 112));
+    TubePiece* straight = tubes->PieceOn(*field->GetSquare(105, 112));
     ASSERT_NE(straight, nullptr);
     straight->rotation = 1;
 

@@ -37,15 +37,15 @@ namespace {
 const char* const kLevel = R"(<Level name="features">
   <Chips><Chip n="1"/><Chip n="2"/><Chip n="3"/><Chip n="4"/></Chips>
   <PosLevel x="88" y="110"/>
-  <Line>11111111111111111</Line>
-  <Line>1B11H1111111C11V1</Line>
-  <Line>11111111111111111</Line>
-  <Line>111111S1111111S11</Line>
-  <Line>1U11R1111111L11D1</Line>
-  <Line>00000000000000000</Line>
-  <Line>e0040040000000000</Line>
-  <Line>11114111111111000</Line>
-  <Line>11111111111111111</Line>
+  <Line>111111111111111111111</Line>
+  <Line>1B11H11111111111C11V1</Line>
+  <Line>111111111111111111111</Line>
+  <Line>111111S11111111111S11</Line>
+  <Line>1U11R11111111111L11D1</Line>
+  <Line>000000000000000000000</Line>
+  <Line>e00400400000000000000</Line>
+  <Line>111141111111111111000</Line>
+  <Line>111111111111111111111</Line>
   <RecArrowSquares/>
   <BonusInfo>
     <Bonus r="4"/><Bonus r="4"/><Bonus r="3"/><Bonus r="4"/>
@@ -83,17 +83,18 @@ const char* const kLevel = R"(<Level name="features">
       <Tube x="90" y="113" type="2" dir="2" shuffle="1" end="0"/>
     </Puzzle>
     <Puzzle glass="0">
-      <Tube x="100" y="112" type="4" dir="0" shuffle="0" end="0"/>
-      <Tube x="101" y="112" type="1" dir="0" shuffle="1" end="1"/>
-      <Tube x="100" y="113" type="3" dir="0" shuffle="1" end="0"/>
-      <Tube x="101" y="113" type="2" dir="0" shuffle="1" end="0"/>
+      <Tube x="104" y="112" type="4" dir="0" shuffle="0" end="0"/>
+      <Tube x="105" y="112" type="1" dir="0" shuffle="1" end="1"/>
+      <Tube x="104" y="113" type="3" dir="0" shuffle="1" end="0"/>
+      <Tube x="105" y="113" type="2" dir="0" shuffle="1" end="0"/>
     </Puzzle>
   </Tubes>
   <!-- A rings puzzle across the energy's way, past the gate: its outer ring
        lies a quarter turn off the connector's line and must be turned into
-       place before the plain tubes get the energy. -->
+       place before the plain tubes get the energy. The channel it opens runs
+       three squares from its centre, so the gate and the tubes stand clear. -->
   <Rings>
-    <Puzzle x="98" y="112" holes="1111">
+    <Puzzle x="100" y="112" holes="1111">
       <Ring dir="0" holes="1111"/>
       <Ring dir="0" holes="1010"/>
       <Ring dir="2" holes="1010"/>
@@ -112,7 +113,7 @@ const char* const kLevel = R"(<Level name="features">
   </Blocks>
   <EnergyReceivers>
     <EnergyReceiver cameraSens="5">
-      <Position x="102" y="111"/>
+      <Position x="106" y="111"/>
       <Timer initTime="400"/>
       <Map><Line>77711</Line><Line>FFF11</Line><Line>FFF11</Line></Map>
     </EnergyReceiver>
