@@ -75,7 +75,9 @@ TEST_F(FieldLetters, ALostLevelShowsTheLoseTextsLetters)
     ASSERT_NE(field, nullptr);
     ASSERT_NE(field->loseLifeText, nullptr) << "the field's seam gives the lose text";
     EXPECT_FALSE(field->loseTextShown);
-    EXPECT_LT(Changed(field->loseTextShown), 50) << "not started: nothing to show";
+    // The field's own effects move between the three draws, more so on a
+    // loaded machine; the shown letters change several hundred pixels more.
+    EXPECT_LT(Changed(field->loseTextShown), 200) << "not started: nothing to show";
 
     Core::screen.KeyPress('f');
     ASSERT_TRUE(field->lost);
