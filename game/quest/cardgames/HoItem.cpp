@@ -172,11 +172,21 @@ void Item::Update(float dt)
         break;
     }
     bool removed = false;
-    for (Dot& dot : dots_)
-        dot.Update(dt);
-    const auto end = std::remove_if(dots_.begin(), dots_.end(), [](const Dot& d) { return d.GetState() == Dot::Arrived; });
-    removed = end != dots_.end();
-    dots_.erase(end, dots_.end());
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < dots_.size(); ++k) {
+        dots_[k].Update(dt);
+        if (dots_[k].GetState() == Dot::Arrived) {
+            removed = true;
+            continue;
+        }
+        if (kept != k) {
+            dots_[kept] = dots_[k];
+            dotOwns_[kept] = dotOwns_[k];
+        }
+        ++kept;
+    }
+    dots_.erase(dots_.begin() + static_cast<std::ptrdiff_t>(kept), dots_.end());
+    dotOwns_.resize(kept);
     // A picture with no opaque texel spawns no dot: its title is struck once
     // it has crumbled, or the stage could never end.
     if (crumbled_ && (removed || dots_.empty()))
@@ -296,6 +306,8 @@ void Item::Crumble()
     const FPoint target = FPoint(460.0f - 82.0f, 392.0f - 132.0f) + FPoint(-12.0f, 4.0f) + titlePosition;
     const FPoint bulge = math::RandomPointBetween(FPoint(-100.0f, -100.0f), FPoint(0.0f, 100.0f));
     dots_.clear();
+    dotOwns_.clear();
+    visibleDots_ = 0;
     crumbled_ = true;
     titleStruck_ = false;
 
@@ -310,7 +322,7 @@ void Item::Crumble()
         return;
     const float v = std::min(1.0f, 500.0f / (0.2f * static_cast<float>(opaque)));
     dots_.reserve(static_cast<std::size_t>(static_cast<float>(opaque) * 0.22f) + 8);
-    std::vector<IPoint> owns;
+    std::vector<IPoint>& owns = dotOwns_;
     owns.reserve(dots_.capacity());
 
     for (int i = 0; i < rows; ++i) {
@@ -332,16 +344,20 @@ void Item::Crumble()
             const FPoint start = TexelToScene(startRow, startColumn, 1.15f);
             const FPoint own = TexelToScene(i, j, 1.15f);
             dots_.emplace_back(visible, own, target, start, bulge);
+            if (visible)
+                ++visibleDots_;
             owns.push_back(own.ToIPoint());
         }
     }
 
+    // Rows run bottom-up here: the lower right corner has the largest x and
+    // the smallest y, and the picture dissolves from there.
     IPoint corner(0, 0);
     bool first = true;
     for (const IPoint& p : owns) {
         if (first || p.x > corner.x)
             corner.x = p.x;
-        if (first || p.y > corner.y)
+        if (first || p.y < corner.y)
             corner.y = p.y;
         first = false;
     }

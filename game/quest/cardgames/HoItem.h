@@ -76,6 +76,9 @@ public:
     const IPoint& GetHotspot() const { return hotspot_; }
     Render::Texture* GetTexture() const { return texture_.get(); }
     const std::vector<Dot>& GetDots() const { return dots_; }
+    // The dots' own texel places, rounded, in the order of GetDots.
+    const std::vector<IPoint>& GetDotOwnPositions() const { return dotOwns_; }
+    int GetVisibleDotCount() const { return visibleDots_; }
     bool IsTitleStruck() const { return titleStruck_; }
     float GetTimer() const { return timer_; }
 
@@ -106,6 +109,8 @@ private:
     float timer_ = 0.0f;
     KeySpline pulse_;
     std::vector<Dot> dots_;
+    std::vector<IPoint> dotOwns_;
+    int visibleDots_ = 0;
     bool titleStruck_ = false;
     bool crumbled_ = false;
 };
