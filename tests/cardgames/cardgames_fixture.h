@@ -17,6 +17,7 @@
 #include "foundation/Message.h"
 #include "foundation/Random.h"
 #include "foundation/files_fixture.h"
+#include "foundation/foundation_bindings.h"
 #include "game/quest/effects/FindEffectSounds.h"
 #include "gui/Widget.h"
 #include "particles/EffectLibrary.h"
@@ -98,8 +99,10 @@ protected:
         EffectLibrary::Instance().Clear();
         EffectLibrary::Instance().Load("Effects.xml", "Common");
         FindEffectSounds::SetListener([this](const std::string& name) { sounds_.push_back(name); });
-        if (!Lua_MainState)
+        if (!Lua_MainState) {
             Lua_CreateState();
+            RegisterMessageScriptClasses(Lua_MainState);
+        }
         AcceptAll();
         math::SeedRand(1);
     }

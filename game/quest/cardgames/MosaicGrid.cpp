@@ -468,7 +468,9 @@ void MosaicGrid::Solve()
     }
     selected_ = nullptr;
     partner_ = nullptr;
-    state_ = Idle;
+    // A finish under way stays: every piece is counted already.
+    if (state_ != Finishing && state_ != Finished)
+        state_ = Idle;
 }
 
 void MosaicGrid::AcceptMessage(const Message& message)
