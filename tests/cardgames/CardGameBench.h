@@ -72,6 +72,9 @@ public:
         }
     }
 
+    // It stands for the whole play area.
+    bool HitTest(const IPoint&) override { return true; }
+
     bool MouseDown(const IPoint& p) override
     {
         if (Core::Input::IsRightButtonDown()) {
@@ -175,7 +178,7 @@ public:
     MosaicTexture& GetMosaicTexture() { return texture_; }
     EffectText& GetTitleList() { return titles_; }
 
-    static constexpr IPoint kPicture{82, 132};
+    static inline const IPoint kPicture{82, 132};
 
 private:
     GUI::Widget* Panel(const std::string& name)
