@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include "foundation/XmlDocument.h"
 #include "game/quest/cardgames/MosaicGrid.h"
 #include "game/quest/cardgames/MosaicTexture.h"
 #include "render/FrameCapture.h"
@@ -47,7 +48,7 @@ protected:
     std::unique_ptr<MosaicGrid> Make(const std::string& xml)
     {
         TiXmlDocument doc;
-        doc.Parse(xml.c_str());
+        Xml::ParsePaddedText(doc, xml);
         auto grid = std::make_unique<MosaicGrid>(doc.RootElement());
         grid->SetProgressReceiver(&panel_);
         return grid;

@@ -215,6 +215,27 @@ void MosaicGrid::Scatter()
         counter_ -= 2;
     }
     // With an odd count, or after the tutorial pair, one piece stays behind.
+    if (cells_.size() > kPassPickLimit) {
+        // A pass per pick would make the scatter quadratic on a grid of
+        // thousands of pieces: there one draw picks among the still ones.
+        std::vector<MosaicCell*> still;
+        for (auto& cell : cells_)
+            if (!cell->moving && !cell->flying)
+                still.push_back(cell.get());
+        const auto take = [&still]() {
+            const std::size_t i = static_cast<std::size_t>(math::RandomInt(static_cast<int>(still.size())));
+            MosaicCell* piece = still[i];
+            still[i] = still.back();
+            still.pop_back();
+            return piece;
+        };
+        while (counter_ > 0 && still.size() >= 2) {
+            MosaicCell* p = take();
+            MosaicCell* q = take();
+            StartScatterMove(*p, *q);
+            counter_ -= 2;
+        }
+    }
     while (counter_ > 0) {
         MosaicCell* p = PickStill(nullptr);
         MosaicCell* q = p ? PickStill(p) : nullptr;
@@ -442,22 +463,11 @@ void MosaicGrid::ShowHint()
 
 void MosaicGrid::Solve()
 {
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (auto& cell : cells_) {
-            if (cell->IsAtHome())
-                continue;
-            MosaicCell* other = PieceAt(cell->homeRow, cell->homeCol);
-            const int row = cell->row, col = cell->col;
-            cell->row = cell->homeRow;
-            cell->col = cell->homeCol;
-            if (other) {
-                other->row = row;
-                other->col = col;
-            }
-            moved = true;
-        }
+    // Exchanging every piece with the one at its home until all stand at home
+    // ends with each piece at home: put them there at once.
+    for (auto& cell : cells_) {
+        cell->row = cell->homeRow;
+        cell->col = cell->homeCol;
     }
     for (auto& cell : cells_) {
         cell->lift = 0.0f;
