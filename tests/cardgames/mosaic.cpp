@@ -169,7 +169,8 @@ TEST_F(Mosaic, SettingsAreReadAndBoundedByThePicture)
 TEST_F(Mosaic, OddAndTinyGridsScatterAndEnd)
 {
     for (const std::string grid : {"cols=\"3\" rows=\"5\"", "cols=\"1\" rows=\"1\"", "cols=\"2\" rows=\"1\"",
-                                   "cols=\"0\" rows=\"3\"", "cols=\"100000\" rows=\"2\""}) {
+                                   "cols=\"0\" rows=\"3\"", "cols=\"100000\" rows=\"2\"",
+                                   "cols=\"100000\" rows=\"100000\""}) {
         for (bool tutorial : {false, true}) {
             auto g = Make(Settings(grid));
             Scatter(*g, tutorial);

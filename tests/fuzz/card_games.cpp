@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include "MM/Manager.h"
 #include "app/LuaRuntime.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/Message.h"
@@ -114,6 +115,8 @@ void PlayMosaic(const std::string& settings, bool tutorial)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
+        // The games' sounds need no device here; opening one is no part of the input.
+        MM::Manager::Instance().Shutdown();
         Lua_CreateState();
         Lua_DoString("function BookHiddenObjectClick(id) return id ~= 'no' end");
         return true;
