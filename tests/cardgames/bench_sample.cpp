@@ -87,11 +87,19 @@ protected:
         return log_.Count(line) > 0;
     }
     static uint32_t Pixel(int x, int y) { return Render::ReadFrame(x, y, 1, 1).At(0, 0); }
+    std::string LinesWith(const std::string& piece) const
+    {
+        const std::string text = log_.Text();
+        std::string out;
+        for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+            out += text.substr(at > 160 ? at - 160 : 0, 200) + "\n";
+        return out;
+    }
     void ExpectNoErrors()
     {
         for (const char* bad : {"LUA", "not found", "no title", "PictureFile:", "CardGameBench: no", "has no",
                                 "Unknown widget type", "MosaicGrid:"})
-            EXPECT_EQ(log_.Count(bad), 0) << bad;
+            EXPECT_EQ(log_.Count(bad), 0) << bad << "\n" << LinesWith(bad);
     }
 
     guitest::LogCapture log_;
