@@ -265,7 +265,7 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 10u);
+    EXPECT_EQ(Lib().Count(), 12u);
     EXPECT_FALSE(Lib().Find("Burst")->IsEndless());
     EXPECT_TRUE(Lib().Find("FishBubbles")->IsEndless());
     EXPECT_TRUE(Lib().Find("Glow")->IsEndless());
@@ -274,6 +274,9 @@ TEST_F(EffectLibraryTest, SampleEffects)
     for (const char* name : {"ISpyFly", "ISpyHint", "SpotTheDifferenceHint"})
         EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
     EXPECT_FALSE(Lib().Find("SpotTheDifferenceFlameFinish")->IsEndless());
+    // The mosaic's hint trail runs until told to finish; its glitter ends.
+    EXPECT_TRUE(Lib().Find("MosaicFly")->IsEndless());
+    EXPECT_FALSE(Lib().Find("MosaicGrid")->IsEndless());
     const auto* ring = dynamic_cast<const ParticleSystemVer2*>(Lib().Find("RingSparks")->Emitters().at(0).get());
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->emitterType, EMITTER_MASK);
