@@ -247,10 +247,11 @@ void Faerie::AdvanceQueue(float dt)
         if (epoch != queueEpoch_)
             return;
         if (animationTime >= 1.0f) {
-            --action.repeat;
-            if (action.repeat > 0 || action.repeat < 0) {
-                if (action.repeat < 0)
-                    action.repeat = -1;
+            // Below 0 plays for ever; 0 and 1 play once.
+            bool again = action.repeat < 0;
+            if (!again)
+                again = --action.repeat > 0;
+            if (again) {
                 animationTime -= 1.0f;
                 skeleton.Update(animationTime);
                 RefillHeadMimics();

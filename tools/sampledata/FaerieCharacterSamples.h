@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace sampledata {
+
+// The faerie characters' sounds in "sounds/": "faerie_show.ogg",
+// "faerie_hide.ogg", the wing loop "faerie_wing.ogg" and the speech bubble's
+// "dialog_window.ogg". Returns the number of files that failed.
+int WriteFaerieCharacterSamples(const std::string& installation);
+
+}  // namespace sampledata
