@@ -198,7 +198,7 @@ void Faerie::EndInit()
 
     hint.Init(name);
 
-    if (Layer* editor = Core::gui.getLayer("FaerieEditor"))
+    if (Layer* editor = Core::gui.IsLayerLoaded("FaerieEditor") ? Core::gui.getLayer("FaerieEditor") : nullptr)
         if (GUI::Widget* test = editor->getWidget("Test"))
             test->AcceptMessage(Message("UpdateMimicsCheckboxes"));
 }

@@ -16,7 +16,8 @@ namespace {
 
 GUI::Widget* FindWidget(const char* layerName, const char* widgetName)
 {
-    Layer* layer = Core::gui.getLayer(layerName);
+    // A layer that is not loaded is no error here.
+    Layer* layer = Core::gui.IsLayerLoaded(layerName) ? Core::gui.getLayer(layerName) : nullptr;
     return layer ? layer->getWidget(widgetName) : nullptr;
 }
 

@@ -18,7 +18,7 @@ GUI::Widget* EditorTestWidget()
 {
     if (!Core::screen.isLayerOnScreen("FaerieEditor"))
         return nullptr;
-    Layer* layer = Core::gui.getLayer("FaerieEditor");
+    Layer* layer = Core::gui.IsLayerLoaded("FaerieEditor") ? Core::gui.getLayer("FaerieEditor") : nullptr;
     return layer ? layer->getWidget("Test") : nullptr;
 }
 
