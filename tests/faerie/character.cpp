@@ -250,3 +250,28 @@ TEST_F(FaerieTest, ReloadingTheAnimationsBringsTheSplinesBackAndKeepsAQueuedFlig
 }
 
 }  // namespace
+
+namespace {
+
+// Once a fuzz finding: "nan" reads as a number, and a spline point of it put
+// a flying faerie nowhere.
+TEST_F(FaerieTest, SplinePointsThatAreNoNumbersAreSkipped)
+{
+    guitest::LogCapture log;
+    Write("splines.xml", "<Splines><spline name='Hop' length='1'><point time='0' x='0' y='0'/>"
+                         "<point time='0.5' x='nan' y='1'/><point time='1' x='10' y='inf'/>"
+                         "<point time='1' x='20' y='0'/></spline></Splines>");
+    faerie_->Init("air.xml");
+    EXPECT_EQ(log.Count("Faerie spline Hop in splines.xml: points that are no numbers are skipped"), 1);
+    ShowNow();
+    faerie_->FlyBySpline("Hop", "Hop");
+    faerie_->AddAnimAction("Hop", 1.0f, 1);
+    for (int i = 0; i < 30; ++i) {
+        Frame(0.1f);
+        ASSERT_TRUE(std::isfinite(faerie_->position.x) && std::isfinite(faerie_->position.y)) << i;
+        ASSERT_TRUE(std::isfinite(faerie_->skeleton.xOffset));
+    }
+    EXPECT_NEAR(faerie_->position.x, 20.0f + 40.0f, 1e-3f) << "the flight, then the hop's own offset";
+}
+
+}  // namespace
