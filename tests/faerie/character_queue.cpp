@@ -250,3 +250,22 @@ TEST_F(QueueTest, AnimationsOfNoLengthPlayAtTheSpeedOfOneSecond)
 }
 
 }  // namespace
+
+namespace {
+
+// Once a fuzz finding: an animation whose offset lies far beyond any screen,
+// finished early, turned that offset into an int.
+TEST_F(QueueTest, FastFinishingAFarOffsetHoldsTheFlightsTargetInRange)
+{
+    Write("anims.xml", std::string(faerietest::kAnimations).replace(
+                           std::string(faerietest::kAnimations).find("xOffset=\"40\""), 12, "xOffset=\"1e30\""));
+    faerie_->ReloadAnimations();
+    faerie_->AddAnimAction("Hop", 1.0f, 1);
+    Frames(5, 0.1f);
+    faerie_->FastFinishAction();
+    ASSERT_EQ(faerie_->queue.size(), 1u);
+    EXPECT_LE(faerie_->queue.front().target.x, 1.0e7f + 1.0f);
+    EXPECT_EQ(faerie_->HitTest(IPoint(0, 0)), 0);
+}
+
+}  // namespace
