@@ -32,6 +32,7 @@
 #include "BlocksSamples.h"
 #include "TaskSamples.h"
 #include "CardGameSamples.h"
+#include "FaerieCharacterSamples.h"
 
 namespace {
 
@@ -183,5 +184,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteTaskSamples(argv[1]);
     // The card-stage games.
     failed += sampledata::WriteCardGameSamples(argv[1]);
+    // The faerie characters.
+    failed += sampledata::WriteFaerieCharacterSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
