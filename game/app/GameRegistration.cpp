@@ -17,6 +17,7 @@
 #include "gui/LayerObject.h"
 #include "gui/layered_animation_bindings.h"
 #include "game/field/FieldServices.h"
+#include "game/frontend/FrontendOffers.h"
 #include "game/field/FieldWidgetOffers.h"
 #include "game/field/controllers/FieldControllerInstall.h"
 #include "game/field/features/TriggerFeatureInstall.h"
@@ -31,6 +32,8 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
     offers.merge(AchievementScreenOffers());
     offers.merge(FieldWidgetOffers());
     offers.merge(FeatureWidgetOffers());
+    // The front end's plain widgets.
+    offers.merge(FrontendWidgetOffers());
     return offers;
 }
 
