@@ -4,6 +4,8 @@
 #include "menu_support.h"
 
 #include "foundation/files_fixture.h"
+
+#include <fstream>
 #include "game/decorations/MorphMap.h"
 #include "game/frontend/MenuEffectItems.h"
 #include "game/frontend/MenuPictureItems.h"
@@ -160,6 +162,51 @@ TEST_F(PictureItems, TheStaticEffectPlaysItsRepeatsThenOneRandomEffect)
     EXPECT_EQ(sequence, "SSRS");
     EXPECT_GE(item.repeatCount, 1);
     EXPECT_LE(item.repeatCount, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureItems, TheStaticMorphCountsItsReturnsThenGivesWayToOneRandomEffect)
+{
+    std::ofstream("spot_morphers.xml", std::ios::binary)
+        << "<M><Morpher name='SpotMorph' lifetime='0.5' position='0,0' transparent_src='1' dst_texture_id='none'>"
+           "<vertex src='0,0,0' dst='4,4,0'/><vertex src='4,0,0' dst='4,0,0'/><vertex src='0,4,0' dst='0,4,0'/>"
+           "<triangle indices='0,1,2'/></Morpher></M>";
+    MorphMap::Get().Clear();
+    MorphMap::Get().Load("spot_morphers.xml");
+    auto& item = LoadOne<EffectRandomItem>(
+        "<EffectRandom id='r'><Static morpher='SpotMorph' x='3' y='4'/><Item name='Flash'/></EffectRandom>");
+    ASSERT_EQ(item.mode, EffectRandomItem::kStaticMorpher);
+    ASSERT_NE(item.morpher, nullptr);
+    // The map's own morph: every holder of the name sees it move.
+    EXPECT_EQ(item.morpher, MorphMap::Get().Find("SpotMorph"));
+    EXPECT_TRUE(item.morpher->cycled && item.morpher->visible && item.morpher->active);
+    EXPECT_EQ(item.morpher->x, 3.0f);
+    EXPECT_EQ(item.morpher->y, 4.0f);
+    EXPECT_GE(item.repeatCount, 3);
+    EXPECT_LE(item.repeatCount, 7);
+    item.repeatCount = 2;
+
+    // Two returns to the start (about 1 s each), then the random effect with the morph hidden.
+    float t = 0.0f;
+    while (!item.mainEffect.IsPlaying() && t < 5.0f) {
+        item.Update(0.05f);
+        t += 0.05f;
+    }
+    EXPECT_NEAR(t, 2.0f, 0.15f);
+    EXPECT_FALSE(item.morpher->visible);
+    EXPECT_FALSE(item.morpher->active);
+    EXPECT_GE(item.repeatCount, 3);
+    // When it has finished the morph starts again from its start.
+    while (item.mainEffect.IsPlaying())
+        item.Update(0.05f);
+    item.Update(0.05f);
+    EXPECT_TRUE(item.morpher->visible);
+    EXPECT_TRUE(item.morpher->active);
+    EXPECT_GE(item.repeatCount, 2);
+    MorphMap::Get().Clear();
 }
 
 }  // namespace
