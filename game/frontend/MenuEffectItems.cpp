@@ -6,6 +6,7 @@
 #include "foundation/MathUtils.h"
 #include "foundation/Random.h"
 #include "game/decorations/MorphMap.h"
+#include "particles/EffectLibrary.h"
 
 namespace Menu {
 
@@ -22,11 +23,24 @@ void RestartCycledMorpher(Morpher& morpher)
     morpher.Start();
 }
 
+bool StartEffect(const std::string& name, EffectInstance& slot, std::set<std::string>& missing)
+{
+    if (!EffectLibrary::Instance().Find(name)) {
+        slot.Stop();
+        slot.name = name;
+        if (missing.insert(name).second)
+            EffectLibrary::Instance().GetEffect(name);  // logs the miss
+        return false;
+    }
+    EffectHolder::SetEffect(name, slot);
+    return slot.IsPlaying();
+}
+
 void EffectItem::Load(const TiXmlElement* element)
 {
     effect.Stop();
     Item::Load(element);
-    EffectHolder::SetEffect(id_, effect);
+    StartEffect(id_, effect, missing_);
 }
 
 void EffectItem::Update(float dt) { effect.Update(dt); }
@@ -46,7 +60,7 @@ void EffectRandomItem::Load(const TiXmlElement* element)
         if (const char* effectName = still->Attribute("effect")) {
             mode = kStaticEffect;
             repeatCount = 2 + int(math::RandFraction() * 5.0f);
-            EffectHolder::SetEffect(effectName, staticEffect);
+            StartEffect(effectName, staticEffect, missing_);
         }
         if (const char* morpherName = still->Attribute("morpher")) {
             mode = kStaticMorpher;
@@ -72,7 +86,7 @@ void EffectRandomItem::StartRandomEffect()
     if (names.empty())
         return;
     const int index = math::RandomInt(int(names.size()));
-    EffectHolder::SetEffect(names[std::size_t(index)], mainEffect);
+    StartEffect(names[std::size_t(index)], mainEffect, missing_);
 }
 
 void EffectRandomItem::Update(float dt)
@@ -82,7 +96,12 @@ void EffectRandomItem::Update(float dt)
         UpdatePauses(dt);
         break;
     case kStaticEffect:
-        UpdateStaticEffect(dt);
+        // A static effect the library lacks would "end" every frame: the spot
+        // waits between random effects instead, as without a static animation.
+        if (missing_.count(staticEffect.name))
+            UpdatePauses(dt);
+        else
+            UpdateStaticEffect(dt);
         break;
     case kStaticMorpher:
         // Without its morph the spot waits between random effects instead:
@@ -120,7 +139,7 @@ void EffectRandomItem::UpdateStaticEffect(float dt)
         StartRandomEffect();
         repeatCount = 2 + int(math::RandFraction() * 5.0f);
     } else {
-        EffectHolder::SetEffect(staticEffect.name, staticEffect);
+        StartEffect(staticEffect.name, staticEffect, missing_);
     }
 }
 

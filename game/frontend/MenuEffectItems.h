@@ -4,6 +4,7 @@
 // with effects picked at random from a list.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     void Draw() override;
 
     EffectInstance effect;
+
+private:
+    std::set<std::string> missing_;
 };
 
 class EffectRandomItem : public Item {
@@ -46,6 +50,7 @@ public:
     int repeatCount = 0;
 
 private:
+    std::set<std::string> missing_;
     void UpdatePauses(float dt);
     void UpdateStaticEffect(float dt);
     void UpdateStaticMorpher(float dt);
@@ -53,5 +58,10 @@ private:
 
 // Sets the morph cycling from its start, shown and running.
 void RestartCycledMorpher(Morpher& morpher);
+
+// EffectHolder::SetEffect, except that a name the library lacks is logged only
+// the first time this holder asks for it (`missing` keeps the names): slots
+// that restart every cycle would log every frame. False when nothing started.
+bool StartEffect(const std::string& name, EffectInstance& slot, std::set<std::string>& missing);
 
 }  // namespace Menu

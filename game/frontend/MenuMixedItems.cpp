@@ -73,7 +73,7 @@ void MixedItem::StartEntry(int index)
         break;
     case kEffect:
         effect.position = FPoint(float(entry.position.x), float(entry.position.y));
-        EffectHolder::SetEffect(entry.name, effect);
+        StartEffect(entry.name, effect, missing_);
         break;
     case kMorpher:
         morpher = MorphMap::Get().Find(entry.name);

@@ -5,6 +5,7 @@
 // the opaque pixels of their mask picture.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     Render::Texture* texture = nullptr;
     std::string textureName;
     EffectInstance effect;
+
+private:
+    std::set<std::string> missing_;
 };
 
 // A mixed item whose presses count only on the opaque pixels of its mask

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "foundation/MathUtils.h"
+#include "game/frontend/MenuEffectItems.h"
 #include "foundation/Vector3.h"
 #include "render/ColorStack.h"
 #include "render/RenderDeviceImpl.h"
@@ -85,7 +86,7 @@ void CandleItem::Load(const TiXmlElement* element)
     if (const TiXmlElement* effect = element ? element->FirstChildElement("Effect") : nullptr) {
         const IPoint at = ReadItemPoint(effect);
         flame.position = FPoint(float(at.x), float(at.y));
-        EffectHolder::SetEffect(ReadItemString(effect, "id"), flame);
+        StartEffect(ReadItemString(effect, "id"), flame, missing_);
     }
 }
 

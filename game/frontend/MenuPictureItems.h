@@ -3,6 +3,7 @@
 // flame), and the book's shadow on the table that fades out while growing
 // ("hide") and back in while shrinking ("show").
 
+#include <set>
 #include <string>
 
 #include "game/field/features/EffectInstance.h"
@@ -50,6 +51,9 @@ public:
 
     Render::Texture* texture = nullptr;
     EffectInstance flame;
+
+private:
+    std::set<std::string> missing_;
 };
 
 }  // namespace Menu

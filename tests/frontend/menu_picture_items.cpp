@@ -8,6 +8,7 @@
 #include <fstream>
 #include "game/decorations/MorphMap.h"
 #include "game/frontend/MenuEffectItems.h"
+#include "game/frontend/MenuMixedItems.h"
 #include "game/frontend/MenuPictureItems.h"
 
 namespace {
@@ -207,6 +208,28 @@ TEST_F(PictureItems, TheStaticMorphCountsItsReturnsThenGivesWayToOneRandomEffect
     EXPECT_TRUE(item.morpher->active);
     EXPECT_GE(item.repeatCount, 2);
     MorphMap::Get().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureItems, AMissingEffectIsLoggedOnceAndAMissingStaticEffectWaitsLikePauses)
+{
+    files_test::LogCapture log;
+    auto& spot = LoadOne<EffectRandomItem>(
+        "<EffectRandom id='r'><Static effect='NoStatic'/><Item name='Flash'/></EffectRandom>");
+    const std::vector<float> starts = RandomStarts(spot, 8.0f);
+    ASSERT_FALSE(starts.empty());
+    EXPECT_GE(starts[0], 3.0f);
+    EXPECT_LE(starts[0], 6.05f);
+    EXPECT_EQ(log.Count("Effect \"NoStatic\" not found!"), 1);
+
+    auto& chest = LoadOne<Menu::ChestItem>("<Chest id='c'><Item effect='NoLoop' type='static'/></Chest>");
+    for (int i = 0; i < 50; ++i)
+        chest.Update(0.05f);
+    EXPECT_EQ(chest.current, chest.staticEntry);
+    EXPECT_EQ(log.Count("Effect \"NoLoop\" not found!"), 1);
 }
 
 }  // namespace
