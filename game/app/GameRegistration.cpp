@@ -19,6 +19,7 @@
 #include "gui/LayerObject.h"
 #include "gui/layered_animation_bindings.h"
 #include "game/field/FieldServices.h"
+#include "game/frontend/FrontendOffers.h"
 #include "game/field/FieldWidgetOffers.h"
 #include "game/field/controllers/FieldControllerInstall.h"
 #include "game/field/features/TriggerFeatureInstall.h"
@@ -35,6 +36,8 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
     offers.merge(FeatureWidgetOffers());
     // The faerie character's widget.
     offers.merge(FaerieWidgetOffers());
+    // The front end's plain widgets.
+    offers.merge(FrontendWidgetOffers());
     return offers;
 }
 

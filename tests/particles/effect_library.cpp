@@ -265,12 +265,17 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 15u);
+    EXPECT_EQ(Lib().Count(), 20u);
     // The faeries' show burst ends by itself; her wand's and wings' effects run on.
     EXPECT_FALSE(Lib().Find("FaerieShow")->IsEndless());
     EXPECT_TRUE(Lib().Find("AirWand")->IsEndless());
     EXPECT_TRUE(Lib().Find("AirWings")->IsEndless());
     EXPECT_FALSE(Lib().Find("Burst")->IsEndless());
+    // The main menu scene's: the steady glow and the candle's flame never end.
+    for (const char* name : {"MenuGlowSpot", "MenuCandleFlame"})
+        EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
+    for (const char* name : {"MenuGlowPulse", "MenuSparkle", "MenuClickBurst"})
+        EXPECT_FALSE(Lib().Find(name)->IsEndless()) << name;
     EXPECT_TRUE(Lib().Find("FishBubbles")->IsEndless());
     EXPECT_TRUE(Lib().Find("Glow")->IsEndless());
     EXPECT_TRUE(Lib().Find("loader_end")->IsEndless());

@@ -33,6 +33,7 @@
 #include "TaskSamples.h"
 #include "CardGameSamples.h"
 #include "FaerieCharacterSamples.h"
+#include "MenuSamples.h"
 
 namespace {
 
@@ -186,5 +187,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteCardGameSamples(argv[1]);
     // The faerie characters.
     failed += sampledata::WriteFaerieCharacterSamples(argv[1]);
+    // The main menu scene's items.
+    failed += sampledata::WriteMenuSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -1,0 +1,12 @@
+#include "game/frontend/FrontendOffers.h"
+
+#include "game/frontend/FrontendWidgets.h"
+
+Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
+{
+    using F = Core::WidgetFactory;
+    return {
+        {"Options", &F::Make<Options>},
+        {"Profiles", &F::Make<Profiles>},
+    };
+}

@@ -1,0 +1,92 @@
+// The sample installation's main menu lists, loaded with their pictures,
+// effects and morph, played and drawn headless.
+
+#include "menu_support.h"
+
+#include <filesystem>
+
+#include "game/decorations/MorphMap.h"
+#include "game/frontend/MenuEffectItems.h"
+#include "game/frontend/MenuMixedItems.h"
+#include "game/frontend/MenuPictureItems.h"
+#include "game/frontend/MenuWindmillItem.h"
+
+namespace {
+
+class MenuSample : public menutest::MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+        Core::resourceManager.LoadResourceFile("MainMenu/MainMenuResources.xml");
+        Core::resourceManager.UploadGroup("MainMenu");
+        EffectLibrary::Instance().Clear();
+        ASSERT_TRUE(EffectLibrary::Instance().Load("Effects.xml", "Common"));
+        MorphMap::Get().Load("MainMenu/MenuMorphers.xml");
+    }
+    void TearDown() override
+    {
+        list_.Clear();
+        MorphMap::Get().Clear();
+        Core::resourceManager.ReleaseGroup("MainMenu");
+        MenuTest::TearDown();
+    }
+};
+
+TEST_F(MenuSample, TheSceneListHoldsOneItemOfEachKindAndPlays)
+{
+    list_.LoadFromFile(".\\MainMenu\\PositionedItems.xml");
+    ASSERT_EQ(list_.Items().size(), 12u);
+    EXPECT_NE(dynamic_cast<Menu::BookShadow*>(list_.Find("MainMenuBookTableShadow")), nullptr);
+    auto* random = dynamic_cast<Menu::EffectRandomItem*>(list_.Find("MenuSparkleSpot"));
+    ASSERT_NE(random, nullptr);
+    EXPECT_EQ(random->mode, Menu::EffectRandomItem::kStaticEffect);
+    auto* kraken = dynamic_cast<Menu::KrakenItem*>(list_.Find("kraken"));
+    ASSERT_NE(kraken, nullptr);
+    auto* chest = dynamic_cast<Menu::ChestItem*>(list_.Find("chest"));
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(dynamic_cast<Menu::WindmillItem*>(list_.Find("windmill")), nullptr);
+    for (const char* id : {"cuckoo", "fish", "stump", "pyramid", "telescope"})
+        EXPECT_NE(dynamic_cast<Menu::MaskedMixedItem*>(list_.Find(id)), nullptr) << id;
+
+    list_.Update(0.05f);
+    // The kraken's still is its morph, cycling.
+    ASSERT_NE(kraken->morpher, nullptr);
+    EXPECT_TRUE(kraken->morpher->cycled);
+
+    // The chest's mask: opaque in the middle, clear in its corner.
+    EXPECT_FALSE(list_.MouseDown(IPoint(80 + 1, 120 + 1)));
+    EXPECT_TRUE(list_.MouseDown(IPoint(80 + 32, 120 + 24)));
+    EXPECT_EQ(list_.Captured(), chest);
+    EXPECT_EQ(chest->pending, chest->clickEntry);
+    list_.MouseUp(IPoint(80 + 32, 120 + 24));
+
+    list_.Find("MainMenuBookTableShadow")->AcceptMessage(Message("hide"));
+    for (int i = 0; i < 40; ++i) {
+        list_.Update(0.05f);
+        list_.MouseMove(IPoint(500 + (i % 7) * 5, 400 + (i % 5) * 5));
+    }
+    Clear();
+    list_.Draw();
+    // The sky's blue and the chest's brown at their places.
+    const uint32_t sky = Pixel(100, 510);
+    EXPECT_GT(int(sky & 0xFF), int(sky >> 16 & 0xFF)) << std::hex << sky;
+    const uint32_t box = Pixel(80 + 32, 120 + 30);
+    EXPECT_GT(int(box >> 16 & 0xFF), int(box & 0xFF)) << std::hex << box;
+}
+
+TEST_F(MenuSample, TheForegroundListHoldsACandle)
+{
+    list_.LoadFromFile(".\\MainMenu\\FirstPlaneItems.xml");
+    ASSERT_EQ(list_.Items().size(), 1u);
+    auto* candle = dynamic_cast<Menu::CandleItem*>(list_.Items().front().get());
+    ASSERT_NE(candle, nullptr);
+    EXPECT_TRUE(candle->flame.IsPlaying());
+    Clear();
+    list_.Update(0.5f);
+    list_.Draw();
+    ExpectColor(Pixel(40 + 6, 20 + 10), 0xF0 * 8 / 10, 0xE8 * 8 / 10, 0xC0 * 8 / 10, 30);
+}
+
+}  // namespace
