@@ -1,6 +1,7 @@
 #include "game/app/MyApplication.h"
 
 #include "game/field/FieldServices.h"
+#include "game/decorations/DecorationInstall.h"
 #include "game/book/FieldLetterTexts.h"
 #include "game/field/features/TubesInstall.h"
 #include "game/field/features/BarriersInstall.h"
@@ -225,6 +226,8 @@ void MyApplication::RegisterTypes()
     InstallBlocksPuzzles(FieldServices::Get());
     // The field's task queue, and the plates of reached achievements on it.
     InstallGameTaskQueue(FieldServices::Get());
+    // The level decorations of the field.
+    InstallDecorations(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)
