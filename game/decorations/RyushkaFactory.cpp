@@ -9,6 +9,7 @@
 #include "game/decorations/ImageKinds.h"
 #include "game/decorations/KeptRyushka.h"
 #include "game/decorations/Ryushka.h"
+#include "game/decorations/RyushkaFaerie.h"
 #include "game/decorations/RyushkaTrees.h"
 #include "game/decorations/StaticImage.h"
 #include "game/decorations/SwingDecorations.h"
@@ -43,6 +44,7 @@ const std::map<std::string, Creator>& Kinds()
         // The groups are kept as read until their kind exists.
         {"RyushkaGroup", Make<KeptRyushka>()},
         {"RyushkaList", Make<RyushkaList>()},
+        {"RyushkaFaerie", Make<RyushkaFaerie>()},
     };
     return kinds;
 }
