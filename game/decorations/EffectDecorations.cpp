@@ -89,14 +89,15 @@ EffectsStaticImage::~EffectsStaticImage() = default;
 void EffectsStaticImage::FadeFor(const IPoint& mouse)
 {
     for (DecorationEffect& record : effects) {
-        if (record.distance == 0 || !record.effect)
-            continue;
-        if (!back->IsAlive(record.effect) && !front->IsAlive(record.effect))
+        if (record.distance == 0)
             continue;
         const float dx = static_cast<float>(mouse.x - (rect.x + rect.width / 2));
         const float dy = static_cast<float>(mouse.y - (rect.y + rect.height));
         const float d = static_cast<float>(record.distance);
-        record.effect->SetAlpha(1.0f - (dx * dx + dy * dy) / (d * d));
+        record.alpha = 1.0f - (dx * dx + dy * dy) / (d * d);
+        // The containers may have retired a finished effect.
+        if (record.effect && (back->IsAlive(record.effect) || front->IsAlive(record.effect)))
+            record.effect->SetAlpha(record.alpha);
     }
 }
 

@@ -19,6 +19,8 @@ struct DecorationEffect {
     int zOrder = 0;
     int distance = 0;
     ParticleEffect* effect = nullptr;
+    // The last alpha factor the mouse gave it.
+    float alpha = 1.0f;
 };
 
 class EffectsStaticImage : public StaticImage {

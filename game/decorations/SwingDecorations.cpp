@@ -157,8 +157,7 @@ void RyushkaCone::Fly(float dt)
         spinAngle += dt * sRotate;
         if (displacement.y < -static_cast<float>(ScreenSize().y))
             SetState(2);
-    }
-    if (state == 2) {
+    } else if (state == 2) {
         // No time to grow in: back at once.
         if (timeShow <= 0.0f) {
             SetState(0);
