@@ -10,6 +10,14 @@ LoadEffects("Effects.xml")
 morphMap:Load("Morphers.xml")
 LoadResource("Faeries/Air/AirFaerieResources.xml")
 morphMap:Load("Faeries/Air/AirSkeletonMorphers.xml")
+-- The level decorations: their pictures, and the earth faerie's scene when
+-- her decoration comes on screen.
+LoadResource("RyushkiResource.xml")
+function OnEarthFaerieDecoration(name)
+  Log_WriteMessage("The " .. name .. " faerie's decoration is on screen")
+  local faerie = rawget(_G, name .. "_faerie")
+  if faerie then faerie:ShowRyushka(true, true) end
+end
 GUI:LoadLayers("Layers/Start.xml")
 GUI:LoadLayers("Layers/FadesPanel.xml")
 Sound:PlayTrack("music", true, 1)
