@@ -236,6 +236,15 @@ TEST_F(DecorationBase, AGroupIsKeptAsReadAndWrittenBackInItsPlace)
     EXPECT_EQ(LogCount("ryushka"), 0);
 }
 
+TEST_F(DecorationBase, AKeptGroupDropsAnAttributeNameTheWriterWouldEscape)
+{
+    // Written as "n&amp;me", which reads back as itself: it would grow with every save.
+    const auto kept = Make<KeptRyushka>("<RyushkaGroup n&me=\"Pond\" zLevel=\"1\"><Item a&b=\"1\" c=\"2\"/></RyushkaGroup>");
+    EXPECT_EQ(Saved(*kept), "<RyushkaGroup zLevel=\"1\"><Item c=\"2\" /></RyushkaGroup>");
+    EXPECT_EQ(LogCount("has no writable name and is not kept"), 2);
+    EXPECT_EQ(Saved(*Make<KeptRyushka>(Saved(*kept))), Saved(*kept));
+}
+
 // A parent with a fixed sway and a child that notes the matrix depth it is drawn at.
 class SwayingParent : public StaticImage {
 public:

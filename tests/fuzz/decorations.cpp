@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     third.push_back('\0');
     const std::shared_ptr<Ryushka> last = Made(third, true);
     FUZZ_CHECK(last);
-    FUZZ_CHECK(Written(*last) == twice);
+    const std::string thrice = Written(*last);
+    if (thrice != twice)
+        std::fprintf(stderr, "written:\n%s\nread and written again:\n%s\n", twice.c_str(), thrice.c_str());
+    FUZZ_CHECK(thrice == twice);
     return 0;
 }
