@@ -12,17 +12,9 @@
 
 namespace {
 
-std::string Text(const rapidxml::xml_node<char>& e, const char* name)
-{
-    const rapidxml::xml_attribute<char>* a = e.first_attribute(name);
-    return a ? std::string(a->value(), a->value_size()) : std::string();
-}
+std::string Text(const rapidxml::xml_node<char>& e, const char* name) { return Ryushka::ReadText(&e, name); }
 
-int Int(const rapidxml::xml_node<char>& e, const char* name)
-{
-    int value = 0;
-    return ScanInt(Text(e, name), value) ? value : 0;
-}
+int Int(const rapidxml::xml_node<char>& e, const char* name) { return Ryushka::ReadInt(&e, name); }
 
 void SaveEffects(TiXmlElement& element, const std::vector<DecorationEffect>& effects)
 {

@@ -17,6 +17,9 @@ namespace {
 
 const math::Vector3 kAxisZ(0.0f, 0.0f, 1.0f);
 
+// A flag of more columns than pixels shows nothing more.
+constexpr int kMaxSteps = 1024;
+
 void Translate(float x, float y) { Render::device->Translate(math::Vector3(x, y, 0.0f)); }
 
 }  // namespace
@@ -223,6 +226,10 @@ FlagImage::FlagImage(const Node& element) : StaticImage(element)
     if (steps < 1) {
         LogError("FlagImage: \"steps\" " + std::to_string(steps) + " is below 1; 1 is used");
         steps = 1;
+    } else if (steps > kMaxSteps) {
+        LogError("FlagImage: \"steps\" " + std::to_string(steps) + " is above " + std::to_string(kMaxSteps) +
+                 "; " + std::to_string(kMaxSteps) + " is used");
+        steps = kMaxSteps;
     }
     freq = ReadFloat(&element, "freq");
     ampl = ReadFloat(&element, "ampl", rect.height * 0.4f);

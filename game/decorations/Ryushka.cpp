@@ -1,5 +1,6 @@
 #include "game/decorations/Ryushka.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -35,7 +36,7 @@ Ryushka::Ryushka(const Node& element)
 {
     zLevel = ReadInt(&element, "zLevel", 1);
     scale = ReadFloat(&element, "scale", 1.0f);
-    angle = static_cast<float>(math::Round(ReadFloat(&element, "angle", 0.0f)));
+    angle = static_cast<float>(RoundToInt(ReadFloat(&element, "angle", 0.0f)));
     name = ReadText(&element, "name");
     depth = ReadFloat(&element, "depth", 0.0f);
     mirrored = ReadText(&element, "xmirror") == "true";
@@ -68,7 +69,9 @@ int Ryushka::ReadInt(const Node* node, const char* attribute, int fallback)
     if (!Has(node, attribute))
         return fallback;
     int value = 0;
-    return ScanInt(ReadText(node, attribute), value) ? value : 0;
+    if (!ScanInt(ReadText(node, attribute), value))
+        return 0;
+    return value < -kNumberLimit ? -kNumberLimit : (value > kNumberLimit ? kNumberLimit : value);
 }
 
 float Ryushka::ReadFloat(const Node* node, const char* attribute, float fallback)
@@ -77,7 +80,18 @@ float Ryushka::ReadFloat(const Node* node, const char* attribute, float fallback
         return fallback;
     const float value = ParseFloat(ReadText(node, attribute));
     // Text such as "nan" or "inf" would reach positions and integers.
-    return std::isfinite(value) ? value : 0.0f;
+    if (!std::isfinite(value))
+        return 0.0f;
+    const float limit = static_cast<float>(kNumberLimit);
+    return value < -limit ? -limit : (value > limit ? limit : value);
+}
+
+int Ryushka::RoundToInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    const float limit = 1e9f;
+    return math::Round(value < -limit ? -limit : (value > limit ? limit : value));
 }
 
 void Ryushka::MarkMissing(const std::string& what)
@@ -218,7 +232,7 @@ void Ryushka::DrawTransformed()
         applySway();
         const float tx = r.x + r.width * 0.5f - (q.x + q.width * 0.5f);
         const float ty = r.y + r.height * 0.5f - (q.y + q.height * 0.5f);
-        device.Translate(math::Vector3(static_cast<float>(math::Round(tx)), static_cast<float>(math::Round(ty)), 0.0f));
+        device.Translate(math::Vector3(static_cast<float>(RoundToInt(tx)), static_cast<float>(RoundToInt(ty)), 0.0f));
     } else {
         device.Translate(math::Vector3(static_cast<float>(c.x), static_cast<float>(c.y), 0.0f));
     }
@@ -257,12 +271,12 @@ void Ryushka::UpdateVisibility(float cameraX, float cameraY)
     IPoint m(0, 0);
     if (angle != 0.0f) {
         const float s = std::fabs(std::sin(angle * kPi / 180.0f));
-        m.x = static_cast<int>(std::fabs(b.height * s - b.width));
-        m.y = static_cast<int>(std::fabs(b.width * s - b.height));
+        m.x = RoundToInt(std::trunc(std::fabs(b.height * s - b.width)));
+        m.y = RoundToInt(std::trunc(std::fabs(b.width * s - b.height)));
     }
     if (scale > 1.0f) {
-        m.x += math::Round((scale - 1.0f) * b.width);
-        m.y += math::Round((scale - 1.0f) * b.height);
+        m.x += RoundToInt((scale - 1.0f) * b.width);
+        m.y += RoundToInt((scale - 1.0f) * b.height);
     }
     if (mirrored)
         b.width += GetRect().width;
@@ -280,10 +294,10 @@ IPoint Ryushka::ToLocal(const IPoint& p) const
         d = FPoint(0, 0);
     else
         d = d.ScaledBy((mirrored ? -1.0f : 1.0f) / scale, 1.0f / scale);
-    d = FPoint(static_cast<float>(math::Round(d.x)), static_cast<float>(math::Round(d.y)));
+    d = FPoint(static_cast<float>(RoundToInt(d.x)), static_cast<float>(RoundToInt(d.y)));
     d = d.Rotated(-angle * kPi / 180.0f);
-    d = FPoint(static_cast<float>(math::Round(d.x)), static_cast<float>(math::Round(d.y)));
-    return IPoint(math::Round(d.x + r.width * 0.5f), math::Round(d.y + r.height * 0.5f));
+    d = FPoint(static_cast<float>(RoundToInt(d.x)), static_cast<float>(RoundToInt(d.y)));
+    return IPoint(RoundToInt(d.x + r.width * 0.5f), RoundToInt(d.y + r.height * 0.5f));
 }
 
 FPoint Ryushka::ToFieldVector(const FPoint& v) const
@@ -334,11 +348,11 @@ void Ryushka::SetZLevelFromKey(char key)
 
 void Ryushka::SetScaleFromSlider(float t)
 {
-    int index = static_cast<int>(t * 6.0f);
+    if (!(t > 0.0f))
+        t = 0.0f;
+    int index = static_cast<int>(std::min(t, 1.0f) * 6.0f);
     if (index > 5)
         index = 5;
-    if (index < 0)
-        index = 0;
     scale = kScaleSteps[index];
 }
 

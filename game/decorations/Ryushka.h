@@ -102,6 +102,17 @@ public:
     // The application's logical screen size (the play area's without one).
     static IPoint ScreenSize();
 
+    // Element readers: an absent attribute gives the fallback, text that does
+    // not scan gives 0. Numbers are held within a million either way, so that
+    // places, sizes and their sums stay integers.
+    static constexpr int kNumberLimit = 1000000;
+    static int ReadInt(const Node* node, const char* attribute, int fallback = 0);
+    static float ReadFloat(const Node* node, const char* attribute, float fallback = 0.0f);
+    static std::string ReadText(const Node* node, const char* attribute);
+    static bool Has(const Node* node, const char* attribute);
+    // Rounded half away from zero, held within a billion (NaN gives 0).
+    static int RoundToInt(float value);
+
 protected:
     // One leading '#' stripped; null (and the kind marked incomplete) for an
     // empty id.
@@ -112,12 +123,6 @@ protected:
     void MarkMissing(const std::string& what);
     bool IsComplete() const { return missing_.empty(); }
 
-    // Element readers: an absent attribute gives the fallback, text that does
-    // not scan gives 0.
-    static int ReadInt(const Node* node, const char* attribute, int fallback = 0);
-    static float ReadFloat(const Node* node, const char* attribute, float fallback = 0.0f);
-    static std::string ReadText(const Node* node, const char* attribute);
-    static bool Has(const Node* node, const char* attribute);
     // The child, or null with the kind marked incomplete.
     const Node* RequireChild(const Node& element, const char* childName);
     // Marks the kind incomplete when one of the attributes is absent.

@@ -17,12 +17,12 @@ Tree::Tree(const rapidxml::xml_node<char>& element, RyushkaTrees& owningTrees, c
     if (!owner.RequireAttributes(&element, {"name"}) ||
         !owner.RequireAttributes(&element, std::begin(Swing::kAttributes), std::end(Swing::kAttributes)))
         return;
-    textureId = RyushkaTrees::ReadText(&element, "name");
+    textureId = Ryushka::ReadText(&element, "name");
     texture = owner.AddTexture(textureId);
     if (!texture)
         return;
     const IRect size = texture->GetRect();
-    rect = IRect(RyushkaTrees::ReadInt(&element, "x"), RyushkaTrees::ReadInt(&element, "y"), size.width, size.height);
+    rect = IRect(Ryushka::ReadInt(&element, "x"), Ryushka::ReadInt(&element, "y"), size.width, size.height);
     FRect place(0, static_cast<float>(size.width), 0, static_cast<float>(size.height));
     FRect uv(0, 1, 0, 1);
     if (texture->HasUVScale())

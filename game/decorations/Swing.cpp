@@ -17,25 +17,11 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-std::string Text(const rapidxml::xml_node<char>& e, const char* name)
-{
-    const rapidxml::xml_attribute<char>* a = e.first_attribute(name);
-    return a ? std::string(a->value(), a->value_size()) : std::string();
-}
+int Int(const rapidxml::xml_node<char>& e, const char* name) { return Ryushka::ReadInt(&e, name); }
 
-int Int(const rapidxml::xml_node<char>& e, const char* name)
-{
-    int value = 0;
-    return ScanInt(Text(e, name), value) ? value : 0;
-}
+float Float(const rapidxml::xml_node<char>& e, const char* name) { return Ryushka::ReadFloat(&e, name); }
 
-float Float(const rapidxml::xml_node<char>& e, const char* name)
-{
-    const float value = ParseFloat(Text(e, name));
-    return std::isfinite(value) ? value : 0.0f;
-}
-
-IPoint RoundPoint(const FPoint& p) { return IPoint(math::Round(p.x), math::Round(p.y)); }
+IPoint RoundPoint(const FPoint& p) { return IPoint(Ryushka::RoundToInt(p.x), Ryushka::RoundToInt(p.y)); }
 
 FPoint ToF(const IPoint& p) { return FPoint(static_cast<float>(p.x), static_cast<float>(p.y)); }
 

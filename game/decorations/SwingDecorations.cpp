@@ -25,7 +25,7 @@ void Translate(float x, float y) { Render::device->Translate(math::Vector3(x, y,
 
 FPoint RoundPoint(const FPoint& p)
 {
-    return FPoint(static_cast<float>(math::Round(p.x)), static_cast<float>(math::Round(p.y)));
+    return FPoint(static_cast<float>(Ryushka::RoundToInt(p.x)), static_cast<float>(Ryushka::RoundToInt(p.y)));
 }
 
 }  // namespace

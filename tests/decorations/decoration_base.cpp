@@ -120,6 +120,24 @@ TEST_F(DecorationBase, IdsComeFromOneCounterAndTheDefaultLinkIsToDecorationOne)
     EXPECT_FALSE(at(3)->GetParent());
 }
 
+TEST_F(DecorationBase, NumbersBeyondAMillionAreHeldAtAMillion)
+{
+    const auto far = Make<StaticImage>("<StaticImage angle=\"2111111111111111111111111.1\" scale=\"1e-30\">"
+                                       "<Texture name=\"dt_red\"/><Position x=\"99999999999\" y=\"-7e9\"/>"
+                                       "</StaticImage>");
+    EXPECT_EQ(far->GetAngle(), 1000000.0f);
+    EXPECT_EQ(far->GetRect(), IRect(1000000 - 20, -7 - 10, 40, 20)) << "\"%d\" stops at the e";
+    EXPECT_EQ(far->GetScale(), 1e-30f) << "small numbers stay";
+    // Points far from the picture at a tiny scale stay integers.
+    const IPoint local = far->ToLocal(IPoint(0, 0));
+    EXPECT_LE(std::abs(local.x), 1000000000 + 20);
+    far->UpdateVisibility(0.0f, 0.0f);
+    const auto huge = Make<StaticImage>(Picture("scale=\"1e30\""));
+    EXPECT_EQ(huge->GetScale(), 1000000.0f);
+    huge->UpdateVisibility(0.0f, 0.0f);
+    EXPECT_TRUE(huge->IsVisible());
+}
+
 TEST_F(DecorationBase, EditorStepsForSliderScaleRadiusAndLayer)
 {
     const auto d = Make<StaticImage>(kPicture);
