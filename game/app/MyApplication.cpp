@@ -1,6 +1,7 @@
 #include "game/app/MyApplication.h"
 
 #include "game/field/FieldServices.h"
+#include "game/decorations/DecorationInstall.h"
 #include "game/book/FieldLetterTexts.h"
 #include "game/field/features/TubesInstall.h"
 #include "game/field/features/BarriersInstall.h"
@@ -231,6 +232,8 @@ void MyApplication::RegisterTypes()
     InstallGameTaskQueue(FieldServices::Get());
     // The current faerie of the field and the level start.
     InstallFaerieFieldSeam(FieldServices::Get());
+    // The level decorations of the field.
+    InstallDecorations(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

@@ -34,6 +34,7 @@
 #include "CardGameSamples.h"
 #include "FaerieCharacterSamples.h"
 #include "MenuSamples.h"
+#include "DecorationSamples.h"
 
 namespace {
 
@@ -189,5 +190,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteFaerieCharacterSamples(argv[1]);
     // The main menu scene's items.
     failed += sampledata::WriteMenuSamples(argv[1]);
+    // The level decorations' pictures.
+    failed += sampledata::WriteDecorationSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

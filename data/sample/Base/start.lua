@@ -12,6 +12,14 @@ LoadResource("Faeries/Air/AirFaerieResources.xml")
 morphMap:Load("Faeries/Air/AirSkeletonMorphers.xml")
 -- The faeries, now that their pictures and morphs are known.
 dofile("Scripts/Faeries.lua")
+-- The level decorations: their pictures, and the earth faerie's scene when
+-- her decoration comes on screen.
+LoadResource("RyushkiResource.xml")
+function OnEarthFaerieDecoration(name)
+  Log_WriteMessage("The " .. name .. " faerie's decoration is on screen")
+  local faerie = rawget(_G, name .. "_faerie")
+  if faerie then faerie:ShowRyushka(true, true) end
+end
 GUI:LoadLayers("Layers/Start.xml")
 GUI:LoadLayers("Layers/FadesPanel.xml")
 Sound:PlayTrack("music", true, 1)
