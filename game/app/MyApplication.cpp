@@ -25,6 +25,7 @@
 #include "game/app/GameRegistration.h"
 #include "game/app/LoFaerie.h"
 #include "game/app/PlainLoadScreen.h"
+#include "game/app/QuestInstall.h"
 #include "game/app/ScreenServices.h"
 #include "game/app/WidgetCursorLink.h"
 #include "game/decorations/MorphMap.h"
@@ -225,6 +226,8 @@ void MyApplication::RegisterTypes()
     InstallBlocksPuzzles(FieldServices::Get());
     // The field's task queue, and the plates of reached achievements on it.
     InstallGameTaskQueue(FieldServices::Get());
+    // The quest item classes and the quest objects' cursor mode.
+    InstallQuestObjects();
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)
