@@ -145,7 +145,7 @@ bool QuestItemDescriptor::Load()
     // An effect shown before the save is not shown again, unless it is to
     // keep running.
     if (alphaRaised && GetAttribute("restore") != "true")
-        effect.Finish();
+        effect.Kill();
     return true;
 }
 
