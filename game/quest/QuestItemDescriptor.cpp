@@ -1,5 +1,6 @@
 #include "game/quest/QuestItemDescriptor.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "foundation/Log.h"
@@ -249,6 +250,13 @@ FPoint QuestItemDescriptor::GetOpaqueCentreOnScreen()
     const IRect rect = texture ? texture->GetRect() : IRect(0, 0, 0, 0);
     const FPoint local(static_cast<float>(centre.x - rect.width / 2), static_cast<float>(centre.y - rect.height / 2));
     return local.ScaledBy(xZoom, yZoom).Rotated(angle / 180.0f * math::Pi) + position;
+}
+
+int RoundRingReach(float reach)
+{
+    if (!(reach == reach))
+        return 0;
+    return math::Round(std::clamp(reach, -2.0e9f, 2.0e9f));
 }
 
 void QuestItemDescriptorList::Build(const TiXmlElement* objects, const std::string& prefix)

@@ -101,6 +101,10 @@ private:
     Color color;
 };
 
+// math::Round of the reach of a picture's ring test, held inside int so that
+// a huge or broken zoom cannot overflow it; not a number reads as 0.
+int RoundRingReach(float reach);
+
 // A level's descriptors in document order.
 class QuestItemDescriptorList {
 public:

@@ -92,7 +92,7 @@ QuestItem* QuestItemSet::ItemAt(const IPoint& p) const
         const float m =
             std::max(std::abs(position.x - static_cast<float>(p.x)), std::abs(position.y - static_cast<float>(p.y)));
         const IRect allocated = d->GetTexture()->GetAllocatedRect();
-        const int reach = math::Round(static_cast<float>(allocated.height) * d->GetYZoom() * 0.5f +
+        const int reach = RoundRingReach(static_cast<float>(allocated.height) * d->GetYZoom() * 0.5f +
                                       static_cast<float>(allocated.width) * d->GetXZoom() * 0.5f + 5.0f);
         if (!(static_cast<float>(reach) > m))
             continue;

@@ -122,7 +122,7 @@ bool QuestItem::IsNearPoint(const IPoint& p, const QuestItem& item, int radius, 
     const FPoint& position = d->GetPosition();
     const float m = std::max(std::abs(position.x - static_cast<float>(p.x)), std::abs(position.y - static_cast<float>(p.y)));
     const IRect allocated = d->GetTexture()->GetAllocatedRect();
-    const int reach = math::Round(static_cast<float>(allocated.width) * d->GetXZoom() * 0.5f +
+    const int reach = RoundRingReach(static_cast<float>(allocated.width) * d->GetXZoom() * 0.5f +
                                   static_cast<float>(allocated.height) * d->GetYZoom() * 0.5f + static_cast<float>(radius));
     if (!(static_cast<float>(reach) > m))
         return false;
