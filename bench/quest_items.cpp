@@ -122,8 +122,7 @@ void BM_DescriptorOpaqueCentre(benchmark::State& state)
     Clock::duration centre{}, pass{};
     long opaque = 0;
     for (auto _ : state) {
-        QuestItemDescriptor descriptor;
-        descriptor.Parse(document.RootElement(), "auto_Air_");
+        QuestItemDescriptor descriptor(document.RootElement(), "auto_Air_");
         const auto start = Clock::now();
         benchmark::DoNotOptimize(descriptor.GetOpaqueCentre());
         const auto middle = Clock::now();

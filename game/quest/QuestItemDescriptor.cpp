@@ -32,6 +32,11 @@ const std::string& EmptyText()
 
 }  // namespace
 
+QuestItemDescriptor::QuestItemDescriptor(const TiXmlElement* element, const std::string& prefix)
+{
+    Parse(element, prefix);
+}
+
 void QuestItemDescriptor::Parse(const TiXmlElement* element, const std::string& prefix)
 {
     alpha = 0;
@@ -264,9 +269,7 @@ void QuestItemDescriptorList::Build(const TiXmlElement* objects, const std::stri
     if (!objects)
         return;
     for (const TiXmlElement* child = objects->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        auto descriptor = std::make_unique<QuestItemDescriptor>();
-        descriptor->Parse(child, prefix);
-        descriptors_.push_back(std::move(descriptor));
+        descriptors_.push_back(std::make_unique<QuestItemDescriptor>(child, prefix));
     }
 }
 

@@ -23,6 +23,8 @@ class Texture;
 class QuestItemDescriptor {
 public:
     QuestItemDescriptor() = default;
+    // Parsed from the element at once.
+    QuestItemDescriptor(const TiXmlElement* element, const std::string& prefix);
     QuestItemDescriptor(const QuestItemDescriptor&) = delete;
     QuestItemDescriptor& operator=(const QuestItemDescriptor&) = delete;
 

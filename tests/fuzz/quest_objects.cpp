@@ -4,6 +4,7 @@
 // and written again. A record that fails leaves its object as it was, and a
 // record written again has the size its fields give.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ void PrepareFolder()
     std::ofstream("QuestLevels/WaterQuest_Settings.xml", std::ios::binary | std::ios::trunc) << kSettings;
 }
 
+// A screen point near the coordinate, inside int.
+int Near(float v) { return v == v ? static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f)) : 0; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -47,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(entry.second && entry.first == entry.second->GetObjectId());
         QuestItemDescriptor* d = entry.second->GetDescriptor();
         const FPoint& p = d->GetPosition();
-        const IPoint at(static_cast<int>(p.x), static_cast<int>(p.y));
+        const IPoint at(Near(p.x), Near(p.y));
         FUZZ_CHECK(d->ContainsPoint(at) != d->IsTransparentAt(at));
         QuestItem::IsNearPoint(at, *entry.second, 5, true, true);
         d->GetOpaqueCentre();

@@ -70,8 +70,7 @@ protected:
     {
         TiXmlDocument document;
         EXPECT_TRUE(Xml::ParsePaddedText(document, xml)) << xml;
-        descriptors_.push_back(std::make_unique<QuestItemDescriptor>());
-        descriptors_.back()->Parse(document.RootElement(), "auto_Air_");
+        descriptors_.push_back(std::make_unique<QuestItemDescriptor>(document.RootElement(), "auto_Air_"));
         return *descriptors_.back();
     }
 
