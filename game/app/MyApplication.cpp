@@ -27,6 +27,7 @@
 #include "game/app/FaerieSeams.h"
 #include "game/app/LoFaerie.h"
 #include "game/app/PlainLoadScreen.h"
+#include "game/app/QuestInstall.h"
 #include "game/app/ScreenServices.h"
 #include "game/app/WidgetCursorLink.h"
 #include "game/decorations/MorphMap.h"
@@ -234,6 +235,8 @@ void MyApplication::RegisterTypes()
     InstallFaerieFieldSeam(FieldServices::Get());
     // The level decorations of the field.
     InstallDecorations(FieldServices::Get());
+    // The quest item classes and the quest objects' cursor mode.
+    InstallQuestObjects();
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

@@ -487,6 +487,18 @@ bool GameInfo::IsRegionFound(const std::string& name) const
     return active_ && active_->foundRegions.count(name) != 0;
 }
 
+std::set<std::string> GameInfo::GetFoundItems() const
+{
+    Lock lock(*this);
+    return active_ ? active_->foundItems : std::set<std::string>();
+}
+
+std::set<std::string> GameInfo::GetFoundRegions() const
+{
+    Lock lock(*this);
+    return active_ ? active_->foundRegions : std::set<std::string>();
+}
+
 // ---------------------------------------------------------------------------
 // Play time.
 

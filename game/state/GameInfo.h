@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "foundation/Timer.h"
@@ -106,6 +107,10 @@ public:
     bool IsItemFound(const std::string& name) const;
     void AddFoundRegion(const std::string& name);
     bool IsRegionFound(const std::string& name) const;
+    // Copies of the active profile's whole sets, taken under the lock; empty
+    // without an active profile.
+    std::set<std::string> GetFoundItems() const;
+    std::set<std::string> GetFoundRegions() const;
 
     // --- play time of the active profile, banked first ---
     int GetPlayHours();
