@@ -25,6 +25,7 @@
 #include "TextTableArchive.h"
 #include "TubesSamples.h"
 #include "BookSamples.h"
+#include "CardSamples.h"
 #include "FaerieSamples.h"
 #include "FindEffectSamples.h"
 #include "BarrierSamples.h"
@@ -180,5 +181,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteBlocksSamples(argv[1]);
     // The scripted tasks' pictures and sound.
     failed += sampledata::WriteTaskSamples(argv[1]);
+    // The book's cards.
+    failed += sampledata::WriteCardSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
