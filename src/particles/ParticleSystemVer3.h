@@ -75,6 +75,7 @@ public:
     void SetKeyValue(const std::string& trackName, unsigned index, float value) override;
     int GetFrameWidth() const override { return frameWidth; }
     int GetFrameHeight() const override { return frameHeight; }
+    float GetPeriod() const override { return lifeInitial; }
 
     enum State { STATE_WAITING = 0, STATE_RUNNING = 1, STATE_FINISHING = 2, STATE_FINISHED = 3 };
 

@@ -55,6 +55,7 @@ public:
     void SetColor(float r, float g, float b) override { colorFactors_ = {r, g, b}; }
     int GetFrameWidth() const override { return frameWidth; }
     int GetFrameHeight() const override { return frameHeight; }
+    float GetPeriod() const override { return lifeInitial; }
 
     // Normalises the name and takes the texture from the resource manager
     // (the fallback texture for an empty name).

@@ -1,0 +1,3 @@
+#include "game/book/CardInterface.h"
+
+CardInterface::~CardInterface() = default;
