@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/GLWindow.h"
 #include "render/RenderDeviceImpl.h"
 #include "support/TestFont.h"
