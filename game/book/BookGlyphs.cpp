@@ -4,11 +4,24 @@
 
 #include "foundation/StringUtils.h"
 #include "gui/TText.h"
+#include "render/FontTable.h"
+#include "render/TextPrint.h"
 
 namespace Book {
 
 const char* const kTextMarkup = "font=BookText align=left width=230";
 const char* const kTitleMarkup = "font=BookTitle align=center width=200";
+
+LetterMetrics::LetterMetrics(const std::string& fontName) : font_(Render::FindFont(fontName))
+{
+    if (font_)
+        height_ = Render::GetFontHeight(fontName);
+}
+
+int LetterMetrics::Width(const std::string& letter) const
+{
+    return font_ ? static_cast<int>(Render::MeasureText(letter, *font_)) : 0;
+}
 
 std::vector<std::string> SplitCharacters(const std::string& text)
 {

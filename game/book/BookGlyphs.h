@@ -2,10 +2,15 @@
 // The book pages' letter texts split a text into UTF-8 characters, lay it out
 // as rich text and give every character the place of its glyph.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/IPoint.h"
+
+namespace Render {
+class BitmapFont;
+}
 
 namespace Book {
 
@@ -18,6 +23,19 @@ extern const char* const kTitleMarkup;  // "font=BookTitle align=center width=20
 // is a character of its own).
 std::vector<std::string> SplitCharacters(const std::string& text);
 std::string JoinCharacters(const std::vector<std::string>& characters);
+
+// Letter sizes in one font, looked up once for a whole text; 0 for a font
+// that is not loaded.
+class LetterMetrics {
+public:
+    explicit LetterMetrics(const std::string& fontName);
+    int Width(const std::string& letter) const;
+    int Height() const { return height_; }
+
+private:
+    std::shared_ptr<Render::BitmapFont> font_;
+    int height_ = 0;
+};
 
 // The glyphs a layout placed, in reading order, relative to the text's
 // drawing point.

@@ -42,9 +42,10 @@ void CardText::Build(const std::string& text, const std::string& title)
 {
     title_ = std::make_unique<TText>(title, Book::kTitleMarkup);
 
+    const Book::LetterMetrics metrics("BookText");
     bool previousIsLetter = false;
     for (const std::string& c : Book::SplitCharacters(text)) {
-        auto letter = std::make_shared<CardTextChar>(c, previousIsLetter);
+        auto letter = std::make_shared<CardTextChar>(c, previousIsLetter, metrics.Width(c), metrics.Height());
         previousIsLetter = letter->isLetter;
         letters_.push_back(std::move(letter));
     }

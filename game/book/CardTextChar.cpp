@@ -30,12 +30,11 @@ void AddZigzag(SplinePath<float>& curve, int last, float step)
 
 }  // namespace
 
-CardTextChar::CardTextChar(const std::string& text, bool previousIsLetter) : letter(text)
+CardTextChar::CardTextChar(const std::string& text, bool previousIsLetter, int letterWidth, int letterHeight)
+    : letter(text), width(letterWidth), height(letterHeight)
 {
     isLetter = IsLetterText(letter);
     wordInitial = isLetter && !previousIsLetter;
-    width = Render::IsFontLoaded("BookText") ? Render::GetTextWidthInFont(letter, "BookText") : 0;
-    height = Render::IsFontLoaded("BookText") ? Render::GetFontHeight("BookText") : 0;
     pivot = FPoint(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
     tint = math::RandFraction();
 }

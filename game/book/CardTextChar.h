@@ -24,9 +24,9 @@ public:
         bool moves = false;
     };
 
-    // The previous character's isLetter gives this one's wordInitial. Draws
-    // one random value, the tint.
-    CardTextChar(const std::string& letter, bool previousIsLetter);
+    // The previous character's isLetter gives this one's wordInitial; width
+    // and height are its size in the text font. Draws one random value, the tint.
+    CardTextChar(const std::string& letter, bool previousIsLetter, int width, int height);
 
     // Not one of the separators that end a word.
     static bool IsLetterText(const std::string& letter);

@@ -34,12 +34,9 @@ void Curve(SplinePath<float>& curve, std::initializer_list<float> keys)
 
 }  // namespace
 
-PseudocardLetter::PseudocardLetter(const std::string& text) : letter(text)
+PseudocardLetter::PseudocardLetter(const std::string& text, int letterWidth, int letterHeight)
+    : letter(text), width(letterWidth), height(letterHeight)
 {
-    if (Render::IsFontLoaded("BookText")) {
-        width = Render::GetTextWidthInFont(letter, "BookText");
-        height = Render::GetFontHeight("BookText");
-    }
     pivot = FPoint(static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f);
 }
 
@@ -56,7 +53,8 @@ void PseudocardLetter::Print(float extraAlpha) const
     Render::device->PopMatrix();
 }
 
-PseudocardTextChar::PseudocardTextChar(const std::string& text) : PseudocardLetter(text)
+PseudocardTextChar::PseudocardTextChar(const std::string& text, int width, int height)
+    : PseudocardLetter(text, width, height)
 {
     idle = math::RandomBetween(2.0f, 200.0f);
     wobbleCurve.Clear();
@@ -193,15 +191,17 @@ void PseudocardTitleChar::Draw() const
 
 PseudocardText::PseudocardText(const std::string& text, const std::string& title)
 {
+    // Title letters too are measured in the text font.
+    const Book::LetterMetrics metrics("BookText");
     for (const std::string& c : Book::SplitCharacters(title))
-        title_.push_back(std::make_shared<PseudocardTitleChar>(c));
+        title_.push_back(std::make_shared<PseudocardTitleChar>(c, metrics.Width(c), metrics.Height()));
     PlaceHomes(title_, title, Book::kTitleMarkup);
     for (auto& letter : title_) {
         letter->state = PseudocardTitleChar::kResting;
         letter->Update(0.0f);
     }
     for (const std::string& c : Book::SplitCharacters(text))
-        text_.push_back(std::make_shared<PseudocardTextChar>(c));
+        text_.push_back(std::make_shared<PseudocardTextChar>(c, metrics.Width(c), metrics.Height()));
     PlaceHomes(text_, text, Book::kTextMarkup);
     for (auto& letter : text_) {
         letter->state = PseudocardTextChar::kResting;

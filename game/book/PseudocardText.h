@@ -18,7 +18,7 @@ class ParticleEffect;
 // What both kinds of letter share: placed about its middle, measured in
 // "BookText".
 struct PseudocardLetter {
-    explicit PseudocardLetter(const std::string& text);
+    PseudocardLetter(const std::string& text, int width, int height);
     virtual ~PseudocardLetter() = default;
 
     // Scaled and turned about the pivot, in the current font and alpha.
@@ -44,7 +44,7 @@ public:
     static constexpr int kResting = 2;
 
     // Draws one random value, the first idle time.
-    explicit PseudocardTextChar(const std::string& text);
+    PseudocardTextChar(const std::string& text, int width, int height);
 
     void Appear(float delay);
     void Update(float dt);
@@ -64,7 +64,7 @@ public:
     static constexpr int kFlashing = 2;
     static constexpr int kResting = 3;
 
-    explicit PseudocardTitleChar(const std::string& text) : PseudocardLetter(text) {}
+    PseudocardTitleChar(const std::string& text, int width, int height) : PseudocardLetter(text, width, height) {}
 
     void Appear(float delay);
     void Update(float dt);
