@@ -265,7 +265,7 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 10u);
+    EXPECT_EQ(Lib().Count(), 15u);
     EXPECT_FALSE(Lib().Find("Burst")->IsEndless());
     EXPECT_TRUE(Lib().Find("FishBubbles")->IsEndless());
     EXPECT_TRUE(Lib().Find("Glow")->IsEndless());
@@ -274,6 +274,9 @@ TEST_F(EffectLibraryTest, SampleEffects)
     for (const char* name : {"ISpyFly", "ISpyHint", "SpotTheDifferenceHint"})
         EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
     EXPECT_FALSE(Lib().Find("SpotTheDifferenceFlameFinish")->IsEndless());
+    // The typed letter's sparkle and the cards' effect layers run until told to finish.
+    for (const char* name : {"text_print", "CardAirWind", "CardFireSparks", "CardEarthDust", "CardWaterBubbles"})
+        EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
     const auto* ring = dynamic_cast<const ParticleSystemVer2*>(Lib().Find("RingSparks")->Emitters().at(0).get());
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->emitterType, EMITTER_MASK);
