@@ -1,7 +1,6 @@
 #include "game/book/CardLayer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <tinyxml.h>
 
 #include "foundation/Log.h"
@@ -56,25 +55,22 @@ void CardFade::Start(int fadeState, float time)
 
 std::shared_ptr<CardLayer> CreateCardLayer(const TiXmlElement* element, CardResources& resources)
 {
-    const char* name = element->Value();
-    const char* idAttribute = nullptr;
-    if (std::strcmp(name, "Texture") == 0)
-        idAttribute = "textureId";
-    else if (std::strcmp(name, "Effect") == 0)
-        idAttribute = "effectId";
-    else if (std::strcmp(name, "Morpher") == 0)
-        idAttribute = "morpherId";
-    else if (std::strcmp(name, "PlainRectangle") == 0)
+    const std::string name = element->Value();
+    if (name == "PlainRectangle")
         return std::make_shared<CardLayerPlainRectangle>(element, resources);
-    else
+    const char* idAttribute = name == "Texture" ? "textureId"
+                              : name == "Effect" ? "effectId"
+                              : name == "Morpher" ? "morpherId"
+                                                  : nullptr;
+    if (!idAttribute)
         return nullptr;
     if (!Xml::HasAttr(element, idAttribute)) {
-        LogError(std::string("Card layer \"") + name + "\" without \"" + idAttribute + "\" skipped");
+        LogError("Card layer \"" + name + "\" without \"" + idAttribute + "\" skipped");
         return nullptr;
     }
-    if (idAttribute[0] == 't')
+    if (name == "Texture")
         return std::make_shared<CardLayerTexture>(element, resources);
-    if (idAttribute[0] == 'e')
+    if (name == "Effect")
         return std::make_shared<CardLayerEffect>(element, resources);
     return std::make_shared<CardLayerMorpher>(element, resources);
 }

@@ -39,8 +39,9 @@ public:
     virtual void SetKeyValue(const std::string& trackName, unsigned index, float value) = 0;
     virtual int GetFrameWidth() const = 0;
     virtual int GetFrameHeight() const = 0;
-    // The mean particle lifetime ("lifeInitial"): one cycle of the emitter.
-    virtual float GetPeriod() const = 0;
+    // The mean particle lifetime ("lifeInitial"): one cycle of the emitter;
+    // 0 for an emitter without one.
+    virtual float GetPeriod() const { return 0.0f; }
 
     std::uint8_t GetVersion() const { return version_; }
     const std::string& GetGroup() const { return group_; }

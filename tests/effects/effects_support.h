@@ -87,7 +87,6 @@ public:
     void SetKeyValue(const std::string&, unsigned, float) override {}
     int GetFrameWidth() const override { return 1; }
     int GetFrameHeight() const override { return 1; }
-    float GetPeriod() const override { return 0.0f; }
 
     float Time() const { return time_; }
     float X() const { return x_; }
