@@ -146,8 +146,10 @@ std::string TLine::ToString() const
 void TLine::AppendLetterPositions(int x, int y, std::vector<IPoint>& positions, std::vector<std::string>* letters)
 {
     for (TWord& word : words_) {
+        // Measured by name, without binding the font: loaders lay texts out
+        // off the main thread.
         const TStyle& style = word.GetStyle();
-        Render::BindFont(style.font);
+        const std::shared_ptr<Render::BitmapFont> font = Render::FindFont(style.font);
         const std::string& text = word.GetText();
         int advance = 0;
         std::size_t pos = 0;
@@ -158,7 +160,8 @@ void TLine::AppendLetterPositions(int x, int y, std::vector<IPoint>& positions, 
             positions.emplace_back(x + ToPixels(std::round(static_cast<float>(advance) * style.xScale)), y);
             if (letters)
                 letters->push_back(letter);
-            advance += Render::GetTextWidth(letter);
+            if (font)
+                advance += static_cast<int>(Render::MeasureText(letter, *font));
         }
         x += word.GetSize().x;
     }

@@ -265,7 +265,7 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 20u);
+    EXPECT_EQ(Lib().Count(), 25u);
     // The faeries' show burst ends by itself; her wand's and wings' effects run on.
     EXPECT_FALSE(Lib().Find("FaerieShow")->IsEndless());
     EXPECT_TRUE(Lib().Find("AirWand")->IsEndless());
@@ -286,6 +286,9 @@ TEST_F(EffectLibraryTest, SampleEffects)
     // The mosaic's hint trail runs until told to finish; its glitter ends.
     EXPECT_TRUE(Lib().Find("MosaicFly")->IsEndless());
     EXPECT_FALSE(Lib().Find("MosaicGrid")->IsEndless());
+    // The typed letter's sparkle and the cards' effect layers run until told to finish.
+    for (const char* name : {"text_print", "CardAirWind", "CardFireSparks", "CardEarthDust", "CardWaterBubbles"})
+        EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
     const auto* ring = dynamic_cast<const ParticleSystemVer2*>(Lib().Find("RingSparks")->Emitters().at(0).get());
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->emitterType, EMITTER_MASK);

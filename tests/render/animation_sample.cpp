@@ -88,7 +88,7 @@ TEST_F(SampleAnimations, StreamedAnimationsOfTheListDraw)
 
 TEST_F(SampleAnimations, TheLayeredCardDraws)
 {
-    LayeredPicture card("cards/card.xml");
+    LayeredPicture card("layered/card.xml");
     EXPECT_EQ(card.GetBounds(), IRect(-12, 0, 140, 160));
     card.Draw(FPoint(100, 100));
     EXPECT_EQ(Lit(100, 100, 128, 160), 128 * 160);

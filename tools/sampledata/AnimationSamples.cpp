@@ -76,10 +76,10 @@ bool SaveText(const std::string& path, const std::string& text) { return SaveByt
 int WriteAnimationSamples(const std::string& installation)
 {
     const std::string animations = installation + "/animations/";
-    const std::string cards = installation + "/cards/";
+    const std::string layered = installation + "/layered/";
     std::error_code error;
     std::filesystem::create_directories(animations + "numbered", error);
-    std::filesystem::create_directories(cards, error);
+    std::filesystem::create_directories(layered, error);
     int failed = 0;
     const auto check = [&](bool ok, const std::string& name) {
         if (!ok) {
@@ -133,10 +133,10 @@ int WriteAnimationSamples(const std::string& installation)
     check(SaveText(animations + "flag.xml", flagSheet.description), "flag.xml");
 
     // A layered picture: a card background and two pieces over it.
-    check(SaveBytes(cards + "back.png", EncodePng(Cell(128, 160, 0xFF5A3C28u, 0, 6))), "back.png");
-    check(SaveBytes(cards + "moon.png", EncodePng(Cell(48, 48, 0xFFE0E0A0u, 1, 3))), "moon.png");
-    check(SaveBytes(cards + "tree.png", EncodePng(Cell(40, 72, 0xFF308040u, 2, 3))), "tree.png");
-    check(SaveText(cards + "card.xml", "<card>\n  <background texture2D=\"cardBack\"/>\n"
+    check(SaveBytes(layered + "back.png", EncodePng(Cell(128, 160, 0xFF5A3C28u, 0, 6))), "back.png");
+    check(SaveBytes(layered + "moon.png", EncodePng(Cell(48, 48, 0xFFE0E0A0u, 1, 3))), "moon.png");
+    check(SaveBytes(layered + "tree.png", EncodePng(Cell(40, 72, 0xFF308040u, 2, 3))), "tree.png");
+    check(SaveText(layered + "card.xml", "<card>\n  <background texture2D=\"cardBack\"/>\n"
                                        "  <mapLayer texture2D=\"cardMoon\" x=\"70\" y=\"100\"/>\n"
                                        "  <mapLayer texture2D=\"cardTree\" x=\"-12\" y=\"8\"/>\n</card>\n"),
           "card.xml");

@@ -25,6 +25,7 @@
 #include "TextTableArchive.h"
 #include "TubesSamples.h"
 #include "BookSamples.h"
+#include "CardSamples.h"
 #include "FaerieSamples.h"
 #include "FindEffectSamples.h"
 #include "BarrierSamples.h"
@@ -192,5 +193,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteMenuSamples(argv[1]);
     // The level decorations' pictures.
     failed += sampledata::WriteDecorationSamples(argv[1]);
+    // The book's cards.
+    failed += sampledata::WriteCardSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

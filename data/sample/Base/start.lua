@@ -5,6 +5,8 @@ Screen:pushLayer("LoadScreen")
 LoadResource("Resources.xml")
 LoadText("Texts.xml")
 LoadEffects("Effects.xml")
+-- The book's cards: their title font, pictures and sound.
+LoadResource("CardResources.xml")
 -- The texture morphs, before anything that shows one; the air faerie's needs
 -- her pictures, and her skeleton looks it up when it loads.
 morphMap:Load("Morphers.xml")

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the book's fuzz targets share: a hidden window bound to the device
+// once, in 2D mode, and the page fonts of known metrics.
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "fuzz/FuzzSupport.h"
+#include "MM/Manager.h"
+#include "platform/GLWindow.h"
+#include "render/RenderDeviceImpl.h"
+#include "support/TestFont.h"
+
+namespace fuzz {
+
+inline void OpenBookDevice()
+{
+    static std::unique_ptr<Platform::GLWindow> window = [] {
+        // Mesa's shader compiler does not survive the guard-page allocator of
+        // the seed checks; its plain rasteriser does.
+        const char* preload = std::getenv("LD_PRELOAD");
+        if (preload && std::strstr(preload, "efence"))
+            setenv("GALLIUM_DRIVER", "softpipe", 0);
+        // The music dip reaches the sound system; shut it before its exit
+        // would open a device, which the guard-page allocator cannot stand.
+        MM::Manager::Instance();
+        std::atexit([] { MM::Manager::Instance().Shutdown(); });
+        Platform::GLWindowDesc desc;
+        desc.width = 800;
+        desc.height = 600;
+        desc.hidden = true;
+        std::unique_ptr<Platform::GLWindow> made = Platform::GLWindow::Create(desc);
+        FUZZ_CHECK(made);
+        Render::RenderDeviceImpl& d = *Render::device;
+        d.SetScreenSize(800, 600);
+        d.BindWindowDX(made.get(), 800, 600);
+        d.SetMatrixMode(Render::MATRIX_WORLD);
+        d.LoadIdentity();
+        d.BeginScene();
+        d.Begin2D();
+        testsupport::LoadTestFont("BookText", 20, 10, 5, {'!', 0x439});
+        testsupport::LoadTestFont("BookTitle", 30, 12, 6);
+        return made;
+    }();
+    (void)window;
+}
+
+}  // namespace fuzz
