@@ -23,6 +23,7 @@
 #include "foundation/Message.h"
 #include "game/app/AnimatedCursor.h"
 #include "game/app/GameRegistration.h"
+#include "game/app/FieldFaerieAdapter.h"
 #include "game/app/LoFaerie.h"
 #include "game/app/PlainLoadScreen.h"
 #include "game/app/ScreenServices.h"
@@ -225,6 +226,8 @@ void MyApplication::RegisterTypes()
     InstallBlocksPuzzles(FieldServices::Get());
     // The field's task queue, and the plates of reached achievements on it.
     InstallGameTaskQueue(FieldServices::Get());
+    // The field's faerie widget: the registered MyFaerieWidget.
+    InstallFieldFaerieWidget(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)
