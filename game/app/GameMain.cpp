@@ -1,5 +1,6 @@
 #include "game/app/GameMain.h"
 
+#include "game/app/FaerieSeams.h"
 #include "game/field/FieldView.h"
 
 #include "MM/SoundSeams.h"
@@ -173,7 +174,8 @@ int GameMain(const std::string& commandLine)
     InstallParticleModule();
 
     {
-        // 11.
+        // 11. The faeries are made by the faerie library's factory.
+        InstallFaerieFactory();
         MyApplication application(gameInfo, fullScreen);
         application.registryKey = Core::kRegistryKey;
         application.applicationName = Core::WindowTitle();

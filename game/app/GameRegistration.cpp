@@ -9,6 +9,8 @@
 #include "game/app/game_bindings.h"
 #include "game/app/gameinfo_bindings.h"
 #include "game/decorations/morphmap_bindings.h"
+#include "game/app/FaerieSeams.h"
+#include "game/faerie/FaerieOffers.h"
 #include "gui/ControllerManager.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/ScreenImpl.h"
@@ -31,6 +33,8 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
     offers.merge(AchievementScreenOffers());
     offers.merge(FieldWidgetOffers());
     offers.merge(FeatureWidgetOffers());
+    // The faerie character's widget.
+    offers.merge(FaerieWidgetOffers());
     return offers;
 }
 
@@ -63,6 +67,8 @@ void FillGameScriptRegistrars()
     // The morph map's class and its global.
     Core::SetScriptRegistrar("MorphMap", &RegisterMorphMapScriptClass);
     Core::SetScriptRegistrar("morphMap", &RegisterMorphMapGlobal);
+    // The faerie class and the four faerie globals.
+    SetFaerieScriptRegistrars();
 
     Core::SetScriptRegistrar("ScreenImpl", &RegisterScreenScriptClass);
     Core::SetScriptRegistrar("GUIManager, Layer, Widget", &RegisterGuiScriptClasses);

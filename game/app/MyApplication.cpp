@@ -23,6 +23,7 @@
 #include "foundation/Message.h"
 #include "game/app/AnimatedCursor.h"
 #include "game/app/GameRegistration.h"
+#include "game/app/FaerieSeams.h"
 #include "game/app/FieldFaerieAdapter.h"
 #include "game/app/LoFaerie.h"
 #include "game/app/PlainLoadScreen.h"
@@ -96,6 +97,8 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
     FillGameScriptRegistrars();
     for (int i = 0; i < kFaerieCount; ++i)
         if (Faeries()) faeries_[i] = Faeries()(kFaerieNames[i]);
+    // The scenes' faerie and the transitions' hook reach the current faerie.
+    InstallFaerieSeams();
 
     auto cursor = std::make_unique<AnimatedCursor>();
     cursor->SetCustomCursorQuery(&CustomCursorEnabled);
@@ -128,6 +131,7 @@ MyApplication::~MyApplication()
     gameInfo_.PackAndReportLogs();
     SetLoadScreen(nullptr);
     ownedLoadScreen_.reset();
+    RemoveFaerieSeams();
     for (auto& faerie : faeries_) faerie.reset();
     if (MorphMapClear()) MorphMapClear()();
     Core::SetLoadStepHook(nullptr);
@@ -226,6 +230,8 @@ void MyApplication::RegisterTypes()
     InstallBlocksPuzzles(FieldServices::Get());
     // The field's task queue, and the plates of reached achievements on it.
     InstallGameTaskQueue(FieldServices::Get());
+    // The current faerie of the field and the level start.
+    InstallFaerieFieldSeam(FieldServices::Get());
     // The field's faerie widget: the registered MyFaerieWidget.
     InstallFieldFaerieWidget(FieldServices::Get());
 }

@@ -198,7 +198,7 @@ void Faerie::EndInit()
 
     hint.Init(name);
 
-    if (Layer* editor = Core::gui.getLayer("FaerieEditor"))
+    if (Layer* editor = Core::gui.IsLayerLoaded("FaerieEditor") ? Core::gui.getLayer("FaerieEditor") : nullptr)
         if (GUI::Widget* test = editor->getWidget("Test"))
             test->AcceptMessage(Message("UpdateMimicsCheckboxes"));
 }
@@ -303,17 +303,28 @@ void Faerie::LoadSplineDb(const std::string& file)
         }
         auto spline = std::make_shared<FaerieSpline>();
         spline->length = faeriexml::Float(s, "length");
+        if (!std::isfinite(spline->length))
+            spline->length = 0.0f;
+        bool numbers = true;
         for (const RapidNode* p = faeriexml::First(s, "point"); p; p = faeriexml::Next(p, "point")) {
             const float time = faeriexml::Float(p, "time");
-            spline->x.AddKey(time, faeriexml::Float(p, "x"));
-            spline->y.AddKey(time, faeriexml::Float(p, "y"));
+            const float x = faeriexml::Float(p, "x"), y = faeriexml::Float(p, "y");
+            // "nan" and "inf" read as numbers; a flight must not take them.
+            if (!std::isfinite(time) || !std::isfinite(x) || !std::isfinite(y)) {
+                numbers = false;
+                continue;
+            }
+            spline->x.AddKey(time, x);
+            spline->y.AddKey(time, y);
         }
+        if (!numbers)
+            LogError("Faerie spline " + splineName + " in " + file + ": points that are no numbers are skipped");
         spline->x.CalculateGradient(false);
         spline->y.CalculateGradient(false);
         splines[splineName] = spline;
         for (auto* table : {&animations, &mirroredAnimations}) {
             const auto it = table->find(splineName);
-            if (it != table->end())
+            if (it != table->end() && numbers)
                 FaerieAnimation::LoadSplinePoints(it->second, s);
         }
     }

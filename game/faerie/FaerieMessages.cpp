@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "game/faerie/Faerie.h"
 #include "game/faerie/FaerieCalls.h"
+#include "game/faerie/FaerieNumbers.h"
 #include "game/faerie/FaerieWidgetInterface.h"
 #include "game/widgets/MessageReceiver.h"
 #include "game/widgets/SpeechWindow.h"
@@ -16,7 +17,8 @@ namespace {
 
 GUI::Widget* FindWidget(const char* layerName, const char* widgetName)
 {
-    Layer* layer = Core::gui.getLayer(layerName);
+    // A layer that is not loaded is no error here.
+    Layer* layer = Core::gui.IsLayerLoaded(layerName) ? Core::gui.getLayer(layerName) : nullptr;
     return layer ? layer->getWidget(widgetName) : nullptr;
 }
 
@@ -109,7 +111,7 @@ int Faerie::HitTest(const IPoint& p)
 {
     if (state == Hidden || state == Disappearing)
         return 0;
-    IRect rect(int(position.x), int(position.y), 0, 45);
+    IRect rect(faerienumbers::Truncated(position.x), faerienumbers::Truncated(position.y), 0, 45);
     rect.Inflate(25);
     if (rect.ContainsInclusive(p))
         return 1;

@@ -5,6 +5,7 @@
 #include "foundation/MathUtils.h"
 #include "game/faerie/Faerie.h"
 #include "game/faerie/FaerieCalls.h"
+#include "game/faerie/FaerieNumbers.h"
 #include "game/faerie/FaerieWidgetInterface.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
@@ -18,7 +19,7 @@ GUI::Widget* EditorTestWidget()
 {
     if (!Core::screen.isLayerOnScreen("FaerieEditor"))
         return nullptr;
-    Layer* layer = Core::gui.getLayer("FaerieEditor");
+    Layer* layer = Core::gui.IsLayerLoaded("FaerieEditor") ? Core::gui.getLayer("FaerieEditor") : nullptr;
     return layer ? layer->getWidget("Test") : nullptr;
 }
 
@@ -247,10 +248,11 @@ void Faerie::AdvanceQueue(float dt)
         if (epoch != queueEpoch_)
             return;
         if (animationTime >= 1.0f) {
-            --action.repeat;
-            if (action.repeat > 0 || action.repeat < 0) {
-                if (action.repeat < 0)
-                    action.repeat = -1;
+            // Below 0 plays for ever; 0 and 1 play once.
+            bool again = action.repeat < 0;
+            if (!again)
+                again = --action.repeat > 0;
+            if (again) {
                 animationTime -= 1.0f;
                 skeleton.Update(animationTime);
                 RefillHeadMimics();
@@ -447,8 +449,9 @@ void Faerie::FastFinishAction()
     const FPoint end(skeleton.xOffsetCurve.ValueAt(1.0f), skeleton.yOffsetCurve.ValueAt(1.0f));
     const float dx = end.x - skeleton.xOffset, dy = end.y - skeleton.yOffset;
     const float time = std::sqrt(dx * dx + dy * dy) / 50.0f;
-    const IPoint endRounded = end.ToIPoint();
-    const IPoint target(int(position.x) + endRounded.x, int(position.y) + endRounded.y);
+    const IPoint endRounded = faerienumbers::Rounded(end);
+    const IPoint target(faerienumbers::Truncated(position.x) + endRounded.x,
+                        faerienumbers::Truncated(position.y) + endRounded.y);
     FlyTo("", target, time);
     position.x += skeleton.xOffset;
     position.y += skeleton.yOffset;

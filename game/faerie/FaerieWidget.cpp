@@ -6,6 +6,7 @@
 #include "foundation/NumberText.h"
 #include "game/faerie/Faerie.h"
 #include "game/faerie/FaerieCalls.h"
+#include "game/faerie/FaerieNumbers.h"
 #include "game/state/GameInfo.h"
 #include "game/widgets/SpeechWindow.h"
 #include "gui/ScreenImpl.h"
@@ -77,7 +78,7 @@ void FaerieWidget::DrawOverlay()
 
     device.EnableTexturing(false);
     Render::PushColor(Color(20, 250, 50, 250));
-    IRect press(int(anchor.x), int(anchor.y), 0, 45);
+    IRect press(faerienumbers::Truncated(anchor.x), faerienumbers::Truncated(anchor.y), 0, 45);
     press.Inflate(25);
     Render::DrawRectFrame(press);
     Render::DrawRectFrame(faerie_->hint.GetRect());
@@ -87,8 +88,8 @@ void FaerieWidget::DrawOverlay()
     Render::BindFont("arial");
     const IPoint mouse = Core::Input::GetMousePos();
     Render::PrintTextAt(10, 520, std::to_string(mouse.x) + ", " + std::to_string(mouse.y), 1.0f);
-    Render::PrintTextAt(10, 540, "x: " + std::to_string(int(anchor.x)) + " y: " + std::to_string(int(anchor.y)), 1.0f);
-    Render::PrintTextAt(10, 560, "X: " + std::to_string(int(position.x)) + " Y: " + std::to_string(int(position.y)),
+    Render::PrintTextAt(10, 540, "x: " + std::to_string(faerienumbers::Truncated(anchor.x)) + " y: " + std::to_string(faerienumbers::Truncated(anchor.y)), 1.0f);
+    Render::PrintTextAt(10, 560, "X: " + std::to_string(faerienumbers::Truncated(position.x)) + " Y: " + std::to_string(faerienumbers::Truncated(position.y)),
                         1.0f);
 
     if (faerie_->IsShown()) {
@@ -110,7 +111,7 @@ void FaerieWidget::DrawOverlay()
         }
         if (label) {
             Render::PrintTextAt(10, y, label, 1.0f);
-            Render::PrintTextAt(100, y, std::to_string(int(position.x)) + ", " + std::to_string(int(position.y)),
+            Render::PrintTextAt(100, y, std::to_string(faerienumbers::Truncated(position.x)) + ", " + std::to_string(faerienumbers::Truncated(position.y)),
                                 1.0f);
         }
     }

@@ -4,6 +4,7 @@
 #include "foundation/IPoint.h"
 #include "foundation/Message.h"
 #include "game/faerie/Faerie.h"
+#include "game/faerie/FaerieNumbers.h"
 #include "game/faerie/FaerieOffers.h"
 #include "game/faerie/FaerieWidget.h"
 #include "game/faerie/MyFaerieWidget.h"
@@ -16,7 +17,7 @@ bool DebuggingFaerie() { return true; }
 IPoint HeadPosition(Faerie& faerie)
 {
     const FPoint p = faerie.GetHeadPosition();
-    return IPoint(int(p.x), int(p.y));
+    return IPoint(faerienumbers::Truncated(p.x), faerienumbers::Truncated(p.y));
 }
 
 void SendToQuestItem(Faerie&, const std::string& receiver, const std::string& text)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -36,11 +37,13 @@ void WrapStartScript(const Installation& installation, const std::string& after)
 // The whole game in a child of the test, with a thread that presses the left
 // button every 60 ms until the file "stop-pressing" appears: a player who
 // clicks through the splashes and the load screen.
-int RunPressing(const Installation& installation, double timeoutSeconds = Installation::kRunTimeout)
+int RunPressing(const Installation& installation, double timeoutSeconds = Installation::kRunTimeout,
+                const std::function<void()>& inChild = nullptr)
 {
     const pid_t child = fork();
     if (child == 0) {
         installation.EnterAsChild();
+        if (inChild) inChild();
         std::thread([] {
             while (!std::filesystem::exists("stop-pressing")) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -488,6 +491,99 @@ TEST(RunSample, ThePlayButtonOpensTheField)
     for (const char* id : {"id=Map", "id=Book", "id=FieldTooltip", "id=GameMap", "id=Fon", "id=LevelScope",
                            "id=clown", "id=nemo"})
         EXPECT_EQ(log.find(std::string("Resource not found. ") + id), std::string::npos) << id;
+}
+
+}  // namespace
+
+#include "app/TypeRegistration.h"
+#include "game/faerie/Faerie.h"
+#include "game/widgets/SpeechWindow.h"
+#include "gui/Widget.h"
+#include "render/FrameCapture.h"
+
+#include <fstream>
+
+namespace {
+
+// Drawn above the faerie screen in the game's child: notes whether the air
+// faerie moved while shown, and whether her open bubble covers its place on
+// the screen with something other than the backdrop.
+class FaerieScreenProbe : public GUI::Widget {
+public:
+    FaerieScreenProbe(const std::string& name, const TiXmlElement* xml) : Widget(name, xml) {}
+
+    void Draw() override
+    {
+        Faerie* air = Faerie::Find("air");
+        if (!air || air->state != Faerie::Shown)
+            return;
+        if (!seen_) {
+            seen_ = true;
+            first_ = air->position;
+        } else if (!moved_ && (air->position.x != first_.x || air->position.y != first_.y)) {
+            moved_ = true;
+            std::ofstream("faerie-moved") << "moved";
+        }
+        SpeechWindow* bubble = air->GetSpeechWindow();
+        if (bubbled_ || !air->hint.IsOpen() || !bubble || !bubble->IsShown())
+            return;
+        // The points the bubble answers for, on the 800 x 600 screen.
+        const Render::FrameImage image = Render::ReadFrame(0, 0, 800, 600);
+        int inside = 0, covered = 0;
+        for (int y = 0; y < image.height; y += 3)
+            for (int x = 0; x < image.width; x += 3)
+                if (bubble->HitTest(IPoint(x, y))) {
+                    ++inside;
+                    covered += (image.At(x, y) & 0xFFFFFFu) != 0x283C5Au;
+                }
+        if (inside > 50 && covered * 10 > inside * 9) {
+            bubbled_ = true;
+            std::ofstream("faerie-bubble") << "bubble drawn";
+        }
+    }
+
+private:
+    bool seen_ = false, moved_ = false, bubbled_ = false;
+    FPoint first_;
+};
+
+TEST(RunSample, TheFaerieButtonShowsTheAirFaerieFlyingAndSpeaking)
+{
+    Installation installation;
+    installation.CopySample(SampleSettings(0, false));
+    installation.Write("probe.xml", "<Layers><Layer name='FaerieProbe'><Controls><FaerieScreenProbe name='P'/>"
+                                    "</Controls></Layer></Layers>");
+    WrapStartScript(installation,
+                    "local sampleFirstScreen = OnFirstScreen\n"
+                    "function OnFirstScreen()\n"
+                    "  sampleFirstScreen()\n" +
+                        gameapp_test::Mark("stop-pressing", "''") +
+                        "  StartLayerHandler(Message('Faerie', 'press'))\n"
+                        "  GUI:LoadLayers('probe.xml')\n"
+                        "  Screen:pushLayer('FaerieProbe')\n" +
+                        gameapp_test::Mark("shown", "Screen:isLayerOnScreen('FaerieScreen') and 'faerie screen' or "
+                                                    "'no faerie screen'") +
+                        "  CheckFaerieScreen()\n"
+                        "end\n"
+                        // Until the bubble has been seen, for at most 60 looks.
+                        "local looks = 0\n"
+                        "function CheckFaerieScreen()\n"
+                        "  looks = looks + 1\n"
+                        "  local seen = io.open('faerie-bubble')\n"
+                        "  if seen then seen:close() end\n"
+                        "  if seen or looks > 60 then StopApplication() else\n"
+                        "    timeMachine:doString('CheckFaerieScreen()', 500) end\n"
+                        "end\n");
+    EXPECT_EQ(RunPressing(installation, Installation::kRunTimeout,
+                          [] { Core::widgetFactory.Register<FaerieScreenProbe>("FaerieScreenProbe"); }),
+              0)
+        << installation.Log();
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("shown")), "faerie screen");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("faerie-moved")), "moved");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("faerie-bubble")), "bubble drawn");
+    const std::string log = installation.Log();
+    for (const char* bad : {"LUA", "ERROR", "Not found", "Unknown widget type", "Faerie description", "Effect \""})
+        EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }
 
 }  // namespace

@@ -18,9 +18,11 @@
 #include "foundation/Timer.h"
 #include "foundation/VariableSet.h"
 #include "foundation/Vector3.h"
+#include "game/app/FaerieSeams.h"
 #include "game/app/MyApplication.h"
 #include "game/app/game_bindings.h"
 #include "game/decorations/MorphMap.h"
+#include "game/faerie/Faerie.h"
 #include "particles/MorphSeam.h"
 #include "game/state/GameInfo.h"
 #include "gui/GUIManager.h"
@@ -61,6 +63,7 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 0);
         gameInfo_ = std::make_unique<GameInfo>();
         gameInfo_->SetSaveFolder(dir_.Path());
+        InstallFaerieFactory();
         app_ = std::make_unique<MyApplication>(*gameInfo_, false);
         app_->SetSaveTextureInfo(false);
         Lua_CreateState();
@@ -673,10 +676,7 @@ const Name kScriptNames[] = {
 };
 
 // Names whose operations come with later subsystems; each removes its own.
-const std::set<std::string> kLaterNames = {
-    // the faerie character
-    "DebuggingFaerie", "Faerie", "earth_faerie", "fire_faerie", "air_faerie", "water_faerie",
-};
+const std::set<std::string> kLaterNames = {};
 
 // The metatable records of the bound classes, by script name.
 std::map<std::string, const Bind::detail::ClassInfo*> BoundClasses()
@@ -695,7 +695,7 @@ std::map<std::string, const Bind::detail::ClassInfo*> BoundClasses()
         {"LuaThread", &class_info<LuaThread>()}, {"GameInfo", &class_info<GameInfo>()},
         {"SoundSystem", &class_info<MM::Manager>()}, {"LayerSet", &class_info<LayerSet>()},
         {"AnimLayer", &class_info<AnimLayer>()}, {"LayerObject", &class_info<LayerObject>()},
-        {"MorphMap", &class_info<MorphMap>()},
+        {"MorphMap", &class_info<MorphMap>()}, {"Faerie", &class_info<Faerie>()},
     };
 }
 

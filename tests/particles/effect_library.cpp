@@ -265,7 +265,11 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 10u);
+    EXPECT_EQ(Lib().Count(), 13u);
+    // The faeries' show burst ends by itself; her wand's and wings' effects run on.
+    EXPECT_FALSE(Lib().Find("FaerieShow")->IsEndless());
+    EXPECT_TRUE(Lib().Find("AirWand")->IsEndless());
+    EXPECT_TRUE(Lib().Find("AirWings")->IsEndless());
     EXPECT_FALSE(Lib().Find("Burst")->IsEndless());
     EXPECT_TRUE(Lib().Find("FishBubbles")->IsEndless());
     EXPECT_TRUE(Lib().Find("Glow")->IsEndless());

@@ -31,6 +31,7 @@
 #include "RingsSamples.h"
 #include "BlocksSamples.h"
 #include "TaskSamples.h"
+#include "FaerieCharacterSamples.h"
 
 namespace {
 
@@ -180,5 +181,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteBlocksSamples(argv[1]);
     // The scripted tasks' pictures and sound.
     failed += sampledata::WriteTaskSamples(argv[1]);
+    // The faerie characters.
+    failed += sampledata::WriteFaerieCharacterSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -10,6 +10,8 @@ LoadEffects("Effects.xml")
 morphMap:Load("Morphers.xml")
 LoadResource("Faeries/Air/AirFaerieResources.xml")
 morphMap:Load("Faeries/Air/AirSkeletonMorphers.xml")
+-- The faeries, now that their pictures and morphs are known.
+dofile("Scripts/Faeries.lua")
 GUI:LoadLayers("Layers/Start.xml")
 GUI:LoadLayers("Layers/FadesPanel.xml")
 Sound:PlayTrack("music", true, 1)

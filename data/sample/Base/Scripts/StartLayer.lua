@@ -40,6 +40,8 @@ sampleScreens = {
   Kit = {"Layers/WidgetKit.xml", "WidgetKit"},
   Mult = {"Layers/Mult.xml", "Mult"},
   Gallery = {"Layers/KitGallery.xml", "KitGallery"},
+  -- The air faerie's scene.
+  Faerie = {"Layers/Faerie.xml", "FaerieScreen"},
 }
 
 function StartLayerHandler(message)
