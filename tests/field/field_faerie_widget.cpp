@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "field/harness/PlayHarness.h"
 #include "game/faerie/Faerie.h"
@@ -49,10 +50,7 @@ TEST(FieldFaerieWidget, TheFieldHostsTheRegisteredWidgetOncePerFrame)
     Faerie& air = *Faerie::Find("air");
     FieldServices& services = FieldServices::Get();
     ASSERT_TRUE(services.faerieWidget);
-    auto widget = std::make_unique<MyFaerieWidget>("MyFaerieWidget");
-    FieldFaerieWidget* seam = services.faerieWidget();
-    ASSERT_NE(seam, nullptr);
-    EXPECT_EQ(seam->GetShowMode(), 0);
+    EXPECT_EQ(services.faerieWidget(), nullptr);  // until the field's screen loads the widget's layer
 
     const IPoint play = game.WidgetCentre("MainMenu", "Play");
     ASSERT_NE(play, IPoint(-1, -1));
@@ -60,6 +58,12 @@ TEST(FieldFaerieWidget, TheFieldHostsTheRegisteredWidgetOncePerFrame)
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
         << game.LogText();
     game.Frames(2);
+    MyFaerieWidget* widget = MyFaerieWidget::GetRegistered();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->GetName(), "MyFaerieWidget");
+    FieldFaerieWidget* seam = services.faerieWidget();
+    ASSERT_NE(seam, nullptr);
+    EXPECT_EQ(seam->GetShowMode(), 0);
 
     air.name = "air";
     air.state = Faerie::Shown;
@@ -97,8 +101,6 @@ TEST(FieldFaerieWidget, TheFieldHostsTheRegisteredWidgetOncePerFrame)
     air.hint.CloseAtOnce();
     widget->AcceptMessage(Message("Hide", "air"));
     EXPECT_EQ(seam->GetShowMode(), 0);
-    widget.reset();
-    EXPECT_EQ(services.faerieWidget(), nullptr);
     SetFaerieCalls({});
 }
 
