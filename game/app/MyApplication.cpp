@@ -25,6 +25,7 @@
 #include "game/app/AnimatedCursor.h"
 #include "game/app/GameRegistration.h"
 #include "game/app/FaerieSeams.h"
+#include "game/app/FieldFaerieAdapter.h"
 #include "game/app/LoFaerie.h"
 #include "game/app/PlainLoadScreen.h"
 #include "game/app/QuestInstall.h"
@@ -237,6 +238,8 @@ void MyApplication::RegisterTypes()
     InstallDecorations(FieldServices::Get());
     // The quest item classes and the quest objects' cursor mode.
     InstallQuestObjects();
+    // The field's faerie widget: the registered MyFaerieWidget.
+    InstallFieldFaerieWidget(FieldServices::Get());
 }
 
 LayerObject* MyApplication::CreateLayerObject(const TiXmlElement& element)

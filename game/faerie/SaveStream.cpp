@@ -343,6 +343,10 @@ bool ReadMessage(Message& message)
         while (name != kEndData) {
             if (++attributes > kMaxAttributesPerData)
                 return ReadFailure("QSaveError Message too many attributes", publisher);
+            // TinyXML cannot add an attribute beside one without a name; no
+            // save holds one.
+            if (name.empty())
+                return ReadFailure("QSaveError Message attribute without a name", publisher);
             std::string value;
             if (!SerializeString(value))
                 return ReadFailure("QSaveError Message save4", publisher);

@@ -7,6 +7,7 @@
 #include "game/faerie/FaerieNumbers.h"
 #include "game/faerie/FaerieOffers.h"
 #include "game/faerie/FaerieWidget.h"
+#include "game/faerie/MyFaerieWidget.h"
 #include "game/widgets/MessageReceiver.h"
 
 namespace {
@@ -31,7 +32,7 @@ void Ignore(Faerie&, const Bind::Object&) {}
 Core::TypeOffers<Core::WidgetFactory> FaerieWidgetOffers()
 {
     using F = Core::WidgetFactory;
-    return {{"FaerieWidget", &F::Make<FaerieWidget>}};
+    return {{"FaerieWidget", &F::Make<FaerieWidget>}, {"MyFaerieWidget", &F::Make<MyFaerieWidget>}};
 }
 
 void RegisterFaerieScriptClass(lua_State* L)

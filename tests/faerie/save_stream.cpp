@@ -203,6 +203,12 @@ TEST_F(SaveStreamTest, MessageRecordsReadAsStored)
         {"value cut", kHead + Str("tag_begin_data") + Str("name"), false, {}, "QSaveError Message save4"},
         {"after value cut", kHead + Str("tag_begin_data") + Str("name") + Str("n"), false, {}, "QSaveError Message save5"},
         {"tag after block cut", kHead + kIntData, false, {}, "QSaveError Message save6"},
+        {"attribute without a name",
+         kHead + Str("tag_begin_data") + Str("") + Str("v") + Str("name") + Str("n") + Str("tag_end_data") +
+             Str("tag_message_end"),
+         false,
+         {},
+         "attribute without a name"},
         {"17 attributes", tooManyAttributes, false, {}, "too many attributes"},
         {"1025 blocks", tooManyBlocks, false, {}, "too many Data blocks"},
     };

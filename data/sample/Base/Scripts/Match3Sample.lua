@@ -15,6 +15,10 @@ function PlayMatch3Sample()
     LoadLayersOnce("Layers/GameLayer.xml")
     LoadLayersOnce("Layers/ClickMessageEdit.xml")
     LoadLayersOnce("Layers/LevelComplete.xml")
+    -- The field's faerie widget, loaded and never pushed, and the "features"
+    -- level's faerie scene.
+    LoadLayersOnce("Layers/FaerieLayer.xml")
+    dofile("Scripts/FeaturesFaerie.lua")
     match3Loaded = true
   end
   Screen:pushLayer("GameLayer")
@@ -40,6 +44,9 @@ function PlayMatch3Sample()
   if not saved and level == 3 then
     field:AcceptMessage(Message("RunTask", "M3FirstMatch"))
     field:AcceptMessage(Message("RunTask", "M3SecondMatch"))
+  end
+  if level == 3 then
+    StartFeaturesFaerieScene()
   end
 end
 
