@@ -15,12 +15,14 @@ morphMap:Load("Faeries/Air/AirSkeletonMorphers.xml")
 -- The faeries, now that their pictures and morphs are known.
 dofile("Scripts/Faeries.lua")
 -- The level decorations: their pictures, and the earth faerie's scene when
--- her decoration comes on screen.
+-- her decoration comes on screen. She shows in place without a word to the
+-- field's faerie widget: "ShowRyushka" would pause it, and with it the air
+-- faerie's scene on the same level.
 LoadResource("RyushkiResource.xml")
 function OnEarthFaerieDecoration(name)
   Log_WriteMessage("The " .. name .. " faerie's decoration is on screen")
   local faerie = rawget(_G, name .. "_faerie")
-  if faerie then faerie:ShowRyushka(true, true) end
+  if faerie then faerie:FakeShow(true, true) end
 end
 GUI:LoadLayers("Layers/Start.xml")
 GUI:LoadLayers("Layers/FadesPanel.xml")
