@@ -9,6 +9,7 @@
 #include "game/decorations/ImageKinds.h"
 #include "game/decorations/KeptRyushka.h"
 #include "game/decorations/Ryushka.h"
+#include "game/decorations/RyushkaGroup.h"
 #include "game/decorations/RyushkaFaerie.h"
 #include "game/decorations/RyushkaTrees.h"
 #include "game/decorations/StaticImage.h"
@@ -41,8 +42,7 @@ const std::map<std::string, Creator>& Kinds()
         {"RyushkaCone", Make<RyushkaCone>()},
         {"RyushkaLamp", Make<RyushkaLamp>()},
         {"RyushkaBridge", Make<RyushkaBridge>()},
-        // The groups are kept as read until their kind exists.
-        {"RyushkaGroup", Make<KeptRyushka>()},
+        {"RyushkaGroup", Make<RyushkaGroup>()},
         {"RyushkaList", Make<RyushkaList>()},
         {"RyushkaFaerie", Make<RyushkaFaerie>()},
     };
