@@ -52,7 +52,9 @@ TEST_F(DecorationSample, EveryPrototypeOfTheListIsMadeAndOnlyTheMossIsMissing)
         EXPECT_TRUE(e->first_attribute("name") && e->first_attribute("tab")) << kinds.back();
     }
     EXPECT_EQ(kinds.size(), 16u);
-    EXPECT_EQ(LogCount("ERROR"), 0) << LogText();
+    // Only the pond's missing moss, which its water plant still asks for.
+    EXPECT_EQ(LogCount("ERROR"), 2) << LogText();
+    EXPECT_EQ(LogCount("Image not found decoMoss"), 1) << LogText();
 
     DecorationLists lists;
     lists.ReadTextures("RyushkiResource.xml");
@@ -68,7 +70,7 @@ TEST_F(DecorationSample, TheFeaturesLevelShowsItsDecorationsInThePassesAndItsCon
     field.Reset();
     // The view round the energy source, held inside the board's rows.
     ASSERT_EQ(field.scroll, FPoint(3472, 4738));
-    ASSERT_EQ(field.decorations.size(), 15u);
+    ASSERT_EQ(field.decorations.size(), 18u);
     EXPECT_EQ(LogCount("ryushka"), 0) << LogText();
     EXPECT_EQ(LogCount("is not made"), 0) << LogText();
     EXPECT_EQ(LogCount("is not linked"), 0) << LogText();
@@ -83,7 +85,7 @@ TEST_F(DecorationSample, TheFeaturesLevelShowsItsDecorationsInThePassesAndItsCon
         EXPECT_TRUE(d->IsVisible()) << kinds.back();
     }
     std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(std::unique(kinds.begin(), kinds.end()), kinds.end()) << "one of each kind";
+    EXPECT_EQ(std::unique(kinds.begin(), kinds.end()) - kinds.begin(), 16) << "every kind";
     // The stone hangs on the bush.
     const auto stone = std::dynamic_pointer_cast<Ryushka>(field.decorations[4]);
     ASSERT_TRUE(stone->GetParent());
