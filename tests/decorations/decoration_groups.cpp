@@ -440,4 +440,61 @@ TEST_F(DecorationGroups, ATextureMeshDrawsDisplacedVerticesWithTheirAlphas)
     EXPECT_GT(int(right & 0xFF), 200) << std::hex << right;
 }
 
+TEST_F(DecorationGroups, APendantAtRestIsDrawnAtItsRect)
+{
+    const auto g = Group("<PendantTexture name=\"dt_red\" x=\"10\" y=\"10\" " + kSwing + "/>");
+    Blank();
+    Render::device->PushMatrix();
+    g->Draw();
+    Render::device->PopMatrix();
+    // Rect (110, 60, 40, 20) on screen.
+    ExpectColor(At(111, 61), 255, 0, 0);
+    ExpectColor(At(148, 78), 255, 0, 0);
+    EXPECT_TRUE(Dark(At(108, 61)));
+    EXPECT_TRUE(Dark(At(151, 70)));
+    EXPECT_TRUE(Dark(At(130, 81)));
+}
+
+TEST_F(DecorationGroups, AButterflysMirroredWingUnderItsTilt)
+{
+    // Red towards the body, blue at the wing's tip.
+    AddPicture("grp_wing", 16, 16, [](int x, int) { return x < 8 ? 0xFFFF0000u : 0xFF0000FFu; });
+    Core::resourceManager.UploadGroup("stock");
+    const auto g = Group("<Butterfly name=\"grp_wing\" x=\"0\" y=\"0\" size=\"1\"><P x=\"100\" y=\"100\"/>"
+                         "</Butterfly>",
+                         "", "<Position x=\"100\" y=\"100\"/>");
+    auto& b = Item<Butterfly::ItemButterfly>(*g, 0);
+    ASSERT_EQ(FPoint(b.x, b.y), FPoint(100, 100));
+    b.heading = 90.0f;  // no turn about z
+    b.wingAngle = 0.0f;
+    Blank();
+    Render::device->PushMatrix();
+    g->Draw();
+    Render::device->PopMatrix();
+    // Wings open flat along x: the mirrored one to the left, tips blue.
+    ExpectColor(At(188, 200), 0, 0, 255);
+    ExpectColor(At(196, 200), 255, 0, 0);
+    ExpectColor(At(203, 200), 255, 0, 0);
+    ExpectColor(At(212, 200), 0, 0, 255);
+    EXPECT_TRUE(Dark(At(218, 200)));
+    EXPECT_TRUE(Dark(At(182, 200)));
+    // Tilted 45 degrees about x: 16 pixels high become about 11.3.
+    ExpectColor(At(203, 204), 255, 0, 0);
+    EXPECT_TRUE(Dark(At(203, 207)));
+    EXPECT_TRUE(Dark(At(203, 193)));
+
+    // Turned a quarter (heading 180): the wings lie along y, shortened by the tilt.
+    b.heading = 180.0f;
+    Blank();
+    Render::device->PushMatrix();
+    g->Draw();
+    Render::device->PopMatrix();
+    EXPECT_TRUE(Dark(At(212, 200)));
+    ExpectColor(At(200, 203), 255, 0, 0);
+    ExpectColor(At(200, 197), 255, 0, 0);
+    ExpectColor(At(200, 209), 0, 0, 255);
+    ExpectColor(At(200, 191), 0, 0, 255);
+    EXPECT_TRUE(Dark(At(200, 213)));
+}
+
 }  // namespace
