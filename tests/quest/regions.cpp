@@ -73,7 +73,7 @@ protected:
         splits_ = std::make_unique<QuestSplitItemList>(descriptors_, *items_);
         regions_ = std::make_unique<QuestRegions>(descriptors_, *items_, *splits_);
         std::ofstream("QuestLevels/Actions.xml", std::ios::binary)
-            << "<actions><defaultAction start='0' duration='0'/>" << actions << "</actions>";
+            << "<actions>" << defaults_ << actions << "</actions>";
         ASSERT_TRUE(regions_->ReadActionsFile("QuestLevels/Actions.xml"));
     }
 
@@ -86,6 +86,7 @@ protected:
     std::unique_ptr<QuestSplitItemList> splits_;
     std::unique_ptr<QuestRegions> regions_;
     std::vector<int> cursorModes_;
+    std::string defaults_ = "<defaultAction start='0' duration='0'/>";
 };
 
 TEST_F(RegionTest, AShowRunsFromItsStartToTheFirstTimePastItsEnd)
@@ -195,8 +196,8 @@ TEST_F(RegionTest, AMessageGoesOutOnceAcrossRestartsAndQueuedMessagesCarryTheirP
 
 TEST_F(RegionTest, SoundSettingsComeFromTheElementItself)
 {
-    Load("<defaultAction start='0' duration='5'/>"
-         "<region id='door'><action type='sound' soundId='a'/><action type='sound' soundId='b' duration='2'/>"
+    defaults_ = "<defaultAction start='0' duration='5'/>";
+    Load("<region id='door'><action type='sound' soundId='a'/><action type='sound' soundId='b' duration='2'/>"
          "<action type='sound' soundId='c' cycle=''/><action type='Sound' soundId='d'/></region>");
     const auto& actions = ActionsOf("door").Actions();
     auto it = actions.begin();
