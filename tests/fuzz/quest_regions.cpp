@@ -4,9 +4,11 @@
 // split items are written and read back, and their records are also read
 // from a stream of the input's own bytes.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "MM/Manager.h"
 #include "foundation/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/faerie/SaveStream.h"
@@ -22,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         prepared = true;
         fuzz::WriteWorkFile("settings.tmp", "");
         std::filesystem::create_directories("QuestLevels");
+        // The actions reach the sound system; it is shut down before its own
+        // destructor would open a device at exit.
+        MM::Manager::Instance();
+        std::atexit([] { MM::Manager::Instance().Shutdown(); });
     }
     const std::string input = fuzz::Bytes(data, size);
     TiXmlDocument document;
