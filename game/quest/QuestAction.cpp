@@ -123,12 +123,12 @@ bool QuestAction::Update(float t)
 {
     if (ConditionsSkip())
         return true;
-    MM::Manager& sound = MM::Manager::Instance();
     switch (type) {
     case ActionSound:
         if (t < start)
             return false;
         if (state == 0) {
+            MM::Manager& sound = MM::Manager::Instance();
             const bool loop = channel == -1000;
             if (text != "gradually") {
                 channel = sound.PlaySample(name, loop);
@@ -144,7 +144,7 @@ bool QuestAction::Update(float t)
         if (t < start)
             return false;
         if (state == 0) {
-            sound.PlayTrack(name, true, 1.0f);
+            MM::Manager::Instance().PlayTrack(name, true, 1.0f);
             state = 1;
         }
         return true;
@@ -268,12 +268,13 @@ void QuestAction::Complete()
 
 void QuestAction::OnMessage(const Message& m)
 {
-    if (!m.is("OnEndQuest"))
+    // Only sounds and tracks reach the sound system.
+    if (!m.is("OnEndQuest") || (type != ActionTrack && type != ActionSound))
         return;
     MM::Manager& sound = MM::Manager::Instance();
     if (type == ActionTrack)
         sound.StopTrack();
-    else if (type == ActionSound && channel > 0 && sound.IsSamplePlaying(channel))
+    else if (channel > 0 && sound.IsSamplePlaying(channel))
         sound.FadeSample(channel, 1.0f, 0.0f);
 }
 

@@ -17,6 +17,8 @@
 #include "game/quest/QuestObject.h"
 #include "game/quest/QuestRegion.h"
 #include "game/quest/QuestSplitItem.h"
+#include "game/state/GameInfo.h"
+#include "support/TempFolder.h"
 #include "game/widgets/MessageReceiver.h"
 #include "game/widgets/TransitionHooks.h"
 #include "gui/MessageManagerImpl.h"
@@ -364,6 +366,25 @@ TEST_F(RegionTest, AReplacedRegionIsKeptAliveAndHintsGoToTheirTargets)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(regions_->PickHintRegion(false), &Region("alt"));
     EXPECT_EQ(regions_->PickHintRegion(true), nullptr);
+}
+
+TEST_F(RegionTest, FoundRegionsOfAnEarlierVisitEndWithTheirResults)
+{
+    Load("<region id='door'><actionSplitItem splitItemId='key'/><action type='show' objectId='pic' duration='1'/>"
+         "<action type='disable' regionId='alt'/></region>");
+    testsupport::TempFolder saves("quest-regions-found-");
+    GameInfo info;
+    info.SetSaveFolder(saves.Path());
+    info.AddNewPlayer("Anna");
+    info.setActivePlayer("Anna");
+    info.AddFoundRegion("door");
+    info.AddFoundRegion("nowhere");
+    regions_->RestoreFoundRegions();
+    EXPECT_FALSE(Region("door").IsEnabled());
+    EXPECT_FALSE(Region("door").IsBusy());
+    EXPECT_FALSE(Region("alt").IsEnabled());
+    EXPECT_TRUE(items_->Find("pic")->IsVisible());
+    EXPECT_FALSE(splits_->Find("key")->IsVisible());
 }
 
 // Little-endian pieces of a record.
