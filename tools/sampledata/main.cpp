@@ -9,6 +9,7 @@
 #include "AchievementSamples.h"
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
+#include "QuestAirSamples.h"
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
@@ -195,5 +196,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteDecorationSamples(argv[1]);
     // The book's cards.
     failed += sampledata::WriteCardSamples(argv[1]);
+    // The Air quest's first pictures.
+    failed += sampledata::WriteQuestAirSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
