@@ -213,14 +213,14 @@ void KeyFramedAnimation::AdvanceTime(float dt)
 
 void KeyFramedAnimation::SetFrame(int frame)
 {
-    const int wrap = math::Round(static_cast<float>(duration_));
-    if (wrap == 0) {
+    // A duration that rounds to 0 has no frame to wrap by.
+    if (!HasLength() || duration_ < 0.5) {
         time_ = 0.0;
         return;
     }
     double n = frame;
-    if (n > duration_) n = frame % wrap;
-    time_ = ticksPerSecond_ != 0.0 ? n / ticksPerSecond_ : 0.0;
+    if (n > duration_) n = frame % math::Round(static_cast<float>(duration_));
+    time_ = n / ticksPerSecond_;
 }
 
 }  // namespace SceneGraph
