@@ -210,7 +210,9 @@ TEST_F(ModelFile, ResourcePlacementClonesAndPosition)
         auto* model = static_cast<ModelAnimationResource*>(resource.get());
         ASSERT_TRUE(model->GetModel()) << c.placement;
         EXPECT_EQ(c.expected, model->GetModel()->GetLocalTransform().GetTranslation()) << c.placement;
-        if (!*c.placement) EXPECT_EQ(math::Matrix::Identity(), model->GetModel()->GetLocalTransform());
+        if (!*c.placement) {
+            EXPECT_EQ(math::Matrix::Identity(), model->GetModel()->GetLocalTransform());
+        }
     }
     // A quarter turn about Y takes +x to -z; about X takes +y to +z; scaling is not applied to the move.
     auto turnY = MakeResource(path, R"(<rotation y="1.5708"/>)");
