@@ -36,6 +36,7 @@
 #include "FaerieCharacterSamples.h"
 #include "MenuSamples.h"
 #include "DecorationSamples.h"
+#include "ModelSamples.h"
 
 namespace {
 
@@ -195,5 +196,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteDecorationSamples(argv[1]);
     // The book's cards.
     failed += sampledata::WriteCardSamples(argv[1]);
+    // The sample 3D model.
+    failed += sampledata::WriteModelSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
