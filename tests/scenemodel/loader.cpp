@@ -256,4 +256,26 @@ TEST_F(ModelFile, ResourcePlacementClonesAndPosition)
     EXPECT_TRUE(empty->Clone());
 }
 
+// A node that counts its draws.
+struct CountingNode : SceneGraph::MeshNode {
+    using MeshNode::MeshNode;
+    void Draw() override { ++draws; }
+    int draws = 0;
+};
+
+TEST_F(ModelFile, ResourceDrawsANestedMeshNodeOnce)
+{
+    const std::string path = Write(R"(<model><node name="outer"><mesh><vertices count="0"/></mesh></node></model>)");
+    auto resource = MakeResource(path, "");
+    const auto& root = static_cast<ModelAnimationResource*>(resource.get())->GetModel();
+    ASSERT_TRUE(root);
+    auto outer = root->FindNode("outer");
+    auto nested = std::make_shared<CountingNode>("nested", outer, std::weak_ptr<ModelNode>());
+    outer->AddChild(nested);
+    root->AddChild(nested);  // in the draw list too, as the loader files it
+    resource->Update(0);
+    resource->Draw();
+    EXPECT_EQ(1, nested->draws);
+}
+
 }  // namespace
