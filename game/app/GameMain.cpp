@@ -28,6 +28,8 @@
 #include "platform/SingleInstanceGuard.h"
 #include "render/DirectXVersion.h"
 #include "render/RenderDeviceImpl.h"
+// The resource lists' 3D models.
+#include "scenegraph/model/ModelAnimationFactory.h"
 
 #include <cmath>
 #include <cstdio>
@@ -133,6 +135,8 @@ int GameMain(const std::string& commandLine)
     Platform::InstallMessageBoxSink(nullptr);
     // Before any resource list names a sample.
     MM::InstallSoundSystem();
+    // The resource lists' 3D models are made by the model library's factory.
+    SceneGraph::InstallModelAnimations();
 
     // 2. Settings.
     StartupSettings settings;

@@ -37,6 +37,7 @@
 #include "FaerieCharacterSamples.h"
 #include "MenuSamples.h"
 #include "DecorationSamples.h"
+#include "ModelSamples.h"
 
 namespace {
 
@@ -198,5 +199,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteCardSamples(argv[1]);
     // The Air quest's first pictures.
     failed += sampledata::WriteQuestAirSamples(argv[1]);
+    // The sample 3D model.
+    failed += sampledata::WriteModelSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
