@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "render/ColorStack.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/ShaderProgram.h"
 #include "render/device_fixture.h"
@@ -218,6 +219,53 @@ TEST_F(ModelDrawing, SoftwareAndShaderSkinsAgree)
     }
     EXPECT_GT(counts[0], 3000);
     EXPECT_NEAR(counts[0], counts[1], counts[0] / 50);
+}
+
+// Both skinning paths take the drawing colour as the plain mesh does
+// (texture x colour), with and without a texture: a half-transparent orange
+// over black. The shader once ignored it and drew opaque.
+TEST_F(ModelDrawing, SkinsAreTintedByTheDrawingColour)
+{
+    ASSERT_TRUE(device->IsSkinningSupported(2));
+    auto cyan = MakeSolidTexture(0xFF40FFFFu);
+    cyan->Upload();
+    const struct {
+        bool shader, textured;
+        uint32_t expected;  // (r, g, b) x 128 / 255 over black
+    } cases[] = {{false, false, 0xFF804000u}, {true, false, 0xFF804000u},
+                 {false, true, 0xFF204000u}, {true, true, 0xFF204000u}};
+    // Each case on its own patch of the black background: the fill would be
+    // drawn through the texture stage the mesh leaves behind.
+    float x = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shader ? "shader" : "software") + (c.textured ? ", textured" : ""));
+        Skin skin;
+        for (auto& bone : {skin.a, skin.b}) {
+            bone->SetLocalTransform(math::Matrix::Translation(x, 0, 0));
+            bone->ResetPose();
+            bone->UpdateWorldTransform();
+        }
+        std::shared_ptr<Mesh> mesh;
+        if (c.shader)
+            mesh = skin.Make<GPUSkinnedMesh>();
+        else
+            mesh = skin.Make<SoftwareSkinnedMesh>();
+        if (c.textured) {
+            auto material = Material::Create();
+            material->SetTexture(std::shared_ptr<Render::Texture>(cyan.get(), null_deleter()));
+            mesh->SetMaterial(material);
+            device->EnableTexturing(true);
+        }
+        device->EnableAlphaBlending(true);
+        device->SetBlendMode(Render::BLEND_ALPHA);
+        Render::PushColor(Color(255, 128, 0, 128));
+        mesh->Draw();
+        Render::PopColor();
+        const uint32_t got = Pixel(int(x) + 130, 130);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(int((c.expected >> shift) & 0xFF), int((got >> shift) & 0xFF), 2) << std::hex << got;
+        x += 150.0f;
+    }
 }
 
 TEST_F(ModelDrawing, HitTestAtTheProjectedCentre)
