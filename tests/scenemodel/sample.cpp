@@ -2,12 +2,16 @@
 // updated and drawn on the main thread.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "render/ModelAnimation.h"
+#include "render/RenderDeviceInterface.h"
 #include "render/ResourceManagerImpl.h"
+#include "render/ShaderProgram.h"
 #include "render/device_fixture.h"
 #include "scenegraph/model/MeshNode.h"
 #include "scenegraph/model/ModelAnimationFactory.h"
@@ -78,6 +82,76 @@ TEST_F(SampleModel, LoadedOnALoaderThreadDrawnOnTheMain)
     auto* secondModel = dynamic_cast<SceneGraph::ModelAnimationResource*>(second.get());
     secondModel->Update(0.0f);
     EXPECT_NE(root->FindNode("panel")->GetWorldTransform(), secondModel->GetModel()->FindNode("panel")->GetWorldTransform());
+}
+
+// The sample picture's four bands, top to bottom, each drawn with alpha
+// 0x80 over what lies below: c x 128/255 + below x 127/255.
+constexpr uint32_t kBands[4] = {0xE04030u, 0x40C040u, 0x3060E0u, 0xF0E060u};
+
+uint32_t HalfOver(uint32_t rgb, uint32_t below)
+{
+    const float a = 128.0f / 255.0f;
+    uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const float c = float((rgb >> shift) & 0xFF) * a + float((below >> shift) & 0xFF) * (1.0f - a);
+        out |= uint32_t(std::lround(c)) << shift;
+    }
+    return out;
+}
+
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
+    return true;
+}
+
+// Each mesh node shows every band once blended over the background; drawn
+// twice (the nested badge once was) it would show the band blended over
+// itself. The skinned spike takes the shader path when it is there.
+TEST_F(SampleModel, EachMeshNodeBlendsOnce)
+{
+    const std::string list = dir_ / "models.xml";
+    std::ofstream(list) << R"(<Resources><Shaders><shader id="SkinningDefault" vs="shaders/SkinningDefault.vsh" ps="shaders/SkinningDefault.psh"/></Shaders>
+      <ModelAnimations><animation id="scene_blended" path="Models/sample.xml"><scaling x="40" y="40" z="40"/><rotation y="0.3"/></animation></ModelAnimations></Resources>)";
+    Core::resourceManager.LoadResourceFile(list);
+    // The program kept from an earlier test's device is built again for this one.
+    if (Render::ShaderProgram* shader = Core::resourceManager.GetShader("SkinningDefault")) shader->Upload();
+    auto clone = Core::resourceManager.GetModelAnimation("scene_blended");
+    auto* model = dynamic_cast<SceneGraph::ModelAnimationResource*>(clone.get());
+    ASSERT_TRUE(model && model->GetModel());
+    const auto& root = model->GetModel();
+    clone->SetPosition(FPoint(400, 300));
+    clone->Update(0.0f);
+
+    const uint32_t background = 0xFF206080u;
+    FillRect(0, 0, Width, Height, background);
+    device->EnableAlphaBlending(true);
+    device->SetBlendMode(Render::BLEND_ALPHA);
+    device->EnableTexturing(true);
+    clone->Draw();
+    const Render::FrameImage frame = Render::ReadFrame(0, 0, Width, Height);
+
+    // The band centres along each node's y axis, top band first. The quads
+    // span -1..1; the spike rises 0..2 from its root bone, which carries it.
+    const struct {
+        const char* node;
+        const char* carrier;
+        float top;
+    } meshes[] = {{"panel", "panel", 0.75f}, {"badge", "badge", 0.75f}, {"strip", "root_bone", 1.75f}};
+    for (const auto& mesh : meshes) {
+        const auto carrier = root->FindNode(mesh.carrier);
+        ASSERT_TRUE(carrier && root->FindNode(mesh.node));
+        for (int band = 0; band < 4; ++band) {
+            const V at = V(0, mesh.top - 0.5f * band, 0).Transform(carrier->GetWorldTransform());
+            const uint32_t once = HalfOver(kBands[band], background);
+            const uint32_t got = frame.At(int(at.x), int(at.y));
+            std::ostringstream text;
+            text << mesh.node << " band " << band << ": got " << std::hex << got << ", once " << once << ", twice "
+                 << HalfOver(kBands[band], once);
+            EXPECT_TRUE(Near(once, got)) << text.str();
+        }
+    }
 }
 
 }  // namespace

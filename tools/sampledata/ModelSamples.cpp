@@ -8,11 +8,12 @@
 namespace sampledata {
 namespace {
 
-// Four bands of colour from top to bottom, so that a flipped v shows.
+// Four bands of colour from top to bottom, so that a flipped v shows. Half
+// transparent, so that a mesh drawn twice under alpha blending shows too.
 Picture Bands()
 {
     Picture p(16, 16, 0);
-    const uint32_t colours[4] = {0xFFE04030u, 0xFF40C040u, 0xFF3060E0u, 0xFFF0E060u};
+    const uint32_t colours[4] = {0x80E04030u, 0x8040C040u, 0x803060E0u, 0x80F0E060u};
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) p.At(x, y) = colours[y / 4];
     return p;
@@ -20,7 +21,8 @@ Picture Bands()
 
 const char* const kModel = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!-- The sample model: a quad shared by two mesh nodes, one nested in the
-     other below a plain node, and a strip bent by two bones. -->
+     other below a plain node, and a spike bent by two bones. Every vertex of
+     the spike has a bone: one without would be drawn at the origin. -->
 <model name="sample">
   <meshes>
     <mesh id="quad" material="banded">
@@ -55,13 +57,12 @@ const char* const kModel = R"(<?xml version="1.0" encoding="UTF-8"?>
   </node>
   <node name="strip">
     <mesh material="banded">
-      <vertices count="4">
-        <vertex x="-0.2" y="0" z="0" nx="0" ny="0" nz="1" tu="0" tv="1"/>
-        <vertex x="0.2" y="0" z="0" nx="0" ny="0" nz="1" tu="1" tv="1"/>
-        <vertex x="0.2" y="2" z="0" nx="0" ny="0" nz="1" tu="1" tv="0"/>
-        <vertex x="-0.2" y="2" z="0" nx="0" ny="0" nz="1" tu="0" tv="0"/>
+      <vertices count="3">
+        <vertex x="-0.6" y="0" z="0" nx="0" ny="0" nz="1" tu="0" tv="1"/>
+        <vertex x="0.6" y="0" z="0" nx="0" ny="0" nz="1" tu="1" tv="1"/>
+        <vertex x="0" y="2" z="0" nx="0" ny="0" nz="1" tu="0.5" tv="0"/>
       </vertices>
-      <faces count="2"><face a="0" b="1" c="2"/><face a="0" b="2" c="3"/></faces>
+      <faces count="1"><face a="0" b="1" c="2"/></faces>
       <bones count="2">
         <bone node="root_bone">
           <matrix _11="1" _22="1" _33="1" _44="1"/>
