@@ -218,6 +218,29 @@ TEST(Channel, RotationScalingAndWeight)
     EXPECT_NEAR(0.25, w.animation->GetTime(), 1e-6);
 }
 
+// Keys rebuild the node through Compose, whose rotation rows are the transpose
+// of the quaternion's matrix: the node's own turn survives a position key
+// because Decompose hands back the quaternion Compose expects, and a rotation
+// key q of a file turns the node by RotationYawPitchRoll's inverse of q.
+TEST(Channel, RotationKeysUseComposeForm)
+{
+    auto expectNear = [](const math::Matrix& expected, const math::Matrix& got) {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) EXPECT_NEAR(expected.m[i][j], got.m[i][j], 1e-4f) << i << j;
+    };
+    Rig moved(10, 10);
+    moved.node->SetLocalTransform(math::Matrix::RotationY(0.5f) * math::Matrix::Translation(1, 2, 3));
+    moved.channel->AddPositionKey(0, V(4, 5, 6));
+    moved.At(0);
+    expectNear(math::Matrix::RotationY(0.5f) * math::Matrix::Translation(4, 5, 6), moved.node->GetWorldTransform());
+
+    Rig turned(10, 10);
+    turned.node->SetLocalTransform(math::Matrix::Identity());  // as the loader sets every node's
+    turned.channel->AddRotationKey(0, math::Quaternion::FromYawPitchRoll(0.5f, 0, 0));
+    turned.At(0);
+    expectNear(math::Matrix::RotationY(-0.5f), turned.node->GetWorldTransform());
+}
+
 TEST(Channel, ClonedModelReadsItsOwnClock)
 {
     Rig r(10, 10);
