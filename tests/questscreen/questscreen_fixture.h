@@ -115,6 +115,9 @@ protected:
         WriteFile("BookIntroQuest.xml", SampleText("BookIntroQuest.xml"));
         LoadSampleOnce();
         Core::resourceManager.LoadTextTableXml("Texts.xml");
+        // The frame's sides and the book frames, which "QuestLayer" uploads
+        // with its layer; uploaded again in each test's own device.
+        Core::resourceManager.UploadGroup("Match3");
         game_ = std::make_unique<GameInfo>();
         game_->SetSaveFolder(Folder().Path());
         game_->AddNewPlayer("Anna");
@@ -126,6 +129,9 @@ protected:
     {
         Core::screen.Clear();
         Core::gui.Clear();
+        Core::resourceManager.ReleaseGroup("Match3");
+        Core::resourceManager.ReleaseGroup("AirQuest");
+        Core::resourceManager.ReleaseGroup("QuestLayer");
         game_.reset();
         KitTest::TearDown();
     }
