@@ -54,6 +54,9 @@ function FromQuestToBookCross()
   Log_WriteMessage("Quest: back at the book")
 end
 
+-- The faeries' reset tells the scripts their tutorial state.
+SetCurrentTutorialState = SetCurrentTutorialState or function(message) end
+
 function AirQuestEvent(message)
   Log_WriteMessage("AirQuestEvent: " .. message:getPublisher() .. " " .. message:getData())
 end
