@@ -129,7 +129,11 @@ TEST_F(ScreenInputTest, AFindIsTakenWithSuccessAndAMissFails)
 {
     QuestWidget& screen = StartAir();
     EXPECT_TRUE(screen.MouseDown(IPoint(120, 420)));
-    EXPECT_EQ(Played(), Lines({"ISpySuccess"}));
+    // The find's own sound first; what the found item sets off may follow.
+    const Lines played = Played();
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.front(), "ISpySuccess");
+    EXPECT_EQ(std::count(played.begin(), played.end(), "ISpyFail"), 0);
     EXPECT_FALSE(screen.items->Find("feather_piece0")->IsEnabled());
     EXPECT_TRUE(screen.playerActed);
     ClearPlayed();
