@@ -516,8 +516,6 @@ void QuestWidget::MouseMove(const IPoint& pt)
     if (GUI::Widget* faerie = FaerieWidget())
         faerie->MouseMove(pt);
     interfaceLayer.MouseMove(pt);
-    if (!loaded)
-        return;
     if (miniGameActive) {
         MouseMoveAll(*drawList, pt);
         return;
