@@ -38,6 +38,7 @@
 #include "MenuSamples.h"
 #include "DecorationSamples.h"
 #include "ModelSamples.h"
+#include "MeshSamples.h"
 
 namespace {
 
@@ -201,5 +202,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteQuestAirSamples(argv[1]);
     // The sample 3D model.
     failed += sampledata::WriteModelSamples(argv[1]);
+    // The book's frame meshes and page pictures.
+    failed += sampledata::WriteMeshSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
