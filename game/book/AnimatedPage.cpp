@@ -148,6 +148,15 @@ AnimatedPage::AnimatedPage(const TiXmlElement* element) : model_(std::make_uniqu
         }
     }
     read.Report();
+    // A face never needs more than a screen; an absurd size would ask the
+    // device for gigabytes.
+    constexpr int kMaxFace = 2048;
+    if (modelWidth_ < 0 || modelHeight_ < 0 || modelWidth_ > kMaxFace || modelHeight_ > kMaxFace) {
+        LogError("AnimatedPage: model size " + std::to_string(modelWidth_) + " x " + std::to_string(modelHeight_) +
+                 " is kept within 0.." + std::to_string(kMaxFace));
+        modelWidth_ = std::clamp(modelWidth_, 0, kMaxFace);
+        modelHeight_ = std::clamp(modelHeight_, 0, kMaxFace);
+    }
 
     side0_ = std::make_unique<Render::RenderTargetHolder>(modelWidth_, modelHeight_, true, true);
     side1_ = std::make_unique<Render::RenderTargetHolder>(modelWidth_, modelHeight_, true, true);
