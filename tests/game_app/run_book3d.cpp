@@ -23,7 +23,8 @@ public:
     Book3DProbe(const std::string& name, const TiXmlElement* xml) : GUI::Widget(name, xml) {}
     void Draw() override
     {
-        if (seen_)
+        // Every fourth frame: the read-back is slow under the sanitizers.
+        if (seen_ || ++frames_ % 4 != 0)
             return;
         const Render::FrameImage image = Render::ReadFrame(0, 0, 800, 600);
         if (image.width != 800)
@@ -39,6 +40,7 @@ public:
 
 private:
     bool seen_ = false;
+    int frames_ = 0;
 };
 
 TEST(RunBook3D, KeySixFliesTheBookInOpensItAndFadesToRed)
@@ -72,7 +74,7 @@ TEST(RunBook3D, KeySixFliesTheBookInOpensItAndFadesToRed)
             "  looks = looks + 1\n"
             "  local seen = io.open('book3d-red')\n"
             "  if seen then seen:close() end\n"
-            "  if seen or looks > 80 then\n"
+            "  if seen or looks > 240 then\n"
             "    Book3DHandler(Message('Book3DBack', 'press'))\n" +
             gameapp_test::Mark("after", "gameInfo:IsDeveloperMode() and 'on' or 'off'") +
             "    StopApplication()\n"
@@ -85,7 +87,8 @@ TEST(RunBook3D, KeySixFliesTheBookInOpensItAndFadesToRed)
         Core::widgetFactory.Register<Book3DProbe>("Book3DProbe");
         _exit(GameMain(""));
     }
-    EXPECT_EQ(Installation::Wait(child, Installation::kRunTimeout), 0) << installation.Log();
+    // The sequence runs on the game's clock: slow frames under the sanitizers stretch it.
+    EXPECT_EQ(Installation::Wait(child, 3 * Installation::kRunTimeout), 0) << installation.Log();
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("shown")), "bench");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("developer")), "on");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("book3d-red")), "red overlay");
