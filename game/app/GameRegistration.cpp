@@ -20,6 +20,7 @@
 #include "gui/layered_animation_bindings.h"
 #include "game/field/FieldServices.h"
 #include "game/frontend/FrontendOffers.h"
+#include "game/quest/screen/QuestScreenOffers.h"
 #include "game/field/FieldWidgetOffers.h"
 #include "game/field/controllers/FieldControllerInstall.h"
 #include "game/field/features/TriggerFeatureInstall.h"
@@ -38,6 +39,8 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
     offers.merge(FaerieWidgetOffers());
     // The front end's plain widgets.
     offers.merge(FrontendWidgetOffers());
+    // The quest screen.
+    offers.merge(QuestScreenOffers());
     return offers;
 }
 
