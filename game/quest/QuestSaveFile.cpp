@@ -130,12 +130,14 @@ Restore ReadOpen(const std::string& name, QuestSaveFields& fields, QuestSaveLeve
         return Refuse(name, "a descriptor does not read");
     if (!LoadFaerieState())
         return Refuse(name, "the faeries' block is damaged");
+    // What is left must be the slots and the end tag exactly: anything else
+    // means the file was written for other lists.
+    if (SaveStreamBytesLeft() != kSlotsSize + kEndTagSize)
+        return Refuse(name, "it does not end where the level's records end");
     if (!Slots(f) || !FieldsValid(f))
         return Refuse(name, "the slot values are damaged");
-    // What is left must be the end tag exactly: anything else means the file
-    // was written for other lists.
-    if (SaveStreamBytesLeft() != kEndTagSize || !SerializeString(tag) || !CloseSaveStream())
-        return Refuse(name, "it does not end where the level's records end");
+    if (!SerializeString(tag) || !CloseSaveStream())
+        return Refuse(name, "the end tag does not read");
     fields = f;
     return Restore::Restored;
 }

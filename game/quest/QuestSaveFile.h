@@ -40,6 +40,8 @@ extern const char* const kEndTag;    // "Control point StoreQuest end"
 // Rows 1, 2 and 11: the least a file can hold.
 constexpr std::size_t kMinimumSize = 4 + 30 + 4 + 4 + 28;
 constexpr std::size_t kEndTagSize = 4 + 28;
+// Row 10: four floats for each of the four slots.
+constexpr std::size_t kSlotsSize = 16 * 4;
 
 enum class Restore {
     Restored,

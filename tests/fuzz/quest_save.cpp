@@ -10,6 +10,7 @@
 #include <string>
 
 #include "MM/Manager.h"
+#include "foundation/XmlAttributes.h"
 #include "foundation/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/faerie/SaveStream.h"

@@ -1,4 +1,4 @@
-#include "game/quest/QuestFoundController.h"
+#include "game/quest/screen/QuestFoundController.h"
 
 #include <algorithm>
 
@@ -163,7 +163,7 @@ void QuestFoundController::Update(float dt)
             d.SetPosition(path.getGlobalFrame(math::ease(s, 0.6f, 0.4f)));
             d.SetAngle(angleCurve.getGlobalFrame(s));
             d.SetZoom(zoomX.ValueAt(s), zoomY.ValueAt(s));
-            d.SetColor(LerpColor(kWhite, colour, tt));
+            d.SetColor(math::LerpColor(kWhite, colour, tt));
         } else {
             landed = true;
             v = std::min(time - 1.0f, 0.5f);
@@ -246,7 +246,11 @@ void QuestFoundController::Complete()
     item.StartFadeOut();
     item.SetVisible(false);
     ApplyEnd();
-    item.GetDescriptor()->SetAlpha(0);
+    QuestItemDescriptor& d = *item.GetDescriptor();
+    // Where the flight would have left it, so that a save stores it arrived.
+    d.SetPosition(path.getGlobalFrame(1.0f));
+    d.SetColor(kWhite);
+    d.SetAlpha(0);
     item.SetInFlight(false);
 }
 

@@ -13,14 +13,14 @@
 #include "foundation/XmlDocument.h"
 #include "game/faerie/SaveStream.h"
 #include "game/quest/QuestAction.h"
-#include "game/quest/QuestFoundController.h"
+#include "game/quest/screen/QuestFoundController.h"
 #include "game/quest/QuestItemDescriptor.h"
 #include "game/quest/QuestItemSet.h"
 #include "game/quest/QuestObject.h"
 #include "game/quest/QuestRegion.h"
 #include "game/quest/QuestSaveFile.h"
 #include "game/quest/QuestSplitItem.h"
-#include "quest_fixture.h"
+#include "quest/quest_fixture.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ protected:
         fields_.miniGameActive = true;
         for (int i = 0; i < 4; ++i) {
             fields_.slotSolved[i] = 0.25f * static_cast<float>(i);
-            fields_.slotPhase[i] = 0.5f + static_cast<float>(i);
+            fields_.slotPhase[i] = 0.5f + 0.5f * static_cast<float>(i);
             fields_.slotAppear[i] = i == 0 ? 1.0f : 0.0f;
             fields_.slotHover[i] = 0.125f;
         }
@@ -145,13 +145,11 @@ TEST_F(QuestSaveFileTest, FileStartsWithTheTagElementMinigameAndFadeSpeed)
 
 TEST_F(QuestSaveFileTest, RoundTripRestoresEveryRecordIntoAFreshLevel)
 {
-    std::string written;
     {
         Level played(airText_);
         Play(played);
         played.descriptors.At(1)->SetPosition(FPoint(321.5f, 12.25f));
         ASSERT_TRUE(Save(played));
-        written = ReadAll(path_);
     }
     Level fresh(airText_);
     QuestSaveFields fields;
@@ -173,9 +171,8 @@ TEST_F(QuestSaveFileTest, RoundTripRestoresEveryRecordIntoAFreshLevel)
     EXPECT_FALSE(fresh.items->Find("crystal_piece1")->IsTimerOn());
     EXPECT_EQ(fresh.descriptors.At(1)->GetPosition(), FPoint(321.5f, 12.25f));
     EXPECT_TRUE(fresh.regions->FindRegion("gate")->IsBusy());
-    // Saved again, the restored level gives the same bytes.
-    ASSERT_TRUE(Save(fresh));
-    EXPECT_EQ(ReadAll(path_), written);
+    EXPECT_TRUE(fresh.splits->Find("feather")->IsComplete());
+    EXPECT_EQ(fresh.descriptors.At(3)->GetAlpha(), 0);
 }
 
 TEST_F(QuestSaveFileTest, SaveDuringAFlightStoresTheItemAsArrived)

@@ -1,4 +1,4 @@
-#include "game/quest/QuestLightsController.h"
+#include "game/quest/screen/QuestLightsController.h"
 
 #include <algorithm>
 

@@ -11,12 +11,13 @@
 #include <filesystem>
 
 #include "foundation/Random.h"
-#include "game/quest/QuestFoundController.h"
-#include "game/quest/QuestLightsController.h"
+#include "game/quest/screen/QuestFoundController.h"
+#include "game/quest/screen/QuestLightsController.h"
 #include "game/quest/QuestObject.h"
+#include "game/quest/QuestSplitItem.h"
 #include "game/quest/effects/FindEffectSounds.h"
 #include "particles/EffectLibrary.h"
-#include "quest_fixture.h"
+#include "quest/quest_fixture.h"
 #include "render/Texture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "foundation/IPoint.h"
 #include "foundation/KeySpline.h"
 #include "foundation/SplinePath.h"
+#include "game/quest/screen/QuestFoundControllerInterface.h"
 #include "particles/ParticleEffectWrapper.h"
 
 class QuestItem;
@@ -49,16 +50,6 @@ FlightPanel PanelOf(const QuestSplitItem& split, const QuestItem& item);
 // The picture's pixels (drawn size, rows outer) that are opaque, each kept
 // with the chance given; offsets from the picture's lower-left corner.
 std::vector<FPoint> SampleOpaquePixels(const QuestItem& item, float fraction);
-
-class QuestFoundControllerInterface {
-public:
-    virtual ~QuestFoundControllerInterface() = default;
-    virtual bool IsFinished() = 0;
-    virtual void Update(float dt) = 0;
-    virtual void Draw() = 0;
-    // Brings the flight to its end state at once.
-    virtual void Complete() = 0;
-};
 
 class QuestFoundController : public QuestFoundControllerInterface {
 public:
