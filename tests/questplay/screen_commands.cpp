@@ -120,7 +120,7 @@ TEST_F(Commands, KeysOutsideDeveloperModeOnlyOpenTheMenu)
     info_->SetGlobalBool("DevMode", true);
     screen_->AcceptMessage(Message("KeyPress", "105"));
     ASSERT_TRUE(info_->IsDeveloperMode());
-    EXPECT_TRUE(Has(panels_, "QuestPanelDown:HotFillButton:"))
+    EXPECT_TRUE(Has(panels_, "QuestPanelDown:HotFillButton:"));
     screen_->AcceptMessage(Message("KeyPress", "43"));
     EXPECT_EQ(screen_->foundItems.size(), 1u);
 }
