@@ -10,6 +10,7 @@
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
 #include "QuestAirSamples.h"
+#include "QuestScreenSamples.h"
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
@@ -201,5 +202,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteQuestAirSamples(argv[1]);
     // The sample 3D model.
     failed += sampledata::WriteModelSamples(argv[1]);
+    // The quest screen and the Fire, Earth and Water scenes.
+    failed += sampledata::WriteQuestScreenSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "MM/Manager.h"
 #include "app/Application.h"
 #include "app/Input.h"
+#include "app/SoundOutput.h"
 #include "app/LuaMessageCall.h"
 #include "foundation/Log.h"
 #include "foundation/MathUtils.h"
@@ -55,6 +56,9 @@ IPoint WindowSize()
 }
 
 GameInfo* Game() { return dynamic_cast<GameInfo*>(IGameInfo::Instance()); }
+
+// The widgets' way to the sound system.
+void PlaySample(const std::string& name) { Core::GetSoundOutput()->PlaySample(name); }
 
 void Translate(float x, float y) { Render::device->Translate(math::Vector3(x, y, 0.0f)); }
 
@@ -512,8 +516,6 @@ void QuestWidget::MouseMove(const IPoint& pt)
     if (GUI::Widget* faerie = FaerieWidget())
         faerie->MouseMove(pt);
     interfaceLayer.MouseMove(pt);
-    if (!loaded)
-        return;
     if (miniGameActive) {
         MouseMoveAll(*drawList, pt);
         return;
@@ -555,7 +557,6 @@ bool QuestWidget::MouseDown(const IPoint& pt)
     if (!loaded)
         return false;
     playerActed = true;
-    MM::Manager& sound = MM::Manager::Instance();
 
     if (!heldSplitItem && interfaceLayer.MouseDown(pt)) {
         if (miniGameActive)
@@ -566,7 +567,7 @@ bool QuestWidget::MouseDown(const IPoint& pt)
     if (!miniGameActive) {
         if (heldSplitItem && Core::Input::IsRightButtonDown()) {
             heldSplitItem = heldSplitItem->PutBack();
-            sound.PlaySample("CancelBonus", false);
+            PlaySample("CancelBonus");
             return false;
         }
         for (int i = 0; i < kSlots; ++i) {
@@ -575,12 +576,12 @@ bool QuestWidget::MouseDown(const IPoint& pt)
                 continue;
             if (heldSplitItem && heldSplitItem == item) {
                 heldSplitItem = heldSplitItem->PutBack();
-                sound.PlaySample("CancelBonus", false);
+                PlaySample("CancelBonus");
                 continue;
             }
             if (!heldSplitItem && item->IsComplete() && item->IsVisible()) {
                 heldSplitItem = item->Take();
-                sound.PlaySample("ClickBonus", false);
+                PlaySample("ClickBonus");
                 CallLuaFunctionWithMessage("QuestEvent", Message("SplitItemClick", item->GetName()));
                 return true;
             }
@@ -593,12 +594,12 @@ bool QuestWidget::MouseDown(const IPoint& pt)
             GUI::Widget* faerie = FaerieWidget();
             const bool faerieTook = faerie && faerie->MouseDown(pt);
             if (!faerieTook && !applied && held->GetName() != "bag")
-                sound.PlaySample("BadApply", false);
+                PlaySample("BadApply");
             return true;
         }
         MouseDownAll(*drawList, pt);
         if (items->ClickAt(pt)) {
-            sound.PlaySample("ISpySuccess", false);
+            PlaySample("ISpySuccess");
             found = true;
         }
     }
@@ -613,7 +614,7 @@ bool QuestWidget::MouseDown(const IPoint& pt)
         return true;
     if (regions->Click(pt, nullptr))
         return true;
-    sound.PlaySample("ISpyFail", false);
+    PlaySample("ISpyFail");
     return false;
 }
 

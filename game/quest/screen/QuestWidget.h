@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "foundation/FPoint.h"
+#include "foundation/FRect.h"
 #include "foundation/IPoint.h"
 #include "foundation/IRect.h"
 #include "foundation/Message.h"
@@ -64,6 +65,20 @@ struct QuestElementInfo {
 };
 // Null outside 0..3.
 const QuestElementInfo* GetQuestElementInfo(int element);
+
+// One background strip beside the play area: where it goes and which part of
+// the background it shows.
+struct QuestSideStrip {
+    FRect rect;
+    FRect uv;
+};
+// The left and right strips for the play area's left offset, the window's
+// size and the background's logical and allocated sizes; a strip of no
+// width is empty.
+std::array<QuestSideStrip, 2> QuestSideStrips(int offsetX, int windowWidth, int windowHeight, const IRect& logical,
+                                               const IRect& allocated);
+// The count on a slot's light: the missing pieces, 1 when none is missing.
+std::string QuestSlotCountText(int missing);
 
 class QuestWidget : public GUI::Widget {
 public:

@@ -42,32 +42,43 @@ void DrawAt(Render::Texture* texture, int x, int y)
 
 }  // namespace
 
+std::array<QuestSideStrip, 2> QuestSideStrips(int offsetX, int windowWidth, int windowHeight, const IRect& logical,
+                                               const IRect& allocated)
+{
+    std::array<QuestSideStrip, 2> strips{};
+    const float aw = static_cast<float>(std::max(1, allocated.width));
+    const float ah = static_cast<float>(std::max(1, allocated.height));
+    const float c = static_cast<float>(logical.width / 2);
+    const float v = static_cast<float>(logical.height) / ah;
+    const float ox = static_cast<float>(std::max(0, offsetX));
+    const float H = static_cast<float>(windowHeight);
+    const float right = static_cast<float>(std::max(0, windowWidth - offsetX - 800));
+    strips[0].rect = FRect(-ox, 0.0f, 0.0f, H);
+    strips[0].uv = FRect((c - ox - 400.0f) / aw, (c - 400.0f) / aw, 0.0f, v);
+    strips[1].rect = FRect(800.0f, 800.0f + right, 0.0f, H);
+    strips[1].uv = FRect((c + 400.0f) / aw, (c + 400.0f + right) / aw, 0.0f, v);
+    return strips;
+}
+
+std::string QuestSlotCountText(int missing) { return std::to_string(missing == 0 ? 1 : missing); }
+
 void QuestWidget::DrawSideBackgrounds()
 {
-    const int ox = GetLayerOffset().x;
     int W = 800;
     int H = 600;
     if (Core::Application* app = Core::Application::Get()) {
         W = app->GetWidth();
         H = app->GetHeight();
     }
-    if (mainBackground && ox > 0) {
-        const IRect logical = mainBackground->GetRect();
-        const IRect allocated = mainBackground->GetAllocatedRect();
-        const float aw = static_cast<float>(std::max(1, allocated.width));
-        const float ah = static_cast<float>(std::max(1, allocated.height));
-        const float c = static_cast<float>(logical.width / 2);
-        const float v = static_cast<float>(logical.height) / ah;
-        const float fox = static_cast<float>(ox);
-        Render::device->EnableTexturing(true);
-        mainBackground->Bind(0, 0);
-        Render::DrawFRectUV(FRect(-fox, 0.0f, 0.0f, static_cast<float>(H)),
-                            FRect((c - fox - 400.0f) / aw, (c - 400.0f) / aw, 0.0f, v));
-        const float right = static_cast<float>(W - ox - 800);
-        if (right > 0.0f) {
+    if (mainBackground) {
+        const auto strips = QuestSideStrips(GetLayerOffset().x, W, H, mainBackground->GetRect(),
+                                            mainBackground->GetAllocatedRect());
+        for (const QuestSideStrip& strip : strips) {
+            if (strip.rect.xEnd <= strip.rect.xStart)
+                continue;
+            Render::device->EnableTexturing(true);
             mainBackground->Bind(0, 0);
-            Render::DrawFRectUV(FRect(800.0f, 800.0f + right, 0.0f, static_cast<float>(H)),
-                                FRect((c + 400.0f) / aw, (c + static_cast<float>(W - ox) - 400.0f) / aw, 0.0f, v));
+            Render::DrawFRectUV(strip.rect, strip.uv);
         }
     }
     DrawInterface();
@@ -178,7 +189,7 @@ void QuestWidget::DrawSlotLights()
         if (!item)
             continue;
         const int missing = item->GetPiecesLeft();
-        const std::string count = std::to_string(missing == 0 ? 1 : missing);
+        const std::string count = QuestSlotCountText(missing);
         const float r = math::Clamp(0.0f, 1.0f, slotRed[i]);
         const IPoint& c = lightCentres[i];
         Render::PushAlpha(r);

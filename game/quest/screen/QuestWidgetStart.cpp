@@ -99,6 +99,8 @@ void QuestWidget::DoStartQuest(int newElement)
     idleLevel = -1;
     panelPos = FPoint(265.0f, kPanelHiddenY);
     panelHide = 1.0f;
+    // Held out until ShowPanels, which every way into the quest calls.
+    panelsOut = true;
     restoredFromSave = false;
     if (game && game->GetLocalBoolOrDef("QuestSaved", false) && RestoreQuestState()) {
         SendToFaerie(Message("SetPause"));

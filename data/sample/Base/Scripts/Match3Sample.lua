@@ -10,7 +10,11 @@ local sampleLevelNames = {[0] = "t01", [1] = "t02", [2] = "t03", [3] = "features
 
 function PlayMatch3Sample()
   if not match3Loaded then
-    LoadResource("Match3Resources.xml")
+    -- The quest screen may have read the list already, for the bonus sounds.
+    if not match3ResourcesLoaded then
+      LoadResource("Match3Resources.xml")
+      match3ResourcesLoaded = true
+    end
     LoadEffects("Match3Effects.xml")
     LoadLayersOnce("Layers/GameLayer.xml")
     LoadLayersOnce("Layers/ClickMessageEdit.xml")

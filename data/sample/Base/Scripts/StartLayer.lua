@@ -44,6 +44,11 @@ sampleScreens = {
   Faerie = {"Layers/Faerie.xml", "FaerieScreen"},
 }
 
+-- The cross-fade's middle: the quest screen opens the Air scene.
+function StartLayerQuestCross()
+  InitQuestScreen(0)
+end
+
 function StartLayerHandler(message)
   if message:is("Layer") then
     startLayerState = message:getData()
@@ -86,6 +91,13 @@ function StartLayerHandler(message)
       dofile("Scripts/transitions.lua")
     end
     OpenTransitions()
+  elseif message:is("Quest", "press") then
+    -- The quest screen, by a cross-fade whose middle opens the Air scene.
+    if not LoadQuestScreenOnce then
+      dofile("Scripts/QuestLayer.lua")
+    end
+    LoadQuestScreenOnce()
+    CrossFadeTo("QuestLayer", "StartLayerQuestCross")
   elseif message:is("Quit", "press") then
     StopApplication()
   end

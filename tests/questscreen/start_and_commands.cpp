@@ -1,0 +1,211 @@
+// Starting and clearing a quest level and the commands that enter and leave
+// it, on the sample's scenes.
+
+#include "questscreen_fixture.h"
+
+#include "foundation/files_fixture.h"
+#include "game/widgets/MessageReceiver.h"
+
+namespace {
+
+using questscreentest::Calls;
+using questscreentest::Lines;
+using questscreentest::QuestScreenTest;
+
+class StartTest : public QuestScreenTest {};
+
+TEST_F(StartTest, SplitItemsFoundBeforeShowAtOnceWithTheirLightsRedUntilTheDecay)
+{
+    for (const char* piece : {"feather_piece0", "feather_piece1", "feather_piece2"})
+        game_->AddFoundItem(piece);
+    QuestWidget& screen = OpenScreen();
+    screen.StartQuest(0);
+    QuestSplitItem* feather = screen.splitItems->Find("feather");
+    ASSERT_TRUE(feather->IsComplete());
+    EXPECT_FALSE(screen.splitItems->Find("crystal")->IsComplete());
+    EXPECT_EQ(screen.slotAppear[0], 1.0f);
+    EXPECT_EQ(screen.slotAppear[1], 0.0f);
+    EXPECT_EQ(screen.slotRed[0], 1.0f);
+    screen.Update(0.5f);
+    EXPECT_NEAR(screen.slotRed[0], 0.5f, 1e-5);
+    EXPECT_EQ(screen.slotRed[1], 1.0f);
+    for (const auto& piece : feather->GetPieces())
+        EXPECT_EQ(piece.item->GetDescriptor()->GetAlpha(), 255);
+    screen.Update(0.6f);
+    EXPECT_EQ(screen.slotRed[0], 0.0f);
+}
+
+TEST_F(StartTest, TheTopPanelStaysHiddenUntilShowPanels)
+{
+    QuestWidget& screen = OpenScreen();
+    screen.StartQuest(0);
+    for (int i = 0; i < 10; ++i)
+        screen.Update(0.1f);
+    EXPECT_EQ(screen.panelHide, 1.0f);
+    EXPECT_EQ(screen.panelPos.y, -106.0f);
+    Calls().clear();
+    screen.ShowPanels();
+    EXPECT_EQ(Calls(), Lines({"QuestPanelUp reset out 0", "QuestPanelUp move to in 20", "QuestPanelDown reset out 0",
+                              "QuestPanelDown move to in 20", "QuestPanelSkip reset out 0"}));
+    screen.Update(0.25f);
+    EXPECT_NEAR(screen.panelPos.y, -53.0f, 1e-3);
+    screen.Update(0.3f);
+    EXPECT_EQ(screen.panelPos.y, 0.0f);
+    screen.HidePanels();
+    for (int i = 0; i < 10; ++i)
+        screen.Update(0.1f);
+    EXPECT_EQ(screen.panelHide, 1.0f);  // clamped: exactly hidden
+}
+
+TEST_F(StartTest, TheDrawListHoldsEachItemOnceAndOutlineRegionsInFileOrder)
+{
+    files_test::LogCapture log;
+    WriteFile("list_level.xml",
+              "<QuestLevel><objects>"
+              "<picture objectId='a' textureId='glow' x='1' y='1' angle='0' xZoom='1' yZoom='1' alpha='255' "
+              "color='#FFFFFF' enabled='true' visible='true'/>"
+              "<picture objectId='r1' textureId='gate_outline' x='1' y='1' angle='0' xZoom='1' yZoom='1' alpha='255' "
+              "color='#FFFFFF'><attributes regionId='gate' type='outline'/></picture>"
+              "<picture objectId='r2' textureId='gate_outline' x='1' y='1' angle='0' xZoom='1' yZoom='1' alpha='255' "
+              "color='#FFFFFF'><attributes regionId='plain'/></picture>"
+              "<picture objectId='a' textureId='glow' x='2' y='2' angle='0' xZoom='1' yZoom='1' alpha='255' "
+              "color='#FFFFFF' enabled='true' visible='true'/>"
+              "<picture objectId='ghost' textureId='glow' x='1' y='1' angle='0' xZoom='1' yZoom='1' alpha='255' "
+              "color='#FFFFFF'><attributes class='NoSuchClass'/></picture>"
+              "<picture objectId='b' textureId='glow' x='1' y='1' angle='0' xZoom='1' yZoom='1' alpha='255' "
+              "color='#FFFFFF' enabled='true' visible='true'/>"
+              "</objects></QuestLevel>");
+    WriteFile("list_actions.xml", "<QuestActions/>");
+    QuestWidget& screen = OpenScreen();
+    screen.LoadLevel("list_level.xml", "list_actions.xml", "auto_Air_");
+    std::vector<std::string> ids;
+    for (QuestObject* object : *screen.drawList)
+        ids.push_back(object->GetObjectId());
+    EXPECT_EQ(ids, Lines({"a", "r1", "b"}));
+    EXPECT_GE(log.Count("ghost"), 1);
+}
+
+TEST_F(StartTest, AnElementOutsideTheFourLeavesTheScreenEmpty)
+{
+    files_test::LogCapture log;
+    QuestWidget& screen = OpenScreen();
+    screen.StartQuest(0);
+    screen.StartQuest(7);
+    EXPECT_FALSE(screen.loaded);
+    EXPECT_EQ(screen.element, -1);
+    EXPECT_EQ(screen.descriptors, nullptr);
+    EXPECT_EQ(log.Count("no quest of element 7"), 1);
+    screen.Update(0.1f);
+    EXPECT_FALSE(screen.MouseDown(IPoint(120, 420)));
+    screen.Draw();
+}
+
+TEST_F(StartTest, ClearingReleasesBothGroupsAndTheLevelsNames)
+{
+    QuestWidget& screen = OpenScreen();
+    screen.StartQuest(0);
+    EXPECT_GT(Core::resourceManager.GetTextureUploadCount("AirQuest"), 0);
+    EXPECT_GT(Core::resourceManager.GetTextureUploadCount("QuestLayer"), 0);
+    screen.AcceptMessage(Message("Clear"));
+    EXPECT_FALSE(screen.loaded);
+    EXPECT_EQ(Core::resourceManager.GetTextureUploadCount("AirQuest"), 0);
+    EXPECT_EQ(Core::resourceManager.GetTextureUploadCount("QuestLayer"), 0);
+    EXPECT_EQ(CallsStarting("QuestPanel"),
+              Lines({"QuestPanelSkip reset out 0", "QuestPanelUp reset out 0", "QuestPanelDown reset out 0"}));
+    // The regions' and the items' names went with them.
+    MessageReceiver_Send("QuestRegions", "start actions #gate");
+    MessageReceiver_Send("feather_piece0", "x");
+}
+
+TEST_F(StartTest, TheStartCommandsPickTheirElements)
+{
+    QuestWidget& screen = OpenScreen();
+    // No "lastQuestLevel" yet: Earth.
+    screen.AcceptMessage(Message("InitLastLevel"));
+    EXPECT_EQ(screen.element, 2);
+    EXPECT_EQ(game_->GetLocalInt("lastQuestLevel"), 2);
+    EXPECT_TRUE(CallsStarting("AirFaerieQuestInit").empty());
+
+    screen.AcceptMessage(Message("Init", 0));
+    EXPECT_EQ(screen.element, 0);
+    Calls().clear();
+    screen.AcceptMessage(Message("InitLastLevel"));
+    EXPECT_EQ(screen.element, 0);
+    EXPECT_EQ(CallsStarting("AirFaerieQuestInit").size(), 1u);
+
+    // Level 16 is the Fire quest's, whatever book the player is in.
+    game_->SetLevel(16);
+    Calls().clear();
+    screen.AcceptMessage(Message("RestartQuest"));
+    EXPECT_EQ(screen.element, 1);
+    EXPECT_TRUE(screen.drawInterfaceAbove);
+    EXPECT_EQ(CallsStarting("FireFaerieQuestInit").size(), 1u);
+    EXPECT_EQ(CallsStarting("AirQuestEvent OnInitQuest").size(), 2u);
+    EXPECT_FALSE(screen.panelsOut);
+}
+
+TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
+{
+    for (int element = 0; element < 4; ++element) {
+        files_test::LogCapture log;
+        QuestWidget& screen = OpenScreen();
+        screen.AcceptMessage(Message("Init", element));
+        ASSERT_TRUE(screen.loaded) << element;
+        EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
+        EXPECT_EQ(screen.drawList->size(), 10u) << element;
+        screen.Update(0.1f);
+        screen.Draw();
+        const std::string text = log.Text();
+        for (const char* bad : {"ERROR", "rror", "not found", "LUA"})
+            EXPECT_EQ(text.find(bad), std::string::npos) << element << " " << bad << "\n" << text;
+        Core::gui.Clear();
+    }
+}
+
+TEST_F(StartTest, LeavingForTheMainMenuLeavesTheBookFramesAlone)
+{
+    QuestWidget& screen = OpenScreen();
+    screen.AcceptMessage(Message("Init", 0));
+    Calls().clear();
+    screen.AcceptMessage(Message("ExitToBook", "toMainMenu"));
+    EXPECT_FALSE(screen.bookFrames->IsRunning());
+    EXPECT_EQ(screen.bookFrames->GetDirection(), QuestIntroFlight::kForward);
+    EXPECT_TRUE(screen.faerieInScene);
+    EXPECT_TRUE(screen.panelsOut);
+    EXPECT_EQ(CallsStarting("FromQuestToMainMenu").size(), 1u);
+    EXPECT_EQ(CallsStarting("QuestPanel"), Lines({"QuestPanelUp move to out 0", "QuestPanelDown move to out 0",
+                                                  "QuestPanelSkip move to out 0"}));
+}
+
+TEST_F(StartTest, AfterLeavingForTheBookTheFaerieIsDrawnAboveTheFramesUntilTheNextLevel)
+{
+    QuestWidget::SetBookDrawing([] { Calls().push_back("book back"); }, [] { Calls().push_back("book front"); });
+    QuestWidget& screen = OpenScreen();
+    screen.AcceptMessage(Message("Init", 0));
+    screen.Update(0.1f);
+    screen.AcceptMessage(Message("ExitToBook"));
+    EXPECT_TRUE(screen.bookFrames->IsRunning());
+    EXPECT_EQ(screen.bookFrames->GetDirection(), QuestIntroFlight::kBackward);
+    EXPECT_FALSE(screen.faerieInScene);
+    Calls().clear();
+    screen.Draw();
+    EXPECT_EQ(Calls(), Lines({"QuestPanelUp draw", "QuestPanelDown draw", "QuestPanelSkip draw", "book back",
+                              "book front", "faerie draw"}));
+    // Through the whole flight back, and after it.
+    for (int i = 0; i < 60; ++i)
+        screen.Update(0.05f);
+    EXPECT_FALSE(screen.bookFrames->IsRunning());
+    EXPECT_FALSE(screen.faerieInScene);
+
+    screen.AcceptMessage(Message("StartLevel"));
+    EXPECT_TRUE(screen.faerieInScene);
+    EXPECT_TRUE(screen.bookFrames->IsRunning());
+    EXPECT_EQ(screen.bookFrames->GetDirection(), QuestIntroFlight::kForward);
+    Calls().clear();
+    screen.Draw();
+    EXPECT_EQ(Calls(), Lines({"QuestPanelUp draw", "QuestPanelDown draw", "QuestPanelSkip draw", "faerie draw",
+                              "book back", "book front"}));
+    QuestWidget::SetBookDrawing(nullptr, nullptr);
+}
+
+}  // namespace
