@@ -149,12 +149,20 @@ protected:
             EXPECT_TRUE(Slot(i)->IsComplete());
             EXPECT_EQ(Screen_().slotRed[i], 0.0f);
         }
-        // The lights are green: the green light's picture is drawn over each.
+        // The lights are green: the green light's picture shows around the tick.
         const Render::FrameImage frame = Screen();
         for (int i = 0; i < 2; ++i) {
             const IPoint c = Screen_().lightCentres[i];
-            const std::uint32_t pixel = frame.At(c.x, c.y);
-            EXPECT_GT((pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF) << std::hex << pixel;
+            int green = 0, red = 0;
+            for (int y = c.y - 12; y <= c.y + 12; ++y)
+                for (int x = c.x - 12; x <= c.x + 12; ++x) {
+                    const std::uint32_t pixel = frame.At(x, y);
+                    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF;
+                    green += g > r + 60;
+                    red += r > g + 60;
+                }
+            EXPECT_GT(green, 20) << i;
+            EXPECT_EQ(red, 0) << i;
         }
         TakeFirstSplitItem();
     }
