@@ -266,7 +266,7 @@ void LaminatingPage::Mirror()
 bool LaminatingPage::BeginLeftSide(int side, bool force)
 {
     Render::RenderTargetHolder* face = HasTargets() ? Face(side, true) : nullptr;
-    if (!face || leftOpen_ != -1 || rightOpen_ != -1 || !SideWanted(*face, force))
+    if (state_ == Uninitialised || !face || leftOpen_ != -1 || rightOpen_ != -1 || !SideWanted(*face, force))
         return false;
     targets_[Scratch]->BeginRender(kOpaqueRed);
     Render::device->EnableCulling(false);
@@ -304,7 +304,7 @@ void LaminatingPage::FinishLeftSide(int side)
 bool LaminatingPage::BeginRightSide(int side, bool force)
 {
     Render::RenderTargetHolder* face = HasTargets() ? Face(side, false) : nullptr;
-    if (!face || leftOpen_ != -1 || rightOpen_ != -1 || !SideWanted(*face, force))
+    if (state_ == Uninitialised || !face || leftOpen_ != -1 || rightOpen_ != -1 || !SideWanted(*face, force))
         return false;
     targets_[Scratch]->BeginRender(kOpaqueRed);
     rightPage_->Draw(IPoint(0, 0));
