@@ -14,7 +14,7 @@ class TiXmlElement;
 class PageTurnerSettings {
 public:
     // The largest render target side a turner asks for.
-    static constexpr int kMaxTargetSide = 4096;
+    static constexpr int kMaxTargetSide = 2048;
 
     PageTurnerSettings(const TiXmlElement* element, std::string owner);
 
