@@ -27,6 +27,7 @@
 #include "TubesSamples.h"
 #include "BookSamples.h"
 #include "CardSamples.h"
+#include "BookPanelSamples.h"
 #include "FaerieSamples.h"
 #include "FindEffectSamples.h"
 #include "BarrierSamples.h"
@@ -201,5 +202,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteQuestAirSamples(argv[1]);
     // The sample 3D model.
     failed += sampledata::WriteModelSamples(argv[1]);
+    // The book's panel icons and page turner meshes.
+    failed += sampledata::WriteBookPanelSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
