@@ -285,6 +285,24 @@ TEST_F(StripTest, NoPanelsInTheAnswerTakesNoInput)
     EXPECT_TRUE(strip.GetIcon(3).IsHovered());
 }
 
+TEST_F(StripTest, AFixedTooltipStandsAboveTheHoveredIcon)
+{
+    LoadTexts({{"LevelName3", "Wind"}});
+    LoadBook("<FakeBook name='BookWidget'/>", "<Tooltip><explicitPos x='0' y='0'/><times appear='0' delay='0'/></Tooltip>");
+    Panel("BookBottomPanel", "move to in");
+    auto& strip = Widget<CardIconsListWidget>("Cards");
+    strip.Update(0.0f);
+    strip.MouseMove(CardIconAt(3));
+    for (int i = 0; i < 3; ++i)
+        strip.Update(0.1f);
+    strip.Draw();
+    ASSERT_TRUE(strip.GetTooltip().IsVisible());
+    const IRect& box = strip.GetTooltip().GetBox();
+    // Centred over the plug, 40 above the icon, in the strip's parent's coordinates.
+    EXPECT_EQ(box.x + box.width / 2, 10 + 48 * 3 + 20);
+    EXPECT_EQ(box.y, 100 + 10 + 40);
+}
+
 class BonusStrip : public StripTest {
 protected:
     void SetUp() override

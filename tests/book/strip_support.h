@@ -107,7 +107,8 @@ protected:
 
     // The book layer: panels resting out, the fake book, the strips. Card
     // slots run along y = 10 from x = 10, 48 apart; the strip sits at (0, 100).
-    Layer& LoadBook(const std::string& book = "<FakeBook name='BookWidget'/>")
+    Layer& LoadBook(const std::string& book = "<FakeBook name='BookWidget'/>",
+                    const std::string& tooltip = "<Tooltip/>")
     {
         std::string slots;
         for (int i = 0; i < 16; ++i)
@@ -119,7 +120,7 @@ protected:
             << "<Layers><Layer name='BookLayer'><Controls>"
             << "<InOutMovingWidget name='BookBottomPanel'" << panel << "<InOutMovingWidget name='BookFinishPanel'"
             << panel << book << "<CardIconsListWidget name='Cards'><position x='0' y='100'/><icons>" << slots
-            << "</icons><Tooltip/></CardIconsListWidget>"
+            << "</icons>" << tooltip << "</CardIconsListWidget>"
             << "<BonusIconsListWidget name='Bonus'><position x='300' y='300'/><icons><icon x='100' y='400'/>"
             << "<icon x='150' y='400'/><icon x='200' y='400'/><icon x='250' y='400'/></icons>"
             << "</BonusIconsListWidget></Controls></Layer></Layers>";
