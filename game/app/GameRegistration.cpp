@@ -18,6 +18,7 @@
 #include "gui/gui_bindings.h"
 #include "gui/LayerObject.h"
 #include "gui/layered_animation_bindings.h"
+#include "game/book/BookOffers.h"
 #include "game/field/FieldServices.h"
 #include "game/frontend/FrontendOffers.h"
 #include "game/field/FieldWidgetOffers.h"
@@ -38,6 +39,8 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
     offers.merge(FaerieWidgetOffers());
     // The front end's plain widgets.
     offers.merge(FrontendWidgetOffers());
+    // The book's widgets.
+    offers.merge(BookWidgetOffers());
     return offers;
 }
 

@@ -51,6 +51,9 @@ TEST(MeshCameraFrustum, SettingsWithoutAFrustumKeepTheLastOne)
         EXPECT_EQ(camera.GetHalfHeight(), h);
     }
     EXPECT_EQ(log.Count("give no frustum"), 4);
+    camera.SetProjection(bad[0]);
+    camera.SetProjection(bad[0]);  // drawn every frame: logged once
+    EXPECT_EQ(log.Count("give no frustum"), 5);
     camera.Reset();  // back to its own default
     EXPECT_EQ(camera.GetProjection().fov, 30.0f);
 }

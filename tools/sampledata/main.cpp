@@ -39,6 +39,7 @@
 #include "MenuSamples.h"
 #include "DecorationSamples.h"
 #include "ModelSamples.h"
+#include "MeshSamples.h"
 
 namespace {
 
@@ -202,6 +203,8 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteQuestAirSamples(argv[1]);
     // The sample 3D model.
     failed += sampledata::WriteModelSamples(argv[1]);
+    // The book's frame meshes and page pictures.
+    failed += sampledata::WriteMeshSamples(argv[1]);
     // The book's panel icons and page turner meshes.
     failed += sampledata::WriteBookPanelSamples(argv[1]);
     return failed == 0 ? 0 : 1;

@@ -68,12 +68,17 @@ void MeshCamera::UpdateFrustum()
     }
     // A zero or infinite frustum would make the perspective divide by zero.
     if (!(a > 0.0f) || !std::isfinite(w) || !std::isfinite(h) || w == 0.0f || h == 0.0f) {
-        LogMessage("Mesh camera: field of view " + GeneralFloatText(f) + ", near " + GeneralFloatText(n) +
-                   " and aspect " + GeneralFloatText(a) + " give no frustum; the last one stays");
+        const bool same = hasRefused_ && refused_.fov == f && refused_.nearPlane == n && refused_.aspect == a;
+        hasRefused_ = true;
+        refused_ = projection;
+        if (!same)
+            LogMessage("Mesh camera: field of view " + GeneralFloatText(f) + ", near " + GeneralFloatText(n) +
+                       " and aspect " + GeneralFloatText(a) + " give no frustum; the last one stays");
         return;
     }
     halfWidth = w;
     halfHeight = h;
+    hasRefused_ = false;
 }
 
 void MeshCamera::Begin()

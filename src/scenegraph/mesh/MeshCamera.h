@@ -30,7 +30,8 @@ public:
     void SetOffset(const math::Vector3& o) { offset = o; }
 
     // The half sizes at the near distance from the settings. A setting that
-    // gives no finite, non-zero frustum keeps the last one (logged).
+    // gives no finite, non-zero frustum keeps the last one (logged once while
+    // it stays the same).
     void UpdateFrustum();
     // Pushes the projection stack: the off-centre perspective, then the view
     // matrix multiplied in. The matrix mode is left as it was.
@@ -49,4 +50,9 @@ public:
     float halfHeight = 0.0f;
     Projection projection;
     Projection defaultProjection;
+
+private:
+    // The last setting refused, so that one drawn every frame is logged once.
+    Projection refused_{0.0f, 0.0f, 0.0f, 0.0f};
+    bool hasRefused_ = false;
 };
