@@ -28,6 +28,7 @@
 #include "TubesSamples.h"
 #include "BookSamples.h"
 #include "CardSamples.h"
+#include "BookPanelSamples.h"
 #include "FaerieSamples.h"
 #include "FindEffectSamples.h"
 #include "BarrierSamples.h"
@@ -207,5 +208,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteQuestScreenSamples(argv[1]);
     // The book's frame meshes and page pictures.
     failed += sampledata::WriteMeshSamples(argv[1]);
+    // The book's panel icons and page turner meshes.
+    failed += sampledata::WriteBookPanelSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

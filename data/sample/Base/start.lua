@@ -7,6 +7,8 @@ LoadText("Texts.xml")
 LoadEffects("Effects.xml")
 -- The book's cards: their title font, pictures and sound.
 LoadResource("CardResources.xml")
+-- The book's panel icons, the title page's menu side and the page sounds.
+LoadResource("BookPanelResources.xml")
 -- The texture morphs, before anything that shows one; the air faerie's needs
 -- her pictures, and her skeleton looks it up when it loads.
 morphMap:Load("Morphers.xml")
