@@ -12,7 +12,7 @@
 namespace {
 
 using meshtest::LoadedMesh;
-using meshtest::MeshSpec;
+using meshtest::MeshShape;
 
 void PlayOut(FrameMesh& mesh, float dt)
 {
@@ -22,9 +22,9 @@ void PlayOut(FrameMesh& mesh, float dt)
 
 TEST(FrameMeshClock, OneFrameAlwaysShowsFrameZero)
 {
-    MeshSpec spec;
-    spec.frames = 1;
-    LoadedMesh one(spec);
+    MeshShape shape;
+    shape.frames = 1;
+    LoadedMesh one(shape);
     ASSERT_TRUE(one.loaded);
     FrameMesh& mesh = one.mesh;
     EXPECT_TRUE(std::isinf(mesh.GetFrameTime()));
@@ -58,9 +58,9 @@ TEST(FrameMeshClock, StopFramesEndStoppedAtTheirFrame)
         {-7, true, 0},   // clamped too; reversed it never falls below 0
     };
     for (const auto& c : cases) {
-        MeshSpec spec;
-        spec.frames = 5;
-        LoadedMesh loaded(spec);
+        MeshShape shape;
+        shape.frames = 5;
+        LoadedMesh loaded(shape);
         FrameMesh& mesh = loaded.mesh;
         mesh.SetDuration(4.0f);  // one second per frame
         mesh.SetReverse(c.reverse);
@@ -83,9 +83,9 @@ TEST(FrameMeshClock, StopFramesEndStoppedAtTheirFrame)
 
 TEST(FrameMeshClock, NeverReadsPastTheLastFrame)
 {
-    MeshSpec spec;
-    spec.frames = 4;
-    LoadedMesh loaded(spec);
+    MeshShape shape;
+    shape.frames = 4;
+    LoadedMesh loaded(shape);
     FrameMesh& mesh = loaded.mesh;
     mesh.SetDuration(0.3f);
     for (bool reverse : {false, true}) {
@@ -112,9 +112,9 @@ TEST(FrameMeshClock, NeverReadsPastTheLastFrame)
 
 TEST(FrameMeshClock, RewindJumpAndFrameRate)
 {
-    MeshSpec spec;
-    spec.frames = 25;
-    LoadedMesh loaded(spec);
+    MeshShape shape;
+    shape.frames = 25;
+    LoadedMesh loaded(shape);
     FrameMesh& mesh = loaded.mesh;
     mesh.SetFrameRate(24.0f);
     EXPECT_FLOAT_EQ(mesh.GetDuration(), 1.0f);
@@ -148,10 +148,10 @@ TEST(FrameMeshLoad, USortIsStableAndOnlyForTrueOrOne)
 {
     // Faces 0..3 with largest |u| 0.8, 0.2, 0.8 (by a negative u), 0.5; each
     // face starts at its own vertex, whose u tells the face apart.
-    MeshSpec spec;
-    spec.faces = {0, 4, 4, 1, 4, 4, 2, 4, 4, 3, 4, 4};
-    spec.uvs = {{0.8f, 0}, {0.2f, 0}, {-0.8f, 0}, {0.5f, 0}, {0, 0}};
-    spec.vertexCountOfFrame1 = -1;
+    MeshShape shape;
+    shape.faces = {0, 4, 4, 1, 4, 4, 2, 4, 4, 3, 4, 4};
+    shape.uvs = {{0.8f, 0}, {0.2f, 0}, {-0.8f, 0}, {0.5f, 0}, {0, 0}};
+    shape.vertexCountOfFrame1 = -1;
     const struct {
         const char* attribute;
         std::vector<float> order;
@@ -162,9 +162,9 @@ TEST(FrameMeshLoad, USortIsStableAndOnlyForTrueOrOne)
         {"", {0.8f, 0.2f, -0.8f, 0.5f}},
     };
     for (const auto& c : cases) {
-        spec.attributes = c.attribute;
-        // Five vertices: the spec writer makes four, so add one by hand.
-        std::string xml = meshtest::MeshXml(spec);
+        shape.attributes = c.attribute;
+        // Five vertices: the shape writer makes four, so add one by hand.
+        std::string xml = meshtest::MeshXml(shape);
         for (std::size_t at = xml.find("</frame>"); at != std::string::npos; at = xml.find("</frame>", at + 60)) {
             xml.insert(at, "<vertex x=\"0\" y=\"0\" z=\"0\"/>");
         }
@@ -192,7 +192,7 @@ protected:
 
 TEST_F(ModelFiles, AnotherFrameCountStopsTheLoad)
 {
-    MeshSpec a, b, c;
+    MeshShape a, b, c;
     a.name = "a";
     b.name = "b";
     b.frames = 2;
@@ -222,11 +222,11 @@ TEST_F(ModelFiles, AnotherFrameCountStopsTheLoad)
 
 TEST_F(ModelFiles, DamagedCachesAreRefused)
 {
-    auto spec = [](auto change) {
-        MeshSpec s;
+    auto shape = [](auto change) {
+        MeshShape s;
         s.name = "bad";
         change(s);
-        return meshtest::CacheXml({MeshSpec(), s});
+        return meshtest::CacheXml({MeshShape(), s});
     };
     const struct {
         const char* what;
@@ -234,10 +234,10 @@ TEST_F(ModelFiles, DamagedCachesAreRefused)
         int meshesKept;
         bool logged;
     } cases[] = {
-        {"face index of V", spec([](MeshSpec& s) { s.faces = {0, 1, 4}; }), 1, true},
-        {"negative face index", spec([](MeshSpec& s) { s.faces = {0, -1, 2}; }), 1, true},
-        {"short frame", spec([](MeshSpec& s) { s.vertexCountOfFrame1 = 3; }), 1, true},
-        {"missing uvs", spec([](MeshSpec& s) { s.uvs = {{0, 0}, {1, 1}}; }), 1, true},
+        {"face index of V", shape([](MeshShape& s) { s.faces = {0, 1, 4}; }), 1, true},
+        {"negative face index", shape([](MeshShape& s) { s.faces = {0, -1, 2}; }), 1, true},
+        {"short frame", shape([](MeshShape& s) { s.vertexCountOfFrame1 = 3; }), 1, true},
+        {"missing uvs", shape([](MeshShape& s) { s.uvs = {{0, 0}, {1, 1}}; }), 1, true},
         {"empty file", "", 0, false},
         {"broken XML", "<cache><mesh name=\"x\"><faces>", 0, false},
         {"no mesh", "<cache><other/></cache>", 0, false},
@@ -281,7 +281,7 @@ TEST(FrameMeshLighting, GreyAcrossAndAlongTheLight)
         {{0, 0, -1}, 204},  // the sign does not matter
     };
     for (const auto& c : cases) {
-        LoadedMesh loaded{MeshSpec()};
+        LoadedMesh loaded{MeshShape()};
         FrameMesh& mesh = loaded.mesh;
         mesh.SetLighting(true);
         mesh.SetLightDirection(c.light);
@@ -290,14 +290,14 @@ TEST(FrameMeshLighting, GreyAcrossAndAlongTheLight)
         for (const Render::Vertex& v : mesh.GetVertexBuffer().GetVertices())
             EXPECT_EQ(v.color, 0xFF000000u | c.grey << 16 | c.grey << 8 | c.grey);
     }
-    LoadedMesh unlit{MeshSpec()};
+    LoadedMesh unlit{MeshShape()};
     for (const Render::Vertex& v : unlit.mesh.GetVertexBuffer().GetVertices())
         EXPECT_EQ(v.color, 0xFFFFFFFFu);
 }
 
 TEST(FrameMeshLighting, SetAlphaChangesOnlyTheAlphaBytes)
 {
-    LoadedMesh loaded{MeshSpec()};
+    LoadedMesh loaded{MeshShape()};
     FrameMesh& mesh = loaded.mesh;
     mesh.SetLighting(true);
     mesh.SetLightDirection(math::Vector3(1, 0, 0));
@@ -320,7 +320,7 @@ TEST_F(ModelFiles, CommandsReachEveryMeshAndQueriesTheFirst)
     EXPECT_FALSE(model.IsPlaying());
     EXPECT_EQ(model.GetCurrentFrame(), 0.0f);
 
-    MeshSpec a, b;
+    MeshShape a, b;
     a.name = "a";
     b.name = "b";
     a.frames = b.frames = 5;

@@ -10,7 +10,7 @@
 namespace {
 
 using meshtest::LoadedMesh;
-using meshtest::MeshSpec;
+using meshtest::MeshShape;
 using Render::device;
 
 class MeshPixels : public DeviceTest {
@@ -40,7 +40,7 @@ TEST_F(MeshPixels, TargetTexturedQuadInTheMiddle)
     Render::RenderTargetHolder face(64, 64, true, true);
     face.BeginRender(Color(255, 0, 0, 255));
     face.EndRender();
-    LoadedMesh loaded{MeshSpec()};
+    LoadedMesh loaded{MeshShape()};
     FrameMesh& mesh = loaded.mesh;
     EXPECT_EQ(device->GetMatrixMode(), Render::MATRIX_WORLD);
     const int depth = device->GetMatrixStackDepth(Render::MATRIX_PROJECTION);
@@ -82,7 +82,7 @@ TEST_F(MeshPixels, PaddedPicturesAreSampledInTheirUsedPart)
         Render::RenderTargetHolder face(100, 60, true, false);
         face.BeginRender(Color(0, 255, 0, 255));
         face.EndRender();
-        LoadedMesh loaded{MeshSpec()};
+        LoadedMesh loaded{MeshShape()};
         FrameMesh& mesh = loaded.mesh;
         mesh.SetRenderTarget(&face);
         float uMax = 0, vMax = 0;

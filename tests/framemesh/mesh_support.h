@@ -13,7 +13,7 @@
 
 namespace meshtest {
 
-struct MeshSpec {
+struct MeshShape {
     std::string name = "m";
     int frames = 3;
     std::string attributes;  // extra attributes of the mesh element
@@ -34,7 +34,7 @@ inline std::string Number(float f)
     return text;
 }
 
-inline std::string MeshXml(const MeshSpec& s)
+inline std::string MeshXml(const MeshShape& s)
 {
     const float xs[4] = {-s.size, s.size, -s.size, s.size};
     const float ys[4] = {s.size, s.size, -s.size, -s.size};
@@ -60,10 +60,10 @@ inline std::string MeshXml(const MeshSpec& s)
     return x + "</frames></mesh>";
 }
 
-inline std::string CacheXml(const std::vector<MeshSpec>& meshes)
+inline std::string CacheXml(const std::vector<MeshShape>& meshes)
 {
     std::string x = "<?xml version=\"1.0\"?>\n<cache>";
-    for (const MeshSpec& m : meshes)
+    for (const MeshShape& m : meshes)
         x += MeshXml(m);
     return x + "</cache>";
 }
@@ -71,9 +71,9 @@ inline std::string CacheXml(const std::vector<MeshSpec>& meshes)
 // One mesh loaded from its element text.
 class LoadedMesh {
 public:
-    explicit LoadedMesh(const MeshSpec& spec)
+    explicit LoadedMesh(const MeshShape& shape)
     {
-        const std::string xml = MeshXml(spec);
+        const std::string xml = MeshXml(shape);
         text_.assign(xml.begin(), xml.end());
         text_.push_back('\0');
         document_.parse<0>(text_.data());
