@@ -4,6 +4,7 @@
 #include "questscreen_fixture.h"
 
 #include "foundation/files_fixture.h"
+#include "game/quest/QuestTooltip.h"
 #include "game/widgets/MessageReceiver.h"
 
 namespace {
@@ -154,6 +155,10 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
         // The Earth scene has the bag its by-parts piece flies out of.
         EXPECT_EQ(screen.drawList->size(), element == 2 ? 11u : 10u) << element;
+        // A slot's tooltip with no text keeps showing the one shown before it.
+        for (const QuestSplitItemList::Entry& entry : screen.splitItems->Entries())
+            EXPECT_TRUE(QuestTooltip::HasText("ToolTipSplit" + entry.item->GetName()))
+                << element << " " << entry.item->GetName();
         screen.Update(0.1f);
         screen.Draw();
         const std::string text = log.Text();
