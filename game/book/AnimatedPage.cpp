@@ -347,11 +347,16 @@ bool AnimatedPage::BeginRightPage(bool force)
     composite_->BeginRender(Color(255, 0, 0, 255));
     DrawPicture(rightPage_);
     DrawRightBookmark();
+    rightOpen_ = true;
     return true;
 }
 
 void AnimatedPage::FinishRightPage()
 {
+    // Without a true Begin there is no composite to end.
+    if (!rightOpen_)
+        return;
+    rightOpen_ = false;
     composite_->EndRender();
     Render::RenderDeviceImpl& device = *Render::device;
     side0_->BeginRender(Color(0, 0, 0, 0));
@@ -372,11 +377,16 @@ bool AnimatedPage::BeginLeftPage(bool force)
     PushMirror(composite_->GetRequestedRect().width);
     DrawPicture(leftPage_);
     DrawLeftBookmark();
+    leftOpen_ = true;
     return true;
 }
 
 void AnimatedPage::FinishLeftPage()
 {
+    // Without a true Begin there is neither a composite nor a mirror to undo.
+    if (!leftOpen_)
+        return;
+    leftOpen_ = false;
     Render::RenderDeviceImpl& device = *Render::device;
     device.PopMatrix();
     composite_->EndRender();

@@ -66,6 +66,7 @@ public:
     // The faces, in pairs around the book's drawing of the page contents.
     // Begin: unless forced, false when the face's target does not exist, is
     // not valid or needs no redraw; else true with the composite bound.
+    // A Finish without a true Begin does nothing.
     bool BeginRightPage(bool force);
     void FinishRightPage();
     bool BeginLeftPage(bool force);
@@ -128,6 +129,9 @@ private:
     std::unique_ptr<Render::RenderTargetHolder> side0_;
     std::unique_ptr<Render::RenderTargetHolder> side1_;
     std::unique_ptr<Render::RenderTargetHolder> composite_;
+    // Set by a true Begin, so that a Finish without one does nothing.
+    bool rightOpen_ = false;
+    bool leftOpen_ = false;
     IRect rightFrame_;
     IRect leftFrame_;
     MeshCamera camera_;

@@ -250,6 +250,28 @@ TEST_F(PageTurner, FacesWaitForARedrawUnlessForced)
     EXPECT_FALSE(device->IsRenderingToTarget());
 }
 
+TEST_F(PageTurner, AFinishWithoutATrueBeginDoesNothing)
+{
+    auto page = SamplePage();
+    device->SetMatrixMode(Render::MATRIX_WORLD);
+    device->PushMatrix();
+    device->PushMatrix();
+    const int depth = device->GetMatrixStackDepth(Render::MATRIX_WORLD);
+    page->FinishRightPage();  // never begun
+    ASSERT_FALSE(page->BeginLeftPage(false));
+    page->FinishLeftPage();  // after a false Begin
+    EXPECT_EQ(device->GetMatrixStackDepth(Render::MATRIX_WORLD), depth);
+    EXPECT_FALSE(page->GetSideTarget(0).HasTarget());
+    EXPECT_FALSE(page->GetSideTarget(1).HasTarget());
+    // A true pair still draws, and a second Finish after it is ignored.
+    RenderFaces(*page, kGreen, kBlue);
+    page->FinishLeftPage();
+    EXPECT_EQ(device->GetMatrixStackDepth(Render::MATRIX_WORLD), depth);
+    EXPECT_FALSE(device->IsRenderingToTarget());
+    device->PopMatrix();
+    device->PopMatrix();
+}
+
 TEST_F(PageTurner, BookmarkRowsFromTheTopAndBottom)
 {
     // Strips of four 30-pixel rows: from the top red, green, blue, white;
