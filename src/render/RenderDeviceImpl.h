@@ -184,6 +184,8 @@ public:
     uint32_t PickColor(const IPoint& point) override;
     bool IsPickPending() const override;
     Target* GetPickTarget() const override;
+    // The targets the device holds now, the pick target among them.
+    int GetTargetCount() const;
 
     void UseColorAsTextureFactor() override;                           // textures
     void SetFog(float start, float end, float density, int mode, int perVertex, const Color& color) override;

@@ -199,6 +199,8 @@ bool RenderDeviceImpl::IsPickPending() const { return stage_->pickPending; }
 
 Target* RenderDeviceImpl::GetPickTarget() const { return stage_->pickTarget; }
 
+int RenderDeviceImpl::GetTargetCount() const { return int(stage_->targets.size()); }
+
 bool RenderDeviceImpl::ReadTargetToTexture(Target* target, Texture* texture) {
     StageData& d = *stage_;
     if (target == nullptr || !target->valid || target->surface == 0 || texture == nullptr ||

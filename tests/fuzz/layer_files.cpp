@@ -1,10 +1,12 @@
 // A layer file as it comes from the installation or a mod: loaded and loaded
 // again, then every layer's widget tree checked and handed input. Widget
-// elements named "Widget" or "Box" make widgets; the rest are unknown types.
+// elements named "Widget" or "Box" make widgets, and so do the book's icon
+// strips; the rest are unknown types.
 
 #include <set>
 
 #include "app/TypeRegistration.h"
+#include "game/book/IconStripOffers.h"
 #include "fuzz/FuzzSupport.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
@@ -47,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool registered = [] {
         Core::widgetFactory.Register<GUI::Widget>("Widget");
         Core::widgetFactory.Register<GUI::Widget>("Box");
+        for (const auto& offer : IconStripWidgetOffers())
+            Core::widgetFactory.Register(offer.first, offer.second);
         return true;
     }();
     (void)registered;

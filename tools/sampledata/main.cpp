@@ -28,6 +28,7 @@
 #include "TubesSamples.h"
 #include "BookSamples.h"
 #include "CardSamples.h"
+#include "BookPanelSamples.h"
 #include "FaerieSamples.h"
 #include "FindEffectSamples.h"
 #include "BarrierSamples.h"
@@ -39,6 +40,7 @@
 #include "MenuSamples.h"
 #include "DecorationSamples.h"
 #include "ModelSamples.h"
+#include "MeshSamples.h"
 
 namespace {
 
@@ -204,5 +206,9 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteModelSamples(argv[1]);
     // The quest screen and the Fire, Earth and Water scenes.
     failed += sampledata::WriteQuestScreenSamples(argv[1]);
+    // The book's frame meshes and page pictures.
+    failed += sampledata::WriteMeshSamples(argv[1]);
+    // The book's panel icons and page turner meshes.
+    failed += sampledata::WriteBookPanelSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

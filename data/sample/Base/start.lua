@@ -7,6 +7,8 @@ LoadText("Texts.xml")
 LoadEffects("Effects.xml")
 -- The book's cards: their title font, pictures and sound.
 LoadResource("CardResources.xml")
+-- The book's panel icons, the title page's menu side and the page sounds.
+LoadResource("BookPanelResources.xml")
 -- The texture morphs, before anything that shows one; the air faerie's needs
 -- her pictures, and her skeleton looks it up when it loads.
 morphMap:Load("Morphers.xml")
@@ -40,6 +42,13 @@ Log_WriteMessage("Player: " .. (name ~= "" and name or "(none)"))
 function OnFirstScreen()
   StartTimer()
   SetCustomCursor(true)
+  -- A run that was stopped in a quest may ask to go on with it at once.
+  if gameInfo:GetLocalBoolOrDef("QuestAtStart", false) then
+    gameInfo:SetLocalBool("QuestAtStart", false)
+    if not LoadQuestScreenOnce then dofile("Scripts/QuestLayer.lua") end
+    LoadQuestScreenOnce()
+    CrossFadeTo("QuestLayer", "StartLayerQuestCross")
+  end
 end
 
 putMessageToLayer(Message("Loading Done"), "LoadScreen")
