@@ -20,6 +20,7 @@
 #include "gui/layered_animation_bindings.h"
 #include "game/book/BookOffers.h"
 #include "game/field/FieldServices.h"
+#include "game/book/BookWidget.h"
 #include "game/frontend/FrontendOffers.h"
 #include "game/quest/screen/QuestScreenOffers.h"
 #include "game/field/FieldWidgetOffers.h"
@@ -53,6 +54,8 @@ void FillFieldServices(FieldServices& services)
     InstallFieldControllers(services);
     // The energy receivers and the bomb fields.
     InstallReceiversAndBombs(services);
+    // The book widget's seams: the field's book, the quest screen's book drawing.
+    InstallBookSeams(services);
 }
 
 Core::TypeOffers<Core::ControllerFactory> GameControllerOffers() { return WidgetKitControllerOffers(); }

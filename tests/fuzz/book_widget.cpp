@@ -1,0 +1,95 @@
+// The book built from a fixed layer element over a card list and editor
+// values taken from the input (split at the first NUL byte): a few updates
+// and draws headless, a turn, then destroyed, writing the values back into
+// the work folder.
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/XmlDocument.h"
+#include "fuzz/BookFuzzing.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/book/BookWidget.h"
+#include "game/state/GameInfo.h"
+#include "particles/EffectLibrary.h"
+
+namespace {
+
+const char* const kElement =
+    "<BookWidget name='BookWidget'><MosaicSettings/><TitleAnimatedPage/>"
+    "<ActiveBookmarkEffects><effect name='fx' x='1' y='2'/></ActiveBookmarkEffects>"
+    "<BookmarkHighlightSpeed value='4'/><LeftBmkAnchor x='10' y='100'/><RightBmkAnchor x='700' y='100'/>"
+    "<ShadowBmkAnchor/><LeftBmkPoly><Point x='0' y='0'/><Point x='30' y='0'/><Point x='30' y='20'/></LeftBmkPoly>"
+    "<RightBmkPoly/><LeftPagePoly/><RightPagePoly/><BmkAlphaSpeed value='5'/><BmkDarkeningStep value='20'/>"
+    "<BmkDarkeningSpeed value='3'/><AnimatedPage/><LaminatingPage/><PagingMidTime forward='0.5' backward='0.5'/>"
+    "<PagingTimings interval='0.25' duration='1'/>"
+    "<ShadowWidthSplineForward><key value='0'/><key value='1'/></ShadowWidthSplineForward>"
+    "<ShadowWidthSplineBackward/><LamShadowWidthSpline/><LaminatingPageEffect name='fx' start='0.5'/>"
+    "<LeftFramePos/><RightFramePos/><RightStdFramePos/><Indicators/><DrawingDelayStD value='1'/>"
+    "<StDGlareTime value='2'/><Layer name='BookPanels'/></BookWidget>";
+
+struct Prepared {
+    Xml::TiXmlDocument element;
+    std::unique_ptr<GameInfo> info;
+};
+
+Prepared& PrepareOnce()
+{
+    static Prepared prepared = [] {
+        Prepared p;
+        fuzz::OpenBookDevice();
+        const testsupport::TempFolder& folder = fuzz::WorkFolder();
+        FUZZ_CHECK(folder.Made());
+        std::filesystem::current_path(folder.Path());
+        std::filesystem::create_directories("Cards");
+        std::ofstream("Cards/card.xml", std::ios::binary)
+            << "<Card><Layers/><Stages><Stage/><Stage/></Stages></Card>";
+        std::ofstream("Cards/finish.xml", std::ios::binary) << "<Finish/>";
+        std::ofstream("fx.xml", std::ios::binary) << "<Effects version=\"2\"><Effect name=\"fx\"/></Effects>";
+        EffectLibrary::Instance().Load("fx.xml", "Common");
+        Xml::ParsePaddedText(p.element, std::string(kElement));
+        p.info = std::make_unique<GameInfo>();
+        p.info->SetSaveFolder(folder.Path());
+        p.info->AddNewPlayer("Fuzz");
+        p.info->setActivePlayer("Fuzz");
+        p.info->SetQuest(false);
+        p.info->DebugSetMinigame(false);
+        p.info->SetLevel(22);
+        return p;
+    }();
+    return prepared;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Prepared& prepared = PrepareOnce();
+    const char* text = reinterpret_cast<const char*>(data);
+    const void* nul = std::memchr(text, 0, size);
+    const std::size_t listSize = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size;
+    std::ofstream("Cards/!List.xml", std::ios::binary | std::ios::trunc).write(text, static_cast<std::streamsize>(listSize));
+    {
+        std::ofstream settings("Cards/!EditorSettings.xml", std::ios::binary | std::ios::trunc);
+        if (nul)
+            settings.write(text + listSize + 1, static_cast<std::streamsize>(size - listSize - 1));
+    }
+    {
+        BookWidget book("BookWidget", prepared.element.RootElement());
+        book.SetStateFields(2, 2);
+        book.AcceptMessage(Message("InitCardsResources"));
+        for (int i = 0; i < 3; ++i) {
+            book.Update(0.05f);
+            book.Draw();
+        }
+        prepared.info->SetGlobalBool("temp:DevMode", true);
+        book.TurnToCard(static_cast<int>(size % 18), true);
+        book.StepIconCursor();
+        book.Update(0.05f);
+        book.Draw();
+        prepared.info->SetGlobalBool("temp:DevMode", false);
+    }
+    return 0;
+}
