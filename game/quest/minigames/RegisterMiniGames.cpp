@@ -1,0 +1,23 @@
+#include "game/quest/minigames/RegisterMiniGames.h"
+
+#include "game/quest/QuestItemClasses.h"
+#include "game/quest/minigames/QuestMirrorMiniGame.h"
+
+namespace Quest {
+
+namespace {
+template <class Game>
+ItemCreator Creator()
+{
+    return [](QuestItemDescriptor& descriptor, ItemContext&) -> std::unique_ptr<QuestItem> {
+        return std::make_unique<Game>(&descriptor);
+    };
+}
+}  // namespace
+
+void RegisterMiniGames()
+{
+    RegisterItemClass("QuestMirrorMiniGame", Creator<QuestMirrorMiniGame>());
+}
+
+}  // namespace Quest
