@@ -1,5 +1,7 @@
 #include "game/quest/minigames/MiniGameFrame.h"
 
+#include <functional>
+
 #include "MM/Manager.h"
 #include "foundation/Message.h"
 #include "foundation/XmlAttributes.h"
@@ -82,7 +84,23 @@ void SendActivateLuaRegion(const std::string& regionId)
 }
 void DeliverFinishText(const std::string& text) { MessageReceiver_Send("QuestRegions", text); }
 
-void PlayMiniGameSound(const std::string& name) { MM::Manager::Instance().PlaySample(name, false); }
+namespace {
+std::function<void(const std::string&)>& SoundSink()
+{
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+}  // namespace
+
+void SetMiniGameSoundSink(std::function<void(const std::string&)> sink) { SoundSink() = std::move(sink); }
+
+void PlayMiniGameSound(const std::string& name)
+{
+    if (SoundSink())
+        SoundSink()(name);
+    else
+        MM::Manager::Instance().PlaySample(name, false);
+}
 
 void SetCursorLook(CursorLook look)
 {

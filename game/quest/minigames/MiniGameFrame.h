@@ -77,4 +77,7 @@ namespace Quest {
 IPoint MiniGameMouse();
 bool MiniGameRightButton();
 void SetMiniGameMouseSource(std::function<IPoint()> mouse, std::function<bool()> rightButton);
+// Where PlayMiniGameSound goes in place of the sound system (tests); an
+// empty sink restores it.
+void SetMiniGameSoundSink(std::function<void(const std::string&)> sink);
 }  // namespace Quest

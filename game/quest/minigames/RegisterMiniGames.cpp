@@ -2,6 +2,7 @@
 
 #include "game/quest/QuestItemClasses.h"
 #include "game/quest/minigames/QuestMirrorMiniGame.h"
+#include "game/quest/minigames/QuestZamkiMinigame.h"
 
 namespace Quest {
 
@@ -18,6 +19,7 @@ ItemCreator Creator()
 void RegisterMiniGames()
 {
     RegisterItemClass("QuestMirrorMiniGame", Creator<QuestMirrorMiniGame>());
+    RegisterItemClass("QuestZamkiMinigame", Creator<QuestZamkiMinigame>());
 }
 
 }  // namespace Quest
