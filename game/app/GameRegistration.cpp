@@ -18,6 +18,7 @@
 #include "gui/gui_bindings.h"
 #include "gui/LayerObject.h"
 #include "gui/layered_animation_bindings.h"
+#include "game/book/BookOffers.h"
 #include "game/field/FieldServices.h"
 #include "game/frontend/FrontendOffers.h"
 #include "game/quest/screen/QuestScreenOffers.h"
@@ -41,6 +42,8 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
     offers.merge(FrontendWidgetOffers());
     // The quest screen.
     offers.merge(QuestScreenOffers());
+    // The book's widgets.
+    offers.merge(BookWidgetOffers());
     return offers;
 }
 

@@ -59,6 +59,13 @@ public:
     Render::Texture* GetTexture() const { return texture; }
     const std::string& GetEffectName() const { return effectName; }
     ParticleEffectWrapper& GetEffect() { return effect; }
+    // Moved, scaled and tinted by the found-item flights.
+    void SetZoom(float x, float y)
+    {
+        xZoom = x;
+        yZoom = y;
+    }
+    void SetColor(const Color& c) { color = c; }
 
     void Draw();
     void DrawPicture();

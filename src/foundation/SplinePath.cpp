@@ -2,3 +2,4 @@
 
 template class SplinePath<float>;
 template class SplinePath<FPoint>;
+template class SplinePath<math::Vector3>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FPoint.h"
+#include "foundation/Vector3.h"
 
 #include <vector>
 
@@ -13,8 +14,8 @@ struct SplineKey
 
 // Cubic Hermite spline through a row of keys in the order they were added.
 // n keys make n - 1 sectors of equal share of the global parameter 0..1.
-// Used with float values for eased motion and fades, and with FPoint values
-// for 2-D paths.
+// Used with float values for eased motion and fades, with FPoint values for
+// 2-D paths and with math::Vector3 values for key-framed 3-D transforms.
 template <class T>
 class SplinePath
 {
@@ -132,8 +133,23 @@ private:
         return FPoint::HermiteGradient(p0, p1, m0, m1, t);
     }
 
+    static math::Vector3 Hermite(const math::Vector3& p0, const math::Vector3& p1, const math::Vector3& m0,
+                                 const math::Vector3& m1, float t)
+    {
+        return math::Vector3(math::Hermite(p0.x, p1.x, m0.x, m1.x, t), math::Hermite(p0.y, p1.y, m0.y, m1.y, t),
+                             math::Hermite(p0.z, p1.z, m0.z, m1.z, t));
+    }
+    static math::Vector3 HermiteGradient(const math::Vector3& p0, const math::Vector3& p1, const math::Vector3& m0,
+                                         const math::Vector3& m1, float t)
+    {
+        return math::Vector3(math::HermiteGradient(p0.x, p1.x, m0.x, m1.x, t),
+                             math::HermiteGradient(p0.y, p1.y, m0.y, m1.y, t),
+                             math::HermiteGradient(p0.z, p1.z, m0.z, m1.z, t));
+    }
+
     std::vector<SplineKey<T>> keys_;
 };
 
 extern template class SplinePath<float>;
 extern template class SplinePath<FPoint>;
+extern template class SplinePath<math::Vector3>;

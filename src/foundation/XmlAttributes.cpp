@@ -93,6 +93,21 @@ void WriteFloat(TiXmlElement* element, const char* name, float value)
     WriteString(element, name, std::string(text, result.ptr));
 }
 
+bool ReadVector3(const TiXmlElement* element, math::Vector3& out)
+{
+    if (!element)
+        return false;
+    out = math::Vector3(ReadFloat(element, "x"), ReadFloat(element, "y"), ReadFloat(element, "z"));
+    return true;
+}
+
+void WriteVector3(TiXmlElement* element, const math::Vector3& v)
+{
+    WriteFloat(element, "x", v.x);
+    WriteFloat(element, "y", v.y);
+    WriteFloat(element, "z", v.z);
+}
+
 TiXmlElement* AddChild(TiXmlNode* parent, const char* name)
 {
     return parent->LinkEndChild(std::make_unique<TiXmlElement>(name).release())->ToElement();

@@ -6,6 +6,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "foundation/Color.h"
+#include "foundation/Vector3.h"
 #include "foundation/XmlDocument.h"
 
 // Typed attribute values of XML elements. An absent attribute reads as empty
@@ -29,6 +30,12 @@ void WriteIntAsText(TiXmlElement* element, const char* name, int value);
 void WriteBool(TiXmlElement* element, const char* name, bool value);
 // Six decimals: 0.5 is "0.500000".
 void WriteFloat(TiXmlElement* element, const char* name, float value);
+
+// The "x", "y" and "z" float attributes (absent ones 0); false, and out left
+// alone, for a null element.
+bool ReadVector3(const TiXmlElement* element, math::Vector3& out);
+// The three attributes as decimal text (WriteFloat's form).
+void WriteVector3(TiXmlElement* element, const math::Vector3& v);
 
 // Appends a new empty element to the parent (which owns it) and returns it,
 // so a tree is built in place instead of copied child by child.

@@ -342,6 +342,11 @@ ParticleEffect* Widget::AddEffect(const std::string& effectName)
     return effects_ ? effects_->AddEffect(effectName) : nullptr;
 }
 
+bool Widget::IsEffectAlive(const ParticleEffect* effect) const
+{
+    return effect && effects_ && effects_->IsAlive(effect);
+}
+
 void Widget::SetFocus()
 {
     if (Layer* layer = Core::gui.getLayer(layerName_))

@@ -122,6 +122,9 @@ public:
     void SetText(const std::string& textId);
     // Null while the widget has no effects container.
     ParticleEffect* AddEffect(const std::string& effectName);
+    // Whether an effect of AddEffect still runs: a finished one may be
+    // retired, and its pointer is then no longer valid.
+    bool IsEffectAlive(const ParticleEffect* effect) const;
     // Makes this widget the focus of the layer of its layer name.
     void SetFocus();
     // Expires when the widget is destroyed: how others hold it weakly.

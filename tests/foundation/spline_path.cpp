@@ -138,3 +138,36 @@ TEST(SplinePath, GlobalGradient)
     EXPECT_EQ(path.getGlobalGradient(0.25f), path.getGradient(0, 0.5f));
     EXPECT_EQ(path.getGlobalGradient(1.0f), FPoint(10, -20));
 }
+
+TEST(SplinePath, VectorFormMatchesFloatFormOnEachAxis)
+{
+    const math::Vector3 keys[] = {{0, 5, -1}, {10, -3, 2}, {4, 4, 8}, {-2, 1, 0}};
+    for (bool closed : {false, true}) {
+        SplinePath<math::Vector3> path;
+        SplinePath<float> axes[3];
+        for (const math::Vector3& k : keys) {
+            path.addKey(k);
+            axes[0].addKey(k.x);
+            axes[1].addKey(k.y);
+            axes[2].addKey(k.z);
+        }
+        EXPECT_EQ(path.CalculateGradient(closed), closed ? 4 : 3);
+        for (SplinePath<float>& axis : axes)
+            axis.CalculateGradient(closed);
+        for (float t : {0.0f, 0.1f, 0.33f, 0.5f, 0.9f, 1.0f, 1.5f}) {
+            const math::Vector3 v = path.getGlobalFrame(t);
+            const math::Vector3 g = path.getGlobalGradient(t);
+            EXPECT_EQ(v.x, axes[0].getGlobalFrame(t)) << t;
+            EXPECT_EQ(v.y, axes[1].getGlobalFrame(t)) << t;
+            EXPECT_EQ(v.z, axes[2].getGlobalFrame(t)) << t;
+            EXPECT_EQ(g.x, axes[0].getGlobalGradient(t)) << t;
+            EXPECT_EQ(g.y, axes[1].getGlobalGradient(t)) << t;
+            EXPECT_EQ(g.z, axes[2].getGlobalGradient(t)) << t;
+        }
+    }
+    SplinePath<math::Vector3> path;
+    path.addKey(math::Vector3(1, 2, 3));
+    path.Clear();
+    EXPECT_EQ(path.getSectors(), -1);
+    EXPECT_EQ(path.getGlobalFrame(0.5f), math::Vector3());
+}

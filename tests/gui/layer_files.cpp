@@ -301,8 +301,8 @@ TEST_F(LayerFiles, SampleStartLayers)
     EXPECT_NE(start->GetBackground(), nullptr);
     // This program registers only its probe: the stock types are unknown here.
     EXPECT_EQ(LogCount("Unknown widget type: Panel"), 1);  // its children go with it
-    // The nine screen buttons beside the menu, and the alternative's one.
-    EXPECT_EQ(LogCount("Unknown widget type: Button"), 10);
+    // The eleven screen buttons beside the menu (the quest's and the 3D book's among them), and the alternative's one.
+    EXPECT_EQ(LogCount("Unknown widget type: Button"), 12);
 
     start->AcceptMessage(Message("Layer", "Init"));
     EXPECT_EQ(Bind::cast<std::string>(Bind::globals(Lua_MainState)["startLayerState"]), "Init");

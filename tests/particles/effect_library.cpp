@@ -265,7 +265,7 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 25u);
+    EXPECT_EQ(Lib().Count(), 28u);
     // The faeries' show burst ends by itself; her wand's and wings' effects run on.
     EXPECT_FALSE(Lib().Find("FaerieShow")->IsEndless());
     EXPECT_TRUE(Lib().Find("AirWand")->IsEndless());
@@ -283,6 +283,10 @@ TEST_F(EffectLibraryTest, SampleEffects)
     for (const char* name : {"ISpyFly", "ISpyHint", "SpotTheDifferenceHint"})
         EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
     EXPECT_FALSE(Lib().Find("SpotTheDifferenceFlameFinish")->IsEndless());
+    // The quest's item trail and slot light run until told to finish; a split item's burst ends.
+    for (const char* name : {"QuestTrack", "QuestTrackRound"})
+        EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
+    EXPECT_FALSE(Lib().Find("QuestFinishTask")->IsEndless());
     // The mosaic's hint trail runs until told to finish; its glitter ends.
     EXPECT_TRUE(Lib().Find("MosaicFly")->IsEndless());
     EXPECT_FALSE(Lib().Find("MosaicGrid")->IsEndless());

@@ -152,7 +152,8 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         screen.AcceptMessage(Message("Init", element));
         ASSERT_TRUE(screen.loaded) << element;
         EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
-        EXPECT_EQ(screen.drawList->size(), 10u) << element;
+        // The Earth scene has the bag its by-parts piece flies out of.
+        EXPECT_EQ(screen.drawList->size(), element == 2 ? 11u : 10u) << element;
         screen.Update(0.1f);
         screen.Draw();
         const std::string text = log.Text();

@@ -39,6 +39,7 @@
 #include "MenuSamples.h"
 #include "DecorationSamples.h"
 #include "ModelSamples.h"
+#include "MeshSamples.h"
 
 namespace {
 
@@ -204,5 +205,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteModelSamples(argv[1]);
     // The quest screen and the Fire, Earth and Water scenes.
     failed += sampledata::WriteQuestScreenSamples(argv[1]);
+    // The book's frame meshes and page pictures.
+    failed += sampledata::WriteMeshSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

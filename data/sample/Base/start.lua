@@ -40,6 +40,13 @@ Log_WriteMessage("Player: " .. (name ~= "" and name or "(none)"))
 function OnFirstScreen()
   StartTimer()
   SetCustomCursor(true)
+  -- A run that was stopped in a quest may ask to go on with it at once.
+  if gameInfo:GetLocalBoolOrDef("QuestAtStart", false) then
+    gameInfo:SetLocalBool("QuestAtStart", false)
+    if not LoadQuestScreenOnce then dofile("Scripts/QuestLayer.lua") end
+    LoadQuestScreenOnce()
+    CrossFadeTo("QuestLayer", "StartLayerQuestCross")
+  end
 end
 
 putMessageToLayer(Message("Loading Done"), "LoadScreen")

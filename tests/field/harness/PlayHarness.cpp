@@ -78,7 +78,10 @@ PlayHarness::~PlayHarness()
 
 std::string PlayHarness::Path(const std::string& name) const { return folder_.Path() + "/game/" + name; }
 
-std::string PlayHarness::LogText() const { return ReadText(folder_.Path() + "/data/log.htm"); }
+std::string PlayHarness::LogText() const
+{
+    return ReadText((dataFolder.empty() ? folder_.Path() + "/data" : dataFolder) + "/log.htm");
+}
 
 bool PlayHarness::Start(unsigned seed)
 {
@@ -98,7 +101,7 @@ bool PlayHarness::Start(unsigned seed)
     std::filesystem::rename(Path("start.lua"), Path("sample_start.lua"));
     std::ofstream(Path("start.lua"), std::ios::binary)
         << "dofile('sample_start.lua')\nScreen:popLayer()\nScreen:pushLayer('MainMenu')\nOnFirstScreen()\n";
-    const std::string data = folder_.Path() + "/data/";
+    const std::string data = (dataFolder.empty() ? folder_.Path() + "/data" : dataFolder) + "/";
     std::filesystem::create_directories(data);
     savedFolder_ = std::filesystem::current_path().string();
     std::filesystem::current_path(Path(""));

@@ -58,6 +58,10 @@ public:
     std::string Path(const std::string& name) const;
 
     float frameTime = 1.0f / 60.0f;
+    // The folder of the player file, the saves and the log, set before Start;
+    // empty: a fresh one beside the game's copy. A later run (in another
+    // process) may be given an earlier run's folder and finds its files.
+    std::string dataFolder;
 
 private:
     void PushMouse(unsigned type, const IPoint& point);

@@ -36,7 +36,8 @@ function QuestLayerHandler(message)
     local quest = QuestScreenWidget()
     if quest then quest:AcceptMessage(Message("ExitToBook", "toMainMenu")) end
   elseif message:is("QuestHint", "press") then
-    Log_WriteMessage("QuestLayer: hint asked")
+    local quest = QuestScreenWidget()
+    if quest then quest:AcceptMessage(Message("FaerieISpyHint")) end
   end
 end
 
@@ -50,22 +51,56 @@ function QuestClearAtCross()
   if quest then quest:AcceptMessage(Message("Clear")) end
 end
 
+-- The end of the way back to the book: the sample has no book screen on
+-- this way, so the first screen stands for it.
 function FromQuestToBookCross()
   Log_WriteMessage("Quest: back at the book")
+  CrossFadeTo("MainMenu", "QuestClearAtCross")
 end
 
 -- The faeries' reset tells the scripts their tutorial state.
 SetCurrentTutorialState = SetCurrentTutorialState or function(message) end
 
+-- Every scene's start: the idle events begin.
 function AirQuestEvent(message)
   Log_WriteMessage("AirQuestEvent: " .. message:getPublisher() .. " " .. message:getData())
+  if message:is("OnInitQuest") then
+    local quest = QuestScreenWidget()
+    if quest then quest:AcceptMessage(Message("EnableIdleTimer")) end
+  end
 end
 
 function QuestEvent(message)
   Log_WriteMessage("QuestEvent: " .. message:getPublisher() .. " " .. message:getData())
 end
 
-function AirFaerieQuestInit() Log_WriteMessage("AirFaerieQuestInit") end
-function FireFaerieQuestInit() Log_WriteMessage("FireFaerieQuestInit") end
-function EarthFaerieQuestInit() Log_WriteMessage("EarthFaerieQuestInit") end
-function WaterFaerieQuestInit() Log_WriteMessage("WaterFaerieQuestInit") end
+-- The element's faerie flies in and says what the scene asks.
+function ShowQuestFaerie(faerie, textId)
+  if not faerie then return end
+  faerie:SetPosition(140, 420)
+  faerie:AddShow(false, false)
+  faerie:FlyTo("FlyToPoint", IPoint(180, 380), 1.0)
+  faerie:AddText(textId, IPoint(220, 400), 0.5, "left", "", "OK")
+  faerie:AddWait(3)
+  faerie:AddHide(false, false)
+end
+
+function AirFaerieQuestInit() ShowQuestFaerie(air_faerie, "QuestFaerieHintAir") end
+function FireFaerieQuestInit() ShowQuestFaerie(fire_faerie, "QuestFaerieHintFire") end
+function EarthFaerieQuestInit() ShowQuestFaerie(earth_faerie, "QuestFaerieHintEarth") end
+function WaterFaerieQuestInit() ShowQuestFaerie(water_faerie, "QuestFaerieHintWater") end
+
+-- Called while a shown faerie's queue is empty on the quest screen: her
+-- scene was queued whole when it began.
+function QuestLogic(name)
+end
+
+-- The developer's digit keys on the quest screen.
+function QuestKeyPress(message)
+  Log_WriteMessage("QuestKeyPress: " .. message:getPublisher())
+end
+
+-- After the developer's script reload ('k'): the widgets the scripts keep.
+function InitializeGlobalWidgets()
+  Log_WriteMessage("Quest: the global widgets are set again")
+end

@@ -42,6 +42,8 @@ sampleScreens = {
   Gallery = {"Layers/KitGallery.xml", "KitGallery"},
   -- The air faerie's scene.
   Faerie = {"Layers/Faerie.xml", "FaerieScreen"},
+  -- The 3D book bench.
+  Book3D = {"Layers/Book3D.xml", "Book3D"},
 }
 
 -- The cross-fade's middle: the quest screen opens the Air scene.

@@ -1,0 +1,93 @@
+// The quest save file read from the input's bytes into the sample's Air
+// level, built once as the quest screen builds it. A refused file leaves the
+// screen's fields as they were; a restored one leaves values the screen can
+// run with, and writes back out whole. The stream is closed either way.
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "MM/Manager.h"
+#include "foundation/XmlAttributes.h"
+#include "foundation/XmlDocument.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/faerie/SaveStream.h"
+#include "game/quest/QuestItemDescriptor.h"
+#include "game/quest/QuestItemSet.h"
+#include "game/quest/QuestRegion.h"
+#include "game/quest/QuestSaveFile.h"
+#include "game/quest/QuestSplitItem.h"
+
+namespace {
+
+struct AirLevel {
+    AirLevel()
+    {
+        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+        document = Xml::LoadDocument("QuestLevels/QuestAir.xml");
+        FUZZ_CHECK(document && document->RootElement());
+        descriptors.Build(document->RootElement()->FirstChildElement("objects"), "auto_Air_");
+        items = std::make_unique<QuestItemSet>(descriptors);
+        splits = std::make_unique<QuestSplitItemList>(descriptors, *items);
+        regions = std::make_unique<QuestRegions>(descriptors, *items, *splits);
+        for (std::size_t i = 0; i < descriptors.Size(); ++i) {
+            QuestItemDescriptor* d = descriptors.At(i);
+            if (d->HasAttribute("regionId")) {
+                if (d->GetAttribute("type") == "outline")
+                    if (QuestRegion* r = regions->FindRegion(d->GetAttribute("regionId")))
+                        drawList.push_back(r);
+            } else if (QuestItem* item = items->Find(d->GetAttribute("objectId"))) {
+                drawList.push_back(item);
+            }
+        }
+        FUZZ_CHECK(regions->ReadActionsFile("QuestLevels/QuestAirActions.xml"));
+        regions->ReadHints(document->RootElement()->FirstChildElement("hints"));
+        splits->InitAll();
+        fuzz::WriteWorkFile("settings.tmp", "");
+    }
+
+    std::unique_ptr<TiXmlDocument> document;
+    QuestItemDescriptorList descriptors;
+    std::unique_ptr<QuestItemSet> items;
+    std::unique_ptr<QuestSplitItemList> splits;
+    std::unique_ptr<QuestRegions> regions;
+    QuestDrawList drawList;
+};
+
+bool InUnit(float v) { return std::isfinite(v) && v >= 0.0f && v <= 1.0f; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static bool prepared = false;
+    if (!prepared) {
+        prepared = true;
+        // The actions reach the sound system; it is shut down before its own
+        // destructor would open a device at exit.
+        MM::Manager::Instance();
+        std::atexit([] { MM::Manager::Instance().Shutdown(); });
+    }
+    static AirLevel level;
+    QuestSaveLevel view{level.drawList, *level.regions, *level.splits, level.descriptors};
+
+    QuestSaveFields fields;
+    fields.element = 0;
+    fields.slotHover[2] = 0.5f;
+    FUZZ_CHECK(OpenSaveStreamOnBytes(fuzz::Bytes(data, size)));
+    const QuestSave::Restore result = QuestSave::ReadOpen("fuzz_qsave.bin", fields, view);
+    FUZZ_CHECK(SaveStream::Instance().mode == SaveStream::kClosed);
+    if (result != QuestSave::Restore::Restored) {
+        FUZZ_CHECK(!fields.miniGameActive && fields.slotFadeSpeed == 1.5f && fields.slotHover[2] == 0.5f);
+        return 0;
+    }
+    FUZZ_CHECK(fields.element == 0);
+    FUZZ_CHECK(std::isfinite(fields.slotFadeSpeed) && fields.slotFadeSpeed > 0.0f);
+    for (int i = 0; i < 4; ++i)
+        FUZZ_CHECK(InUnit(fields.slotSolved[i]) && InUnit(fields.slotAppear[i]) && InUnit(fields.slotHover[i]));
+    // What was restored saves again.
+    FUZZ_CHECK(QuestSave::Write(fuzz::WorkFolder().Path() + "/again_qsave.bin", fields, view));
+    return 0;
+}
