@@ -36,6 +36,7 @@ public:
     const Shards& GetPlaced() const { return placed; }
     const std::shared_ptr<QuestMirrorPart>& GetHeld() const { return held; }
     QuestMirrorSend* GetSend() const { return send.get(); }
+    QuestMirrorSky* GetSky() const { return sky.get(); }
     QuestMirrorMorph* GetMorph() const { return morph.get(); }
     float GetGlareTimer() const { return glareTimer; }
     float GetGlarePeriod() const { return glarePeriod; }
