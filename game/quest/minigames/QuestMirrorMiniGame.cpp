@@ -15,10 +15,7 @@
 
 namespace Quest {
 
-QuestMirrorMiniGame::QuestMirrorMiniGame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor)
-{
-    mini_game = true;
-}
+QuestMirrorMiniGame::QuestMirrorMiniGame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor) {}
 
 QuestMirrorMiniGame::~QuestMirrorMiniGame() = default;
 

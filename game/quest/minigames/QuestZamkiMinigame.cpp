@@ -163,10 +163,7 @@ bool LockItem::IsHit(const FPoint& point) const { return HitsPicture(body.textur
 
 float LockItem::SwingAngle() const { return swing.getGlobalFrame(state == 1 ? 0.0f : progress); }
 
-QuestZamkiMinigame::QuestZamkiMinigame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor)
-{
-    mini_game = true;
-}
+QuestZamkiMinigame::QuestZamkiMinigame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor) {}
 
 QuestZamkiMinigame::~QuestZamkiMinigame() = default;
 
