@@ -143,10 +143,12 @@ float ChildFloat(const TiXmlElement* element, const char* child, const char* att
     return c ? Xml::ReadFloat(c, attribute) : 0.0f;
 }
 
-int ChildInt(const TiXmlElement* element, const char* child, const char* attribute)
+int ChildCoordinate(const TiXmlElement* element, const char* child, const char* attribute)
 {
     const TiXmlElement* c = Child(element, child);
-    return c ? Xml::ReadInt(c, attribute) : 0;
+    const int kLimit = 1000000;
+    const int v = c ? Xml::ReadInt(c, attribute) : 0;
+    return v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v);
 }
 
 std::string ChildString(const TiXmlElement* element, const char* child, const char* attribute)

@@ -61,8 +61,9 @@ bool SaveGameState(QuestItem& item, std::int32_t state);
 bool LoadGameState(QuestItem& item, std::int32_t& state);
 
 // The "%f" and "%d" readings of child/attribute, 0 when either is absent.
+// A coordinate is held to +-1000000, so that sums of points stay in range.
 float ChildFloat(const TiXmlElement* element, const char* child, const char* attribute);
-int ChildInt(const TiXmlElement* element, const char* child, const char* attribute);
+int ChildCoordinate(const TiXmlElement* element, const char* child, const char* attribute);
 std::string ChildString(const TiXmlElement* element, const char* child, const char* attribute);
 // The texture of a resource id; null for an empty id.
 Render::Texture* MiniGameTexture(const std::string& id);

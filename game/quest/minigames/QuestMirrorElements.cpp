@@ -23,7 +23,7 @@ MirrorSettings& MirrorSettings::Get()
 
 QuestMirrorElement::QuestMirrorElement(const TiXmlElement* element)
     : texture(MiniGameTexture(ChildString(element, "texture", "id"))),
-      position(ChildInt(element, "pos", "x"), ChildInt(element, "pos", "y"))
+      position(ChildCoordinate(element, "pos", "x"), ChildCoordinate(element, "pos", "y"))
 {
 }
 
@@ -144,8 +144,8 @@ void Place(Morpher& morph, const IPoint& point)
 QuestMirrorMorph::QuestMirrorMorph(const TiXmlElement* element)
     : forward(FindMorph(ChildString(element, "morph", "name"))),
       back(FindMorph(ChildString(element, "morphBack", "name"))),
-      start(ChildInt(element, "start", "x"), ChildInt(element, "start", "y")),
-      end(ChildInt(element, "end", "x"), ChildInt(element, "end", "y"))
+      start(ChildCoordinate(element, "start", "x"), ChildCoordinate(element, "start", "y")),
+      end(ChildCoordinate(element, "end", "x"), ChildCoordinate(element, "end", "y"))
 {
     if (forward) {
         Place(*forward, start);

@@ -1,6 +1,7 @@
 #include "game/quest/minigames/QuestMirrorMiniGame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/LuaMessageCall.h"
 #include "foundation/Log.h"
@@ -46,8 +47,15 @@ void QuestMirrorMiniGame::Load(const TiXmlElement* root)
     settings.r = setting ? Xml::ReadFloatOr(setting, "r", 10.0f) : 10.0f;
     settings.rRot = setting ? Xml::ReadFloatOr(setting, "rRot", 50.0f) : 50.0f;
     settings.angle = setting ? Xml::ReadFloatOr(setting, "angle", 50.0f) : 50.0f;
+    // The tilt and the hit tests turn by these; a value that is no number
+    // falls back to its default.
+    if (!std::isfinite(settings.r) || !std::isfinite(settings.angle)) {
+        Log::Instance().WriteError("QuestMirrorMiniGame", "\"r\" and \"angle\" must be numbers; the defaults are used");
+        settings.r = std::isfinite(settings.r) ? settings.r : 10.0f;
+        settings.angle = std::isfinite(settings.angle) ? settings.angle : 50.0f;
+    }
     // The tilt divides by it.
-    if (!(settings.rRot > 0.0f)) {
+    if (!(settings.rRot > 0.0f) || !std::isfinite(settings.rRot)) {
         Log::Instance().WriteError("QuestMirrorMiniGame", "\"rRot\" must be above 0; 50 is used");
         settings.rRot = 50.0f;
     }

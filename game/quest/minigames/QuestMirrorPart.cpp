@@ -46,8 +46,8 @@ QuestMirrorPart::QuestMirrorPart(const TiXmlElement* part, std::shared_ptr<Quest
       texture(MiniGameTexture(ChildString(part, "texture", "id"))),
       blik(MiniGameTexture(ChildString(part, "blik", "id"))),
       shadow(MiniGameTexture(ChildString(part, "shadow", "id"))),
-      start(ChildInt(part, "start", "x"), ChildInt(part, "start", "y")),
-      end(ChildInt(part, "end", "x"), ChildInt(part, "end", "y"))
+      start(ChildCoordinate(part, "start", "x"), ChildCoordinate(part, "start", "y")),
+      end(ChildCoordinate(part, "end", "x"), ChildCoordinate(part, "end", "y"))
 {
     const TiXmlElement* under = part ? part->FirstChildElement("under") : nullptr;
     underSend = under && Xml::ReadBool(under, "send");
@@ -180,6 +180,9 @@ void QuestMirrorPart::UpdateTilt()
         angle = wobble.getGlobalFrame(Clamp01(progress));
     else
         angle = d > s.r ? -s.angle * ((d - s.r) / s.rRot + 1.0f) : 0.0f;
+    // Extreme settings may overflow; such a shard lies flat.
+    if (!std::isfinite(angle))
+        angle = 0.0f;
 }
 
 void QuestMirrorPart::Update(float dt)

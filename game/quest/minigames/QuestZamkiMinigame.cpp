@@ -25,9 +25,19 @@ constexpr float kRingRadius = 180.0f;
 constexpr int kTolerance = 5;
 const FPoint kPanelCentre(400.0f, 270.0f);
 
+// Positions become whole pixels for the hit tests and the animation: a
+// coordinate past any screen is held to a range an int keeps.
+float Coordinate(const TiXmlElement* e, const char* name)
+{
+    const float v = Xml::ReadFloat(e, name);
+    if (!std::isfinite(v))
+        return 0.0f;
+    return ::ClampFloat(v, -1.0e6f, 1.0e6f);
+}
+
 FPoint ReadPosition(const TiXmlElement* e)
 {
-    return e ? FPoint(Xml::ReadFloat(e, "posX"), Xml::ReadFloat(e, "posY")) : FPoint();
+    return e ? FPoint(Coordinate(e, "posX"), Coordinate(e, "posY")) : FPoint();
 }
 
 MiniGamePicture ReadPicture(const TiXmlElement* e, const char* textureAttribute)
@@ -206,8 +216,8 @@ void QuestZamkiMinigame::Load(const TiXmlElement* root)
                 lock.animation = id.empty() ? nullptr : Core::resourceManager.CloneStreamingAnimation(id);
                 if (!lock.animation)
                     Log::Instance().WriteError("QuestZamkiMinigame", "no streaming animation \"" + id + "\"");
-                lock.animationEnd = IPoint(ChildInt(anim, "AnimPos", "x"), ChildInt(anim, "AnimPos", "y"));
-                lock.animationStart = IPoint(ChildInt(anim, "StartPos", "x"), ChildInt(anim, "StartPos", "y"));
+                lock.animationEnd = IPoint(ChildCoordinate(anim, "AnimPos", "x"), ChildCoordinate(anim, "AnimPos", "y"));
+                lock.animationStart = IPoint(ChildCoordinate(anim, "StartPos", "x"), ChildCoordinate(anim, "StartPos", "y"));
             }
             if (const TiXmlElement* anim = e->FirstChildElement("anim")) {
                 lock.pivot = IPoint(Xml::ReadInt(anim, "posX"), Xml::ReadInt(anim, "posY"));
