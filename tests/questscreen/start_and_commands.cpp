@@ -152,8 +152,9 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         screen.AcceptMessage(Message("Init", element));
         ASSERT_TRUE(screen.loaded) << element;
         EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
-        // The Earth scene has the bag its by-parts piece flies out of.
-        EXPECT_EQ(screen.drawList->size(), element == 2 ? 11u : 10u) << element;
+        // The Earth scene has the bag its by-parts piece flies out of, and
+        // the minigames' two spots (the games' classes are not registered here).
+        EXPECT_EQ(screen.drawList->size(), element == 2 ? 13u : 10u) << element;
         screen.Update(0.1f);
         screen.Draw();
         const std::string text = log.Text();
