@@ -265,7 +265,7 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 28u);
+    EXPECT_EQ(Lib().Count(), 30u);  // with the Earth mirror's two
     // The faeries' show burst ends by itself; her wand's and wings' effects run on.
     EXPECT_FALSE(Lib().Find("FaerieShow")->IsEndless());
     EXPECT_TRUE(Lib().Find("AirWand")->IsEndless());
