@@ -4,6 +4,9 @@
 #include "questscreen_fixture.h"
 
 #include "foundation/files_fixture.h"
+#include "game/decorations/MorphMap.h"
+#include "game/quest/registration/RegisterItemClasses.h"
+#include "particles/EffectLibrary.h"
 #include "game/widgets/MessageReceiver.h"
 
 namespace {
@@ -146,15 +149,22 @@ TEST_F(StartTest, TheStartCommandsPickTheirElements)
 
 TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
 {
+    // The game's item classes, morphs and effects, as its start-up has them:
+    // the scenes' actions address the Earth minigames.
+    Quest::RegisterItemClasses();
     for (int element = 0; element < 4; ++element) {
         files_test::LogCapture log;
         QuestWidget& screen = OpenScreen();
+        if (element == 0) {
+            MorphMap::Get().Load("Morphers.xml");
+            EffectLibrary::Instance().Load("Effects.xml", "Common");
+        }
         screen.AcceptMessage(Message("Init", element));
         ASSERT_TRUE(screen.loaded) << element;
         EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
         // The Earth scene has the bag its by-parts piece flies out of, and
-        // the minigames' two spots (the games' classes are not registered here).
-        EXPECT_EQ(screen.drawList->size(), element == 2 ? 13u : 10u) << element;
+        // the two minigames with their spots.
+        EXPECT_EQ(screen.drawList->size(), element == 2 ? 15u : 10u) << element;
         screen.Update(0.1f);
         screen.Draw();
         const std::string text = log.Text();
