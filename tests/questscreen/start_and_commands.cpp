@@ -4,7 +4,10 @@
 #include "questscreen_fixture.h"
 
 #include "foundation/files_fixture.h"
+#include "game/decorations/MorphMap.h"
 #include "game/quest/QuestTooltip.h"
+#include "game/quest/registration/RegisterItemClasses.h"
+#include "particles/EffectLibrary.h"
 #include "game/widgets/MessageReceiver.h"
 
 namespace {
@@ -147,14 +150,22 @@ TEST_F(StartTest, TheStartCommandsPickTheirElements)
 
 TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
 {
+    // The game's item classes, morphs and effects, as its start-up has them:
+    // the scenes' actions address the Earth minigames.
+    Quest::RegisterItemClasses();
     for (int element = 0; element < 4; ++element) {
         files_test::LogCapture log;
         QuestWidget& screen = OpenScreen();
+        if (element == 0) {
+            MorphMap::Get().Load("Morphers.xml");
+            EffectLibrary::Instance().Load("Effects.xml", "Common");
+        }
         screen.AcceptMessage(Message("Init", element));
         ASSERT_TRUE(screen.loaded) << element;
         EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
-        // The Earth scene has the bag its by-parts piece flies out of.
-        EXPECT_EQ(screen.drawList->size(), element == 2 ? 11u : 10u) << element;
+        // The Earth scene has the bag its by-parts piece flies out of, and
+        // the two minigames with their spots.
+        EXPECT_EQ(screen.drawList->size(), element == 2 ? 15u : 10u) << element;
         // A slot's tooltip with no text keeps showing the one shown before it.
         for (const QuestSplitItemList::Entry& entry : screen.splitItems->Entries())
             EXPECT_TRUE(QuestTooltip::HasText("ToolTipSplit" + entry.item->GetName()))

@@ -11,6 +11,7 @@
 #include "CursorSamples.h"
 #include "QuestAirSamples.h"
 #include "QuestScreenSamples.h"
+#include "QuestMinigameSamples.h"
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
@@ -210,5 +211,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteMeshSamples(argv[1]);
     // The book's panel icons and page turner meshes.
     failed += sampledata::WriteBookPanelSamples(argv[1]);
+    // The Earth quest minigames' pictures.
+    failed += sampledata::WriteQuestMinigameSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "game/quest/registration/RegisterItemClasses.h"
 
 #include "game/quest/QuestItemClasses.h"
+#include "game/quest/minigames/RegisterMiniGames.h"
 
 namespace Quest {
 
@@ -12,6 +13,8 @@ void RegisterItemClasses()
     done = true;
     // Each library that builds item classes adds its lines here, one
     // RegisterItemClass per class value.
+    // The quest minigames.
+    RegisterMiniGames();
 }
 
 }  // namespace Quest

@@ -44,6 +44,8 @@ sampleScreens = {
   Faerie = {"Layers/Faerie.xml", "FaerieScreen"},
   -- The 3D book bench.
   Book3D = {"Layers/Book3D.xml", "Book3D"},
+  -- The quest minigames.
+  Minigames = {"Layers/Minigames.xml", "Minigames"},
 }
 
 -- The cross-fade's middle: the quest screen opens the Air scene.
