@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Prepared& prepared = PrepareOnce();
     const char* text = reinterpret_cast<const char*>(data);
-    const void* nul = std::memchr(text, 0, size);
+    // An empty input may come as a null pointer.
+    const void* nul = size ? std::memchr(text, 0, size) : nullptr;
     const std::size_t listSize = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size;
     std::ofstream("Cards/!List.xml", std::ios::binary | std::ios::trunc).write(text, static_cast<std::streamsize>(listSize));
     {
