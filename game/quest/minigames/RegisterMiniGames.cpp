@@ -3,6 +3,8 @@
 #include "game/quest/QuestItemClasses.h"
 #include "game/quest/minigames/QuestMirrorMiniGame.h"
 #include "game/quest/minigames/QuestZamkiMinigame.h"
+#include "game/quest/minigames/QuestBookMiniGame.h"
+#include "game/quest/minigames/QuestBooksMiniGame.h"
 
 namespace Quest {
 
@@ -20,6 +22,9 @@ void RegisterMiniGames()
 {
     RegisterItemClass("QuestMirrorMiniGame", Creator<QuestMirrorMiniGame>());
     RegisterItemClass("QuestZamkiMinigame", Creator<QuestZamkiMinigame>());
+    // The Fire quest's book assembly and book shelf.
+    RegisterItemClass("QuestBookMiniGame", Creator<QuestBookMiniGame>());
+    RegisterItemClass("QuestBooksMiniGame", Creator<QuestBooksMiniGame>());
 }
 
 }  // namespace Quest
