@@ -12,6 +12,8 @@
 #include "game/quest/QuestItemSet.h"
 #include "game/quest/minigames/QuestMirrorMiniGame.h"
 #include "game/quest/minigames/QuestZamkiMinigame.h"
+#include "game/quest/minigames/QuestBookMiniGame.h"
+#include "game/quest/minigames/QuestBooksMiniGame.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/quest/screen/QuestWidgetPlay.h"
 #include "game/state/GameInfo.h"
@@ -38,8 +40,9 @@ protected:
         return dynamic_cast<Game*>(FindQuestObject(*questWidget->items, id));
     }
 
-    // From the first screen to the minigames screen, then the game's button.
-    void Open(const char* button)
+    // From the first screen to the minigames screen, then the game's button,
+    // which opens the quest of the element.
+    void Open(const char* button, int element = 2)
     {
         if (!Core::screen.isLayerOnScreen("Minigames")) {
             const IPoint minigames = game.WidgetCentre("MainMenu", "Minigames");
@@ -53,7 +56,7 @@ protected:
         ASSERT_NE(at, IPoint(-1, -1));
         game.Click(at);
         ASSERT_TRUE(game.RunUntil(
-            [] { return questWidget && questWidget->loaded && questWidget->element == 2; }, 6.0f))
+            [element] { return questWidget && questWidget->loaded && questWidget->element == element; }, 6.0f))
             << game.LogText();
     }
 

@@ -4,6 +4,9 @@
 minigameButtons = {
   Mirror = {2, "open_mirror"},
   Locks = {2, "open_locks"},
+  -- The Fire quest's book assembly and book shelf.
+  BookAssembly = {1, "open_book_assembly"},
+  BookShelf = {1, "open_book_shelf"},
 }
 
 function MinigamesHandler(message)
