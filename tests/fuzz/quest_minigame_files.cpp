@@ -1,6 +1,7 @@
 // The quest minigames' files from the input's bytes: the mirror's file (named
-// by its "xml") and the locks' fixed file, read by each game's Init, then a
-// few updates, presses, messages and a save round trip.
+// by its "xml") and the fixed files of the locks and of the Fire book games,
+// read by each game's Init, then a few updates, presses, drags, messages and
+// a save round trip.
 
 #include <filesystem>
 #include <string>
@@ -12,6 +13,8 @@
 #include "game/quest/minigames/MiniGameFrame.h"
 #include "game/quest/minigames/QuestMirrorMiniGame.h"
 #include "game/quest/minigames/QuestZamkiMinigame.h"
+#include "game/quest/minigames/QuestBookMiniGame.h"
+#include "game/quest/minigames/QuestBooksMiniGame.h"
 
 namespace {
 
@@ -38,6 +41,34 @@ void Play(Game& game)
     game.Update(0.1f);
 }
 
+// Presses, drags to another point and releases, a few frames each, with the
+// right button held now and then.
+template <class Game>
+void Drag(Game& game)
+{
+    static const IPoint kPoints[] = {{150, 150}, {650, 450}, {400, 300}, {200, 400}, {600, 80}};
+    static bool right = false;
+    static IPoint mouse;
+    Quest::SetMiniGameMouseSource([] { return mouse; }, [] { return right; });
+    game.AcceptMessage("show");
+    for (int i = 0; i < 30; ++i) {
+        mouse = kPoints[i % 5];
+        right = i % 7 == 6;
+        game.MouseDown(mouse);
+        game.Update(0.1f);
+        mouse = kPoints[(i * 3 + 1) % 5];
+        game.MouseMove(mouse);
+        game.Update(0.1f);
+        game.MouseUp(mouse);
+        game.Update(0.3f);
+    }
+    right = false;
+    game.AcceptMessage("hide");
+    for (int i = 0; i < 20; ++i)
+        game.Update(0.3f);
+    Quest::SetMiniGameMouseSource(nullptr, nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -51,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteWorkFile("mirror.xml", input);
     std::filesystem::create_directories("QuestLevels");
     fuzz::WriteWorkFile("QuestLevels/QuestEarthMinigames.xml", input);
+    fuzz::WriteWorkFile("QuestLevels/QuestFireMinigames.xml", input);
 
     TiXmlDocument document;
     FUZZ_CHECK(Xml::ParsePaddedText(document, "<picture objectId='minigame' textureId='' x='400' y='300'>"
@@ -65,6 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Quest::QuestZamkiMinigame locks(&descriptor);
         locks.Init();
         Play(locks);
+    }
+    {
+        Quest::QuestBookMiniGame book(&descriptor);
+        book.Init();
+        Drag(book);
+        Play(book);
+    }
+    {
+        Quest::QuestBooksMiniGame books(&descriptor);
+        books.Init();
+        Drag(books);
+        Play(books);
     }
     return 0;
 }
