@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "MM/Manager.h"
 #include "foundation/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/faerie/SaveStream.h"
@@ -75,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool ready = [] {
         Quest::SetMiniGameSoundSink([](const std::string&) {});
+        // No sound device: the candle flashes play theirs past the sink, and
+        // the sound library's start-up is not clean under the guard-page
+        // allocator.
+        MM::Manager::Instance().Shutdown();
         return true;
     }();
     (void)ready;

@@ -162,10 +162,12 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         }
         screen.AcceptMessage(Message("Init", element));
         ASSERT_TRUE(screen.loaded) << element;
-        EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
+        // The Fire scene's third is the book its book assembly frees.
+        EXPECT_EQ(screen.splitItems->Size(), element == 1 ? 3u : 2u) << element;
         // The Earth scene has the bag its by-parts piece flies out of, and
-        // the two minigames with their spots.
-        EXPECT_EQ(screen.drawList->size(), element == 2 ? 15u : 10u) << element;
+        // the two minigames with their spots; the Fire scene its two book
+        // games, their spots and the book's picture and piece.
+        EXPECT_EQ(screen.drawList->size(), element == 2 ? 15u : (element == 1 ? 16u : 10u)) << element;
         // A slot's tooltip with no text keeps showing the one shown before it.
         for (const QuestSplitItemList::Entry& entry : screen.splitItems->Entries())
             EXPECT_TRUE(QuestTooltip::HasText("ToolTipSplit" + entry.item->GetName()))
