@@ -152,7 +152,7 @@ private:
         AddPicture("auto_Air_q71glow", 4, 4, 0xFF404040u);
         AddPicture("auto_Air_q71wide", 200, 400, 0xFF0000FFu);
         AddPicture("krishkaTexture", 20, 10, 0xFF00FF00u);
-        AddPicture("EarthBug", 8, 8, 0xFF202020u);
+        AddPicture("EarthBug", 8, 8, 0xFF808080u);
         AddPicture("q71morphA", 40, 40, 0xFFFF0000u);
         AddPicture("q71morphB", 40, 40, 0xFF0000FFu);
     }
