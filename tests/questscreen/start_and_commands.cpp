@@ -164,8 +164,10 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         ASSERT_TRUE(screen.loaded) << element;
         EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
         // The Earth scene has the bag its by-parts piece flies out of, and
-        // the two minigames with their spots.
-        EXPECT_EQ(screen.drawList->size(), element == 2 ? 15u : 10u) << element;
+        // the two minigames with their spots; the scenes' smaller mechanisms
+        // add 5, 4, 11 and 1.
+        const std::size_t drawn[4] = {15u, 14u, 26u, 11u};
+        EXPECT_EQ(screen.drawList->size(), drawn[element]) << element;
         // A slot's tooltip with no text keeps showing the one shown before it.
         for (const QuestSplitItemList::Entry& entry : screen.splitItems->Entries())
             EXPECT_TRUE(QuestTooltip::HasText("ToolTipSplit" + entry.item->GetName()))
