@@ -223,25 +223,31 @@ TEST_F(FireObjects, TheShelfRisesThroughItsWaypointsAndIsGoneOnArrival)
     shelf->Draw();
     ExpectColor(Pixel(400, 200), 0, 0, 0, "gone");
 
-    const std::string bytes = Saved(*shelf);
     QuestBookPolka atRest(&Parse(Obj("shelf", "q71tiny", 400, 300, "")));
     EXPECT_TRUE(Loaded(atRest, ItemRecord(*shelf) + Int(0)));
     EXPECT_EQ(atRest.GetState(), 0);
     EXPECT_TRUE(Loaded(atRest, ItemRecord(*shelf) + Int(2)));
     EXPECT_EQ(atRest.GetState(), 3);
     EXPECT_FALSE(Loaded(atRest, ItemRecord(*shelf) + Int(4)));
-    (void)bytes;
 }
 
-TEST_F(FireObjects, AShelfWithOneWaypointIgnoresMove)
+TEST_F(FireObjects, AShelfWithOneWaypointIsGoneAtOnceAndOneWithNoneStaysAndIgnoresMove)
 {
+    WriteSettings("FireQuest_Settings.xml", "<FireQuest><Moves/></FireQuest>");
+    auto* bare = Make<QuestBookPolka>(Obj("bare", "q71tiny", 400, 300, "class='QuestBookPolka'"));
+    bare->Init();
+    bare->AcceptMessage("move");
+    bare->Update(0.1f);
+    EXPECT_EQ(bare->GetState(), 0);
+    EXPECT_EQ(bare->GetPosition(), FPoint(400, 300));
+
     WriteSettings("FireQuest_Settings.xml", "<FireQuest><Moves><key deltaX='5' deltaY='5' time='1'/></Moves></FireQuest>");
     auto* shelf = Make<QuestBookPolka>(Obj("shelf", "q71tiny", 400, 300, "class='QuestBookPolka'"));
     shelf->Init();
     shelf->AcceptMessage("move");
     EXPECT_EQ(shelf->GetState(), 0);
     shelf->Update(0.1f);
-    EXPECT_EQ(shelf->GetPosition(), FPoint(400, 300));
+    EXPECT_EQ(shelf->GetState(), 3);
 }
 
 TEST_F(FireObjects, TheMouseComesOutEatsThreeTimesAndGoesAway)

@@ -64,7 +64,8 @@ void QuestBookPolka::Update(float dt)
             time = 0.0f;
         }
     }
-    if (index > static_cast<int>(moves.size()) - 1)
+    // Past the last waypoint; a shelf without any stays where it is.
+    if (!moves.empty() && index > static_cast<int>(moves.size()) - 1)
         state = 3;
 }
 

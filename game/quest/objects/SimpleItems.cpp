@@ -1,5 +1,6 @@
 #include "game/quest/objects/SimpleItems.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/MathUtils.h"
