@@ -90,6 +90,9 @@ public:
     bool Save();
     bool Load();
 
+    // The opaque centre as it stands, without scanning the picture.
+    const IPoint& GetStoredOpaqueCentre() const { return opaqueCentre; }
+
 private:
     // The texture pixel under the screen point; false for a zoom of 0.
     bool PixelAt(const IPoint& p, int& x, int& y) const;

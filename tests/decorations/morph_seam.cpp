@@ -92,7 +92,7 @@ TEST_F(MorphSeam, TheSamplesWizardShowDrawsItsMorph)
     const std::shared_ptr<Morpher> morph = MorphMap::Get().Find("wizard_morph");
     ASSERT_TRUE(morph);
     EXPECT_TRUE(morph->IsTimeSmoothing());
-    EXPECT_EQ(MorphMap::Get().Names().size(), 3u);
+    EXPECT_EQ(MorphMap::Get().Names().size(), 5u);  // with the Air lid's two
 
     MessageBoxRecorder boxes;
     std::unique_ptr<MixedEffect> show;

@@ -91,7 +91,8 @@ protected:
 
 TEST_F(ItemSetTest, AFakeClassIsCreatedWithItsContextAndTheSlotCannotBeFilledTwice)
 {
-    Quest::RegisterItemClasses();  // the game's list: nothing of it is built here yet
+    // Empty slots whatever the game's list fills: its classes have tests of their own.
+    Quest::ClearItemClasses();
     RegisterFake("QuestButterfly");
     EXPECT_FALSE(Quest::RegisterItemClass("QuestButterfly", [](QuestItemDescriptor&, Quest::ItemContext&) {
         return std::unique_ptr<QuestItem>();

@@ -13,6 +13,7 @@
 #include "QuestScreenSamples.h"
 #include "QuestMinigameSamples.h"
 #include "FireMinigameSamples.h"
+#include "QuestObjectSamples.h"
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
@@ -216,5 +217,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteQuestMinigameSamples(argv[1]);
     // The Fire quest's book assembly and book shelf pictures.
     failed += sampledata::WriteFireMinigameSamples(argv[1]);
+    // The quest scenes' smaller mechanisms.
+    failed += sampledata::WriteQuestObjectSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

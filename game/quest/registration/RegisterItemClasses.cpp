@@ -2,6 +2,7 @@
 
 #include "game/quest/QuestItemClasses.h"
 #include "game/quest/minigames/RegisterMiniGames.h"
+#include "game/quest/objects/RegisterQuestObjects.h"
 
 namespace Quest {
 
@@ -15,6 +16,8 @@ void RegisterItemClasses()
     // RegisterItemClass per class value.
     // The quest minigames.
     RegisterMiniGames();
+    // The simple items, the Fire jar, shelf and mouse, the pendulums and bugs.
+    RegisterQuestObjects();
 }
 
 }  // namespace Quest
