@@ -1,6 +1,6 @@
 // The main menu's ambient sound list from the bytes as "MainMenuSounds.txt"
-// in the working folder, started, updated, stopped and started again on the
-// null sound output.
+// in the working folder, started, updated, stopped and started again; the
+// sound calls go to the sound system without a device.
 
 #include <cstdlib>
 
@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool prepared = [] {
         setenv("ALSOFT_DRIVERS", "null", 1);
+        // No sound device: the sound library's own start-up is not clean
+        // under the guard-page allocator.
+        MM::Manager::Instance().Shutdown();
         return true;
     }();
     (void)prepared;

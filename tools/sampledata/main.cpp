@@ -42,6 +42,7 @@
 #include "DecorationSamples.h"
 #include "ModelSamples.h"
 #include "MeshSamples.h"
+#include "MenuBookSamples.h"
 
 namespace {
 
@@ -213,5 +214,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteBookPanelSamples(argv[1]);
     // The Earth quest minigames' pictures.
     failed += sampledata::WriteQuestMinigameSamples(argv[1]);
+    // The main menu's 3D book pages and wind-bent curtain.
+    failed += sampledata::WriteMenuBookSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
