@@ -125,8 +125,9 @@ std::string BookModel()
     const double width = 4.0, height = 5.6, thickness = 0.6;
     MeshText cover{"cover_meshShape", "Book3DCover", {}, {}, {}};
     MeshText pages{"inside_pages_meshShape", "Book3DCover", {}, {}, {}};
-    // The main menu's page, retextured by the menu: a sheet on the block.
-    MeshText menuPage{"inside_pages_mesh3Shape", "InsidePagesMat", {}, {}, {}};
+    // The main menu's page, a sheet on the block: without a texture of its
+    // own, so only the menu, which gives it one, draws it.
+    MeshText menuPage{"inside_pages_mesh3Shape", "", {}, {}, {}};
     StripFaces(menuPage, columns, true);
     StripUvs(menuPage, columns);
     // The cover: the front cover on its hinge, then the back cover.
