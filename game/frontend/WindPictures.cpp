@@ -111,7 +111,10 @@ void WindPictures::LoadPicture(const TiXmlElement* element)
         height =
             float(picture.texture->allocatedHeight > 0 ? picture.texture->allocatedHeight : picture.texture->height);
     }
+    bool incomplete = false;
     ForEachFrom(element, "Vertex", [&](const TiXmlElement* v) {
+        for (const char* name : {"x", "y", "w", "i"})
+            incomplete = incomplete || !Xml::HasAttr(v, name);
         Vertex vertex;
         vertex.x = Xml::ReadFloat(v, "x");
         vertex.y = Xml::ReadFloat(v, "y");
@@ -123,6 +126,9 @@ void WindPictures::LoadPicture(const TiXmlElement* element)
             vertex.v = vertex.y / height;
         picture.vertices.push_back(vertex);
     });
+    if (incomplete)
+        LogError("Wind-bent picture " + std::to_string(pictures.size() + 1) +
+                 ": a vertex lacks \"x\", \"y\", \"w\" or \"i\"; they read 0");
     pictures.push_back(std::move(picture));
 }
 

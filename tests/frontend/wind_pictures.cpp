@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "foundation/files_fixture.h"
 #include "frontend/menu_support.h"
 #include "game/frontend/WindPictures.h"
 #include "render/Texture.h"
@@ -216,6 +217,13 @@ TEST_F(WindPicturesTest, AFileThatDoesNotLoadLeavesTheSetEmpty)
     set.Update(0.1f);
     set.Draw();
     set.DrawDebug();
+
+    // A vertex short of an attribute is logged once for its picture; the rest read 0.
+    files_test::LogCapture log;
+    set.Load(Element("<R><Pictures><Picture/><Picture><Vertex x='1'/><Vertex/></Picture></Pictures></R>"));
+    EXPECT_EQ(log.Count("Wind-bent picture 2: a vertex lacks"), 1) << log.Text();
+    EXPECT_EQ(set.Pictures()[1].vertices[0].x, 1.0f);
+    EXPECT_EQ(set.Pictures()[1].vertices[0].weight, 0.0f);
 }
 
 }  // namespace
