@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "foundation/Color.h"
-#include "foundation/IRect.h"
 #include "foundation/Log.h"
 #include "foundation/NumberText.h"
 #include "foundation/Vector3.h"
@@ -178,7 +177,8 @@ void WindPictures::DrawDebug()
                 const FPoint p = picture.Displaced(vertex);
                 Render::device->EnableTexturing(false);
                 Render::PushColor(Color(255, 0, 0, 255));
-                Render::DrawRect(IRect(int(std::round(p.x)) - 1, int(std::round(p.y)) - 1, 3, 3));
+                // Rounded as floats: a vertex far off screen has no int position.
+                Render::DrawFRect(std::round(p.x) - 1.0f, std::round(p.y) - 1.0f, 3.0f, 3.0f);
                 Render::PopColor();
                 Render::device->EnableTexturing(true);
                 Render::BindFont("arial");
