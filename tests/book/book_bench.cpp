@@ -60,19 +60,19 @@ TEST_F(BookBench, InitializeLoadsTheSampleOnce)
     Initialize();
     ASSERT_TRUE(bench_->IsInitialized());
     FrameMeshModel& book = bench_->GetBook();
-    ASSERT_EQ(book.GetMeshCount(), 2);
-    EXPECT_EQ(book.GetFrameCount(), 24);
+    ASSERT_EQ(book.GetMeshCount(), 3);
+    EXPECT_EQ(book.GetFrameCount(), 40);
     EXPECT_EQ(book.FindMesh("inside_pages_meshShape")->GetRenderTarget(), &bench_->GetPageTarget());
     EXPECT_EQ(book.GetScale(), math::Vector3(1.218f, 1.218f, 1.218f));
     EXPECT_TRUE(book.GetRotation().IsEqual(math::Vector3(-0.0043685f, -0.0112120f, 0.0011106f), 1e-6f));
-    EXPECT_FLOAT_EQ(book.GetMesh(0)->GetDuration(), 23.0f / 24.0f);
+    EXPECT_FLOAT_EQ(book.GetMesh(0)->GetDuration(), 39.0f / 24.0f);
     EXPECT_EQ(bench_->GetFlyIn().GetScaleTrack().keys().size(), 3u);
     EXPECT_EQ(bench_->GetFlyOut().GetScaleTrack().keys().size(), 3u);
 
     book.SetOffset(math::Vector3(1, 2, 3));
     Initialize();  // a second time does nothing
     EXPECT_EQ(book.GetOffset(), math::Vector3(1, 2, 3));
-    EXPECT_EQ(book.GetMeshCount(), 2);
+    EXPECT_EQ(book.GetMeshCount(), 3);
     EXPECT_EQ(log_.Count("Key-frame animation"), 0) << log_.Text();
     EXPECT_EQ(log_.Count("Mesh cache"), 0) << log_.Text();
 }
@@ -111,7 +111,7 @@ TEST_F(BookBench, StepSpeedAndFrameKeysStayInTheirRanges)
 
     FrameMeshModel& book = bench_->GetBook();
     Key(',');  // from frame 0 to the last
-    EXPECT_EQ(book.GetCurrentFrame(), 23.0f);
+    EXPECT_EQ(book.GetCurrentFrame(), 39.0f);
     Key('.');  // and back round
     EXPECT_EQ(book.GetCurrentFrame(), 0.0f);
     Key('.', 2);
@@ -203,8 +203,8 @@ TEST_F(BookBench, OpenAndFadeEndsWithTheOverlayAtOne)
         }
     }
     EXPECT_FALSE(bench_->IsOpenArmed());
-    // 1.2 s of flight, 23 frames at 24 a second, then 1.5 s of fade.
-    EXPECT_NEAR(updates * 0.05f, 1.2f + 23.0f / 24.0f + 1.5f, 0.15f);
+    // 1.2 s of flight, 39 frames at 24 a second, then 1.5 s of fade.
+    EXPECT_NEAR(updates * 0.05f, 1.2f + 39.0f / 24.0f + 1.5f, 0.15f);
     EXPECT_TRUE(bench_->IsOverlayOn());
     EXPECT_EQ(bench_->GetOverlayAlpha(), 1.0f);
     EXPECT_EQ(bench_->GetFade(), 1.0f);

@@ -120,10 +120,16 @@ std::string PageModel()
 std::string BookModel()
 {
     const int columns = 2;
-    const int frames = 24;
+    // The bench plays every frame; the main menu rests open at frame 32.
+    const int frames = 40;
     const double width = 4.0, height = 5.6, thickness = 0.6;
     MeshText cover{"cover_meshShape", "Book3DCover", {}, {}, {}};
     MeshText pages{"inside_pages_meshShape", "Book3DCover", {}, {}, {}};
+    // The main menu's page, a sheet on the block: without a texture of its
+    // own, so only the menu, which gives it one, draws it.
+    MeshText menuPage{"inside_pages_mesh3Shape", "", {}, {}, {}};
+    StripFaces(menuPage, columns, true);
+    StripUvs(menuPage, columns);
     // The cover: the front cover on its hinge, then the back cover.
     StripFaces(cover, columns, true);
     StripFaces(cover, columns, true, 2 * (columns + 1));
@@ -144,10 +150,11 @@ std::string BookModel()
         const std::vector<Point> inner = Sheet(columns, width, height, theta, 0.0, thickness, -0.02);
         p.insert(p.end(), inner.begin(), inner.end());
         pages.frames.push_back(p);
+        menuPage.frames.push_back(Sheet(columns, width * 0.96, height * 0.96, 0.0, 0.0, thickness * 0.92, 0.0));
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- The 3D book of the bench (tools/sampledata). -->\n"
            "<cache>\n" +
-           cover.Xml() + pages.Xml() + "</cache>\n";
+           cover.Xml() + pages.Xml() + menuPage.Xml() + "</cache>\n";
 }
 
 Picture PagePicture(uint32_t paper, uint32_t border)

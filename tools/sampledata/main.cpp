@@ -44,6 +44,7 @@
 #include "DecorationSamples.h"
 #include "ModelSamples.h"
 #include "MeshSamples.h"
+#include "MenuBookSamples.h"
 
 namespace {
 
@@ -219,5 +220,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteFireMinigameSamples(argv[1]);
     // The quest scenes' smaller mechanisms.
     failed += sampledata::WriteQuestObjectSamples(argv[1]);
+    // The main menu's 3D book pages and wind-bent curtain.
+    failed += sampledata::WriteMenuBookSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
