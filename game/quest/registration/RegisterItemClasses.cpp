@@ -2,6 +2,7 @@
 
 #include "game/quest/QuestItemClasses.h"
 #include "game/quest/minigames/RegisterMiniGames.h"
+#include "game/quest/air/RegisterAirObjects.h"
 
 namespace Quest {
 
@@ -15,6 +16,8 @@ void RegisterItemClasses()
     // RegisterItemClass per class value.
     // The quest minigames.
     RegisterMiniGames();
+    // The Air quest's objects and the butterflies.
+    RegisterAirObjects();
 }
 
 }  // namespace Quest
