@@ -10,6 +10,7 @@
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
 #include "QuestAirSamples.h"
+#include "QuestAirObjectSamples.h"
 #include "QuestScreenSamples.h"
 #include "QuestMinigameSamples.h"
 #include "CutSceneSamples.h"
@@ -213,5 +214,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteBookPanelSamples(argv[1]);
     // The Earth quest minigames' pictures.
     failed += sampledata::WriteQuestMinigameSamples(argv[1]);
+    // The Air quest objects' pictures and thunder.
+    failed += sampledata::WriteQuestAirObjectSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -23,17 +23,15 @@ namespace {
 constexpr float kPi = 3.1415927f;
 const math::Vector3 kZAxis(0.0f, 0.0f, 1.0f);
 
-float ReadF(const TiXmlElement* e, const char* name)
-{
-    const float v = Xml::ReadFloat(e, name);
-    return std::isfinite(v) ? v : 0.0f;
-}
+// Values from the files held to a range in which a bolt stays a few
+// thousand quads long and the hit rectangle's rounding stays in int.
+constexpr float kLimit = 100000.0f;
 
-float Attribute(const QuestItemDescriptor* d, const char* name)
-{
-    const float v = d->GetFloatAttribute(name);
-    return std::isfinite(v) ? v : 0.0f;
-}
+float Sane(float v) { return std::isfinite(v) ? ClampFloat(v, -kLimit, kLimit) : 0.0f; }
+
+float ReadF(const TiXmlElement* e, const char* name) { return Sane(Xml::ReadFloat(e, name)); }
+
+float Attribute(const QuestItemDescriptor* d, const char* name) { return Sane(d->GetFloatAttribute(name)); }
 
 math::Vector3 Towards(const math::Vector3& a, const math::Vector3& b, float t) { return a + (b - a) * t; }
 

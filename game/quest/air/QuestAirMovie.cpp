@@ -46,6 +46,8 @@ bool DeveloperMode()
 }
 
 bool Finite(float v) { return std::isfinite(v); }
+
+float Sane(float v) { return std::isfinite(v) ? ClampFloat(v, -100000.0f, 100000.0f) : 0.0f; }
 }  // namespace
 
 QuestAirMovie::QuestAirMovie(QuestItemDescriptor* descriptor, const QuestItemSet& items_)
@@ -238,14 +240,10 @@ QuestAirTrava::QuestAirTrava(QuestItemDescriptor* descriptor) : QuestItem(descri
         texture->ScaleUVRect(position, uv);
         grid.SetRect(texture->GetAllocatedRect(), uv.xStart, uv.xEnd, uv.yStart, uv.yEnd);
     }
-    const float amp = descriptor->GetFloatAttribute("amp");
-    swing = 0.6f * (std::isfinite(amp) ? amp : 0.0f);
-    const float s = descriptor->GetFloatAttribute("start");
-    start = std::isfinite(s) ? s : 0.0f;
-    if (descriptor->HasAttribute("timeScale")) {
-        const float t = descriptor->GetFloatAttribute("timeScale");
-        timeScale = std::isfinite(t) ? t : 1.0f;
-    }
+    swing = 0.6f * Sane(descriptor->GetFloatAttribute("amp"));
+    start = Sane(descriptor->GetFloatAttribute("start"));
+    if (descriptor->HasAttribute("timeScale"))
+        timeScale = Sane(descriptor->GetFloatAttribute("timeScale"));
 }
 
 void QuestAirTrava::Update(float dt)

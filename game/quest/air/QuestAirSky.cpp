@@ -16,10 +16,11 @@
 namespace Quest {
 
 namespace {
+// Level values held to a range in which the puffs' bounds stay finite.
 float Attribute(const QuestItemDescriptor& d, const char* name)
 {
     const float v = d.GetFloatAttribute(name);
-    return std::isfinite(v) ? v : 0.0f;
+    return std::isfinite(v) ? ClampFloat(v, -100000.0f, 100000.0f) : 0.0f;
 }
 }  // namespace
 
@@ -215,7 +216,7 @@ QuestGradient::QuestGradient(QuestItemDescriptor* descriptor)
 void QuestGradient::Draw()
 {
     const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
-    const float x1 = static_cast<float>(x + width), y1 = static_cast<float>(y + height);
+    const float x1 = x0 + static_cast<float>(width), y1 = y0 + static_cast<float>(height);
     Render::device->EnableTexturing(false);
     // The first edge takes colorBottom, as the scene's colours are given.
     Render::DrawQuadColored(math::Vector3(x0, y0, 0.0f), math::Vector3(x1, y0, 0.0f), math::Vector3(x0, y1, 0.0f),

@@ -20,11 +20,12 @@ const math::Vector3 kZAxis(0.0f, 0.0f, 1.0f);
 
 float R() { return math::RandFraction(); }
 
-float ReadF(const TiXmlElement* e, const char* name)
-{
-    const float v = Xml::ReadFloat(e, name);
-    return std::isfinite(v) ? v : 0.0f;
-}
+// Settings values held to a range every later sum and cast keeps.
+constexpr float kLimit = 100000.0f;
+
+float Sane(float v) { return std::isfinite(v) ? ClampFloat(v, -kLimit, kLimit) : 0.0f; }
+
+float ReadF(const TiXmlElement* e, const char* name) { return Sane(Xml::ReadFloat(e, name)); }
 
 IPoint ReadIPoint(const TiXmlElement* e)
 {
@@ -154,8 +155,8 @@ void AirTreeBranch::Draw() const
     const float oy = std::cos(2.4f * phase) * dy;
     Render::device->SetMatrixMode(Render::MATRIX_WORLD);
     Render::device->PushMatrix();
-    Render::device->Translate(math::Vector3(static_cast<float>(pos.x + pivot.x) + ox,
-                                            static_cast<float>(pos.y + pivot.y) + oy, 0.0f));
+    Render::device->Translate(math::Vector3(static_cast<float>(pos.x) + static_cast<float>(pivot.x) + ox,
+                                            static_cast<float>(pos.y) + static_cast<float>(pivot.y) + oy, 0.0f));
     Render::device->Rotate(kZAxis, a);
     texture->Draw(IPoint(-pivot.x, -pivot.y));
     Render::device->PopMatrix();
@@ -172,8 +173,8 @@ void QuestAirTree::Init()
     const TiXmlElement* generator = object ? object->FirstChildElement("LeafGenerator") : nullptr;
     timeScaleGen = Xml::ReadFloatOr(generator, "timeScaleGen", 1.0f);
     timeScaleLeaf = Xml::ReadFloatOr(generator, "timeScaleLeaf", 1.0f);
-    widthGen = Xml::ReadFloatOr(generator, "widthGen", 0.0f);
-    heightGen = Xml::ReadFloatOr(generator, "heightGen", 0.0f);
+    widthGen = Sane(Xml::ReadFloatOr(generator, "widthGen", 0.0f));
+    heightGen = Sane(Xml::ReadFloatOr(generator, "heightGen", 0.0f));
     storm = false;
     for (; object; object = object->NextSiblingElement("Object")) {
         if (Xml::ReadString(object, "type") != "Tree")
