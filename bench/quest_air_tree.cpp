@@ -61,7 +61,6 @@ void StormTreeVersusPlainLeaves(benchmark::State& state)
         // Every leaf in the whirl, so none leaves the screen.
         while (tree.GetLeaves().size() < Quest::Leaf::kGeneratorLimit)
             tree.SpawnLeaf(IPoint(600 + int(tree.GetLeaves().size() % 150), 320 + int(tree.GetLeaves().size() % 200)));
-        tree.AcceptMessage("StartStorm");
         for (int i = 0; i < 60; ++i)
             tree.Update(1.0f / 60.0f);
 
