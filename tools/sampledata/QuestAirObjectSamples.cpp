@@ -143,7 +143,7 @@ int WriteQuestAirObjectSamples(const std::string& installation)
         {air + "air_movie_smoke.png", EncodePng(Ellipse(64, 64, 0xC0C0C0u, 160))},
         {air + "air_movie_light.png", EncodePng(Ellipse(64, 64, 0xFFF0A0u, 200))},
         {air + "air_trava.png", EncodePng(Grass(96, 40))},
-        {air + "air_butterfly.png", EncodePng(Wing(48, 40))},
+        {air + "air_butterfly.png", EncodePng(Wing(150, 110))},
     });
     return failed + WriteThunder(installation + "/sounds/");
 }
