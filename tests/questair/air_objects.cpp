@@ -130,6 +130,11 @@ TEST_F(TreeTest, ATouchedLeafSinksThenRisesAgain)
     leaf.lift = 1.0f;
     EXPECT_FALSE(leaf.Touch(IPoint(corner.x + 8, corner.y)));
     EXPECT_FLOAT_EQ(leaf.lift, 1.0f);
+    // Flung past any screen by the whirl's spring: no touch, no overflow.
+    for (const FPoint& far : {FPoint(3.0e9f, 0.0f), FPoint(0.0f, -3.0e9f), FPoint(NAN, 0.0f)}) {
+        leaf.position = far;
+        EXPECT_FALSE(leaf.Touch(IPoint(0, 0)));
+    }
 }
 
 TEST_F(TreeTest, TheStormWhirlCatchesSinksAndSlowsAfterTheStorm)

@@ -135,7 +135,8 @@ void Leaf::Draw()
 
 bool Leaf::Touch(const IPoint& point)
 {
-    if (!texture)
+    // A leaf flung far off (the whirl's spring over a long frame) touches nothing.
+    if (!texture || !(std::fabs(position.x) < 1.0e6f && std::fabs(position.y) < 1.0e6f))
         return false;
     const IPoint at = position.ToIPoint();
     const IRect rect = texture->GetAllocatedRect();
