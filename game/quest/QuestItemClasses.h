@@ -35,7 +35,8 @@ struct ButterflyPoint {
 struct ItemContext {
     // With the items created so far, in file order, findable by id.
     QuestItemSet& items;
-    const std::vector<ButterflyPoint>& butterflyPoints;
+    // The butterflies mark the points they hold.
+    std::vector<ButterflyPoint>& butterflyPoints;
     // Empty until a creator fills it.
     std::unique_ptr<LevelShared>& shared;
 };

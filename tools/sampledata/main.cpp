@@ -10,6 +10,7 @@
 #include "AnimationSamples.h"
 #include "CursorSamples.h"
 #include "QuestAirSamples.h"
+#include "QuestAirObjectSamples.h"
 #include "QuestScreenSamples.h"
 #include "QuestMinigameSamples.h"
 #include "FireMinigameSamples.h"
@@ -222,5 +223,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteQuestObjectSamples(argv[1]);
     // The main menu's 3D book pages and wind-bent curtain.
     failed += sampledata::WriteMenuBookSamples(argv[1]);
+    // The Air quest objects' pictures and thunder.
+    failed += sampledata::WriteQuestAirObjectSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "game/quest/QuestItemClasses.h"
 #include "game/quest/minigames/RegisterMiniGames.h"
 #include "game/quest/objects/RegisterQuestObjects.h"
+#include "game/quest/air/RegisterAirObjects.h"
 
 namespace Quest {
 
@@ -18,6 +19,8 @@ void RegisterItemClasses()
     RegisterMiniGames();
     // The simple items, the Fire jar, shelf and mouse, the pendulums and bugs.
     RegisterQuestObjects();
+    // The Air quest's objects and the butterflies.
+    RegisterAirObjects();
 }
 
 }  // namespace Quest
