@@ -3,6 +3,9 @@
 #include "game/quest/QuestItemClasses.h"
 #include "game/quest/minigames/QuestMirrorMiniGame.h"
 #include "game/quest/minigames/QuestZamkiMinigame.h"
+#include "game/quest/minigames/QuestMiniGameCog.h"
+#include "game/quest/minigames/QuestKristalMinigame.h"
+#include "game/quest/minigames/QuestRichagMinigame.h"
 
 namespace Quest {
 
@@ -20,6 +23,10 @@ void RegisterMiniGames()
 {
     RegisterItemClass("QuestMirrorMiniGame", Creator<QuestMirrorMiniGame>());
     RegisterItemClass("QuestZamkiMinigame", Creator<QuestZamkiMinigame>());
+    // The Air quest's cogs and crystals, the Water quest's lever.
+    RegisterItemClass("QuestMiniGameCog", Creator<QuestMiniGameCog>());
+    RegisterItemClass("QuestKristalMinigame", Creator<QuestKristalMinigame>());
+    RegisterItemClass("QuestRichagMinigame", Creator<QuestRichagMinigame>());
 }
 
 }  // namespace Quest
