@@ -126,7 +126,9 @@ void RichagLever::Update(float dt)
         float s = a.Cross(b);
         if (std::fabs(s) > 1.1920929e-7f)
             s = s > 0.0f ? 1.0f : -1.0f;
-        step = s < 0.0f ? (1.0f - c) * 90.0f : -(1.0f - c) * 90.0f;
+        // Towards the mouse: with y up a positive cross product is a turn
+        // counter-clockwise, the way a positive angle turns the lever.
+        step = s > 0.0f ? (1.0f - c) * 90.0f : -(1.0f - c) * 90.0f;
         if (lower < angle + step && angle + step < upper)
             dragStart.Rotate(step * kPi / 180.0f);
         const float wanted = angle + step;
