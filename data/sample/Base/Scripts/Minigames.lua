@@ -4,6 +4,10 @@
 minigameButtons = {
   Mirror = {2, "open_mirror"},
   Locks = {2, "open_locks"},
+  -- The Air quest's cogs and crystals, the Water quest's lever.
+  Cogs = {0, "open_cogs"},
+  Crystals = {0, "open_crystals"},
+  Lever = {3, "open_lever"},
 }
 
 function MinigamesHandler(message)
