@@ -164,8 +164,10 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         ASSERT_TRUE(screen.loaded) << element;
         EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
         // The Earth scene has the bag its by-parts piece flies out of, and
-        // the two minigames with their spots.
-        EXPECT_EQ(screen.drawList->size(), element == 2 ? 15u : 10u) << element;
+        // the two minigames with their spots; the Air scene the cogs and the
+        // crystals with theirs (4), the Water scene the lever with its (2).
+        const std::size_t added[4] = {4u, 0u, 5u, 2u};
+        EXPECT_EQ(screen.drawList->size(), 10u + added[element]) << element;
         // A slot's tooltip with no text keeps showing the one shown before it.
         for (const QuestSplitItemList::Entry& entry : screen.splitItems->Entries())
             EXPECT_TRUE(QuestTooltip::HasText("ToolTipSplit" + entry.item->GetName()))
