@@ -7,7 +7,10 @@
 #include <cmath>
 
 #include "game/faerie/SaveStream.h"
+#include "game/quest/QuestCursor.h"
 #include "game/quest/minigames/QuestMiniGameCog.h"
+#include "gui/Widget.h"
+#include "gui/WidgetCursor.h"
 #include "minigame_fixture.h"
 #include "minigame_regions.h"
 
@@ -55,6 +58,8 @@ protected:
     void TearDown() override
     {
         regions_.reset();
+        Quest::SetCursorModeHook(nullptr);
+        GUI::Widget::SetCursor(nullptr);
         MiniGameTest::TearDown();
     }
 
@@ -259,6 +264,40 @@ TEST_F(CogsTest, TheIntroFliesCogsInAndCogsWithoutOneRestAtOnce)
     EXPECT_GT(game->GetScriptCalls() + 1, 0);
     Press(*game, IPoint(10, 10));
     EXPECT_EQ(game->GetScriptCalls(), 1) << "every press once the play time runs";
+}
+
+class LooksCursor : public GUI::WidgetCursor {
+public:
+    void SetNormal() override { looks.push_back("normal"); }
+    void SetActive() override { looks.push_back("hover"); }
+    void SetPressed() override { looks.push_back("pressed"); }
+    std::vector<std::string> looks;
+};
+
+TEST_F(CogsTest, TheCursorHoversOverCogsThatCanBeTakenAndWhileOneIsHeld)
+{
+    auto game = Playing();
+    LooksCursor cursor;
+    std::vector<int> modes;
+    GUI::Widget::SetCursor(&cursor);
+    Quest::SetCursorModeHook([&](int mode) { modes.push_back(mode); });
+    game->MouseMove(IPoint(700, 40));
+    EXPECT_TRUE(cursor.looks.empty()) << "nothing to take back from";
+    game->MouseMove(Home(*game, 0));
+    game->MouseMove(IPoint(700, 40));
+    EXPECT_EQ(cursor.looks, (std::vector<std::string>{"hover", "normal"}));
+    EXPECT_EQ(modes, (std::vector<int>{1, 0}));
+    Press(*game, Home(*game, 0));
+    game->MouseMove(IPoint(700, 40));
+    EXPECT_EQ(cursor.looks.back(), "hover") << "a held cog";
+    // Turning cogs cannot be taken: no hover over them.
+    game->MouseMove(kAxle1);
+    Press(*game, kAxle1);
+    game->Update(0.02f);
+    ASSERT_EQ(CogState(*game, 0), 8);
+    cursor.looks.clear();
+    game->MouseMove(kAxle1);
+    EXPECT_EQ(cursor.looks, std::vector<std::string>{"normal"});
 }
 
 TEST_F(CogsTest, ASavedOpenGameReopensFromTheStart)

@@ -516,6 +516,11 @@ void QuestKristalMinigame::Update(float dt)
     }
     for (KristalCrystal& crystal : crystals)
         crystal.Update(dt);
+    if (hover && state != 3) {
+        hover = false;
+        SetCursorLook(CursorLook::Normal);
+        SetCursorMode(0);
+    }
 }
 
 void QuestKristalMinigame::MouseMove(const IPoint& point)

@@ -162,17 +162,15 @@ bool CogWheel::Click(QuestMiniGameCog& game, const FPoint& point)
     return false;
 }
 
-void CogWheel::MouseMove(QuestMiniGameCog& game, const FPoint& point)
+bool CogWheel::MouseMove(QuestMiniGameCog& game, const FPoint& point)
 {
     if (state == 5) {
-        SetCursorLook(CursorLook::Hover);
         const FPoint lifted = point + FPoint(0.0f, 8.0f);
         const int found = game.FreeAxleNear(lifted, kSnapRange);
         position = found >= 0 ? game.GetAxles()[std::size_t(found)].position - FPoint(0.0f, 8.0f) : point;
-    } else if (state != 8 && state != 9) {
-        if (HitTest(point))
-            SetCursorLook(CursorLook::Hover);
+        return true;
     }
+    return state != 8 && state != 9 && HitTest(point);
 }
 
 void CogWheel::Update(QuestMiniGameCog& game, float dt, float phase)
@@ -534,8 +532,18 @@ void QuestMiniGameCog::MouseMove(const IPoint& point)
 {
     if (state == kIdle)
         return;
+    bool over = false;
     for (CogWheel& cog : cogs)
-        cog.MouseMove(*this, FPoint(point));
+        over = cog.MouseMove(*this, FPoint(point)) || over;
+    if (over) {
+        SetCursorLook(CursorLook::Hover);
+        SetCursorMode(1);
+    } else if (hover) {
+        // Back to the normal look once, so other objects keep theirs.
+        SetCursorLook(CursorLook::Normal);
+        SetCursorMode(0);
+    }
+    hover = over;
 }
 
 bool QuestMiniGameCog::MouseDown(const IPoint& point)

@@ -71,7 +71,8 @@ public:
     bool HitTest(const FPoint& point) const;
     // Whether the press was taken.
     bool Click(QuestMiniGameCog& game, const FPoint& point);
-    void MouseMove(QuestMiniGameCog& game, const FPoint& point);
+    // Moves a held cog; whether the cursor shows its hover look for this cog.
+    bool MouseMove(QuestMiniGameCog& game, const FPoint& point);
     void Update(QuestMiniGameCog& game, float dt, float phase);
     void UpdateIntro(float time);
     void ReturnHome();
@@ -156,6 +157,7 @@ private:
     std::vector<CogWheel> cogs;
     EffectList effects;
     int scriptCalls = 0;
+    bool hover = false;
 };
 
 }  // namespace Quest
