@@ -1,7 +1,7 @@
 // The quest minigames' files from the input's bytes: the mirror's file (named
-// by its "xml") and the fixed files of the locks and of the Fire book games,
-// read by each game's Init, then a few updates, presses, drags, messages and
-// a save round trip.
+// by its "xml") and the fixed files of the locks, the Fire book games, the
+// cogs, the crystals and the lever, read by each game's Init, then a few
+// updates, presses, drags, messages and a save round trip.
 
 #include <filesystem>
 #include <string>
@@ -12,7 +12,10 @@
 #include "game/faerie/SaveStream.h"
 #include "game/quest/QuestItemDescriptor.h"
 #include "game/quest/minigames/MiniGameFrame.h"
+#include "game/quest/minigames/QuestKristalMinigame.h"
+#include "game/quest/minigames/QuestMiniGameCog.h"
 #include "game/quest/minigames/QuestMirrorMiniGame.h"
+#include "game/quest/minigames/QuestRichagMinigame.h"
 #include "game/quest/minigames/QuestZamkiMinigame.h"
 #include "game/quest/minigames/QuestBookMiniGame.h"
 #include "game/quest/minigames/QuestBooksMiniGame.h"
@@ -27,8 +30,12 @@ void Play(Game& game)
         game.AcceptMessage(message);
     for (int i = 0; i < 40; ++i) {
         game.Update(0.1f);
+        if (i == 12)
+            game.AcceptMessage("start");
         game.MouseMove(kPoints[i % 5]);
         game.MouseDown(kPoints[(i * 3) % 5]);
+        if (i % 4 == 3)
+            game.MouseUp(kPoints[(i * 7) % 5]);
     }
     game.AcceptMessage("skip");
     game.Update(0.1f);
@@ -88,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::create_directories("QuestLevels");
     fuzz::WriteWorkFile("QuestLevels/QuestEarthMinigames.xml", input);
     fuzz::WriteWorkFile("QuestLevels/QuestFireMinigames.xml", input);
+    fuzz::WriteWorkFile("QuestLevels/QuestAirMinigames.xml", input);
+    fuzz::WriteWorkFile("QuestLevels/QuestWaterMinigames.xml", input);
 
     TiXmlDocument document;
     FUZZ_CHECK(Xml::ParsePaddedText(document, "<picture objectId='minigame' textureId='' x='400' y='300'>"
@@ -114,6 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         books.Init();
         Drag(books);
         Play(books);
+    }
+    {
+        Quest::QuestMiniGameCog cogs(&descriptor);
+        cogs.Init();
+        Play(cogs);
+    }
+    {
+        Quest::QuestKristalMinigame crystals(&descriptor);
+        crystals.Init();
+        Play(crystals);
+    }
+    {
+        Quest::QuestRichagMinigame lever(&descriptor);
+        lever.Init();
+        Play(lever);
     }
     return 0;
 }

@@ -166,9 +166,10 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         EXPECT_EQ(screen.splitItems->Size(), element == 1 ? 3u : 2u) << element;
         // The Earth scene has the bag its by-parts piece flies out of, and
         // the two minigames with their spots; the Fire scene its two book
-        // games, their spots and the book's picture and piece; the scenes'
-        // smaller mechanisms add 5, 4, 11 and 1.
-        const std::size_t drawn[4] = {15u, 20u, 26u, 11u};
+        // games, their spots and the book's picture and piece; the Air scene
+        // the cogs and the crystals with theirs, the Water scene the lever
+        // with its; the scenes' smaller mechanisms add 5, 4, 11 and 1.
+        const std::size_t drawn[4] = {19u, 20u, 26u, 13u};
         EXPECT_EQ(screen.drawList->size(), drawn[element]) << element;
         // A slot's tooltip with no text keeps showing the one shown before it.
         for (const QuestSplitItemList::Entry& entry : screen.splitItems->Entries())

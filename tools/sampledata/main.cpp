@@ -15,6 +15,7 @@
 #include "QuestMinigameSamples.h"
 #include "FireMinigameSamples.h"
 #include "QuestObjectSamples.h"
+#include "AirWaterMinigameSamples.h"
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
@@ -225,5 +226,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteMenuBookSamples(argv[1]);
     // The Air quest objects' pictures and thunder.
     failed += sampledata::WriteQuestAirObjectSamples(argv[1]);
+    // The Air quest's cogs and crystals and the Water quest's lever.
+    failed += sampledata::WriteAirWaterMinigameSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

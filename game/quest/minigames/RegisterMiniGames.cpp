@@ -5,6 +5,9 @@
 #include "game/quest/minigames/QuestZamkiMinigame.h"
 #include "game/quest/minigames/QuestBookMiniGame.h"
 #include "game/quest/minigames/QuestBooksMiniGame.h"
+#include "game/quest/minigames/QuestMiniGameCog.h"
+#include "game/quest/minigames/QuestKristalMinigame.h"
+#include "game/quest/minigames/QuestRichagMinigame.h"
 
 namespace Quest {
 
@@ -25,6 +28,10 @@ void RegisterMiniGames()
     // The Fire quest's book assembly and book shelf.
     RegisterItemClass("QuestBookMiniGame", Creator<QuestBookMiniGame>());
     RegisterItemClass("QuestBooksMiniGame", Creator<QuestBooksMiniGame>());
+    // The Air quest's cogs and crystals, the Water quest's lever.
+    RegisterItemClass("QuestMiniGameCog", Creator<QuestMiniGameCog>());
+    RegisterItemClass("QuestKristalMinigame", Creator<QuestKristalMinigame>());
+    RegisterItemClass("QuestRichagMinigame", Creator<QuestRichagMinigame>());
 }
 
 }  // namespace Quest

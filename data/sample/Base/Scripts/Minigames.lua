@@ -7,6 +7,10 @@ minigameButtons = {
   -- The Fire quest's book assembly and book shelf.
   BookAssembly = {1, "open_book_assembly"},
   BookShelf = {1, "open_book_shelf"},
+  -- The Air quest's cogs and crystals, the Water quest's lever.
+  Cogs = {0, "open_cogs"},
+  Crystals = {0, "open_crystals"},
+  Lever = {3, "open_lever"},
 }
 
 function MinigamesHandler(message)
