@@ -179,6 +179,17 @@ public:
     Render::RenderTargetHolder& GetCardTarget() { return *cardTarget_; }
     Ho::Scene& GetHiddenObjectScene() { return *hoScene_; }
 
+    // --- the running stage game (set by the book's state machine) ---
+    enum StageKind { kStageNone = 0, kStageHiddenObject = 1, kStageRiddles = 2, kStageMosaic = 3,
+                     kStageSpotTheDifference = 4 };
+    int GetStageKind() const { return stageKind_; }
+    void SetStageKind(int kind) { stageKind_ = kind; }
+    // Seconds since a hidden-object stage started.
+    float GetStageClock() const { return stageClock_; }
+    void SetStageClock(float seconds) { stageClock_ = seconds; }
+    StdScene& GetSpotTheDifferenceScene() { return *stdScene_; }
+    MosaicGrid& GetMosaic() { return *mosaic_; }
+
 private:
     // Element 0 .. 3 of a card index; the finish page is Water's.
     static int ElementOfCard(int card) { return card >= kFinishCard ? 3 : (card < 0 ? 0 : card / 4); }
@@ -196,6 +207,10 @@ private:
     static void DrawQuestPreview(bool rightHalf);
     static void DrawFieldPreview(bool rightHalf);
     void DrawLeftPage(int state, int card);
+    // State 4: the pages and the overlay of the running stage game.
+    void DrawStageLeftPage(int card);
+    void DrawStageRightPage(int card);
+    void DrawStageGameOverlay();
     void DrawRightPage(int state, int card);
     void DrawCardLeft(int card);
     void DrawProgressIndicators(int card, int element);

@@ -97,6 +97,8 @@ void BookWidget::DrawBook()
         levelTitle_->Draw();
     if (layer_)
         layer_->Draw(1.0f);
+    if (state_ == 4)
+        DrawStageGameOverlay();
     if (clickToContinue_ && !hintText_.empty()) {
         const float s = std::sin(hintTime_ * 4.0f);
         Render::BindFont("MultText");
@@ -302,10 +304,16 @@ void BookWidget::DrawLeftPage(int state, int card)
             frame->DrawInRectUV(IRect(0, 0, 397, 600), 0.0f, 397.0f / std::max(1, frame->width) * 1.0f, 0.0f, 1.0f);
         break;
     case 2:
-    case 4:
     case 6:
         pageTexture();
         DrawCardLeft(card);
+        break;
+    case 4:
+        pageTexture();
+        if (card >= kFinishCard)
+            DrawCardLeft(card);
+        else
+            DrawStageLeftPage(card);
         break;
     case 5:
         pageTexture();
@@ -365,6 +373,10 @@ void BookWidget::DrawRightPage(int state, int card)
     case 4:
     case 6:
         pageTexture();
+        if (state == 4 && card < kFinishCard) {
+            DrawStageRightPage(card);
+            break;
+        }
         if (card >= kFinishCard) {
             if (rightFrameFinish_)
                 rightFrameFinish_->Draw(rightFramePos_);

@@ -492,4 +492,30 @@ TEST_F(BookWidgetTest, AfterRenderTitlePagesTheTitleFacesHoldTheBookPagesInTheir
     ExpectColor(under.At(200, 300), 128, 128, 128, 4);
 }
 
+TEST_F(BookWidgetTest, DuringAStageGameTheLeftPageShowsTheGameOrTheCard)
+{
+    Place(6);
+    BookWidget& book = Build();
+    book.SetStateFields(4, 4);
+    book.AcceptMessage(Message("InitCardsResources"));
+    book.Update(0.0f);
+    const struct {
+        int kind;
+        bool card;
+    } cases[] = {
+        {BookWidget::kStageNone, true},
+        {BookWidget::kStageMosaic, false},  // the unfinished mosaic stands over the card's place
+        {BookWidget::kStageHiddenObject, false},  // no time limit and a done stage: the scene alone
+        {BookWidget::kStageSpotTheDifference, true},  // outside "Minigame"
+    };
+    for (const auto& c : cases) {
+        book.SetStageKind(c.kind);
+        Clear();
+        book.Draw();
+        const uint32_t p = Pixel(BookWidget::LEFT_CARD_POS.x + 5, BookWidget::LEFT_CARD_POS.y + 5);
+        EXPECT_EQ((p >> 16 & 0xFF) > 200 && (p & 0xFF) < 50, c.card) << c.kind << " " << std::hex << p;
+        ExpectColor(Pixel(500, 300), 128, 128, 128, 4);  // the right page under the marks
+    }
+}
+
 }  // namespace
