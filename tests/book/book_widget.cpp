@@ -18,6 +18,7 @@
 #include "game/book/TitleAnimatedPage.h"
 #include "game/widgets/TransitionHooks.h"
 #include "render/FrameCapture.h"
+#include "render/PngWriter.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/RenderTargetHolder.h"
 #include "render/Texture.h"
@@ -26,6 +27,7 @@
 #include "game/book/BookTurnerHook.h"
 #include "game/book/BookWidget.h"
 #include "game/book/Card.h"
+#include "game/book/CardStage.h"
 #include "game/book/Pseudocard.h"
 #include "game/faerie/MyFaerieWidget.h"
 #include "gui/Layer.h"
@@ -516,6 +518,49 @@ TEST_F(BookWidgetTest, DuringAStageGameTheLeftPageShowsTheGameOrTheCard)
         EXPECT_EQ((p >> 16 & 0xFF) > 200 && (p & 0xFF) < 50, c.card) << c.kind << " " << std::hex << p;
         ExpectColor(Pixel(500, 300), 128, 128, 128, 4);  // the right page under the marks
     }
+}
+
+TEST_F(BookWidgetTest, AHiddenObjectStageDrawsItsSceneIntoTheCardTarget)
+{
+    // A blue 40 x 30 picture centred at (60, 80) of the scene.
+    std::vector<unsigned char> blue(40 * 30 * 4);
+    for (std::size_t i = 0; i < blue.size(); i += 4) {
+        blue[i] = 0xFF;
+        blue[i + 3] = 0xFF;
+    }
+    ASSERT_TRUE(Render::WritePngBgraBottomUp(dir_ / "Cards/pv.png", 40, 30, blue.data()));
+    testsupport::WriteFile(dir_ / "Cards/pv.xml",
+                           "<Scene><Resources><texture2D id='bw_pv' path='" + (dir_ / "Cards/pv.png") + "'/></Resources><objects>"
+                           "<picture textureId='bw_pv' x='60' y='80' angle='0' xZoom='1' yZoom='1' visible='true' "
+                           "enabled='false' color='#FFFFFFFF' alpha='255' objectId='' name='' group=''/>"
+                           "</objects><groups/></Scene>");
+    testsupport::WriteFile(dir_ / "Cards/card0.xml",
+                           "<Card textId='bw_text' titleId='bw_title'><Layers/><Stages><Stage/>"
+                           "<Minigame type='Hidden Object' filename='Cards/pv.xml'/></Stages></Card>");
+    Place(0);
+    BookWidget& book = Build();
+    Card& card = *book.GetCards()[0];
+    EXPECT_FALSE(book.LoadHiddenObjectStage(0)) << "a plain stage";
+    card.SetStageIndex(1);
+    ASSERT_EQ(card.GetCurrentStageKind(), CardStage::HIDDEN_OBJECT);
+    ASSERT_TRUE(book.LoadHiddenObjectStage(0));
+    EXPECT_FALSE(book.LoadHiddenObjectStage(40)) << "no such card";
+
+    Render::device->Begin2D();
+    Clear();
+    book.GetCardTarget().DrawAt(0, 0, BookWidget::kCardWidth, BookWidget::kCardHeight);
+    int found = 0;
+    int left = BookWidget::kCardWidth, bottom = BookWidget::kCardHeight;
+    const Render::FrameImage picture = Render::ReadFrame(0, 0, BookWidget::kCardWidth, BookWidget::kCardHeight);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if ((picture.At(x, y) & 0xFF) > 200 && (picture.At(x, y) >> 16 & 0xFF) < 50) {
+                ++found;
+                left = std::min(left, x);
+                bottom = std::min(bottom, y);
+            }
+    EXPECT_EQ(found, 40 * 30) << "the scene's picture, whole, in the card target";
+    EXPECT_EQ(IPoint(left, bottom), IPoint(60 - 20, 80 - 15));
 }
 
 }  // namespace
