@@ -28,6 +28,7 @@ class Layer;
 class LevelStartTitle;
 class MosaicGrid;
 class MosaicTexture;
+class MyFaerieWidget;
 class ParticleEffect;
 class Pseudocard;
 class StdScene;
@@ -151,6 +152,44 @@ public:
     ChapterTitle& GetCompleteLetters() { return *completeLetters_; }
     LevelStartTitle& GetLevelTitle() { return *levelTitle_; }
 
+    // --- the faerie: the one registered `MyFaerieWidget`; each call does
+    // nothing (or answers false) while none is registered ---
+    static MyFaerieWidget* GetFaerie();
+    // One of its faeries is on screen.
+    static bool IsFaerieShowing();
+    // The quest screen holds it paused; the book then neither updates, draws
+    // nor feeds it.
+    static bool IsFaeriePaused();
+    // Presses and moves in play-area coordinates; true when it took the press.
+    static bool FaerieMouseDown(const IPoint& p);
+    static void FaerieMouseUp(const IPoint& p);
+    static void FaerieMouseMove(const IPoint& p);
+    static void UpdateFaerie(float dt);
+    static void DrawFaerie();
+
+    // --- previews: drawn into their targets when forced or stale ---
+    // The quest screen's and the field's pictures for the quest and field pages.
+    static void RenderQuestPreview(bool force);
+    static void RenderFieldPreview(bool force);
+    // A hidden-object or riddles stage of the card: the scene loaded from it
+    // and its picture in the card target; false for another stage.
+    bool LoadHiddenObjectStage(int card);
+    // The scene's picture into the card target, handed to the card's morphers.
+    void RenderCardPreview(int card);
+    Render::RenderTargetHolder& GetCardTarget() { return *cardTarget_; }
+    Ho::Scene& GetHiddenObjectScene() { return *hoScene_; }
+
+    // --- the running stage game (set by the book's state machine) ---
+    enum StageKind { kStageNone = 0, kStageHiddenObject = 1, kStageRiddles = 2, kStageMosaic = 3,
+                     kStageSpotTheDifference = 4 };
+    int GetStageKind() const { return stageKind_; }
+    void SetStageKind(int kind) { stageKind_ = kind; }
+    // Seconds since a hidden-object stage started.
+    float GetStageClock() const { return stageClock_; }
+    void SetStageClock(float seconds) { stageClock_ = seconds; }
+    StdScene& GetSpotTheDifferenceScene() { return *stdScene_; }
+    MosaicGrid& GetMosaic() { return *mosaic_; }
+
 private:
     // Element 0 .. 3 of a card index; the finish page is Water's.
     static int ElementOfCard(int card) { return card >= kFinishCard ? 3 : (card < 0 ? 0 : card / 4); }
@@ -162,7 +201,16 @@ private:
     void SendBookInterface();
     void LoadTextures();
 
+    // Where the still pages meet: the right page's corner, left of which the
+    // left page lies.
+    static IPoint SpinePosition();
+    static void DrawQuestPreview(bool rightHalf);
+    static void DrawFieldPreview(bool rightHalf);
     void DrawLeftPage(int state, int card);
+    // State 4: the pages and the overlay of the running stage game.
+    void DrawStageLeftPage(int card);
+    void DrawStageRightPage(int card);
+    void DrawStageGameOverlay();
     void DrawRightPage(int state, int card);
     void DrawCardLeft(int card);
     void DrawProgressIndicators(int card, int element);
@@ -181,7 +229,6 @@ private:
     void RenderTurningPage(int turner, bool force);
     void PrepareCardResources();
     void UpdateLaminatingPage(float dt);
-    void UpdateFaerie(float dt);
 
     // Sound
     int jingleChannel_ = -1;

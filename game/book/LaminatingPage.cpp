@@ -272,7 +272,8 @@ bool LaminatingPage::BeginLeftSide(int side, bool force)
     Render::device->EnableCulling(false);
     Render::device->PushMatrix();
     Mirror();
-    leftPage_->Draw(IPoint(0, 0));
+    if (leftPage_)
+        leftPage_->Draw(IPoint(0, 0));
     leftOpen_ = side;
     return true;
 }
@@ -294,7 +295,8 @@ void LaminatingPage::FinishLeftSide(int side)
     device.EnableCulling(false);
     device.PushMatrix();
     Mirror();
-    leftPage_->Draw(IPoint(0, 0));
+    if (leftPage_)
+        leftPage_->Draw(IPoint(0, 0));
     device.PopMatrix();
     const IRect& f = leftPageFrame_;
     targets_[Scratch]->DrawAt(f.x, f.y, f.width, f.height);
@@ -307,7 +309,8 @@ bool LaminatingPage::BeginRightSide(int side, bool force)
     if (state_ == Uninitialised || !face || leftOpen_ != -1 || rightOpen_ != -1 || !SideWanted(*face, force))
         return false;
     targets_[Scratch]->BeginRender(kOpaqueRed);
-    rightPage_->Draw(IPoint(0, 0));
+    if (rightPage_)
+        rightPage_->Draw(IPoint(0, 0));
     rightOpen_ = side;
     return true;
 }
@@ -336,7 +339,8 @@ void LaminatingPage::FinishRightSide(int side)
     face.BeginRender(kClear);
     device.PushMatrix();
     device.Translate(math::Vector3(0.0f, -30.0f, 0.0f));
-    rightPage_->Draw(IPoint(0, 0));
+    if (rightPage_)
+        rightPage_->Draw(IPoint(0, 0));
     device.PopMatrix();
     const IRect& f = rightPageFrame_;
     targets_[Scratch]->DrawAt(f.x, f.y, f.width, f.height);

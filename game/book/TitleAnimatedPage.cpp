@@ -289,7 +289,8 @@ void TitleAnimatedPage::RenderMenuSide(bool force)
     front_->BeginRender(kClear);
     device.PushMatrix();
     device.Translate(math::Vector3(0.0f, -30.0f, 0.0f));
-    rightPageMenu_->Draw(IPoint(0, 0));
+    if (rightPageMenu_)
+        rightPageMenu_->Draw(IPoint(0, 0));
     device.PopMatrix();
     front_->EndRender();
 }
@@ -302,7 +303,8 @@ bool TitleAnimatedPage::BeginBackSide(bool force)
     Render::device->EnableCulling(false);
     Render::device->PushMatrix();
     Mirror();
-    leftPage_->Draw(IPoint(0, 0));
+    if (leftPage_)
+        leftPage_->Draw(IPoint(0, 0));
     backSideOpen_ = true;
     return true;
 }
@@ -322,7 +324,8 @@ void TitleAnimatedPage::FinishBackSide()
     device.EnableCulling(false);
     device.PushMatrix();
     Mirror();
-    leftPage_->Draw(IPoint(0, 0));
+    if (leftPage_)
+        leftPage_->Draw(IPoint(0, 0));
     device.PopMatrix();
     const IRect& f = leftPageFrame_;
     scratch_->DrawAt(f.x, f.y, f.width, f.height);
@@ -334,7 +337,8 @@ bool TitleAnimatedPage::BeginUnderSide(bool force)
     if (!HasTargets() || !SideWanted(*under_, force))
         return false;
     scratch_->BeginRender(kOpaqueRed);
-    rightPage_->Draw(IPoint(0, 0));
+    if (rightPage_)
+        rightPage_->Draw(IPoint(0, 0));
     underSideOpen_ = true;
     return true;
 }
@@ -357,7 +361,8 @@ void TitleAnimatedPage::FinishUnderSide()
     under_->BeginRender(kClear);
     device.PushMatrix();
     device.Translate(math::Vector3(0.0f, -30.0f, 0.0f));
-    rightPage_->Draw(IPoint(0, 0));
+    if (rightPage_)
+        rightPage_->Draw(IPoint(0, 0));
     device.PopMatrix();
     const IRect& f = statPageFrame_;
     scratch_->DrawAt(f.x, f.y, f.width, f.height);

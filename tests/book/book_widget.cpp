@@ -4,6 +4,8 @@
 
 #include "book/book_support.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,12 +13,23 @@
 
 #include "foundation/Log.h"
 #include "foundation/SafeWrite.h"
+#include "foundation/Vector3.h"
+#include "app/Application.h"
+#include "game/book/TitleAnimatedPage.h"
+#include "game/widgets/TransitionHooks.h"
+#include "render/FrameCapture.h"
+#include "render/PngWriter.h"
+#include "render/RenderDeviceImpl.h"
+#include "render/RenderTargetHolder.h"
+#include "render/Texture.h"
 #include "game/book/AnimatedPage.h"
 #include "game/book/BookPosition.h"
 #include "game/book/BookTurnerHook.h"
 #include "game/book/BookWidget.h"
 #include "game/book/Card.h"
+#include "game/book/CardStage.h"
 #include "game/book/Pseudocard.h"
+#include "game/faerie/MyFaerieWidget.h"
 #include "gui/Layer.h"
 #include "particles/EffectLibrary.h"
 #include "particles/ParticleEffect.h"
@@ -83,6 +96,11 @@ protected:
         AddPicture("BookLeftBmkActive", 30, 80, stocktest::Green);
         // The right half of the spread: the left half stays clear for the left page.
         AddPicture("BookRightPage", 800, 600, [](int x, int) { return x < 400 ? 0x00000000u : 0xFF808080u; });
+        // Behind the book: a window-wide picture with red and blue edges, and the book's cover.
+        AddPicture("MainBackground", 1116, 600,
+                   [](int x, int) { return x < 100 ? 0xFFFF0000u : x >= 1016 ? 0xFF0000FFu : 0xFF000000u; });
+        AddPicture("BookBackground", 800, 600, [](int, int) { return 0xFF203040u; });
+        AddPicture("BookLeftPage", 400, 600, [](int, int) { return 0xFF0000FFu; });
         Core::resourceManager.UploadGroup("stock");
         LoadTexts({{"bw_text", "Text"}, {"bw_title", "Title"}, {"ExtrasLevelName_Fire_2", "Fire two"}});
         fs::create_directories(dir_ / "Cards");
@@ -212,12 +230,12 @@ TEST_F(BookWidgetTest, BookmarksEffectsAndIndicators)
     ASSERT_NE(book.GetBookmarkEffect(2), nullptr);
     EXPECT_EQ(book.GetBookmarkEffect(3), nullptr);
 
-    // Each bookmark is 20 high (80 / 4), in the row the strip draws it.
+    // Each bookmark is 20 high (80 / 4): Air lowest, Water highest.
     for (int e = 0; e < 4; ++e) {
         const PointPolygon& left = book.GetLeftBookmarkPolygon(e);
         ASSERT_EQ(left.corners.size(), 4u);
-        EXPECT_EQ(left.corners[0], IPoint(10, 100 + (3 - e) * 20)) << e;
-        EXPECT_EQ(book.GetRightBookmarkPolygon(e).corners[0], IPoint(700, 100 + (3 - e) * 20)) << e;
+        EXPECT_EQ(left.corners[0], IPoint(10, 100 + e * 20)) << e;
+        EXPECT_EQ(book.GetRightBookmarkPolygon(e).corners[0], IPoint(700, 100 + e * 20)) << e;
     }
     EXPECT_EQ(book.GetIndicatorPosition(0, 4), IPoint(5, 5));
     EXPECT_EQ(book.GetIndicatorPosition(1, 0), IPoint(9, 9));
@@ -305,9 +323,244 @@ TEST_F(BookWidgetTest, TheCardPageDrawsItsCardAndBookmarks)
     ExpectColor(Pixel(500, 300), 128, 128, 128, 4);
     // Card 1 (Air, second card): only the Air bookmark on the left, in its
     // row of the strip, where its polygon lies.
-    EXPECT_TRUE(book.GetLeftBookmarkPolygon(0).Contains(IPoint(15, 165)));
-    ExpectColor(Pixel(15, 165), 0, 255, 0);
-    ExpectColor(Pixel(15, 105), 0, 0, 0);  // no Water bookmark
+    EXPECT_TRUE(book.GetLeftBookmarkPolygon(0).Contains(IPoint(15, 105)));
+    ExpectColor(Pixel(15, 105), 0, 255, 0);
+    ExpectColor(Pixel(15, 165), 0x20, 0x30, 0x40);  // no Water bookmark: the cover
+}
+
+
+TEST(BookFaerie, TheBookFeedsTheFaerieOnlyWhileTheQuestDoesNotHoldIt)
+{
+    EXPECT_EQ(BookWidget::GetFaerie(), nullptr);
+    EXPECT_FALSE(BookWidget::IsFaerieShowing());
+    EXPECT_FALSE(BookWidget::FaerieMouseDown(IPoint(1, 1))) << "no faerie: nothing to take the press";
+    BookWidget::UpdateFaerie(0.1f);
+    BookWidget::DrawFaerie();
+
+    MyFaerieWidget faerie("MyFaerieWidget");
+    ASSERT_EQ(BookWidget::GetFaerie(), &faerie);
+    EXPECT_FALSE(BookWidget::IsFaerieShowing());
+    faerie.RestoreState(1, 1);
+    EXPECT_TRUE(BookWidget::IsFaerieShowing());
+    EXPECT_FALSE(BookWidget::IsFaeriePaused());
+    faerie.AcceptMessage(Message("OnShowRyushka"));
+    EXPECT_TRUE(BookWidget::IsFaeriePaused());
+    EXPECT_FALSE(BookWidget::FaerieMouseDown(IPoint(400, 300)));
+    faerie.AcceptMessage(Message("OnHideRyushka"));
+    EXPECT_FALSE(BookWidget::IsFaeriePaused());
+}
+
+// The sample's page turner, with its mesh, for turns that really run.
+std::string WithSamplePageTurner(const std::string& settings, const fs::path& dir)
+{
+    fs::create_directories(dir / "Meshes");
+    fs::copy_file(fs::path(VANTOREL_SAMPLE_DIR) / "Meshes/page.xml", dir / "Meshes/page.xml",
+                  fs::copy_options::overwrite_existing);
+    const std::string sample = testsupport::ReadFile(fs::path(VANTOREL_SAMPLE_DIR) / "Layers/Book.xml");
+    const std::size_t from = sample.find("<AnimatedPage ");
+    const std::size_t to = sample.find("</AnimatedPage>");
+    std::string result = settings;
+    if (from != std::string::npos && to != std::string::npos)
+        result.replace(result.find("<AnimatedPage/>"), std::string("<AnimatedPage/>").size(),
+                       sample.substr(from, to + std::string("</AnimatedPage>").size() - from));
+    return result;
+}
+
+// Pixels whose channels differ by more than the tolerance.
+int Differing(const Render::FrameImage& a, const Render::FrameImage& b, int tolerance = 2)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int count = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (std::abs(int(a.pixels[i] >> shift & 0xFF) - int(b.pixels[i] >> shift & 0xFF)) > tolerance) {
+                ++count;
+                break;
+            }
+    return count;
+}
+
+class WideApplication : public Core::Application {
+public:
+    WideApplication() : Core::Application(false, nullptr) {}
+};
+
+TEST_F(BookWidgetTest, DuringATurnThePictureOfTheBookIsTheBookDrawnDirectly)
+{
+    Place(12);
+    SetBookCard(*info_, 2);
+    BookWidget& book = Build(WithSamplePageTurner(Settings(), dir_.Path()));
+
+    book.SetStateFields(2, 2);
+    book.AcceptMessage(Message("InitCardsResources"));
+    book.Update(0.0f);
+    ASSERT_TRUE(book.TurnToCard(3, false));
+    book.Update(0.3f);
+    ASSERT_EQ(book.GetPageTurnsInProgress(), 1) << "the sample's page turns";
+    ASSERT_TRUE(book.GetScreenTarget().HasTarget());
+
+    Clear();
+    book.Draw();
+    const Render::FrameImage through = Render::ReadFrame();
+    Clear();
+    book.DrawBook();
+    const Render::FrameImage direct = Render::ReadFrame();
+    EXPECT_EQ(Differing(through, direct), 0);
+    // Upright and in place: the left card at its corner, the Air bookmark lowest.
+    ExpectColor(through.At(BookWidget::LEFT_CARD_POS.x + 5, BookWidget::LEFT_CARD_POS.y + 5), 255, 0, 0);
+    ExpectColor(through.At(15, 105), 0, 255, 0);
+    ExpectColor(through.At(15, 585), 0x20, 0x30, 0x40);
+}
+
+TEST_F(BookWidgetTest, InAWideWindowTheBackgroundIsCentredAndTheBookStaysInThePlayArea)
+{
+    WideApplication application;
+    application.SetSize(1116, 600);
+    SetLayerOffsetSource([] { return IPoint(158, 0); });
+    Place(6);
+    BookWidget& book = Build();
+    book.SetStateFields(2, 2);
+    book.AcceptMessage(Message("InitCardsResources"));
+    book.Update(0.0f);
+
+    Render::RenderTargetHolder window(1116, 600, true, false);
+    window.BeginRender(Color(255, 255, 255, 255));
+    Render::device->PushMatrix();
+    Render::device->Translate(math::Vector3(158.0f, 0.0f, 0.0f));  // where the layer stands
+    book.Draw();
+    Render::device->PopMatrix();
+    const Render::FrameImage frame = Render::ReadFrame();
+    window.EndRender();
+    SetLayerOffsetSource(nullptr);
+    ASSERT_EQ(frame.width, 1116);
+    ExpectColor(frame.At(50, 300), 255, 0, 0);    // the background's left edge at the window's
+    ExpectColor(frame.At(1066, 300), 0, 0, 255);  // and its right edge at the window's
+    ExpectColor(frame.At(130, 300), 0, 0, 0);     // beside the book
+    ExpectColor(frame.At(170, 300), 0x20, 0x30, 0x40);
+    ExpectColor(frame.At(158 + BookWidget::LEFT_CARD_POS.x + 5, BookWidget::LEFT_CARD_POS.y + 5), 255, 0, 0);
+    ExpectColor(frame.At(990, 300), 0, 0, 0);
+}
+
+TEST_F(BookWidgetTest, AfterRenderTitlePagesTheTitleFacesHoldTheBookPagesInTheirFrames)
+{
+    const std::string title =
+        "<TitleAnimatedPage model_width='400' model_height='600'>"
+        "<left_page_ramka x='20' y='20' width='360' height='480'/>"
+        "<right_page_ramka x='20' y='20' width='360' height='480'/>"
+        "<stat_page_ramka x='20' y='20' width='360' height='480'/>"
+        "<right_side_offset x='400' y='0' z='0'/></TitleAnimatedPage>";
+    std::string settings = Settings();
+    settings.replace(settings.find("<TitleAnimatedPage/>"), std::string("<TitleAnimatedPage/>").size(), title);
+    Place(6);
+    BookWidget& book = Build(settings);
+    book.SetStateFields(2, 2);
+    book.AcceptMessage(Message("InitCardsResources"));
+    book.Update(0.0f);
+    book.RenderTitlePages();
+    TitleAnimatedPage& page = *book.GetTitlePage();
+    const auto readBack = [this](Render::RenderTargetHolder& face) {
+        // As a frame begins: the window's projection after the targets' own.
+        Render::device->Begin2D();
+        Clear();
+        face.DrawAt(0, 0, 400, 600);
+        return Render::ReadFrame(0, 0, 400, 600);
+    };
+
+    // The back face: the left page, seen from behind, with the card inside the frame.
+    const Render::FrameImage back = readBack(*page.GetTarget(1));
+    IRect red;
+    int redCount = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const uint32_t p = back.At(x, y);
+            if ((p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) < 50 && (p & 0xFF) < 50) {
+                red = redCount++ ? IRect(std::min(red.x, x), std::min(red.y, y),
+                                         std::max(red.x + red.width, x + 1) - std::min(red.x, x),
+                                         std::max(red.y + red.height, y + 1) - std::min(red.y, y))
+                                 : IRect(x, y, 1, 1);
+            }
+        }
+    EXPECT_EQ(redCount, 20 * 20) << "the card, and no red of an undrawn scratch";
+    EXPECT_EQ(red.width, 20);
+    // Mirrored about the face's width, and 30 lower as the page model stands.
+    EXPECT_EQ(IPoint(red.x, red.y), IPoint(400 - BookWidget::LEFT_CARD_POS.x - 20, BookWidget::LEFT_CARD_POS.y - 30));
+    EXPECT_TRUE(red.x >= 20 && red.x + red.width <= 380 && red.y >= 20 && red.y + red.height <= 500)
+        << red.x << "," << red.y;
+    ExpectColor(back.At(5, 300), 0, 0, 255);  // the page picture outside the frame
+
+    // The face under the page: the right page's picture inside the frame.
+    const Render::FrameImage under = readBack(*page.GetTarget(2));
+    ExpectColor(under.At(200, 300), 128, 128, 128, 4);
+}
+
+TEST_F(BookWidgetTest, DuringAStageGameTheLeftPageShowsTheGameOrTheCard)
+{
+    Place(6);
+    BookWidget& book = Build();
+    book.SetStateFields(4, 4);
+    book.AcceptMessage(Message("InitCardsResources"));
+    book.Update(0.0f);
+    const struct {
+        int kind;
+        bool card;
+    } cases[] = {
+        {BookWidget::kStageNone, true},
+        {BookWidget::kStageMosaic, false},  // the unfinished mosaic stands over the card's place
+        {BookWidget::kStageHiddenObject, false},  // no time limit and a done stage: the scene alone
+        {BookWidget::kStageSpotTheDifference, true},  // outside "Minigame"
+    };
+    for (const auto& c : cases) {
+        book.SetStageKind(c.kind);
+        Clear();
+        book.Draw();
+        const uint32_t p = Pixel(BookWidget::LEFT_CARD_POS.x + 5, BookWidget::LEFT_CARD_POS.y + 5);
+        EXPECT_EQ((p >> 16 & 0xFF) > 200 && (p & 0xFF) < 50, c.card) << c.kind << " " << std::hex << p;
+        ExpectColor(Pixel(500, 300), 128, 128, 128, 4);  // the right page under the marks
+    }
+}
+
+TEST_F(BookWidgetTest, AHiddenObjectStageDrawsItsSceneIntoTheCardTarget)
+{
+    // A blue 40 x 30 picture centred at (60, 80) of the scene.
+    std::vector<unsigned char> blue(40 * 30 * 4);
+    for (std::size_t i = 0; i < blue.size(); i += 4) {
+        blue[i] = 0xFF;
+        blue[i + 3] = 0xFF;
+    }
+    ASSERT_TRUE(Render::WritePngBgraBottomUp(dir_ / "Cards/pv.png", 40, 30, blue.data()));
+    testsupport::WriteFile(dir_ / "Cards/pv.xml",
+                           "<Scene><Resources><texture2D id='bw_pv' path='" + (dir_ / "Cards/pv.png") + "'/></Resources><objects>"
+                           "<picture textureId='bw_pv' x='60' y='80' angle='0' xZoom='1' yZoom='1' visible='true' "
+                           "enabled='false' color='#FFFFFFFF' alpha='255' objectId='' name='' group=''/>"
+                           "</objects><groups/></Scene>");
+    testsupport::WriteFile(dir_ / "Cards/card0.xml",
+                           "<Card textId='bw_text' titleId='bw_title'><Layers/><Stages><Stage/>"
+                           "<Minigame type='Hidden Object' filename='Cards/pv.xml'/></Stages></Card>");
+    Place(0);
+    BookWidget& book = Build();
+    Card& card = *book.GetCards()[0];
+    EXPECT_FALSE(book.LoadHiddenObjectStage(0)) << "a plain stage";
+    card.SetStageIndex(1);
+    ASSERT_EQ(card.GetCurrentStageKind(), CardStage::HIDDEN_OBJECT);
+    ASSERT_TRUE(book.LoadHiddenObjectStage(0));
+    EXPECT_FALSE(book.LoadHiddenObjectStage(40)) << "no such card";
+
+    Render::device->Begin2D();
+    Clear();
+    book.GetCardTarget().DrawAt(0, 0, BookWidget::kCardWidth, BookWidget::kCardHeight);
+    int found = 0;
+    int left = BookWidget::kCardWidth, bottom = BookWidget::kCardHeight;
+    const Render::FrameImage picture = Render::ReadFrame(0, 0, BookWidget::kCardWidth, BookWidget::kCardHeight);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if ((picture.At(x, y) & 0xFF) > 200 && (picture.At(x, y) >> 16 & 0xFF) < 50) {
+                ++found;
+                left = std::min(left, x);
+                bottom = std::min(bottom, y);
+            }
+    EXPECT_EQ(found, 40 * 30) << "the scene's picture, whole, in the card target";
+    EXPECT_EQ(IPoint(left, bottom), IPoint(60 - 20, 80 - 15));
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The book's icon strips against a fake book: locked and open icons, clicks
 // answered one frame later, stepping, the glow, hover kept while no panel
-// rests in, the extras icons, and what they draw headless.
+// rests in, the extras icons, and what they draw headless; and once on the
+// real book.
 
 #include <gtest/gtest.h>
 
 #include "book/strip_support.h"
 #include "game/book/BonusIconsListWidget.h"
+#include "game/book/BookOffers.h"
+#include "game/book/BookWidget.h"
 #include "game/book/CardIconsListWidget.h"
 #include "game/state/GameInfo.h"
+#include "gui/Layer.h"
 
 using namespace striptest;
 
@@ -283,6 +287,57 @@ TEST_F(StripTest, NoPanelsInTheAnswerTakesNoInput)
     Book().answersPanels = true;
     strip.MouseMove(CardIconAt(3));
     EXPECT_TRUE(strip.GetIcon(3).IsHovered());
+}
+
+TEST_F(StripTest, OnTheRealBookAnOpenIconTurnsItAndNextDuringTheTurnChangesNoTurn)
+{
+    info_->SetQuest(false);
+    info_->DebugSetMinigame(false);
+    info_->SetLevel(24);  // card 6
+    for (const auto& offer : BookWidgetOffers())
+        Core::widgetFactory.Register(offer.first, offer.second);
+    const std::string panel = " time='0.5'><namedPositions><p name='in' x='0' y='0'/>"
+                              "<p name='out' x='0' y='-200' default='true'/></namedPositions></InOutMovingWidget>";
+    LoadBook("<BookWidget name='BookWidget'><MosaicSettings/><TitleAnimatedPage/><AnimatedPage/><LaminatingPage/>"
+             "<PagingTimings interval='0.25' duration='1'/><Layer name='BookPanels'><Controls>"
+             "<InOutMovingWidget name='BookBottomPanel'" + panel +
+             "<InOutMovingWidget name='BookFinishPanel'" + panel +
+             "<InOutMovingWidget name='BookExtrasPanel'" + panel + "</Controls></Layer></BookWidget>");
+    auto* book = dynamic_cast<BookWidget*>(Core::gui.getLayer("BookLayer")->getWidget("BookWidget"));
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book, bookWidget);
+    book->SetStateFields(2, 2);
+    GUI::Widget* bottom = book->GetBookLayer()->getWidget("BookBottomPanel");
+    bottom->AcceptMessage(Message("move to in"));
+    bottom->Update(1.0f);
+
+    auto& strip = Widget<CardIconsListWidget>("Cards");
+    strip.Update(0.0f);
+    strip.Draw();
+    ASSERT_EQ(strip.GetSelectedIndex(), 6);
+    strip.MouseMove(CardIconAt(7));
+    strip.OnLeftDown(CardIconAt(7));
+    strip.Draw();
+    strip.Update(0.0f);
+    EXPECT_EQ(book->GetPageTurnsInProgress(), 0) << "a locked card turns nothing";
+    strip.MouseMove(CardIconAt(2));
+    strip.OnLeftDown(CardIconAt(2));
+    strip.Draw();
+    strip.Update(0.0f);
+    ASSERT_GT(book->GetPageTurnsInProgress(), 0);
+    EXPECT_EQ(book->GetBookCard(), 2);
+    EXPECT_FALSE(book->IsTurningForward());
+
+    const int turns = book->GetPageTurnsInProgress();
+    const BookWidget::TurnRecord last = book->GetTurnRecords()[static_cast<std::size_t>(turns - 1)];
+    strip.AcceptMessage(Message("Next"));
+    strip.AcceptMessage(Message("Prev"));
+    EXPECT_EQ(book->GetPageTurnsInProgress(), turns);
+    EXPECT_EQ(book->GetTurnRecords()[static_cast<std::size_t>(turns - 1)].to, last.to);
+    EXPECT_EQ(book->GetBookCard(), 2) << "the strips' steps move only the cursor";
+    book->Update(0.0f);  // turners without a page model end at once
+    EXPECT_EQ(book->GetPageTurnsInProgress(), 0);
+    EXPECT_EQ(book->GetShownLeftCard(), 2);
 }
 
 TEST_F(StripTest, AFixedTooltipStandsAboveTheHoveredIcon)

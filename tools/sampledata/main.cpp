@@ -34,6 +34,7 @@
 #include "BookSamples.h"
 #include "CardSamples.h"
 #include "BookPanelSamples.h"
+#include "BookPageSamples.h"
 #include "FaerieSamples.h"
 #include "FindEffectSamples.h"
 #include "BarrierSamples.h"
@@ -228,5 +229,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteQuestAirObjectSamples(argv[1]);
     // The Air quest's cogs and crystals and the Water quest's lever.
     failed += sampledata::WriteAirWaterMinigameSamples(argv[1]);
+    // The open book's background, frames, progress marks and extras pictures.
+    failed += sampledata::WriteBookPageSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
