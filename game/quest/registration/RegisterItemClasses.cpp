@@ -2,6 +2,7 @@
 
 #include "game/quest/QuestItemClasses.h"
 #include "game/quest/minigames/RegisterMiniGames.h"
+#include "game/quest/water/RegisterWaterObjects.h"
 
 namespace Quest {
 
@@ -15,6 +16,8 @@ void RegisterItemClasses()
     // RegisterItemClass per class value.
     // The quest minigames.
     RegisterMiniGames();
+    // The Water quest's objects, the magic dust and the moving sprite.
+    RegisterWaterObjects();
 }
 
 }  // namespace Quest
