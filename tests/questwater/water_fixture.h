@@ -18,6 +18,7 @@
 #include "game/quest/water/RegisterWaterObjects.h"
 #include "quest/quest_fixture.h"
 #include "render/PngWriter.h"
+#include "render/Texture.h"
 
 namespace watertest {
 
@@ -30,6 +31,9 @@ protected:
         Quest::RegisterWaterObjects();
         math::SeedRand(73);
         LoadWaterPictures();
+        // Each test has a device of its own: the pictures go up to it again.
+        Core::resourceManager.ReleaseGroup("WaterTests");
+        Core::resourceManager.UploadGroup("WaterTests");
         OpenQuestLayer();
     }
 

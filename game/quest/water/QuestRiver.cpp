@@ -107,7 +107,7 @@ void QuestRiver::DrawGrid(const Grid& grid, float rowsF, float columnsF, Render:
     Render::device->Translate(
         math::Vector3(-static_cast<float>(rect.width) / 2.0f, -static_cast<float>(rect.height) / 2.0f, 0.0f));
     Render::PushAlpha(static_cast<float>(alpha) / 255.0f);
-    texture->BindDefault();
+    texture->Bind(0, 0);
     FPoint a(0.0f, 0.0f);
     FPoint b(1.0f, 1.0f);
     texture->ScaleUV(a);

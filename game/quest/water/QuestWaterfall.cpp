@@ -351,10 +351,10 @@ void QuestWaterFall2::Draw()
         const bool right = Core::Input::IsRightButtonDown();
         if (right)
             Render::PushAlpha(0.5f);
-        meshTexture->BindDefault();
+        meshTexture->Bind(0, 0);
         mesh1->Draw();
         if (right) {
-            meshTexture->BindDefault();
+            meshTexture->Bind(0, 0);
             mesh2->Draw();
             Render::PopAlpha();
         }

@@ -313,7 +313,7 @@ void ZavalPiece::Draw(Render::Texture& texture, float width, float height) const
     Render::device->Scale(1.0f, 1.0f, 1.0f);
     Render::device->Translate(math::Vector3(-width / 2.0f, -height / 2.0f, 0.0f));
     Render::PushAlpha(std::max(0.0f, alpha));
-    texture.BindDefault();
+    texture.Bind(0, 0);
     // The slice as a fraction of the picture, then through the texture's
     // padding scale.
     const IRect rect = texture.GetRect();
