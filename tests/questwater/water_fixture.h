@@ -16,6 +16,7 @@
 #include "game/quest/QuestItemClasses.h"
 #include "game/quest/QuestItemSet.h"
 #include "game/quest/water/RegisterWaterObjects.h"
+#include "particles/EffectLibrary.h"
 #include "quest/quest_fixture.h"
 #include "render/PngWriter.h"
 #include "render/Texture.h"
@@ -43,10 +44,37 @@ protected:
         set_.reset();
         list_.reset();
         Quest::ClearItemClasses();
+        EffectLibrary::Instance().Clear();
         std::filesystem::remove(Path("QuestLevels/WaterQuest_settings.xml"));
         std::filesystem::remove(Path("QuestLevels/WaterQuest_Stones.xml"));
         WriteFile("QuestLevels/WaterQuest_Settings.xml", "<WaterQuest/>");
         QuestTest::TearDown();
+    }
+
+    // Effects of the water objects' names: endless glows, and finite bursts
+    // for the splash "q73Burst" and the stones' "Water_Quest_Stone_Destroy".
+    static void LoadWaterEffects()
+    {
+        const std::string glow =
+            "<ParticleSystem name='glow' numOfParticles='30' lifeInitial='1.5' lifeVariation='0.5' startTime='1.5' "
+            "emitterType='ellipse' ellipseRHor='60' ellipseRVert='20' ellipseThickness='6'>"
+            "<Param name='size'><Key time='0' valueLower='6' valueUpper='10'/><Key time='1' valueLower='2' "
+            "valueUpper='3'/></Param></ParticleSystem>";
+        const std::string burst =
+            "<ParticleSystem name='sparks' numOfParticles='40' lifeInitial='0.6' lifeVariation='0.2' "
+            "startTime='0.05' needStartDeadCounter='true' deadCountTime='0.1' emitterType='point' "
+            "emitterAngle='0' emitterRange='360' isVelocity='true'>"
+            "<Param name='v'><Key time='0' valueLower='120' valueUpper='220'/><Key time='1' valueLower='20' "
+            "valueUpper='40'/></Param></ParticleSystem>";
+        std::string text = "<Effects version='2'>";
+        for (const char* name : {"Water_Quest_VodoBrizdy_Move", "WaterfallBottom", "WaterfallStream1",
+                                 "WaterfallStream2", "q73Edge", "q73Splash", "q73Track"})
+            text += std::string("<Effect name='") + name + "'>" + glow + "</Effect>";
+        for (const char* name : {"q73Burst", "Water_Quest_Stone_Destroy"})
+            text += std::string("<Effect name='") + name + "'>" + burst + "</Effect>";
+        WriteFile("water_effects.xml", text + "</Effects>");
+        EffectLibrary::Instance().Clear();
+        EXPECT_TRUE(EffectLibrary::Instance().Load(Path("water_effects.xml"), "Common"));
     }
 
     static std::string Path(const std::string& name) { return Folder().Path() + "/" + name; }

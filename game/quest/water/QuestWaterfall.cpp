@@ -351,10 +351,14 @@ void QuestWaterFall2::Draw()
         const bool right = Core::Input::IsRightButtonDown();
         if (right)
             Render::PushAlpha(0.5f);
+        // The grid draws in its vertex colours: they take the current colour.
+        const std::uint32_t color = Render::device->GetColorARGB();
         meshTexture->Bind(0, 0);
+        mesh1->SetColor(color);
         mesh1->Draw();
         if (right) {
             meshTexture->Bind(0, 0);
+            mesh2->SetColor(color);
             mesh2->Draw();
             Render::PopAlpha();
         }

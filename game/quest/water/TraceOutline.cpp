@@ -4,9 +4,11 @@
 
 namespace Quest {
 
-std::vector<IPoint> TraceOutline(const OpacityTest& opaque, int width, int height)
+std::vector<IPoint> TraceOutline(const OpacityTest& opaque, int width, int height, bool* closed)
 {
     std::vector<IPoint> outline;
+    if (closed)
+        *closed = false;
     if (width <= 0 || height <= 0)
         return outline;
     int x0 = -1;
@@ -85,6 +87,8 @@ std::vector<IPoint> TraceOutline(const OpacityTest& opaque, int width, int heigh
             break;
         }
     }
+    if (closed)
+        *closed = x == x0 - 1 && y == y0;
     return outline;
 }
 

@@ -18,7 +18,8 @@ using OpacityTest = std::function<bool(int x, int y)>;
 
 // The walk stops where it closes, or after 4 x width x height steps: its
 // closing test is not met on some shapes. Empty without an opaque pixel.
-std::vector<IPoint> TraceOutline(const OpacityTest& opaque, int width, int height);
+// closed, when given, tells whether the walk came back to its start.
+std::vector<IPoint> TraceOutline(const OpacityTest& opaque, int width, int height, bool* closed = nullptr);
 std::vector<IPoint> TraceOutline(const Render::Texture& texture);
 
 }  // namespace Quest

@@ -37,6 +37,14 @@ const TiXmlElement* WaterSettingsChild(const TiXmlDocument* document, const char
 
 // ---- Spline effects ----
 
+void SteerEmitters(ParticleEffect& effect, float radians, float size)
+{
+    for (const auto& emitter : effect.Emitters()) {
+        emitter->SetOrientation(radians);
+        emitter->SetShapeSize(size);
+    }
+}
+
 void SplineEffectTrack::Step(float dt, const EffectsContainer& container)
 {
     if (state == kDone)
@@ -53,12 +61,7 @@ void SplineEffectTrack::Step(float dt, const EffectsContainer& container)
     const bool alive = effect && container.IsAlive(effect);
     if (alive) {
         effect->position = FPoint(xSpline.ValueAt(t), ySpline.ValueAt(t));
-        const float angle = angleSpline.ValueAt(t);
-        const float width = widthSpline.ValueAt(t);
-        for (const auto& emitter : effect->Emitters()) {
-            emitter->SetOrientation(angle);
-            emitter->SetShapeSize(width);
-        }
+        SteerEmitters(*effect, angleSpline.ValueAt(t), widthSpline.ValueAt(t));
     }
     if (timer > time || !(time > 0.0f)) {
         state = kDone;

@@ -23,6 +23,10 @@ class Texture;
 
 namespace Quest {
 
+// Every emitter of the effect turned to the angle (radians) and its shape
+// sized horizontally, whatever its version.
+void SteerEmitters(ParticleEffect& effect, float radians, float size);
+
 struct SplineEffectTrack {
     enum State { kWaiting = 0, kRunning = 1, kDone = 2 };
 
