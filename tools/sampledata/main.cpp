@@ -12,6 +12,7 @@
 #include "QuestAirSamples.h"
 #include "QuestScreenSamples.h"
 #include "QuestMinigameSamples.h"
+#include "QuestWaterSamples.h"
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
@@ -213,5 +214,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteBookPanelSamples(argv[1]);
     // The Earth quest minigames' pictures.
     failed += sampledata::WriteQuestMinigameSamples(argv[1]);
+    // The magic dust's and the Water quest objects' pictures.
+    failed += sampledata::WriteQuestWaterSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
