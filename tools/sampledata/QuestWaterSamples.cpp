@@ -87,7 +87,6 @@ int WriteQuestWaterSamples(const std::string& installation)
     std::filesystem::create_directories(quest + "water", error);
     std::vector<FileBytes> files = {
         {quest + "earth/earth_dust_patch.png", EncodePng(Ellipse(260, 110, 0xFF6A4A2Au))},
-        {quest + "earth/earth_dust_grain.png", EncodePng(Ellipse(16, 16, 0xFFFFFFFFu))},
         {quest + "earth/earth_beetle.png", EncodePng(Ellipse(28, 20, 0xFF304020u))},
         {quest + "water/water_river.png", EncodePng(Stripes(200, 60, 0xE04080E0u, 0xE060A0F0u, 6))},
         {quest + "water/water_river_bed.png", EncodePng(Stripes(220, 70, 0xFF806040u, 0xFF907050u, 9))},
