@@ -165,7 +165,9 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         EXPECT_EQ(screen.splitItems->Size(), 2u) << element;
         // The Earth scene has the bag its by-parts piece flies out of, and
         // the two minigames with their spots.
-        EXPECT_EQ(screen.drawList->size(), element == 2 ? 15u : 10u) << element;
+        // The Earth scene's dust patch, its eight flowers and the beetle (10),
+        // and the Water scene's objects, the cart's parts and the river bed (13).
+        EXPECT_EQ(screen.drawList->size(), element == 2 ? 25u : element == 3 ? 23u : 10u) << element;
         // A slot's tooltip with no text keeps showing the one shown before it.
         for (const QuestSplitItemList::Entry& entry : screen.splitItems->Entries())
             EXPECT_TRUE(QuestTooltip::HasText("ToolTipSplit" + entry.item->GetName()))
