@@ -42,6 +42,12 @@ public:
     // The mean particle lifetime ("lifeInitial"): one cycle of the emitter;
     // 0 for an emitter without one.
     virtual float GetPeriod() const { return 0.0f; }
+    // Turned and sized every frame by owners that steer the emitter: the
+    // orientation in radians and the shape's horizontal size (line length,
+    // rectangle width or horizontal ellipse radius). Emitters without a
+    // shape ignore them.
+    virtual void SetOrientation(float) {}
+    virtual void SetShapeSize(float) {}
 
     std::uint8_t GetVersion() const { return version_; }
     const std::string& GetGroup() const { return group_; }

@@ -76,6 +76,8 @@ public:
     int GetFrameWidth() const override { return frameWidth; }
     int GetFrameHeight() const override { return frameHeight; }
     float GetPeriod() const override { return lifeInitial; }
+    void SetOrientation(float radians) override { emitterOrientation = radians; }
+    void SetShapeSize(float size) override { shapeSize1 = size; }
 
     enum State { STATE_WAITING = 0, STATE_RUNNING = 1, STATE_FINISHING = 2, STATE_FINISHED = 3 };
 

@@ -69,9 +69,9 @@ public:
 
     // Set every frame by owners that turn or size the emitter themselves.
     float GetOrientation() const { return emitterOrientation; }
-    void SetOrientation(float radians) { emitterOrientation = radians; }
+    void SetOrientation(float radians) override { emitterOrientation = radians; }
     float GetShapeSize() const { return size1; }
-    void SetShapeSize(float size) { size1 = size; }
+    void SetShapeSize(float size) override { size1 = size; }
     float GetAngle() const { return emitterAngle; }
     void SetAngle(float radians) { emitterAngle = radians; }
 

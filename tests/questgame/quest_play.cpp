@@ -25,6 +25,9 @@
 #include "game/quest/screen/QuestFoundController.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/quest/screen/QuestWidgetPlay.h"
+#include "game/quest/water/QuestDust.h"
+#include "game/quest/water/QuestRiver.h"
+#include "game/quest/water/WaterMovers.h"
 #include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
 #include "render/FrameCapture.h"
@@ -241,7 +244,27 @@ protected:
         game.Frames(30);
         ExpectRestored();
         UseOnTheRegion(element);
+        ExpectWaterObjectsStarted(element);
         ExpectCleanLog(game.LogText());
+    }
+
+    // The region's actions woke the dust patch and the Water quest's objects.
+    void ExpectWaterObjectsStarted(int element)
+    {
+        if (element == 2) {
+            auto* dust = dynamic_cast<Quest::QuestDust*>(Screen_().items->Find("earth_dust"));
+            ASSERT_NE(dust, nullptr);
+            EXPECT_FALSE(dust->IsBlocked());
+            EXPECT_FALSE(dust->Flowers().empty());
+        } else if (element == 3) {
+            auto* river = dynamic_cast<Quest::QuestRiver*>(Screen_().items->Find("water_river"));
+            auto* stones = dynamic_cast<Quest::QuestZaval*>(Screen_().items->Find("water_stones"));
+            ASSERT_TRUE(river && stones);
+            EXPECT_NE(river->GetState(), Quest::QuestRiver::kHidden);
+            // The last stone breaks or is gone already; the others stand.
+            EXPECT_NE(stones->Stones()[2].state, Quest::ZavalStone::kStanding);
+            EXPECT_EQ(stones->Stones()[1].state, Quest::ZavalStone::kStanding);
+        }
     }
 
     PlayHarness game;

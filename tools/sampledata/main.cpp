@@ -16,6 +16,7 @@
 #include "FireMinigameSamples.h"
 #include "QuestObjectSamples.h"
 #include "AirWaterMinigameSamples.h"
+#include "QuestWaterSamples.h"
 #include "CutSceneSamples.h"
 #include "ParticleSamples.h"
 #include "WidgetSamples.h"
@@ -231,5 +232,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteAirWaterMinigameSamples(argv[1]);
     // The open book's background, frames, progress marks and extras pictures.
     failed += sampledata::WriteBookPageSamples(argv[1]);
+    // The magic dust's and the Water quest objects' pictures.
+    failed += sampledata::WriteQuestWaterSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "game/quest/minigames/RegisterMiniGames.h"
 #include "game/quest/objects/RegisterQuestObjects.h"
 #include "game/quest/air/RegisterAirObjects.h"
+#include "game/quest/water/RegisterWaterObjects.h"
 
 namespace Quest {
 
@@ -21,6 +22,8 @@ void RegisterItemClasses()
     RegisterQuestObjects();
     // The Air quest's objects and the butterflies.
     RegisterAirObjects();
+    // The Water quest's objects, the magic dust and the moving sprite.
+    RegisterWaterObjects();
 }
 
 }  // namespace Quest
