@@ -7,6 +7,7 @@
 // "FaerieLayer" made to count its updates and draws, and "QuestLayer" with
 // the screen in it.
 
+#include "MM/SoundSeams.h"
 #include "game_widgets/kit_support.h"
 
 #include <filesystem>
@@ -251,6 +252,8 @@ private:
         }
         Bind::Module(Lua_MainState).def("Log_WriteMessage", [](const std::string& line) { LogMessage(line); });
         Bind::Module(Lua_MainState).def("TestNote", [](const std::string& line) { Calls().push_back(line); });
+        // The scenes' objects play the lists' samples by name (the windmill's thunder).
+        MM::InstallSoundSystem();
         Core::resourceManager.LoadResourceFile("Resources.xml");
         Core::resourceManager.LoadResourceFile("Match3Resources.xml");
         Core::resourceManager.LoadResourceFile("QuestResources.xml");

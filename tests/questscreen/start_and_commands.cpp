@@ -170,8 +170,9 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         // the cogs and the crystals with theirs, the Water scene the lever
         // with its; the scenes' smaller mechanisms add 5, 4, 11 and 1; the
         // Earth scene's dust patch, its eight flowers and the beetle add 10,
-        // the Water scene's objects, the cart's parts and the river bed 13.
-        const std::size_t drawn[4] = {19u, 20u, 36u, 26u};
+        // the Water scene's objects, the cart's parts and the river bed 13,
+        // and the Air quest's own objects 27.
+        const std::size_t drawn[4] = {46u, 20u, 36u, 26u};
         EXPECT_EQ(screen.drawList->size(), drawn[element]) << element;
         // A slot's tooltip with no text keeps showing the one shown before it.
         for (const QuestSplitItemList::Entry& entry : screen.splitItems->Entries())
