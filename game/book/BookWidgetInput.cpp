@@ -479,7 +479,7 @@ void BookWidget::MouseMove(const IPoint& p)
     if (rest && activeTurns_ == 0) {
         const int hovered = HoverBookmark(p) ? 1 : -1;
         if (hovered >= 0 && hoveredBookmark_ < 0)
-            MM::Manager::Instance().PlaySample("ButtonClick", false);
+            MM::Manager::Instance().PlaySample("MouseOnBook", false);
         hoveredBookmark_ = hovered;
     }
 }

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/LuaRuntime.h"
@@ -19,6 +21,10 @@
 #include "game/book/BookWidget.h"
 #include "game/book/Card.h"
 #include "game/book/ChapterTitle.h"
+#include "game/quest/screen/QuestWidget.h"
+#include "render/PngWriter.h"
+#include "render/ResourceManagerImpl.h"
+#include "render/Texture.h"
 #include "game/state/GameInfo.h"
 #include "game/state/PlayerFile.h"
 #include "gui/Layer.h"
@@ -501,4 +507,49 @@ TEST_F(BookStatesTest, TheIntroRunsItsScenesAndStartsTheBook)
     EXPECT_EQ(intro.GetState(), 4);
     intro.Stop();
     EXPECT_EQ(intro.GetState(), 0);
+}
+
+// The book starts the quest and uploads "QuestLayer" inside the screen's
+// update, under the script lock, while a loader thread uploads another group
+// under the resource manager's lock only.
+TEST_F(BookStatesTest, AQuestStartsWhileALoaderThreadUploads)
+{
+    std::vector<unsigned char> bytes(64 * 64 * 4, 0xFF);
+    for (int i = 0; i < 8; ++i) {
+        const std::string path = dir_ / ("bs_loader" + std::to_string(i) + ".png");
+        ASSERT_TRUE(Render::WritePngBgraBottomUp(path, 64, 64, bytes.data()));
+        Core::resourceManager.AddTexture(path, "bs_loader" + std::to_string(i), "bs_loader", false, true);
+    }
+    const std::string quest = dir_ / "bs_quest.png";
+    ASSERT_TRUE(Render::WritePngBgraBottomUp(quest, 64, 64, bytes.data()));
+    Core::resourceManager.AddTexture(quest, "bs_quest", "QuestLayer", false, true);
+    auto screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
+    ASSERT_EQ(questWidget, screen.get());
+
+    Place(0, false, true);
+    BookWidget& book = Build();
+    auto loader = window_->CreateLoaderContext();
+    ASSERT_TRUE(loader);
+    std::atomic<bool> started{false};
+    std::thread thread([&] {
+        if (!loader->MakeCurrent())
+            return;
+        started = true;
+        for (int round = 0; round < 20; ++round)
+            Core::resourceManager.UploadGroup("bs_loader");
+        loader->Release();
+    });
+    while (!started)
+        std::this_thread::yield();
+    {
+        std::lock_guard<std::recursive_mutex> script(Lua_ScriptLock);
+        book.AcceptMessage(Message("InitState"));
+        book.Update(0.01f);
+    }
+    thread.join();
+    EXPECT_EQ(book.GetState(), 1);
+    EXPECT_TRUE(Core::resourceManager.GetTexture("bs_quest")->uploaded);
+    EXPECT_TRUE(Core::resourceManager.GetTexture("bs_loader7")->uploaded);
+    book_.reset();
+    screen.reset();
 }
