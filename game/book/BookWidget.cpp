@@ -247,7 +247,7 @@ void BookWidget::ReadSettings(const TiXmlElement* xml)
     rightTemplate.Load(Child(xml, "RightBmkPoly"));
     for (int k = 0; k < 4; ++k) {
         // Air lies lowest, Water highest.
-        const int dy = RoundHalfAway(static_cast<float>(3 - k) * bmkHeight_);
+        const int dy = RoundHalfAway(static_cast<float>(k) * bmkHeight_);
         leftBmkPolys_[k] = leftTemplate;
         leftBmkPolys_[k].Offset(IPoint(leftBmkAnchor_.x, leftBmkAnchor_.y + dy));
         rightBmkPolys_[k] = rightTemplate;
@@ -479,10 +479,52 @@ void BookWidget::DrawTitle()
 }
 void BookWidget::RestartTitle() { levelTitle_->Build(); }
 
+MyFaerieWidget* BookWidget::GetFaerie() { return MyFaerieWidget::GetRegistered(); }
+
+bool BookWidget::IsFaerieShowing()
+{
+    const MyFaerieWidget* faerie = GetFaerie();
+    return faerie && faerie->GetState() != 0;
+}
+
+bool BookWidget::IsFaeriePaused()
+{
+    const MyFaerieWidget* faerie = GetFaerie();
+    return faerie && faerie->IsPaused();
+}
+
+bool BookWidget::FaerieMouseDown(const IPoint& p)
+{
+    MyFaerieWidget* faerie = GetFaerie();
+    return faerie && !faerie->IsPaused() && faerie->MouseDown(p);
+}
+
+void BookWidget::FaerieMouseUp(const IPoint& p)
+{
+    MyFaerieWidget* faerie = GetFaerie();
+    if (faerie && !faerie->IsPaused())
+        faerie->MouseUp(p);
+}
+
+void BookWidget::FaerieMouseMove(const IPoint& p)
+{
+    MyFaerieWidget* faerie = GetFaerie();
+    if (faerie && !faerie->IsPaused())
+        faerie->MouseMove(p);
+}
+
 void BookWidget::UpdateFaerie(float dt)
 {
-    if (MyFaerieWidget* faerie = MyFaerieWidget::GetRegistered())
+    MyFaerieWidget* faerie = GetFaerie();
+    if (faerie && !faerie->IsPaused())
         faerie->Update(dt);
+}
+
+void BookWidget::DrawFaerie()
+{
+    MyFaerieWidget* faerie = GetFaerie();
+    if (faerie && !faerie->IsPaused())
+        faerie->Draw();
 }
 
 void BookWidget::UpdateBookmarkHighlights(float dt)

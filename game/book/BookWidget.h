@@ -31,6 +31,7 @@ class Layer;
 class LevelStartTitle;
 class MosaicGrid;
 class MosaicTexture;
+class MyFaerieWidget;
 class ParticleEffect;
 class Pseudocard;
 class StdScene;
@@ -182,6 +183,33 @@ public:
     GameTaskQueue& GetTaskQueue() { return *tasks_; }
     bool IsMenuExit() const { return menuExit_; }
 
+    // --- the faerie: the one registered `MyFaerieWidget`; each call does
+    // nothing (or answers false) while none is registered ---
+    static MyFaerieWidget* GetFaerie();
+    // One of its faeries is on screen.
+    static bool IsFaerieShowing();
+    // The quest screen holds it paused; the book then neither updates, draws
+    // nor feeds it.
+    static bool IsFaeriePaused();
+    // Presses and moves in play-area coordinates; true when it took the press.
+    static bool FaerieMouseDown(const IPoint& p);
+    static void FaerieMouseUp(const IPoint& p);
+    static void FaerieMouseMove(const IPoint& p);
+    static void UpdateFaerie(float dt);
+    static void DrawFaerie();
+
+    // --- previews: drawn into their targets when forced or stale ---
+    // The quest screen's and the field's pictures for the quest and field pages.
+    static void RenderQuestPreview(bool force);
+    static void RenderFieldPreview(bool force);
+    // A hidden-object or riddles stage of the card: the scene loaded from it
+    // and its picture in the card target; false for another stage.
+    bool LoadHiddenObjectStage(int card);
+    // The scene's picture into the card target, handed to the card's morphers.
+    void RenderCardPreview(int card);
+    Render::RenderTargetHolder& GetCardTarget() { return *cardTarget_; }
+    Ho::Scene& GetHiddenObjectScene() { return *hoScene_; }
+
 private:
     // Element 0 .. 3 of a card index; the finish page is Water's.
     static int ElementOfCard(int card) { return card >= kFinishCard ? 3 : (card < 0 ? 0 : card / 4); }
@@ -193,6 +221,11 @@ private:
     void SendBookInterface();
     void LoadTextures();
 
+    // Where the still pages meet: the right page's corner, left of which the
+    // left page lies.
+    static IPoint SpinePosition();
+    static void DrawQuestPreview(bool rightHalf);
+    static void DrawFieldPreview(bool rightHalf);
     void DrawLeftPage(int state, int card);
     void DrawRightPage(int state, int card);
     void DrawCardLeft(int card);
@@ -212,7 +245,6 @@ private:
     void RenderTurningPage(int turner, bool force);
     void PrepareCardResources();
     void UpdateLaminatingPage(float dt);
-    void UpdateFaerie(float dt);
 
     // Sound
     int jingleChannel_ = -1;
@@ -365,7 +397,6 @@ private:
     void StartElementQuest();
     // "move to in" / "move to out" / "reset in" / "reset out" to a panel of the book's layer.
     void SendPanel(const char* panel, const char* move, int delay = 0);
-    void LoadHiddenObjectStage(Card& card);
     void UpdateStageGame(float dt);
     void FinishStageGame();
     void UpdateCardsState(float dt);

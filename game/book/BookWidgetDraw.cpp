@@ -18,7 +18,6 @@
 #include "game/book/LevelStartTitle.h"
 #include "game/book/Pseudocard.h"
 #include "game/book/PseudocardText.h"
-#include "game/faerie/MyFaerieWidget.h"
 #include "game/field/tasks/GameTaskQueue.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/state/GameInfo.h"
@@ -110,9 +109,7 @@ void BookWidget::DrawBook()
         Render::PopAlpha();
         Render::device->SetBlendMode(0);
     }
-    MyFaerieWidget* faerie = MyFaerieWidget::GetRegistered();
-    if (faerie && !faerie->IsPaused())
-        faerie->Draw();
+    DrawFaerie();
     if (tasks_)
         tasks_->DrawDebug();
     DrawDeveloperLines();
@@ -178,9 +175,10 @@ void BookWidget::DrawBookmark(bool left, int element, float depth, float alpha, 
                               Render::Texture* highlighted, float highlight)
 {
     const IPoint& anchor = left ? leftBmkAnchor_ : rightBmkAnchor_;
+    // Air lies lowest on the page; its picture is the strip's top row.
     const int row = 3 - element;
-    const IRect rect(anchor.x, anchor.y + static_cast<int>(std::lround(row * bmkHeight_)), static_cast<int>(bmkWidth_),
-                     static_cast<int>(bmkHeight_));
+    const IRect rect(anchor.x, anchor.y + static_cast<int>(std::lround(element * bmkHeight_)),
+                     static_cast<int>(bmkWidth_), static_cast<int>(bmkHeight_));
     const float v0 = row * 0.25f * bmkV_;
     const float v1 = v0 + 0.25f * bmkV_;
     Render::Texture* shadow = left ? leftBmkShadows_ : rightBmkShadows_;
@@ -274,15 +272,24 @@ void BookWidget::DrawExtraFrame(int element)
         frame->Draw(leftFramePos_);
 }
 
+IPoint BookWidget::SpinePosition()
+{
+    // The still pages lie where the turning pages lie: the right page's
+    // corner is the turners' right side, at the spine.
+    const math::Vector3& spine = AnimatedPage::GetRightSideOffset();
+    return IPoint(static_cast<int>(std::lround(spine.x)), static_cast<int>(std::lround(spine.y)));
+}
+
 void BookWidget::DrawLeftPage(int state, int card)
 {
     auto pageTexture = [this]() {
         if (leftPage_)
-            leftPage_->Draw(IPoint(-(rightPage_ ? rightPage_->width : 0), 0));
+            leftPage_->Draw(SpinePosition() - IPoint(rightPage_ ? rightPage_->width : 0, 0));
     };
     const int element = ElementOfCard(card);
     switch (state) {
     case 1: {
+        DrawQuestPreview(false);
         GameInfo* info = Info();
         const int e = info ? std::clamp(info->GetLevel() / 16, 0, 3) : 0;
         if (Render::Texture* frame = elementFrames_[static_cast<std::size_t>(e)])
@@ -290,6 +297,7 @@ void BookWidget::DrawLeftPage(int state, int card)
         break;
     }
     case 3:
+        DrawFieldPreview(false);
         if (Render::Texture* frame = elementFrames_[static_cast<std::size_t>(element)])
             frame->DrawInRectUV(IRect(0, 0, 397, 600), 0.0f, 397.0f / std::max(1, frame->width) * 1.0f, 0.0f, 1.0f);
         break;
@@ -335,16 +343,21 @@ void BookWidget::DrawRightPage(int state, int card)
 {
     auto pageTexture = [this]() {
         if (rightPage_)
-            rightPage_->Draw(IPoint(0, 0));
+            rightPage_->Draw(SpinePosition());
     };
     const int element = ElementOfCard(card);
     switch (state) {
     case 1:
     case 3: {
+        if (state == 1)
+            DrawQuestPreview(true);
+        else
+            DrawFieldPreview(true);
         const int e = state == 1 ? (Info() ? std::clamp(Info()->GetLevel() / 16, 0, 3) : 0) : element;
         if (Render::Texture* frame = elementFrames_[static_cast<std::size_t>(e)]) {
+            // The frame's right part, beside its left part on the left page.
             const float u0 = 397.0f / std::max(1, frame->width);
-            frame->DrawInRectUV(IRect(0, 0, std::max(0, frame->width - 397), 600), u0, 1.0f, 0.0f, 1.0f);
+            frame->DrawInRectUV(IRect(397, 0, std::max(0, frame->width - 397), 600), u0, 1.0f, 0.0f, 1.0f);
         }
         break;
     }

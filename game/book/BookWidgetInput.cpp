@@ -48,11 +48,8 @@ bool InExtras()
     return info && info->IsExtras();
 }
 
-MyFaerieWidget* ActiveFaerieWidget()
-{
-    // The quest screen may hold the faerie paused while the book is under it.
-    return questHoldsFaeriePaused ? nullptr : MyFaerieWidget::GetRegistered();
-}
+// The quest screen may hold the faerie paused while the book is under it.
+bool FaerieFree() { return !questHoldsFaeriePaused; }
 
 void ShowFaerieForDeveloper(const char* element, const char* animation)
 {
@@ -172,7 +169,7 @@ bool BookWidget::AcceptStateMessage(const Message& message)
             MM::Manager::Instance().PlaySample("AddNewLayer", false);
             Core::kernel.addController(std::make_unique<TrackVolumeController>(0.5f, 0.8f, 5.5f, 0.8f));
             SendPanel("BookCardsPanel", "reset in");
-            LoadHiddenObjectStage(*card);
+            LoadHiddenObjectStage(GetCurrentCardIndex());
             PrepareCardResources();
         }
     } else if (what == "PageAnimationEnd") {
@@ -337,7 +334,7 @@ void BookWidget::CompleteStepForDeveloper()
             card->NextStage();
         else
             card->LastStage();
-        LoadHiddenObjectStage(*card);
+        LoadHiddenObjectStage(current);
     }
     MM::Manager::Instance().PlaySample("AddNewLayer", false);
     Core::kernel.addController(std::make_unique<TrackVolumeController>(0.5f, 0.8f, 5.5f, 0.8f));
@@ -377,9 +374,8 @@ void BookWidget::StepBackForDeveloper()
 
 void BookWidget::OnLeftDown(const IPoint& p)
 {
-    MyFaerieWidget* faerie = ActiveFaerieWidget();
     if (clickToContinue_) {
-        if (faerie && faerie->GetState() != 0 && !faerie->IsPaused() && hintTime_ < 3.0f)
+        if (IsFaerieShowing() && !IsFaeriePaused() && hintTime_ < 3.0f)
             return;
         Faerie::HideAllHints();
         clickToContinue_ = false;
@@ -388,7 +384,7 @@ void BookWidget::OnLeftDown(const IPoint& p)
     }
     if (tasks_ && tasks_->MouseClick(p))
         return;
-    if (faerie && faerie->MouseDown(p))
+    if (FaerieFree() && FaerieMouseDown(p))
         return;
     if (layer_ && !tutorialLock_ && layer_->MouseDown(p))
         return;
@@ -446,16 +442,16 @@ void BookWidget::OnLeftUp(const IPoint& p)
 {
     if (tasks_)
         tasks_->MouseUp(p);
-    if (MyFaerieWidget* faerie = ActiveFaerieWidget())
-        faerie->MouseUp(p);
+    if (FaerieFree())
+        FaerieMouseUp(p);
     if (layer_ && !tutorialLock_)
         layer_->MouseUp(p);
 }
 
 void BookWidget::MouseMove(const IPoint& p)
 {
-    if (MyFaerieWidget* faerie = ActiveFaerieWidget())
-        faerie->MouseMove(p);
+    if (FaerieFree())
+        FaerieMouseMove(p);
     if (tasks_)
         tasks_->MouseMove(p);
     if (layer_ && !tutorialLock_)

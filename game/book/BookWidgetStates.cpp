@@ -110,15 +110,6 @@ void BookWidget::StartElementQuest()
     Core::resourceManager.UploadGroup("QuestLayer");
 }
 
-void BookWidget::LoadHiddenObjectStage(Card& card)
-{
-    const int kind = card.GetCurrentStageKind();
-    if (!IsHiddenObjectKind(kind))
-        return;
-    hoScene_->Start(card.GetCurrentStageFileName(), card.GetWordList(), false);
-    hoScene_->SetPanel(ispyPanel_);
-}
-
 void BookWidget::SetState(int value)
 {
     GameInfo* info = Info();
@@ -174,6 +165,7 @@ void BookWidget::SetState(int value)
                 turns_[static_cast<std::size_t>(i)].bookmark = -1;
                 turners_[static_cast<std::size_t>(i)]->SetBookmark(-1, false);
             }
+        RenderQuestPreview(true);
         SendPanel("BookQuestPanel", "move to in");
         SendPanel("BookTopPanel", "move to in");
         break;
@@ -217,7 +209,7 @@ void BookWidget::SetState(int value)
                 if (shown == current && IsMinigame()) {
                     if (card) {
                         card->SetStage(4);
-                        LoadHiddenObjectStage(*card);
+                        LoadHiddenObjectStage(shown);
                     }
                 } else if (previousState_ != 4 && card) {
                     card->LastStage();
@@ -248,6 +240,7 @@ void BookWidget::SetState(int value)
     }
     case 3: {
         CallLuaFunction("GameFieldPrepareLevel");
+        RenderFieldPreview(true);
         const int card = extras ? extrasElement_ : current;
         if (activeTurns_ == 0 || extras) {
             leftCard_ = rightCard_ = card;
@@ -450,8 +443,8 @@ void BookWidget::StartCardStage(int index)
     switch (stageKind_) {
     case CardStage::HIDDEN_OBJECT:
     case CardStage::RIDDLES:
-        LoadHiddenObjectStage(*card);
-        card->SetMutableMorphersTarget(cardTarget_.get());
+        LoadHiddenObjectStage(index);
+        hoScene_->SetPanel(ispyPanel_);
         SendPanel("BookIspyPanel", "move to in");
         break;
     case CardStage::MOSAIC: {
@@ -659,8 +652,14 @@ void BookWidget::UpdateCardsState(float dt)
 void BookWidget::UpdateState(int state, float dt)
 {
     switch (state) {
+    case 1:
+        RenderQuestPreview(false);
+        break;
     case 2:
         UpdateCardsState(dt);
+        break;
+    case 3:
+        RenderFieldPreview(false);
         break;
     case 4:
         UpdateStageGame(dt);
@@ -711,8 +710,7 @@ void BookWidget::Update(float dt)
     }
     if (tasks_)
         tasks_->Update(dt);
-    if (!questHoldsFaeriePaused)
-        UpdateFaerie(dt);
+    UpdateFaerie(dt);
     if (layer_)
         layer_->Update(dt);
     if (tutorialLock_ && !pendingStart_.getPublisher().empty()) {

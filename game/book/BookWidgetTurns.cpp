@@ -72,6 +72,8 @@ bool BookWidget::TurnToCard(int target, bool startAfterTurn)
                 else if (turn.to > current)
                     reached->SetStage(0);
             }
+            if (turn.to == target)
+                LoadHiddenObjectStage(target);
         } else {
             for (int c = turn.to; c <= turn.from; ++c)
                 if (Card* passed = CardAt(c))
@@ -254,7 +256,7 @@ void BookWidget::UpdatePageTurns(float dt)
                 rightPageShadowSimple_->Draw(IPoint(0, 0));
             if (frontRecord.bookmark >= 0 && rightBmkShadows_) {
                 const int e = frontRecord.bookmark;
-                const IRect rect(300, 218 + static_cast<int>((3 - e) * bmkHeight_), static_cast<int>(bmkWidth_),
+                const IRect rect(300, 218 + static_cast<int>(std::lround(e * bmkHeight_)), static_cast<int>(bmkWidth_),
                                  static_cast<int>(bmkHeight_));
                 const float v0 = (3 - e) * 0.25f * bmkV_;
                 rightBmkShadows_->DrawInRectUV(rect, 0.0f, bmkU_, v0, v0 + 0.25f * bmkV_);

@@ -17,6 +17,7 @@
 #include "game/book/BookWidget.h"
 #include "game/book/Card.h"
 #include "game/book/Pseudocard.h"
+#include "game/faerie/MyFaerieWidget.h"
 #include "gui/Layer.h"
 #include "particles/EffectLibrary.h"
 #include "particles/ParticleEffect.h"
@@ -212,12 +213,12 @@ TEST_F(BookWidgetTest, BookmarksEffectsAndIndicators)
     ASSERT_NE(book.GetBookmarkEffect(2), nullptr);
     EXPECT_EQ(book.GetBookmarkEffect(3), nullptr);
 
-    // Each bookmark is 20 high (80 / 4), in the row the strip draws it.
+    // Each bookmark is 20 high (80 / 4): Air lowest, Water highest.
     for (int e = 0; e < 4; ++e) {
         const PointPolygon& left = book.GetLeftBookmarkPolygon(e);
         ASSERT_EQ(left.corners.size(), 4u);
-        EXPECT_EQ(left.corners[0], IPoint(10, 100 + (3 - e) * 20)) << e;
-        EXPECT_EQ(book.GetRightBookmarkPolygon(e).corners[0], IPoint(700, 100 + (3 - e) * 20)) << e;
+        EXPECT_EQ(left.corners[0], IPoint(10, 100 + e * 20)) << e;
+        EXPECT_EQ(book.GetRightBookmarkPolygon(e).corners[0], IPoint(700, 100 + e * 20)) << e;
     }
     EXPECT_EQ(book.GetIndicatorPosition(0, 4), IPoint(5, 5));
     EXPECT_EQ(book.GetIndicatorPosition(1, 0), IPoint(9, 9));
@@ -305,9 +306,31 @@ TEST_F(BookWidgetTest, TheCardPageDrawsItsCardAndBookmarks)
     ExpectColor(Pixel(500, 300), 128, 128, 128, 4);
     // Card 1 (Air, second card): only the Air bookmark on the left, in its
     // row of the strip, where its polygon lies.
-    EXPECT_TRUE(book.GetLeftBookmarkPolygon(0).Contains(IPoint(15, 165)));
-    ExpectColor(Pixel(15, 165), 0, 255, 0);
-    ExpectColor(Pixel(15, 105), 0, 0, 0);  // no Water bookmark
+    EXPECT_TRUE(book.GetLeftBookmarkPolygon(0).Contains(IPoint(15, 105)));
+    ExpectColor(Pixel(15, 105), 0, 255, 0);
+    ExpectColor(Pixel(15, 165), 0, 0, 0);  // no Water bookmark
+}
+
+
+TEST(BookFaerie, TheBookFeedsTheFaerieOnlyWhileTheQuestDoesNotHoldIt)
+{
+    EXPECT_EQ(BookWidget::GetFaerie(), nullptr);
+    EXPECT_FALSE(BookWidget::IsFaerieShowing());
+    EXPECT_FALSE(BookWidget::FaerieMouseDown(IPoint(1, 1))) << "no faerie: nothing to take the press";
+    BookWidget::UpdateFaerie(0.1f);
+    BookWidget::DrawFaerie();
+
+    MyFaerieWidget faerie("MyFaerieWidget");
+    ASSERT_EQ(BookWidget::GetFaerie(), &faerie);
+    EXPECT_FALSE(BookWidget::IsFaerieShowing());
+    faerie.RestoreState(1, 1);
+    EXPECT_TRUE(BookWidget::IsFaerieShowing());
+    EXPECT_FALSE(BookWidget::IsFaeriePaused());
+    faerie.AcceptMessage(Message("OnShowRyushka"));
+    EXPECT_TRUE(BookWidget::IsFaeriePaused());
+    EXPECT_FALSE(BookWidget::FaerieMouseDown(IPoint(400, 300)));
+    faerie.AcceptMessage(Message("OnHideRyushka"));
+    EXPECT_FALSE(BookWidget::IsFaeriePaused());
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
 // A layer file as it comes from the installation or a mod: loaded and loaded
 // again, then every layer's widget tree checked and handed input. Widget
 // elements named "Widget" or "Box" make widgets, and so do the book's icon
-// strips; the rest are unknown types.
+// strips and the book itself (built in the work folder, over a player of its
+// own); the rest are unknown types.
 
 #include <set>
 
+#include <filesystem>
+#include <memory>
+
 #include "app/TypeRegistration.h"
+#include "game/book/BookOffers.h"
 #include "game/book/IconStripOffers.h"
+#include "game/state/GameInfo.h"
+#include "fuzz/BookFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
@@ -51,6 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Core::widgetFactory.Register<GUI::Widget>("Box");
         for (const auto& offer : IconStripWidgetOffers())
             Core::widgetFactory.Register(offer.first, offer.second);
+        for (const auto& offer : BookWidgetOffers())
+            Core::widgetFactory.Register(offer.first, offer.second);
+        // The book reads its card list and writes its editor values in the
+        // current folder, and follows the active player.
+        fuzz::OpenBookDevice();
+        std::filesystem::current_path(fuzz::WorkFolder().Path());
+        static std::unique_ptr<GameInfo> info = std::make_unique<GameInfo>();
+        info->SetSaveFolder(fuzz::WorkFolder().Path());
+        info->AddNewPlayer("Fuzz");
+        info->setActivePlayer("Fuzz");
         return true;
     }();
     (void)registered;

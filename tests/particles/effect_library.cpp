@@ -265,7 +265,7 @@ TEST_F(EffectLibraryTest, SampleEffects)
     const bool loaded = Lib().Load("Effects.xml", "Common");
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Lib().Count(), 34u);  // with the Earth mirror's two and the book's three
+    EXPECT_EQ(Lib().Count(), 36u);  // with the Earth mirror's two and the book's five
     // The laminating page's edge shower ends by itself.
     EXPECT_FALSE(Lib().Find("laminating_page_2")->IsEndless());
     // The faeries' show burst ends by itself; her wand's and wings' effects run on.

@@ -30,6 +30,7 @@
 #include "BookSamples.h"
 #include "CardSamples.h"
 #include "BookPanelSamples.h"
+#include "BookPageSamples.h"
 #include "FaerieSamples.h"
 #include "FindEffectSamples.h"
 #include "BarrierSamples.h"
@@ -213,5 +214,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteBookPanelSamples(argv[1]);
     // The Earth quest minigames' pictures.
     failed += sampledata::WriteQuestMinigameSamples(argv[1]);
+    // The open book's background, frames, progress marks and extras pictures.
+    failed += sampledata::WriteBookPageSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }
