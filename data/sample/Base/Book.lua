@@ -11,16 +11,16 @@ local function tellBook(publisher, data)
   if book then book:AcceptMessage(Message(publisher, data or "")) end
 end
 
--- The book's files, once in the run (its pictures come with start.lua): the
--- quest screen and the field come first, since the book hands its panels to
--- both when it is built.
+-- The book's files, once in the run: the quest screen and the field come
+-- first, since the book hands its panels to both when it is built.
 function LoadSampleBookOnce()
   if sampleBookLoaded then return end
   if not LoadQuestScreenOnce then dofile("Scripts/QuestLayer.lua") end
   LoadQuestScreenOnce()
   if not LoadMatch3SampleOnce then dofile("Scripts/Match3Sample.lua") end
   LoadMatch3SampleOnce()
-  GUI:LoadLayers("Layers/Book.xml")
+  if not LoadBookScreenOnce then dofile("Scripts/BookLayer.lua") end
+  LoadBookScreenOnce()
   dofile("faerieBookLogic.lua")
   dofile("faerieJobs.lua")
   sampleBookLoaded = true
@@ -65,7 +65,10 @@ function PushStartNewGameConfirm()
   Log_WriteMessage("PushStartNewGameConfirm")
 end
 
+-- The field, read at its first use when the run began on the book.
 local function field()
+  if not LoadMatch3SampleOnce then dofile("Scripts/Match3Sample.lua") end
+  LoadMatch3SampleOnce()
   local layer = GUI:getLayer("GameLayer")
   return layer and layer:getWidget("GameField")
 end
