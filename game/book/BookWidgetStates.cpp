@@ -17,6 +17,7 @@
 #include "game/book/BookPosition.h"
 #include "game/book/Card.h"
 #include "game/book/CardStage.h"
+#include "game/book/CardText.h"
 #include "game/book/CardEditorSettings.h"
 #include "game/book/ChapterTitle.h"
 #include "game/book/LaminatingPage.h"
@@ -522,6 +523,8 @@ void BookWidget::FinishStageGame()
     if (Card* card = CardAt(current)) {
         card->SetStage(card->GetStageIndex());
         card->StopTextTimer();
+        // The title list rests too: a game solved at once leaves titles unstruck.
+        card->GetText().PutWordListAtRest();
     }
     if (current < 15)
         if (Card* next = CardAt(current + 1))
