@@ -19,6 +19,7 @@
 #include "game/book/Card.h"
 #include "game/book/ChapterTitle.h"
 #include "game/field/GameField.h"
+#include "game/quest/screen/QuestWidget.h"
 #include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
 #include "platform/GLWindow.h"
@@ -120,6 +121,31 @@ TEST_F(BookSamplePlay, TheBookOpensPlaysItsCardsLevelAndTakesThePlayerBack)
     // The click turns to card 1.
     bookWidget->OnLeftDown(IPoint(400, 300));
     ASSERT_TRUE(game.RunUntil([&info, this] { return BookOnCards() && GetBookCard(info) == 1; }, 10)) << game.LogText();
+}
+
+}  // namespace
+
+namespace {
+
+// A new player: the book opens on the Air quest's page, and "Start" crosses
+// to the quest screen with the Air quest running.
+TEST_F(BookSamplePlay, TheQuestPageStartsTheAirQuest)
+{
+    ASSERT_TRUE(game.Start(4)) << game.LogText();
+    GameInfo& info = game.Info();
+    info.ResetAllProgress();
+    ASSERT_TRUE(info.IsQuest());
+
+    game.Click(game.WidgetCentre("MainMenu", "Play"));
+    ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("BookLayer") && bookWidget && bookWidget->GetState() == 1; }, 5))
+        << game.LogText();
+    ASSERT_NE(questWidget, nullptr);
+    EXPECT_EQ(questWidget->element, 0);
+
+    bookWidget->AcceptMessage(Message("Start", "press"));
+    ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("QuestLayer") && !Core::screen.isLayerOnScreen("BookLayer"); }, 10))
+        << game.LogText();
+    EXPECT_EQ(questWidget->element, 0);
 }
 
 }  // namespace
