@@ -273,7 +273,7 @@ void BookWidget::OnDeveloperKey(int key)
 void BookWidget::RaiseAchievementUnderMouse()
 {
     const std::vector<std::string> names = AchievementList::GetDisplayOrder();
-    if (names.empty() || !tasks_ || !tasks_->FindTask("Achieve"))
+    if (names.empty() || !tasks_)
         return;
     const IPoint mouse = Core::Input::GetMousePos();
     const int count = static_cast<int>(names.size());

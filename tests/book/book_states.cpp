@@ -5,6 +5,7 @@
 
 #include "book/book_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,10 @@
 #include "render/Texture.h"
 #include "game/state/GameInfo.h"
 #include "game/state/PlayerFile.h"
+#include "game/state/AchievementList.h"
+#include "game/state/Achievements.h"
+#include "game/field/tasks/GameTaskQueue.h"
+#include "app/Input.h"
 #include "gui/Layer.h"
 #include "particles/EffectLibrary.h"
 #include "support/FileText.h"
@@ -552,4 +557,30 @@ TEST_F(BookStatesTest, AQuestStartsWhileALoaderThreadUploads)
     EXPECT_TRUE(Core::resourceManager.GetTexture("bs_loader7")->uploaded);
     book_.reset();
     screen.reset();
+}
+
+// "n" raises the achievement under the mouse past a level's threshold and
+// shows its plate on the book's queue, not the field's.
+TEST_F(BookStatesTest, DeveloperKeyNRaisesTheAchievementUnderTheMouse)
+{
+    AchievementList::SetSettingsFile(std::string(VANTOREL_SAMPLE_DIR) + "/Achievements_settings.xml");
+    fs::copy_file(fs::path(VANTOREL_SAMPLE_DIR) / "BookTasks.xml", dir_ / "BookTasks.xml");
+    info_->AddNewPlayer("Ben");
+    info_->setActivePlayer("Ben");
+    const std::vector<std::string> names = AchievementList::GetDisplayOrder();
+    ASSERT_FALSE(names.empty());
+    Place(5);
+    BookWidget& book = Build();
+    Developer(true);
+    Core::Input::State().OnMouseMove(10, 300);
+    const IPoint mouse = Core::Input::GetMousePos();
+    const int count = static_cast<int>(names.size());
+    const std::string& name = names[static_cast<std::size_t>(std::clamp(count * mouse.x / 800, 0, count - 1))];
+    const int level = std::clamp(mouse.y / 150, 1, 3);
+    const std::size_t fieldEntries = gameFieldTaskQueue.GetEntries().size();
+    Key(book, 'n');
+    EXPECT_GE(Achievements_GetLevel(name), level) << name;
+    EXPECT_TRUE(book.GetTaskQueue().GetCurrentTask() != nullptr || !book.GetTaskQueue().GetEntries().empty());
+    EXPECT_EQ(gameFieldTaskQueue.GetEntries().size(), fieldEntries);
+    AchievementList::SetSettingsFile("Achievements_settings.xml");
 }
