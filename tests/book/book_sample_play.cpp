@@ -149,3 +149,55 @@ TEST_F(BookSamplePlay, TheQuestPageStartsTheAirQuest)
 }
 
 }  // namespace
+
+namespace {
+
+struct StageRun {
+    int level;
+    int card;
+    int kind;
+};
+
+class BookSampleStage : public BookSamplePlay, public ::testing::WithParamInterface<StageRun> {};
+
+// The riddles and spot-the-difference games of cards 4 and 12, each from a
+// profile whose game is due, solved with the developer's key. (The sample's
+// mosaic turns its pieces, and the key leaves a piece's turn as it is.)
+TEST_P(BookSampleStage, TheCardsGameIsPlayedBackToTheCardsPage)
+{
+    const StageRun run = GetParam();
+    ASSERT_TRUE(game.Start(5)) << game.LogText();
+    GameInfo& info = game.Info();
+    info.SetQuest(false);
+    info.DebugSetMinigame(false);
+    info.SetLevel(run.level);
+    info.DebugSetMinigame(true);
+    info.SetLocalInt("BookState", 2);
+    SetBookCard(info, run.card);
+
+    game.Click(game.WidgetCentre("MainMenu", "Play"));
+    ASSERT_TRUE(game.RunUntil([this] { return BookOnCards(); }, 5)) << game.LogText();
+    bookWidget->AcceptMessage(Message("Start", "press"));
+    ASSERT_EQ(bookWidget->GetState(), 4);
+    EXPECT_EQ(bookWidget->GetStageKind(), run.kind);
+    ASSERT_TRUE(game.RunUntil([] { return !bookWidget->IsLocked(); }, 5));
+    // The laminating page turns first: the key is pressed again until the
+    // game is solved.
+    info.SetGlobalBool("temp:DevMode", true);
+    for (int i = 0; i < 10 && !bookWidget->IsStageGameDone(); ++i) {
+        game.RunUntil([] { return bookWidget->IsStageGameDone(); }, 2);
+        bookWidget->AcceptMessage(Message("KeyPress", std::to_string('l')));
+    }
+    info.SetGlobalBool("temp:DevMode", false);
+    ASSERT_TRUE(game.RunUntil([] { return bookWidget->GetState() == 2 && bookWidget->GetTargetState() == 2; }, 30))
+        << "state " << bookWidget->GetState() << " done " << bookWidget->IsStageGameDone();
+    EXPECT_FALSE(info.IsMinigame());
+    EXPECT_EQ(info.GetLevel(), run.level);
+    EXPECT_NE(game.LogText().find("BookEvent: OnEndMiniGame  " + std::to_string(run.card)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, BookSampleStage,
+                         ::testing::Values(StageRun{20, 4, 2}, StageRun{52, 12, 4}),
+                         [](const ::testing::TestParamInfo<StageRun>& info) { return "Card" + std::to_string(info.param.card); });
+
+}  // namespace
