@@ -10,6 +10,7 @@
 #include "foundation/XmlAttributes.h"
 #include "foundation/XmlDocument.h"
 #include "game/book/AnimatedPage.h"
+#include "game/book/BookIntro.h"
 #include "game/book/BookPosition.h"
 #include "game/book/BookTurnerHook.h"
 #include "game/book/Card.h"
@@ -34,6 +35,7 @@
 #include "gui/TText.h"
 #include "particles/EffectLibrary.h"
 #include "particles/ParticleEffect.h"
+#include "particles/effects/EffectsContainer.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/RenderTargetHolder.h"
 #include "render/ResourceManagerImpl.h"
@@ -165,6 +167,7 @@ BookWidget::BookWidget(const std::string& name, const TiXmlElement* xml)
                 Core::resourceManager.GetText(std::string("ExtrasLevelName_") + element + "_" + std::to_string(i))
                     .ToString());
     hintText_ = Core::resourceManager.GetText("HintClickToContinue").ToString();
+    BuildStateParts();
 }
 
 BookWidget::~BookWidget()
@@ -434,6 +437,8 @@ void BookWidget::AcceptMessage(const Message& message)
         // The GL device keeps no unused resources to release first.
         ::GetBookCard();
         PrepareCardResources();
+    } else {
+        AcceptStateMessage(message);
     }
 }
 
@@ -473,33 +478,6 @@ void BookWidget::DrawTitle()
         levelTitle_->Draw();
 }
 void BookWidget::RestartTitle() { levelTitle_->Build(); }
-
-void BookWidget::Update(float dt)
-{
-    for (const auto& card : cards_)
-        card->Update(dt);
-    if (finish_)
-        finish_->Update(dt);
-    UpdatePageTurns(dt);
-    UpdateBookmarkHighlights(dt);
-    UpdateExtrasHover(dt);
-    UpdateLaminatingPage(dt);
-    for (auto& effect : bmkEffects_)
-        if (effect)
-            effect->Update(dt);
-    if (!levelTitle_->IsFinished())
-        levelTitle_->Update(dt);
-    if (layer_)
-        layer_->Update(dt);
-    if (tasks_)
-        tasks_->Update(dt);
-    UpdateFaerie(dt);
-    hintTime_ += dt;
-    // While pages turn the book is drawn from its own picture.
-    const bool turning = activeTurns_ > 0 || (laminatingPage_ && laminatingPage_->GetState() == LaminatingPage::Turning);
-    if (turning)
-        RenderBookIntoTarget(true);
-}
 
 MyFaerieWidget* BookWidget::GetFaerie() { return MyFaerieWidget::GetRegistered(); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/IPoint.h"
+#include "foundation/Message.h"
 #include "foundation/SplinePath.h"
 #include "game/book/CardEditorSettings.h"
 #include "game/book/IconStripBook.h"
@@ -20,7 +21,9 @@
 #include "game/widgets/LeftRightMouseWidget.h"
 
 class AnimatedPage;
+class BookIntro;
 class Card;
+class EffectsContainer;
 class ChapterTitle;
 class GameTaskQueue;
 class LaminatingPage;
@@ -151,6 +154,34 @@ public:
     // The stage-complete letters and the level title.
     ChapterTitle& GetCompleteLetters() { return *completeLetters_; }
     LevelStartTitle& GetLevelTitle() { return *levelTitle_; }
+
+    // --- the state machine, input and messages ---
+    // 0 restores the saved state; 1 .. 7 go to that state.
+    void SetState(int value);
+    void UpdateState(int state, float dt);
+    // The "Start" button and the start after a turn.
+    void OnStart();
+    void StartCardStage(int card);
+    bool IsStageGameDone() const;
+    void StartStageCompleteTitle();
+    void OnLeftDown(const IPoint& p) override;
+    void OnRightDown(const IPoint& p) override;
+    void OnLeftUp(const IPoint& p) override;
+    void OnRightUp(const IPoint& p) override;
+    void MouseMove(const IPoint& p) override;
+    void ClickBookmark(const IPoint& p);
+    BookIntro& GetIntro() { return *intro_; }
+    int GetStageKind() const { return stageKind_; }
+    float GetStageCountdown() const { return stageCountdown_; }
+    bool IsLocked() const { return tutorialLock_; }
+    bool IsClickToContinue() const { return clickToContinue_; }
+    float GetMusicRestartTimer() const { return musicRestart_; }
+    float GetJingleEnvelope() const { return jingleDuck_; }
+    int GetJingleChannel() const { return jingleChannel_; }
+    // The music volume under the stage-complete jingle: 1 - sin(envelope * pi / 2).
+    static float DuckedMusicVolume(float envelope);
+    GameTaskQueue& GetTaskQueue() { return *tasks_; }
+    bool IsMenuExit() const { return menuExit_; }
 
     // --- the faerie: the one registered `MyFaerieWidget`; each call does
     // nothing (or answers false) while none is registered ---
@@ -369,6 +400,35 @@ private:
     std::array<int, 4> selectedBonus_{{-1, -1, -1, -1}};
     std::vector<std::string> bonusNames_;
     std::array<float, 8> extrasHover_{};
+
+    // The state machine, input and messages
+    bool AcceptStateMessage(const Message& message);
+    void OnDeveloperKey(int key);
+    void CompleteStepForDeveloper();
+    void StepBackForDeveloper();
+    void RaiseAchievementUnderMouse();
+    // True when it reached a new level, its plate then queued on the book's queue.
+    bool FeedAchievement(const std::string& name, int value);
+    void StartElementQuest();
+    // "move to in" / "move to out" / "reset in" / "reset out" to a panel of the book's layer.
+    void SendPanel(const char* panel, const char* move, int delay = 0);
+    void UpdateStageGame(float dt);
+    void FinishStageGame();
+    void UpdateCardsState(float dt);
+    void OnPageAnimationEnd();
+    void UpdateJingle(float dt);
+    bool HoverBookmark(const IPoint& p) const;
+    void TurnBackLaminatingPage();
+    void BuildStateParts();
+    std::unique_ptr<BookIntro> intro_;
+    Message pendingStart_;
+    int previousState_ = 0;
+    bool levelReturn_ = false;
+    bool levelReturnEffect_ = false;
+    float indicatorFade_ = 0.0f;
+    float indicatorAlpha_ = 0.0f;
+    std::unique_ptr<EffectsContainer> bookEffects_;
+    int hoveredBookmark_ = -1;
 };
 
 // The one book while it exists.

@@ -17,6 +17,7 @@
 #include "game/book/Pseudocard.h"
 #include "game/book/TitleAnimatedPage.h"
 #include "game/state/GameInfo.h"
+#include "gui/MessageManagerImpl.h"
 #include "particles/EffectLibrary.h"
 #include "particles/ParticleEffect.h"
 #include "render/RenderDeviceImpl.h"
@@ -192,7 +193,8 @@ void BookWidget::AdvancePageTurns(float dt)
         if (!IsTurning(after)) {
             record.running = false;
             if (after == AnimatedPage::NotLoaded) {
-                expectedTurnEnds_ = std::max(0, expectedTurnEnds_ - 1);
+                // As a turner that ran tells its end.
+                Core::messageManager.putMessage(Message("PageAnimationEnd"));
                 const Message pending = turner.GetPendingMessage();
                 turner.SetPendingMessage(Message());
                 if (!pending.getPublisher().empty())

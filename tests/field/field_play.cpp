@@ -1,4 +1,4 @@
-// The sample played headless with the mouse: "Play" on the first screen starts
+// The sample played headless with the mouse: "Match3" on the first screen starts
 // "t01", a chain over the wall column opens it, the energy reaches the receiver
 // and the level ends back on the first screen one level on.
 
@@ -25,10 +25,10 @@ protected:
     {
         ASSERT_TRUE(game.Start(7)) << game.LogText();
     }
-    // Presses "Play" on the first screen and waits for the field's level.
+    // Presses "Match3" on the first screen and waits for the field's level.
     void PressPlay()
     {
-        const IPoint play = game.WidgetCentre("MainMenu", "Play");
+        const IPoint play = game.WidgetCentre("MainMenu", "Match3");
         ASSERT_NE(play, IPoint(-1, -1));
         game.Click(play);
         ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(FieldPlay, PlayStartsT01AndAChainOverTheWallColumnWinsIt)
 {
-    // The sample's player stands on a level the sample has no file for: "Play"
+    // The sample's player stands on a level the sample has no file for: "Match3"
     // takes level 0.
     PressPlay();
     EXPECT_EQ(game.Info().GetLevel(), 0);

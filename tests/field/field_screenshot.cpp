@@ -1,4 +1,4 @@
-// The sample's "t01" as the screen shows it once "Play" has started it and the
+// The sample's "t01" as the screen shows it once "Match3" has started it and the
 // level's start sequence has run: the chips' colours at the square centres,
 // the floor where a square holds no chip, the background alone where there is
 // no square, and the energy's parts on the chipless squares beside the
@@ -45,7 +45,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(game.Start(7)) << game.LogText(); }
     void PressPlay()
     {
-        const IPoint play = game.WidgetCentre("MainMenu", "Play");
+        const IPoint play = game.WidgetCentre("MainMenu", "Match3");
         ASSERT_NE(play, IPoint(-1, -1));
         game.Click(play);
         ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))

@@ -301,9 +301,9 @@ TEST_F(LayerFiles, SampleStartLayers)
     EXPECT_NE(start->GetBackground(), nullptr);
     // This program registers only its probe: the stock types are unknown here.
     EXPECT_EQ(LogCount("Unknown widget type: Panel"), 1);  // its children go with it
-    // The twelve screen buttons beside the menu (the quest's, the 3D book's and the minigames' among them), and the
-    // alternative's one.
-    EXPECT_EQ(LogCount("Unknown widget type: Button"), 13);
+    // The thirteen screen buttons beside the menu (the quest's, the 3D book's, the minigames' and the match-3
+    // sample's among them), and the alternative's one.
+    EXPECT_EQ(LogCount("Unknown widget type: Button"), 14);
 
     start->AcceptMessage(Message("Layer", "Init"));
     EXPECT_EQ(Bind::cast<std::string>(Bind::globals(Lua_MainState)["startLayerState"]), "Init");

@@ -11,4 +11,10 @@ dofile("Scripts/QuestLayer.lua")
 LoadQuestScreenOnce()
 LoadBookScreenOnce()
 Screen:pushLayer("BookLayer")
+-- The book opens where the player left it; the field is read when a level is
+-- first played from it, and a won level comes back to the book.
+dofile("faerieBookLogic.lua")
+dofile("faerieJobs.lua")
+sampleBookLoaded = true
+BookWidgetOf():AcceptMessage(Message("InitState"))
 SetCustomCursor(true)

@@ -9,7 +9,12 @@ function GameLayerHandler(message)
     GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("ExitToBook"))
   elseif message:is("CompleteLevelCrossToBook") or message:is("CompleteLevelCrossToEditor") then
     GUI:getLayer("LevelComplete"):getWidget("LevelComplete"):AcceptMessage(Message("Init"))
-    CrossFadeWithLevelCompleteTo("MainMenu")
+    -- The book's card takes its next stage at the cross, when the book is loaded.
+    if sampleBookLoaded and message:is("CompleteLevelCrossToBook") then
+      CrossFadeWithLevelCompleteTo("BookLayer", "BookUpdateCardAtCross")
+    else
+      CrossFadeWithLevelCompleteTo("MainMenu")
+    end
   elseif message:is("SampleDevMode") then
     -- For the run only: the player file never holds "temp:" names.
     local on = not gameInfo:GetGlobalBool("temp:DevMode")

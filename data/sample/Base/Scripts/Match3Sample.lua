@@ -3,12 +3,15 @@
 -- the player's level.
 local match3Loaded = false
 
--- The levels the sample has files for: 0 "t01", 1 "t02", 2 "t03" and 3 "features".
-local sampleLevels = {[0] = true, [1] = true, [2] = true, [3] = true}
+-- The levels the sample has files for: 0 "t01", 1 "t02", 2 "t03", 3 "features"
+-- and 4 .. 7 "t04" .. "t07".
+local sampleLevels = {[0] = true, [1] = true, [2] = true, [3] = true, [4] = true, [5] = true, [6] = true, [7] = true}
 -- The level table's names, which the player's "SaveLevel" holds.
-local sampleLevelNames = {[0] = "t01", [1] = "t02", [2] = "t03", [3] = "features"}
+local sampleLevelNames = {[0] = "t01", [1] = "t02", [2] = "t03", [3] = "features",
+  [4] = "t04", [5] = "t05", [6] = "t06", [7] = "t07"}
 
-function PlayMatch3Sample()
+-- The field's files, once in the run.
+function LoadMatch3SampleOnce()
   if not match3Loaded then
     -- The quest screen may have read the list already, for the bonus sounds.
     if not match3ResourcesLoaded then
@@ -25,6 +28,10 @@ function PlayMatch3Sample()
     dofile("Scripts/FeaturesFaerie.lua")
     match3Loaded = true
   end
+end
+
+function PlayMatch3Sample()
+  LoadMatch3SampleOnce()
   Screen:pushLayer("GameLayer")
   local level = gameInfo:GetLevel()
   if not sampleLevels[level] then
@@ -32,13 +39,22 @@ function PlayMatch3Sample()
     gameInfo:SetLevel(0)
   end
   local field = GUI:getLayer("GameLayer"):getWidget("GameField")
-  -- A level left in play was saved: the book's preparation restores it, and
-  -- its source is open already.
-  local saved = gameInfo:GetLocalBoolOrDef("GameSaved", false) and
-    gameInfo:GetLocalString("SaveLevel") == sampleLevelNames[level]
+  local saved = Match3SampleLevelSaved(level)
   field:AcceptMessage(Message("PrepareLevelForBook"))
   field:AcceptMessage(Message("StartLevel"))
   field:AcceptMessage(Message("Start"))
+  OpenMatch3SampleLevel(field, level, saved)
+end
+
+-- A level left in play was saved: the book's preparation restores it, and
+-- its source is open already.
+function Match3SampleLevelSaved(level)
+  return gameInfo:GetLocalBoolOrDef("GameSaved", false) and
+    gameInfo:GetLocalString("SaveLevel") == sampleLevelNames[level]
+end
+
+-- What a sample level needs once the field has started it.
+function OpenMatch3SampleLevel(field, level, saved)
   -- The first level's tutorial opens the source itself; later levels get it
   -- from their task queue, when its tasks end.
   if not saved and level == 0 then
@@ -80,8 +96,13 @@ function FromMatch3ToMainMenu()
   CrossFadeTo("MainMenu")
 end
 
+-- Back to the book when it is loaded, else to the first screen.
 function FromMatch3ToBookWithLevelComplete()
-  CrossFadeTo("MainMenu")
+  if sampleBookLoaded then
+    CrossFromMatch3ToBook()
+  else
+    CrossFadeTo("MainMenu")
+  end
 end
 
 -- A level continued from its saved state asks here whether to go on; the

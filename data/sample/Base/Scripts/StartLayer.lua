@@ -48,6 +48,12 @@ sampleScreens = {
   Minigames = {"Layers/Minigames.xml", "Minigames"},
 }
 
+-- The cross-fade's middle: the book opens where the player left it.
+function StartLayerBookCross()
+  local book = BookWidgetOf()
+  if book then book:AcceptMessage(Message("InitState")) end
+end
+
 -- The cross-fade's middle: the quest screen opens the Air scene.
 function StartLayerQuestCross()
   InitQuestScreen(0)
@@ -70,6 +76,13 @@ function StartLayerHandler(message)
     LoadLayersOnce(screen[1])
     Screen:pushLayer(screen[2])
   elseif message:is("Play", "press") then
+    -- The book, on the player's page.
+    if not LoadSampleBookOnce then
+      dofile("Book.lua")
+    end
+    LoadSampleBookOnce()
+    CrossFadeTo("BookLayer", "StartLayerBookCross")
+  elseif message:is("Match3", "press") then
     if not PlayMatch3Sample then
       dofile("Scripts/Match3Sample.lua")
     end
