@@ -171,7 +171,6 @@ public:
     void MouseMove(const IPoint& p) override;
     void ClickBookmark(const IPoint& p);
     BookIntro& GetIntro() { return *intro_; }
-    int GetStageKind() const { return stageKind_; }
     float GetStageCountdown() const { return stageCountdown_; }
     bool IsLocked() const { return tutorialLock_; }
     bool IsClickToContinue() const { return clickToContinue_; }
