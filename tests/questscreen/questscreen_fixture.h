@@ -7,6 +7,7 @@
 // "FaerieLayer" made to count its updates and draws, and "QuestLayer" with
 // the screen in it.
 
+#include "MM/Manager.h"
 #include "MM/SoundSeams.h"
 #include "game_widgets/kit_support.h"
 
@@ -252,8 +253,10 @@ private:
         }
         Bind::Module(Lua_MainState).def("Log_WriteMessage", [](const std::string& line) { LogMessage(line); });
         Bind::Module(Lua_MainState).def("TestNote", [](const std::string& line) { Calls().push_back(line); });
-        // The scenes' objects play the lists' samples by name (the windmill's thunder).
-        MM::InstallSoundSystem();
+        // The scenes' objects play the lists' samples by name on the sound
+        // system (the windmill's thunder); the screen's own sounds still go
+        // to the fixture's recorder.
+        Core::resourceManager.SetSampleGroups(std::make_shared<MM::SoundSeams>(MM::Manager::Instance()));
         Core::resourceManager.LoadResourceFile("Resources.xml");
         Core::resourceManager.LoadResourceFile("Match3Resources.xml");
         Core::resourceManager.LoadResourceFile("QuestResources.xml");
