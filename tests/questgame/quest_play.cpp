@@ -127,7 +127,9 @@ protected:
             }
             game.RunUntil([&] { return item.GetDescriptor()->GetPosition().GetDistanceTo(target) <
                                        start.GetDistanceTo(target) * 0.6f; },
-                          1.6f);
+                          // The rise and the flight take 2.7 s; the random waypoint
+                          // decides when the piece passes the mark.
+                          2.5f);
             const FPoint middle = item.GetDescriptor()->GetPosition();
             EXPECT_LT(middle.GetDistanceTo(target), start.GetDistanceTo(target) * 0.6f);
             EXPECT_GT(middle.GetDistanceTo(start), 20.0f);
