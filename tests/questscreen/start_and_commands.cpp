@@ -174,6 +174,16 @@ TEST_F(StartTest, EachSampleSceneLoadsWithoutAnErrorLine)
         // and the Air quest's own objects 27.
         const std::size_t drawn[4] = {46u, 20u, 36u, 26u};
         EXPECT_EQ(screen.drawList->size(), drawn[element]) << element;
+        // The Air movie covers the scene while it plays: no plain object is drawn after it.
+        if (element == 0) {
+            std::string lastPlain;
+            for (const QuestObject* object : *screen.drawList) {
+                const auto* item = dynamic_cast<const QuestItem*>(object);
+                if (!item || (!item->IsMiniGame() && !item->IsDrawUp()))
+                    lastPlain = object->GetObjectId();
+            }
+            EXPECT_EQ(lastPlain, "earth_movie_bg");
+        }
         // A slot's tooltip with no text keeps showing the one shown before it.
         for (const QuestSplitItemList::Entry& entry : screen.splitItems->Entries())
             EXPECT_TRUE(QuestTooltip::HasText("ToolTipSplit" + entry.item->GetName()))
