@@ -9,6 +9,7 @@
 
 #include "MM/Manager.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/quest/registration/RegisterItemClasses.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "platform/GLWindow.h"
 #include "render/RenderDeviceImpl.h"
@@ -23,13 +24,11 @@ QuestWidget& Screen()
         // Mesa's JIT rasteriser crashes under the guard-page allocator the
         // seeds also run with; the plain software one draws the same.
         setenv("GALLIUM_DRIVER", "softpipe", 0);
-        // The actions reach the sound system; it is shut down before its own
-        // destructor would open a device at exit.
-        MM::Manager::Instance();
-        std::atexit([] {
-            screen.reset();
-            MM::Manager::Instance().Shutdown();
-        });
+        // No sound device: the actions and the windmill's thunder reach the
+        // sound system, whose start-up is not clean under the guard-page
+        // allocator; shut down, it opens none, also not at exit.
+        MM::Manager::Instance().Shutdown();
+        std::atexit([] { screen.reset(); });
         Platform::GLWindowDesc desc;
         desc.hidden = true;
         window = Platform::GLWindow::Create(desc);
@@ -44,6 +43,8 @@ QuestWidget& Screen()
         fuzz::WriteWorkFile("Quest_Settings.xml",
                             "<Q><QuestSettings><quest number='0' name='Air' draw_up_interface='true'/></QuestSettings></Q>");
         std::filesystem::create_directories("QuestLevels");
+        // The game's item classes, so that their readers of level elements run.
+        Quest::RegisterItemClasses();
         screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
     }
     return *screen;
