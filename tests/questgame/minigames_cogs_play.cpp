@@ -32,6 +32,8 @@ TEST_F(AirWaterPlay, TheCogsAreSolvedByPlacingEveryCog)
     }
     EXPECT_EQ(cogs->GetState(), 3) << "the end cog turns and the motor runs";
     ASSERT_TRUE(game.RunUntil([&] { return cogs->GetState() == Quest::QuestMiniGameCog::kIdle; }, 10.0f));
+    // Closed: the quest screen takes its clicks again.
+    EXPECT_FALSE(questWidget->miniGameActive);
     game.Frames(30);
     const std::string log = game.LogText();
     EXPECT_NE(log.find("AirQuestEvent: OnClickMiniGameCog"), std::string::npos) << log;

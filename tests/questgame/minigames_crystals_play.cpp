@@ -33,6 +33,8 @@ TEST_F(AirWaterPlay, TheMelodiesAreRepeatedThreeTimes)
     }
     EXPECT_EQ(crystals->GetState(), 7);
     ASSERT_TRUE(game.RunUntil([&] { return crystals->GetState() == Quest::QuestKristalMinigame::kIdle; }, 10.0f));
+    // Closed: the quest screen takes its clicks again.
+    EXPECT_FALSE(questWidget->miniGameActive);
     game.Frames(30);
     const std::string log = game.LogText();
     EXPECT_NE(log.find("QuestEvent: crystals_done"), std::string::npos) << log;

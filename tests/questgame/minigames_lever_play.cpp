@@ -41,6 +41,8 @@ TEST_F(AirWaterPlay, TheLeverIsSolvedByItsBoltsTheBranchAndTheButton)
     game.Click(button);
     EXPECT_EQ(lever->GetState(), 3);
     ASSERT_TRUE(game.RunUntil([&] { return lever->GetState() == Quest::QuestRichagMinigame::kIdle; }, 5.0f));
+    // Closed: the quest screen takes its clicks again.
+    EXPECT_FALSE(questWidget->miniGameActive);
     game.Frames(30);
     const std::string log = game.LogText();
     EXPECT_NE(log.find("QuestEvent: lever_done"), std::string::npos) << log;

@@ -48,6 +48,8 @@ TEST_F(MinigamesPlay, TheLocksAreSolvedKeyByKeyAndReopenFromASave)
         EXPECT_EQ(locks->GetLocks()[std::size_t(k)].state, 1);
     }
     ASSERT_TRUE(game.RunUntil([&] { return locks->GetState() == Quest::QuestZamkiMinigame::kIdle; }, 6.0f));
+    // Closed: the quest screen takes its clicks again.
+    EXPECT_FALSE(questWidget->miniGameActive);
     game.Frames(30);
     const std::string log = game.LogText();
     EXPECT_NE(log.find("QuestEvent: locks_done"), std::string::npos) << log;

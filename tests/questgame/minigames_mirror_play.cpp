@@ -41,6 +41,8 @@ TEST_F(MinigamesPlay, TheMirrorIsSolvedShardByShard)
         ASSERT_TRUE(game.RunUntil([&] { return shard->GetState() == 4; }, 2.0f));
     }
     ASSERT_TRUE(game.RunUntil([&] { return mirror->GetState() == Quest::QuestMirrorMiniGame::kIdle; }, 6.0f));
+    // Closed: the quest screen takes its clicks again.
+    EXPECT_FALSE(questWidget->miniGameActive);
     game.Frames(30);
     EXPECT_FALSE(questWidget->miniGameActive);
     const std::string log = game.LogText();

@@ -508,6 +508,8 @@ void QuestKristalMinigame::Update(float dt)
         if (t > 1.0f) {
             t = 1.0f;
             state = kIdle;
+            // The board is gone: the quest screen takes its clicks again.
+            SendEndMiniGame();
             DeliverFinishText(finishText);
         }
         break;

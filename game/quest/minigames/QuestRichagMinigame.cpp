@@ -433,6 +433,8 @@ void QuestRichagMinigame::Update(float dt)
         if (t > 1.0f) {
             t = 1.0f;
             state = kIdle;
+            // The board is gone: the quest screen takes its clicks again.
+            SendEndMiniGame();
             DeliverFinishText(finishText);
         }
         break;

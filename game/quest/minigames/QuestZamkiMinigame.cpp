@@ -308,6 +308,8 @@ void QuestZamkiMinigame::Update(float dt)
         if (t > 1.0f) {
             t = 1.0f;
             state = kIdle;
+            // The board is gone: the quest screen takes its clicks again.
+            SendEndMiniGame();
             DeliverFinishText(finishText);
         }
         flyIn.SetPose(1.0f - t);
