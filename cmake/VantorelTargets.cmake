@@ -20,12 +20,13 @@ function(vantorel_library name)
 endfunction()
 
 # The headless play tests run thousands of drawn frames: a minute alone, and
-# several when a full parallel run shares the cores; the sanitizers slow them
-# several times over. The limit only catches a hang.
+# up to ten when a full parallel run has a dozen of them share the cores and
+# the software rasterizer; the sanitizers slow them several times over. The
+# limit only catches a hang.
 if(VANTOREL_SANITIZE OR VANTOREL_TSAN)
-  set(VANTOREL_TEST_TIMEOUT 1200)
+  set(VANTOREL_TEST_TIMEOUT 3000)
 else()
-  set(VANTOREL_TEST_TIMEOUT 600)
+  set(VANTOREL_TEST_TIMEOUT 1500)
 endif()
 
 # What every test runs under: the headless video driver and OpenAL's null output.
