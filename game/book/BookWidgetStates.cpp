@@ -559,6 +559,13 @@ void BookWidget::UpdateStageGame(float dt)
     case CardStage::HIDDEN_OBJECT:
     case CardStage::RIDDLES:
         hoScene_->Update(dt);
+        // With a time limit the scene fades in over the card on the stage
+        // clock, and back out once it is solved.
+        if (Card* card = CardAt(::GetBookCard()); card && card->GetSimpleFadeInTime() > 0.0f) {
+            const float limit = card->GetSimpleFadeInTime();
+            stageClock_ += hoScene_->IsCompleted() ? -dt : dt;
+            stageClock_ = std::clamp(stageClock_, 0.0f, limit);
+        }
         break;
     case CardStage::MOSAIC:
         mosaic_->Update(dt);

@@ -20,6 +20,7 @@
 #include "game/book/BookIntro.h"
 #include "game/book/BookPosition.h"
 #include "game/book/BookWidget.h"
+#include "game/quest/cardgames/HoScene.h"
 #include "game/book/Card.h"
 #include "game/book/ChapterTitle.h"
 #include "game/quest/screen/QuestWidget.h"
@@ -584,3 +585,27 @@ TEST_F(BookStatesTest, DeveloperKeyNRaisesTheAchievementUnderTheMouse)
     EXPECT_EQ(gameFieldTaskQueue.GetEntries().size(), fieldEntries);
     AchievementList::SetSettingsFile("Achievements_settings.xml");
 }
+
+namespace {
+
+TEST_F(BookStatesTest, AHiddenObjectStageWithATimeLimitRunsItsClockUpToTheLimit)
+{
+    WriteCards(CardFile("<Minigame type='Hidden Object' simpleFadeInTime='2'/>"));
+    Place(4, true);
+    info_->SetLocalInt("BookState", 2);
+    ::SetBookCard(*info_, 0);
+    BookWidget& book = Build();
+    book.AcceptMessage(Message("InitState"));
+    book.AcceptMessage(Message("Start", "press"));
+    ASSERT_EQ(book.GetState(), 4);
+    ASSERT_EQ(book.GetStageKind(), BookWidget::kStageHiddenObject);
+    EXPECT_FLOAT_EQ(book.GetStageClock(), 0.0f);
+    ASSERT_FALSE(book.GetHiddenObjectScene().IsCompleted());
+    // The scene fades in over the card on the clock, up to the limit.
+    Run(book, 1.0f);
+    EXPECT_NEAR(book.GetStageClock(), 1.0f, 0.06f);
+    Run(book, 2.0f);
+    EXPECT_FLOAT_EQ(book.GetStageClock(), 2.0f);
+}
+
+}  // namespace
