@@ -467,7 +467,7 @@ TEST(RunSample, TheAchievementsModeShowsTheSampleProfilesPlates)
 
 namespace {
 
-TEST(RunSample, ThePlayButtonOpensTheField)
+TEST(RunSample, TheMatch3ButtonOpensTheField)
 {
     Installation installation;
     const std::string game = installation.Path("");
@@ -475,7 +475,7 @@ TEST(RunSample, ThePlayButtonOpensTheField)
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
     installation.Write("start.lua",
-                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Play', 'press'))\n"
+                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Match3', 'press'))\n"
                        "function FieldMark()\n" +
                            gameapp_test::Mark("field", "Screen:isLayerOnScreen('GameLayer') and "
                                                        "GUI:getLayer('GameLayer'):getWidget('GameField') and "
