@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/MainWindow.h"
@@ -45,6 +46,16 @@ protected:
         event.text.text[0] = c;
         SDL_PushEvent(&event);
         game.Frames(3);
+    }
+    // Waits in longer frames: the field's start sequence runs on seconds, and
+    // fewer drawn frames keep the run short.
+    bool RunCoarse(const std::function<bool()>& condition, float seconds)
+    {
+        const float frame = game.frameTime;
+        game.frameTime = 1.0f / 20.0f;
+        const bool met = game.RunUntil(condition, seconds);
+        game.frameTime = frame;
+        return met;
     }
     // The book on top of the screen, at rest on its cards page.
     bool BookOnCards() const
@@ -116,7 +127,7 @@ TEST_F(BookSamplePlay, TheBookOpensPlaysItsCardsLevelAndTakesThePlayerBack)
     // the start sequence is over, for this level alone in developer mode. The
     // level-end steps cross back to the book with the level-complete emblem.
     GameField* field = GameField::Current();
-    ASSERT_TRUE(game.RunUntil([field] { return !field->startSequenceRunning && !field->PausedOrHeld(); }, 30))
+    ASSERT_TRUE(RunCoarse([field] { return !field->startSequenceRunning && !field->PausedOrHeld(); }, 30))
         << game.LogText();
     info.SetGlobalBool("temp:DevMode", true);
     Type(' ');
@@ -168,7 +179,7 @@ TEST_F(BookSamplePlay, TheBookOpensPlaysItsCardsLevelAndTakesThePlayerBack)
         << game.LogText();
     field = GameField::Current();
     EXPECT_EQ(field->levelName, "t04");
-    ASSERT_TRUE(game.RunUntil(
+    ASSERT_TRUE(RunCoarse(
         [field] { return !field->startSequenceRunning && field->energyStarted && !field->PausedOrHeld(); }, 30))
         << game.LogText();
     EXPECT_FLOAT_EQ(field->zoom, 1);
