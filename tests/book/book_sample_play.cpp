@@ -2,14 +2,17 @@
 // opens the book on the player's page, "Start" plays the card's level, the
 // level won with the developer key crosses back to the book, whose card
 // takes its next stage while the progress points at the card's stage game,
-// whose hidden-object game is then played, and the click turns to card 1.
+// whose hidden-object game is then played; the click turns to card 1, whose
+// level is won with a chain and crosses back with card 1 at its next stage.
 // Slow: a whole game runs headless.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "app/MainWindow.h"
 #include "field/harness/PlayHarness.h"
@@ -17,12 +20,16 @@
 #include "game/book/BookPosition.h"
 #include "game/book/BookWidget.h"
 #include "game/book/Card.h"
+#include "game/book/CardStage.h"
 #include "game/book/ChapterTitle.h"
 #include "game/field/GameField.h"
+#include "game/quest/cardgames/MosaicCell.h"
+#include "game/quest/cardgames/MosaicGrid.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
 #include "platform/GLWindow.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -30,18 +37,25 @@ using fieldharness::PlayHarness;
 
 class BookSamplePlay : public ::testing::Test {
 protected:
-    void Key(SDL_Keycode key)
+    // A typed character, as the keyboard's text input hands it on.
+    void Type(char c)
     {
-        const Uint32 window = game.Application().GetMainWindow()->GetWindow()->GetId();
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.key.windowID = window;
-            event.key.keysym.sym = key;
-            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&event);
-        }
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = game.Application().GetMainWindow()->GetWindow()->GetId();
+        event.text.text[0] = c;
+        SDL_PushEvent(&event);
         game.Frames(3);
+    }
+    // Waits in longer frames: the field's start sequence runs on seconds, and
+    // fewer drawn frames keep the run short.
+    bool RunCoarse(const std::function<bool()>& condition, float seconds)
+    {
+        const float frame = game.frameTime;
+        game.frameTime = 1.0f / 20.0f;
+        const bool met = game.RunUntil(condition, seconds);
+        game.frameTime = frame;
+        return met;
     }
     // The book on top of the screen, at rest on its cards page.
     bool BookOnCards() const
@@ -50,19 +64,52 @@ protected:
                bookWidget->GetTargetState() == 2 && bookWidget->GetPageTurnsInProgress() == 0;
     }
 
+    // Starts the game with the runs' player file and makes the profile the
+    // active player.
+    void StartAs(unsigned seed, const std::string& profile)
+    {
+        ASSERT_TRUE(data_.Made());
+        std::filesystem::copy_file(std::string(VANTOREL_TEST_DATA_DIR) + "/book_runs/GameInfo.xml",
+                                   data_ / "GameInfo.xml");
+        game.dataFolder = data_.Path();
+        ASSERT_TRUE(game.Start(seed)) << game.LogText();
+        ASSERT_TRUE(game.Info().isPlayerExist(profile)) << profile;
+        game.Info().setActivePlayer(profile);
+    }
+    // A profile whose card's stage game is due: the book opens on the card
+    // and "Start" opens the game, past the scripts' intro lock.
+    void OpenCardsGame(unsigned seed, const std::string& profile, int card, int kind)
+    {
+        StartAs(seed, profile);
+        if (HasFatalFailure())
+            return;
+        GameInfo& info = game.Info();
+        ASSERT_FALSE(info.IsQuest());
+        ASSERT_TRUE(info.IsMinigame());
+        ASSERT_EQ(GetBookCard(info), card);
+
+        game.Click(game.WidgetCentre("MainMenu", "Play"));
+        ASSERT_TRUE(game.RunUntil([this] { return BookOnCards(); }, 5)) << game.LogText();
+        bookWidget->AcceptMessage(Message("Start", "press"));
+        ASSERT_EQ(bookWidget->GetState(), 4);
+        ASSERT_EQ(bookWidget->GetStageKind(), kind);
+        ASSERT_TRUE(game.RunUntil([] { return !bookWidget->IsLocked(); }, 5));
+    }
+
+    testsupport::TempFolder data_{"vantorel-book-runs-"};
     PlayHarness game;
 };
 
 TEST_F(BookSamplePlay, TheBookOpensPlaysItsCardsLevelAndTakesThePlayerBack)
 {
-    ASSERT_TRUE(game.Start(3)) << game.LogText();
-    GameInfo& info = game.Info();
     // Level 3 ("features"), no quest or stage game due, the cards page on card 0.
-    info.SetQuest(false);
-    info.DebugSetMinigame(false);
-    info.SetLevel(3);
-    info.SetLocalInt("BookState", 2);
-    SetBookCard(info, 0);
+    StartAs(3, "CardToCard");
+    if (HasFatalFailure())
+        return;
+    GameInfo& info = game.Info();
+    ASSERT_EQ(info.GetLevel(), 3);
+    ASSERT_FALSE(info.IsQuest());
+    ASSERT_FALSE(info.IsMinigame());
 
     game.Click(game.WidgetCentre("MainMenu", "Play"));
     ASSERT_TRUE(game.RunUntil([this] { return BookOnCards(); }, 5)) << game.LogText();
@@ -76,23 +123,23 @@ TEST_F(BookSamplePlay, TheBookOpensPlaysItsCardsLevelAndTakesThePlayerBack)
     EXPECT_EQ(info.GetLevel(), 3);
     game.Frames(10);
 
-    // "features" is no single chain's: it is won as the developer's win key
-    // wins it. The key itself waits for the field's start sequence, which the
-    // sample's start settings (a map time of 4 on a clock that stops at 1)
-    // never end while the book is loaded; so do the level-end steps and their
-    // cross with the level-complete emblem. The field's plain way back to the
-    // book with a won level is taken instead.
-    GameField::Current()->LevelWon();
-    GameField::Current()->won = true;
-    game.Frames(30);
-    GameField::Current()->AcceptMessage(Message("ExitToBookWithLevelComplete"));
-    const bool back = game.RunUntil([this] { return BookOnCards(); }, 20);
-    if (!back)
-        if (FILE* f = std::fopen("/tmp/b85/e2e.log", "w")) {
-            std::fputs(game.LogText().c_str(), f);
-            std::fclose(f);
-        }
-    ASSERT_TRUE(back);
+    // "features" is no single chain's: the developer's win key wins it once
+    // the start sequence is over, for this level alone in developer mode. The
+    // level-end steps cross back to the book with the level-complete emblem.
+    GameField* field = GameField::Current();
+    ASSERT_TRUE(RunCoarse([field] { return !field->startSequenceRunning && !field->PausedOrHeld(); }, 30))
+        << game.LogText();
+    info.SetGlobalBool("temp:DevMode", true);
+    Type(' ');
+    info.SetGlobalBool("temp:DevMode", false);
+    EXPECT_TRUE(field->won);
+    ASSERT_TRUE(game.RunUntil([this] { return BookOnCards(); }, 30))
+        << "ending " << field->levelEnding << " step " << field->levelEndIndex << " moving " << field->fieldMoving
+        << " game " << Core::screen.isLayerOnScreen("GameLayer") << " complete "
+        << Core::screen.isLayerOnScreen("LevelComplete") << " book " << Core::screen.isLayerOnScreen("BookLayer")
+        << " state " << bookWidget->GetState() << "/" << bookWidget->GetTargetState() << " turns "
+        << bookWidget->GetPageTurnsInProgress() << " shown " << GameField::IsLastReceiverComplete();
+    EXPECT_NE(game.LogText().find("complete after space pressing"), std::string::npos);
     EXPECT_EQ(info.GetLevel(), 4);
     EXPECT_TRUE(info.IsMinigame());
     EXPECT_EQ(GetBookCard(info), 0);
@@ -121,6 +168,35 @@ TEST_F(BookSamplePlay, TheBookOpensPlaysItsCardsLevelAndTakesThePlayerBack)
     // The click turns to card 1.
     bookWidget->OnLeftDown(IPoint(400, 300));
     ASSERT_TRUE(game.RunUntil([&info, this] { return BookOnCards() && GetBookCard(info) == 1; }, 10)) << game.LogText();
+    ASSERT_GE(bookWidget->GetCards().size(), 2u);
+    EXPECT_EQ(bookWidget->GetCards()[1]->GetStageIndex(), 0);
+
+    // Card 1 plays level 4 ("t04"), which one chain down its wall column wins.
+    bookWidget->AcceptMessage(Message("Start", "press"));
+    ASSERT_TRUE(game.RunUntil(
+        [] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current() && !Core::screen.isLayerOnScreen("BookLayer"); },
+        20))
+        << game.LogText();
+    field = GameField::Current();
+    EXPECT_EQ(field->levelName, "t04");
+    ASSERT_TRUE(RunCoarse(
+        [field] { return !field->startSequenceRunning && field->energyStarted && !field->PausedOrHeld(); }, 30))
+        << game.LogText();
+    EXPECT_FLOAT_EQ(field->zoom, 1);
+    const int colour = field->GetSquare(5, 1)->chip;
+    ASSERT_GE(colour, 0);
+    for (int row = 1; row <= 6; ++row)
+        field->WritableSquare(5, row)->chip = colour;
+    game.Press(game.SquarePoint(5, 1));
+    for (int row = 2; row <= 6; ++row)
+        game.MoveMouse(game.SquarePoint(5, row));
+    EXPECT_EQ(field->chain.size(), 6u);
+    game.Release(game.SquarePoint(5, 6));
+    ASSERT_TRUE(game.RunUntil([field] { return field->won; }, 60)) << game.LogText();
+    ASSERT_TRUE(game.RunUntil([this] { return BookOnCards(); }, 30)) << game.LogText();
+    EXPECT_EQ(info.GetLevel(), 5);
+    EXPECT_EQ(GetBookCard(info), 1);
+    EXPECT_EQ(bookWidget->GetCards()[1]->GetStageIndex(), 1);
 }
 
 }  // namespace
@@ -153,6 +229,7 @@ TEST_F(BookSamplePlay, TheQuestPageStartsTheAirQuest)
 namespace {
 
 struct StageRun {
+    const char* profile;
     int level;
     int card;
     int kind;
@@ -161,26 +238,14 @@ struct StageRun {
 class BookSampleStage : public BookSamplePlay, public ::testing::WithParamInterface<StageRun> {};
 
 // The riddles and spot-the-difference games of cards 4 and 12, each from a
-// profile whose game is due, solved with the developer's key. (The sample's
-// mosaic turns its pieces, and the key leaves a piece's turn as it is.)
+// profile whose game is due, solved with the developer's key.
 TEST_P(BookSampleStage, TheCardsGameIsPlayedBackToTheCardsPage)
 {
     const StageRun run = GetParam();
-    ASSERT_TRUE(game.Start(5)) << game.LogText();
+    OpenCardsGame(5, run.profile, run.card, run.kind);
+    if (HasFatalFailure())
+        return;
     GameInfo& info = game.Info();
-    info.SetQuest(false);
-    info.DebugSetMinigame(false);
-    info.SetLevel(run.level);
-    info.DebugSetMinigame(true);
-    info.SetLocalInt("BookState", 2);
-    SetBookCard(info, run.card);
-
-    game.Click(game.WidgetCentre("MainMenu", "Play"));
-    ASSERT_TRUE(game.RunUntil([this] { return BookOnCards(); }, 5)) << game.LogText();
-    bookWidget->AcceptMessage(Message("Start", "press"));
-    ASSERT_EQ(bookWidget->GetState(), 4);
-    EXPECT_EQ(bookWidget->GetStageKind(), run.kind);
-    ASSERT_TRUE(game.RunUntil([] { return !bookWidget->IsLocked(); }, 5));
     // The laminating page turns first: the key is pressed again until the
     // game is solved.
     info.SetGlobalBool("temp:DevMode", true);
@@ -197,7 +262,57 @@ TEST_P(BookSampleStage, TheCardsGameIsPlayedBackToTheCardsPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, BookSampleStage,
-                         ::testing::Values(StageRun{20, 4, 2}, StageRun{52, 12, 4}),
+                         ::testing::Values(StageRun{"Riddles", 20, 4, 2}, StageRun{"SpotTheDifference", 52, 12, 4}),
                          [](const ::testing::TestParamInfo<StageRun>& info) { return "Card" + std::to_string(info.param.card); });
+
+}  // namespace
+
+namespace {
+
+// Card 8's mosaic: the developer's key puts every piece at its home but
+// leaves its turn, so the pieces still turned are turned home with the
+// mouse, a right click at a time, and the mosaic finishes.
+TEST_F(BookSamplePlay, CardEightsMosaicIsSolvedAndItsTurnsClickedHome)
+{
+    OpenCardsGame(6, "Mosaic", 8, CardStage::MOSAIC);
+    if (HasFatalFailure())
+        return;
+    GameInfo& info = game.Info();
+    MosaicGrid& mosaic = bookWidget->GetMosaic();
+    ASSERT_TRUE(mosaic.CanRotate());
+    ASSERT_TRUE(game.RunUntil([&mosaic] { return !mosaic.IsScattering() && mosaic.GetScatterDelay() <= 0; }, 10));
+    info.SetGlobalBool("temp:DevMode", true);
+    bookWidget->AcceptMessage(Message("KeyPress", std::to_string('l')));
+    info.SetGlobalBool("temp:DevMode", false);
+
+    int turned = 0, clicks = 0;
+    for (const auto& cell : mosaic.GetCells()) {
+        EXPECT_EQ(cell->row, cell->homeRow);
+        EXPECT_EQ(cell->col, cell->homeCol);
+        turned += cell->quarterTurns != 0;
+    }
+    for (const auto& cell : mosaic.GetCells()) {
+        // The middle of the piece's cell, in the book's frame.
+        const IPoint at = BookWidget::LEFT_CARD_POS + mosaic.GetPosition() +
+                          IPoint(mosaic.GetLeft() + cell->col * mosaic.GetCellWidth() + mosaic.GetCellWidth() / 2,
+                                 mosaic.GetBottom() + cell->row * mosaic.GetCellHeight() + mosaic.GetCellHeight() / 2);
+        for (int i = 0; i < 4 && cell->quarterTurns != 0; ++i) {
+            bookWidget->MouseMove(at);
+            ASSERT_EQ(mosaic.GetHovered(), cell.get());
+            bookWidget->OnRightDown(at);
+            ++clicks;
+            ASSERT_TRUE(game.RunUntil([&cell] { return !cell->turning; }, 3));
+        }
+        EXPECT_TRUE(cell->IsInPlace());
+    }
+    ASSERT_GT(turned, 0);
+    EXPECT_GE(clicks, turned);
+    ASSERT_TRUE(game.RunUntil([&mosaic] { return mosaic.IsFinished(); }, 5)) << mosaic.PlacedCount();
+    ASSERT_TRUE(game.RunUntil([] { return bookWidget->GetState() == 2 && bookWidget->GetTargetState() == 2; }, 30))
+        << "state " << bookWidget->GetState() << " done " << bookWidget->IsStageGameDone();
+    EXPECT_FALSE(info.IsMinigame());
+    EXPECT_EQ(info.GetLevel(), 36);
+    EXPECT_NE(game.LogText().find("BookEvent: OnEndMiniGame  8"), std::string::npos);
+}
 
 }  // namespace

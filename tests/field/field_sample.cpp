@@ -57,7 +57,7 @@ TEST_F(FieldSample, PlayBuildsTheFieldFromTheSampleFiles)
 
     // The settings the sample's files give.
     EXPECT_FLOAT_EQ(field->energyMinLevel, 10.0f);
-    EXPECT_FLOAT_EQ(field->startSettings[0], 0.15f);
+    EXPECT_FLOAT_EQ(field->startSettings[0], 0.0375f);
     EXPECT_EQ(field->chipColors[0], Color(255, 60, 60, 255));
     EXPECT_EQ(field->styles.All().size(), 16u);
     EXPECT_EQ(field->bonusSlots[3].charge, 5);

@@ -188,6 +188,31 @@ TEST_F(StartSequence, WithEverySettingAtZeroItEndsAtItsFirstCheckWithoutNaN)
         EXPECT_TRUE(std::isfinite(v));
 }
 
+// The sample's own settings: every step lies on the clock, which stops at 1,
+// so the sequence ends and the field takes chains again.
+TEST_F(StartSequence, TheSamplesSettingsEndTheSequence)
+{
+    FieldSettings sample;
+    ASSERT_TRUE(sample.Load(std::string(VANTOREL_SAMPLE_DIR) + "/scope.xml",
+                            std::string(VANTOREL_SAMPLE_DIR) + "/FieldSettings.xml"));
+    const StartLevelSettings& s = sample.startSettings;
+    ASSERT_GT(s.time_scale, 0);
+    EXPECT_LE(s.map_lifetime, 1);
+    for (float end : {s.map_static_time + s.map_sliding_time, s.map_fading_start + s.map_fading_time,
+                      s.map_zooming_start + s.map_zooming_time, s.map_rcv_fading_start + s.map_rcv_fading_time,
+                      s.gamescreen_alpha_start, s.start_text_start})
+        EXPECT_LE(end, s.map_lifetime);
+    field->settings.startSettings = s;
+    Start();
+    const float took = Run();
+    EXPECT_EQ(Listed("MoveFieldOnStart"), 0);
+    EXPECT_LT(took, 30);
+    EXPECT_FALSE(field->startSequenceRunning);
+    EXPECT_FALSE(field->introRunning);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FLOAT_EQ(field->zoom, 1);
+}
+
 TEST_F(StartSequence, TheWayFollowsTheReceiverDistanceDownhill)
 {
     for (int c = 0; c < 6; ++c)
