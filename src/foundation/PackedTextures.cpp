@@ -120,11 +120,13 @@ const PackedEntry* PackedArchive::Find(const std::string& key) const
 
 PackedTextures& PackedTextures::Instance()
 {
-    static const std::unique_ptr<PackedTextures> packs = [] {
+    // Never destroyed: widgets that outlive main (a book writing its editor
+    // settings as the screen is torn down) still read files through it.
+    static PackedTextures* const packs = [] {
         auto mounted = std::make_unique<PackedTextures>();
         for (const std::string& name : FindFilesOnDisk("*.tar", FileAttributeFilter::Any()))
             mounted->MountTar(name, 1);
-        return mounted;
+        return mounted.release();
     }();
     return *packs;
 }
