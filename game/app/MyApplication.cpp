@@ -20,6 +20,7 @@
 #include "app/ScriptRegistration.h"
 #include "app/TypeRegistration.h"
 #include "foundation/FileAccess.h"
+#include "foundation/FileStream.h"
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "game/app/AnimatedCursor.h"
@@ -50,6 +51,9 @@
 #include "render/TextPrint.h"
 
 #include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -334,11 +338,51 @@ void MyApplication::DrawDebugInfo()
                         false, true);
 }
 
+namespace {
+
+bool EndsWithNoCase(const std::string& text, const std::string& ending)
+{
+    if (text.size() < ending.size()) return false;
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) != ending[i]) return false;
+    return true;
+}
+
+// A shortcut is a few lines; anything far larger is not one.
+constexpr std::size_t kMaxShortcutBytes = 64 * 1024;
+
+}  // namespace
+
 void MyApplication::OpenExternalFile(const std::string& path)
 {
     if (!ResourceFileExists(path)) return;
-    if (!Platform::OpenWithDesktop(path)) Log::Instance().WriteError(path + " ShellExecuteEx failed!");
+    if (EndsWithNoCase(path, ".url")) {
+        // The desktop's handler for shortcuts could do anything with the
+        // file: only the address inside it is opened, under the link rule.
+        FileStream stream(path, 0);
+        if (!stream.IsOpen()) return;
+        std::string text(std::min<std::size_t>(std::max(stream.GetSize(), 0), kMaxShortcutBytes + 1), '\0');
+        text.resize(stream.Read(text.data(), text.size()));
+        if (text.size() > kMaxShortcutBytes) {
+            Log::Instance().WriteError("Not opening " + path + ": too large for an Internet shortcut");
+            return;
+        }
+        OpenWebAddress(Platform::InternetShortcutAddress(text));
+        return;
+    }
+    if (!OpenOnDesktop(path)) Log::Instance().WriteError(path + " ShellExecuteEx failed!");
 }
+
+void MyApplication::OpenWebAddress(const std::string& address)
+{
+    if (!Platform::IsWebAddress(address)) {
+        Log::Instance().WriteError("Not opening \"" + address + "\": only http and https addresses are opened");
+        return;
+    }
+    if (!OpenOnDesktop(address)) Log::Instance().WriteError(address + " ShellExecuteEx failed!");
+}
+
+bool MyApplication::OpenOnDesktop(const std::string& target) { return Platform::OpenWithDesktop(target); }
 
 void MyApplication::SaveRunningScenes()
 {

@@ -57,7 +57,11 @@ public:
     void RunStartScript() override;
     void DrawPauseOverlay() override;
     void DrawDebugInfo() override;
+    // An Internet shortcut (".url") is read here and only its address is
+    // opened; other files go to the desktop.
     void OpenExternalFile(const std::string& path) override;
+    // Only what Platform::IsWebAddress accepts reaches the desktop.
+    void OpenWebAddress(const std::string& address) override;
 
     // Sends "SaveState" and "SaveQuest" at exit, only with the mode empty.
     void SaveRunningScenes();
@@ -66,6 +70,10 @@ public:
     static void SetFaerieFactory(FaerieFactory factory);
     static void SetMorphMapClear(std::function<void()> clear);
     Faerie* GetFaerie(int index) const;
+
+protected:
+    // The hand-over to the desktop; tests replace it.
+    virtual bool OpenOnDesktop(const std::string& target);
 
 private:
     GameInfo& gameInfo_;

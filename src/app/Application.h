@@ -88,6 +88,8 @@ public:
     virtual void FinishLoading() { loading_.store(false); }
     void OnWindowModeApplied() override {}
     virtual void OpenExternalFile(const std::string& /*path*/) {}
+    // A web page in the desktop's browser.
+    virtual void OpenWebAddress(const std::string& /*address*/) {}
 
     // --- the window's view of the application ---
     bool IsPaused() const override { return paused_.load(); }

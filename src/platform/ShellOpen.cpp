@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <strings.h>
 #include <thread>
 
 extern char** environ;
@@ -40,7 +41,77 @@ void ReapLater(pid_t pid) {
 }  // namespace
 
 bool IsWebAddress(const std::string& target) {
-    return StartsWithNoCase(target, "http://") || StartsWithNoCase(target, "https://");
+    if (target.size() > kMaxWebAddressLength) return false;
+    std::size_t start = 0;
+    if (StartsWithNoCase(target, "http://"))
+        start = 7;
+    else if (StartsWithNoCase(target, "https://"))
+        start = 8;
+    else
+        return false;
+    for (const char c : target) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) return false;
+    }
+    // The host: the authority up to the path, without user part and port.
+    std::size_t end = target.find_first_of("/?#", start);
+    if (end == std::string::npos) end = target.size();
+    const std::size_t at = target.rfind('@', end - 1);
+    if (at != std::string::npos && at >= start) start = at + 1;
+    if (start < end && target[start] == '[') {
+        // An IPv6 literal.
+        const std::size_t close = target.find(']', start);
+        if (close == std::string::npos || close >= end) return false;
+        const std::string literal = target.substr(start + 1, close - start - 1);
+        return literal.find_first_not_of("0123456789abcdefABCDEF:.") == std::string::npos &&
+               literal.find_first_of("0123456789abcdefABCDEF") != std::string::npos;
+    }
+    const std::size_t colon = target.find(':', start);
+    if (colon != std::string::npos && colon < end) end = colon;
+    const std::size_t bracket = target.find_first_of("[]", start);
+    return end > start && (bracket == std::string::npos || bracket >= end);
+}
+
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool EqualsNoCase(const std::string& text, const char* word) {
+    return text.size() == std::strlen(word) && strncasecmp(text.c_str(), word, text.size()) == 0;
+}
+
+}  // namespace
+
+std::string InternetShortcutAddress(const std::string& text) {
+    bool inSection = false;
+    std::size_t pos = 0;
+    // A byte-order mark before the first section.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        pos = end + 1;
+        line = TrimBlanks(line);
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            const std::size_t close = line.find(']');
+            inSection = close != std::string::npos &&
+                        EqualsNoCase(TrimBlanks(line.substr(1, close - 1)), "InternetShortcut");
+            continue;
+        }
+        if (!inSection) continue;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos || !EqualsNoCase(TrimBlanks(line.substr(0, equals)), "URL")) continue;
+        return TrimBlanks(line.substr(equals + 1));
+    }
+    return std::string();
 }
 
 bool IsOpenableTarget(const std::string& target) {

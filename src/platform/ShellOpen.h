@@ -2,6 +2,7 @@
 // Hands documents and web addresses to the desktop (xdg-open), and starts
 // programs of the installation.
 
+#include <cstddef>
 #include <string>
 
 namespace Platform {
@@ -11,8 +12,17 @@ namespace Platform {
 // handler cannot be started.
 bool OpenWithDesktop(const std::string& target);
 
-// An "http://" or "https://" address (letter case ignored).
+// The one rule for addresses handed to the desktop: "http://" or "https://"
+// (scheme in any letter case), a non-empty host, no blank, control byte or
+// NUL, at most kMaxWebAddressLength bytes.
+constexpr std::size_t kMaxWebAddressLength = 2048;
 bool IsWebAddress(const std::string& target);
+
+// The "URL=" value of the "[InternetShortcut]" section of a shortcut file's
+// text (section and key in any letter case, blanks around names and value
+// dropped, CR LF or LF line ends), or "" when there is none. The value is not
+// checked: that is IsWebAddress's job.
+std::string InternetShortcutAddress(const std::string& text);
 
 // Whether OpenWithDesktop would pass the target on.
 bool IsOpenableTarget(const std::string& target);
