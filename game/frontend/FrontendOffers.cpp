@@ -2,6 +2,7 @@
 
 #include "game/frontend/FrontendWidgets.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/MainMenuFirstPlane.h"
 
 Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
 {
@@ -10,5 +11,6 @@ Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
         {"Options", &F::Make<Options>},
         {"Profiles", &F::Make<Profiles>},
         {"MainMenu", &F::Make<MainMenu>},
+        {"MainMenuFirstPlane", &F::Make<MainMenuFirstPlane>},
     };
 }
