@@ -489,14 +489,25 @@ TEST_F(MenuScreen, FirstRunDimsStepByStepAndLeavingItRestoresTheMenu)
 
 TEST_F(MenuScreen, DimStateZeroDrawsBlackAtAlpha100OverTheWholeWindow)
 {
-    SetLayerOffsetSource([] { return IPoint(0, 0); });
-    MainMenu& menu = Menu();
-    menu.EnterFirstRun();
-    DrawMenu(menu);
-    // White under black at 100 of 255.
-    for (const IPoint p : {IPoint(10, 0), IPoint(799, 599), IPoint(400, 300), IPoint(10, 599), IPoint(799, 0)})
-        ExpectColor(Pixel(p.x, p.y), 155, 155, 155, 3);
-    ExpectColor(Pixel(2, 300), 155, 0, 0, 3);
+    // The layer lies at the play-area offset inside the window.
+    for (const IPoint offset : {IPoint(0, 0), IPoint(12, 7)}) {
+        SetLayerOffsetSource([offset] { return offset; });
+        MainMenu& menu = Menu();
+        menu.EnterFirstRun();
+        Clear();
+        Render::device->PushMatrix();
+        Render::device->Translate(math::Vector3(float(offset.x), float(offset.y), 0.0f));
+        menu.Draw();
+        Render::device->PopMatrix();
+        // White under black at 100 of 255.
+        SCOPED_TRACE("offset " + std::to_string(offset.x));
+        for (const IPoint p : {IPoint(10, 0), IPoint(799, 599), IPoint(400, 300), IPoint(10, 599), IPoint(799, 0)})
+            ExpectColor(Pixel(p.x, p.y), 155, 155, 155, 3);
+        // The scene's column at x 158 begins the window whatever the offset.
+        ExpectColor(Pixel(2, 300), 155, 0, 0, 3);
+        menu_.reset();
+        Core::gui.Clear();
+    }
 }
 
 }  // namespace
