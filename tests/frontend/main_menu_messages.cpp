@@ -442,7 +442,67 @@ TEST_F(MenuMessages, AddAchieveMKGQueuesOnePlateOnTheMenusQueueAndShowsNone)
     AchievementList::SetSettingsFile(settings);
 }
 
+TEST_F(MenuMessages, TheEndOfGamePlateComesOnceOnTheReturnAndKeyEStartsOne)
+{
+    std::string tasks;
+    for (int i = 1; i <= 6; ++i)
+        tasks += "<Task type='Achieve' name='Achieve" + std::to_string(i) +
+                 "'><size_spline><key size='0'/><key size='1'/></size_spline></Task>";
+    testsupport::WriteFile(dir_ / "BookTasks.xml", "<Tasks>" + tasks + "</Tasks>");
+    AddPlayer();
+    info_->SetLocalInt("NeedShowEndGameAchieve", 1);
+    MainMenu& menu = Menu();
+    Send(menu, "Init");
+    Send(menu, "StartBookFlyOut");
+    ASSERT_TRUE(RunUntil(menu, [] { return !Calls().empty(); }));
+    EXPECT_EQ(info_->GetLocalInt("NeedShowEndGameAchieve"), 2);
+    EXPECT_NE(mainMenuTaskQueue.GetCurrentTask(), nullptr);  // started at once
+    mainMenuTaskQueue.AcceptMessage(Message("ClearQueue"));
+    Send(menu, "StartBookFlyOut");
+    ASSERT_TRUE(RunUntil(menu, [] { return !Calls().empty(); }));
+    EXPECT_EQ(mainMenuTaskQueue.GetCurrentTask(), nullptr);
+
+    DevMode();
+    Key(menu, 'e');
+    EXPECT_NE(mainMenuTaskQueue.GetCurrentTask(), nullptr);
+    // "StopTask" empties the queue.
+    Send(menu, "StopTask");
+    EXPECT_TRUE(mainMenuTaskQueue.GetEntries().empty());
+}
+
 // --- developer keys ---
+
+TEST_F(MenuMessages, KeyQReloadsTheEffectsAndTheMenuCopiesTheNewPrototype)
+{
+    const std::string twoSparks =
+        std::string("<Effect name=\"BookFlyEffect\">") +
+        "<ParticleSystem name=\"a\" texture=\"dot.png\" numOfParticles=\"4\" lifeInitial=\"0.3\" lifeVariation=\"0\""
+        " emitterType=\"point\" startTime=\"0\"/>"
+        "<ParticleSystem name=\"b\" texture=\"dot.png\" numOfParticles=\"4\" lifeInitial=\"0.3\" lifeVariation=\"0\""
+        " emitterType=\"point\" startTime=\"0\"/></Effect>";
+    WriteEffects(twoSparks);
+    std::filesystem::create_directories(dir_ / "Effects");
+    ASSERT_TRUE(EffectLibrary::Instance().Save(dir_ / "Effects/MainMenuEffects.pbi"));
+    WriteEffects(mainmenutest::MenuEffectXml("BookFlyEffect") + mainmenutest::MenuEffectXml("4_light"));
+    AddPlayer();
+    MainMenu& menu = Menu();
+    ASSERT_NE(menu.GetFlyEffect(), nullptr);
+    ASSERT_EQ(menu.GetFlyEffect()->Emitters().size(), 1u);
+    DevMode();
+    Key(menu, 'q');
+    ParticleEffect* prototype = EffectLibrary::Instance().Find("BookFlyEffect");
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_EQ(prototype->Emitters().size(), 2u);
+    ASSERT_NE(menu.GetFlyEffect(), nullptr);
+    EXPECT_NE(menu.GetFlyEffect(), prototype);
+    EXPECT_EQ(menu.GetFlyEffect()->Emitters().size(), 2u);
+    EXPECT_TRUE(menu.GetFlyEffect()->paused);
+    // The menu's flight moves its copy, never the prototype.
+    Send(menu, "StartBookFlyIn");
+    EXPECT_FALSE(menu.GetFlyEffect()->paused);
+    EXPECT_FALSE(prototype->paused);
+    EXPECT_EQ(prototype->position.x, 0.0f);
+}
 
 TEST_F(MenuMessages, KeysDoNothingOutsideDeveloperMode)
 {
