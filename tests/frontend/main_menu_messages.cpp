@@ -18,6 +18,7 @@
 #include "app/LuaRuntime.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/foundation_bindings.h"
+#include "game/frontend/MenuPictureItems.h"
 #include "game/state/Achievements.h"
 #include "game/state/AchievementList.h"
 #include "render/RenderTargetHolder.h"
@@ -286,9 +287,12 @@ TEST_F(MenuMessages, ResetMainMenuEndsAPendingFirstRun)
 
 TEST_F(MenuMessages, TheFlightIntoTheBookEndsInBookEndFlyIn)
 {
+    WriteItems("<BookShadow z='1' id='MainMenuBookTableShadow'><Position x='100' y='100'/></BookShadow>");
     AddPlayer();
     BookWidget& book = LoadBook();
     MainMenu& menu = Menu();
+    auto* shadow = dynamic_cast<Menu::BookShadow*>(menu.Items().Find("MainMenuBookTableShadow"));
+    ASSERT_NE(shadow, nullptr);
     Send(menu, "Init");
     Send(menu, "Start");
     Send(menu, "StartGame");
@@ -300,6 +304,7 @@ TEST_F(MenuMessages, TheFlightIntoTheBookEndsInBookEndFlyIn)
     EXPECT_TRUE(LayerWidget("StartGame").IsStatic());
     EXPECT_FALSE(LayerWidget("ButtonsBackground").isVisible());
     EXPECT_TRUE(book.GetScreenTarget().HasContent());
+    EXPECT_EQ(shadow->state, Menu::BookShadow::kHiding);
     ASSERT_TRUE(RunUntil(menu, [] {
         for (const std::string& m : TakeMessages())
             if (m == "BookEndFlyIn ")
@@ -307,6 +312,8 @@ TEST_F(MenuMessages, TheFlightIntoTheBookEndsInBookEndFlyIn)
         return false;
     }));
     EXPECT_EQ(menu.GetInterfaceAlpha(), 0.0f);
+    Send(menu, "StartBookFlyOut");
+    EXPECT_EQ(shadow->state, Menu::BookShadow::kShowing);
 }
 
 TEST_F(MenuMessages, ReturnsFromTheBookReportToTheScriptsByCountTotalTime)
@@ -383,6 +390,8 @@ TEST_F(MenuMessages, TheWayOutOfTheBookEndsAFirstRunThatEnteredIt)
     EXPECT_EQ(menu.Book().Model().GetCurrentFrame(), float(kFrames - 1));
     EXPECT_EQ(menu.CrossFade().state, CustomAnimator::kRunning);
     EXPECT_TRUE(menu.CrossFade().reverse);
+    // Without the book's layer the render into its picture is skipped, said once.
+    EXPECT_EQ(Count("book widget"), 1);
 }
 
 // --- the interface fade ---
