@@ -81,4 +81,13 @@ void SetMiniGameMouseSource(std::function<IPoint()> mouse, std::function<bool()>
 // Where PlayMiniGameSound goes in place of the sound system (tests); an
 // empty sink restores it.
 void SetMiniGameSoundSink(std::function<void(const std::string&)> sink);
+
+// A game's settings file handed to `load` as its root element, or null (after
+// the "cannot read" error under `logName`) when the file is named but did not
+// load or no file is named. The document lives until `load` returns.
+void LoadMiniGameFile(const std::string& file, const char* logName,
+                      const std::function<void(const TiXmlElement* root)>& load);
+// The same for a document's text in place of the file (tests and fuzzing);
+// null when it does not parse, without a log line.
+void LoadMiniGameText(const std::string& text, const std::function<void(const TiXmlElement* root)>& load);
 }  // namespace Quest

@@ -32,17 +32,12 @@ QuestBookMiniGame::~QuestBookMiniGame() = default;
 void QuestBookMiniGame::Init()
 {
     QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestBookMiniGame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr, kFile);
+    LoadMiniGameFile(kFile, "QuestBookMiniGame", [this](const TiXmlElement* root) { Load(root, kFile); });
 }
 
 void QuestBookMiniGame::LoadText(const std::string& text)
 {
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr, "the text");
+    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root, "the text"); });
 }
 
 void QuestBookMiniGame::Load(const TiXmlElement* root, const std::string& source)

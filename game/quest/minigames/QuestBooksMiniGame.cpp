@@ -271,17 +271,12 @@ QuestBooksMiniGame::~QuestBooksMiniGame() = default;
 void QuestBooksMiniGame::Init()
 {
     QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestBooksMiniGame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr, kFile);
+    LoadMiniGameFile(kFile, "QuestBooksMiniGame", [this](const TiXmlElement* root) { Load(root, kFile); });
 }
 
 void QuestBooksMiniGame::LoadText(const std::string& text)
 {
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr, "the text");
+    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root, "the text"); });
 }
 
 void QuestBooksMiniGame::Load(const TiXmlElement* root, const std::string& source)

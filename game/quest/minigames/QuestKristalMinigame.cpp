@@ -197,17 +197,12 @@ QuestKristalMinigame::~QuestKristalMinigame() = default;
 void QuestKristalMinigame::Init()
 {
     QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestKristalMinigame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr);
+    LoadMiniGameFile(kFile, "QuestKristalMinigame", [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestKristalMinigame::LoadText(const std::string& text)
 {
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
+    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestKristalMinigame::LogOnce(int which, const std::string& text)

@@ -279,17 +279,12 @@ QuestMiniGameCog::~QuestMiniGameCog() = default;
 void QuestMiniGameCog::Init()
 {
     QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestMiniGameCog", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr);
+    LoadMiniGameFile(kFile, "QuestMiniGameCog", [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestMiniGameCog::LoadText(const std::string& text)
 {
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
+    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestMiniGameCog::Load(const TiXmlElement* root)

@@ -24,17 +24,12 @@ void QuestMirrorMiniGame::Init()
 {
     QuestItem::Init();
     const std::string file = descriptor ? descriptor->GetAttribute("xml") : std::string();
-    std::unique_ptr<TiXmlDocument> document = file.empty() ? nullptr : Xml::LoadDocument(file);
-    if (!document)
-        Log::Instance().WriteError("QuestMirrorMiniGame", "cannot read \"" + file + "\"");
-    Load(document ? document->RootElement() : nullptr);
+    LoadMiniGameFile(file, "QuestMirrorMiniGame", [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestMirrorMiniGame::LoadText(const std::string& text)
 {
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
+    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestMirrorMiniGame::Load(const TiXmlElement* root)

@@ -247,17 +247,12 @@ QuestRichagMinigame::~QuestRichagMinigame() = default;
 void QuestRichagMinigame::Init()
 {
     QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestRichagMinigame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr);
+    LoadMiniGameFile(kFile, "QuestRichagMinigame", [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestRichagMinigame::LoadText(const std::string& text)
 {
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
+    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestRichagMinigame::Load(const TiXmlElement* root)

@@ -180,17 +180,12 @@ QuestZamkiMinigame::~QuestZamkiMinigame() = default;
 void QuestZamkiMinigame::Init()
 {
     QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestZamkiMinigame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr);
+    LoadMiniGameFile(kFile, "QuestZamkiMinigame", [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestZamkiMinigame::LoadText(const std::string& text)
 {
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
+    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root); });
 }
 
 void QuestZamkiMinigame::Load(const TiXmlElement* root)
