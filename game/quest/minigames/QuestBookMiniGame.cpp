@@ -19,7 +19,8 @@ const TiXmlElement* Child(const TiXmlElement* element, const char* name)
 }
 }  // namespace
 
-QuestBookMiniGame::QuestBookMiniGame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor)
+QuestBookMiniGame::QuestBookMiniGame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestBookMiniGame", kFile)
 {
     flyIn.currentAngle = 20.0f;
     flyIn.position = FPoint(595.0f, 190.0f);
@@ -29,18 +30,7 @@ QuestBookMiniGame::QuestBookMiniGame(QuestItemDescriptor* descriptor) : QuestIte
 
 QuestBookMiniGame::~QuestBookMiniGame() = default;
 
-void QuestBookMiniGame::Init()
-{
-    QuestItem::Init();
-    LoadMiniGameFile(kFile, "QuestBookMiniGame", [this](const TiXmlElement* root) { Load(root, kFile); });
-}
-
-void QuestBookMiniGame::LoadText(const std::string& text)
-{
-    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root, "the text"); });
-}
-
-void QuestBookMiniGame::Load(const TiXmlElement* root, const std::string& source)
+void QuestBookMiniGame::LoadSettings(const TiXmlElement* root, const std::string& source)
 {
     held.reset();
     dragging = hover = false;

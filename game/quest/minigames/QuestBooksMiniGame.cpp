@@ -261,25 +261,15 @@ void QuestBooksPanelUp::Draw()
     Render::device->PopMatrix();
 }
 
-QuestBooksMiniGame::QuestBooksMiniGame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor)
+QuestBooksMiniGame::QuestBooksMiniGame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestBooksMiniGame", kFile)
 {
     candleFlash.Reset(2.0f);
 }
 
 QuestBooksMiniGame::~QuestBooksMiniGame() = default;
 
-void QuestBooksMiniGame::Init()
-{
-    QuestItem::Init();
-    LoadMiniGameFile(kFile, "QuestBooksMiniGame", [this](const TiXmlElement* root) { Load(root, kFile); });
-}
-
-void QuestBooksMiniGame::LoadText(const std::string& text)
-{
-    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root, "the text"); });
-}
-
-void QuestBooksMiniGame::Load(const TiXmlElement* root, const std::string& source)
+void QuestBooksMiniGame::LoadSettings(const TiXmlElement* root, const std::string& source)
 {
     first.reset();
     second.reset();

@@ -272,22 +272,12 @@ void CogWheel::DrawShadow(const FPoint& offset) const { DrawCentredRotated(textu
 
 // --------------------------------------------------------- QuestMiniGameCog
 
-QuestMiniGameCog::QuestMiniGameCog(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor) {}
+QuestMiniGameCog::QuestMiniGameCog(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestMiniGameCog", kFile) {}
 
 QuestMiniGameCog::~QuestMiniGameCog() = default;
 
-void QuestMiniGameCog::Init()
-{
-    QuestItem::Init();
-    LoadMiniGameFile(kFile, "QuestMiniGameCog", [this](const TiXmlElement* root) { Load(root); });
-}
-
-void QuestMiniGameCog::LoadText(const std::string& text)
-{
-    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root); });
-}
-
-void QuestMiniGameCog::Load(const TiXmlElement* root)
+void QuestMiniGameCog::LoadSettings(const TiXmlElement* root, const std::string& /*source*/)
 {
     cogs.clear();
     axles.clear();

@@ -16,23 +16,17 @@
 
 namespace Quest {
 
-QuestMirrorMiniGame::QuestMirrorMiniGame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor) {}
+QuestMirrorMiniGame::QuestMirrorMiniGame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestMirrorMiniGame", nullptr) {}
 
 QuestMirrorMiniGame::~QuestMirrorMiniGame() = default;
 
-void QuestMirrorMiniGame::Init()
+std::string QuestMirrorMiniGame::SettingsFile() const
 {
-    QuestItem::Init();
-    const std::string file = descriptor ? descriptor->GetAttribute("xml") : std::string();
-    LoadMiniGameFile(file, "QuestMirrorMiniGame", [this](const TiXmlElement* root) { Load(root); });
+    return descriptor ? descriptor->GetAttribute("xml") : std::string();
 }
 
-void QuestMirrorMiniGame::LoadText(const std::string& text)
-{
-    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root); });
-}
-
-void QuestMirrorMiniGame::Load(const TiXmlElement* root)
+void QuestMirrorMiniGame::LoadSettings(const TiXmlElement* root, const std::string& /*source*/)
 {
     const TiXmlElement* game = root ? root->FirstChildElement("MirrorGame") : nullptr;
     if (root && !game)

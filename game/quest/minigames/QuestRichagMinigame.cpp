@@ -235,7 +235,8 @@ void RichagLock::Draw() const
 
 // ------------------------------------------------------ QuestRichagMinigame
 
-QuestRichagMinigame::QuestRichagMinigame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor)
+QuestRichagMinigame::QuestRichagMinigame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestRichagMinigame", kFile)
 {
     flyIn.position = FPoint(190.0f, 50.0f);
     flyIn.currentZoom = 1.0f;
@@ -244,18 +245,7 @@ QuestRichagMinigame::QuestRichagMinigame(QuestItemDescriptor* descriptor) : Ques
 
 QuestRichagMinigame::~QuestRichagMinigame() = default;
 
-void QuestRichagMinigame::Init()
-{
-    QuestItem::Init();
-    LoadMiniGameFile(kFile, "QuestRichagMinigame", [this](const TiXmlElement* root) { Load(root); });
-}
-
-void QuestRichagMinigame::LoadText(const std::string& text)
-{
-    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root); });
-}
-
-void QuestRichagMinigame::Load(const TiXmlElement* root)
+void QuestRichagMinigame::LoadSettings(const TiXmlElement* root, const std::string& /*source*/)
 {
     branchPresent = true;
     branchLeaving = false;

@@ -173,22 +173,12 @@ bool LockItem::IsHit(const FPoint& point) const { return HitsPicture(body.textur
 
 float LockItem::SwingAngle() const { return swing.getGlobalFrame(state == 1 ? 0.0f : progress); }
 
-QuestZamkiMinigame::QuestZamkiMinigame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor) {}
+QuestZamkiMinigame::QuestZamkiMinigame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestZamkiMinigame", kFile) {}
 
 QuestZamkiMinigame::~QuestZamkiMinigame() = default;
 
-void QuestZamkiMinigame::Init()
-{
-    QuestItem::Init();
-    LoadMiniGameFile(kFile, "QuestZamkiMinigame", [this](const TiXmlElement* root) { Load(root); });
-}
-
-void QuestZamkiMinigame::LoadText(const std::string& text)
-{
-    LoadMiniGameText(text, [this](const TiXmlElement* root) { Load(root); });
-}
-
-void QuestZamkiMinigame::Load(const TiXmlElement* root)
+void QuestZamkiMinigame::LoadSettings(const TiXmlElement* root, const std::string& /*source*/)
 {
     locks.clear();
     keys.clear();
