@@ -132,12 +132,10 @@ bool LoadGameState(QuestItem& item, std::int32_t& state)
     return true;
 }
 
-namespace {
 const TiXmlElement* Child(const TiXmlElement* element, const char* child)
 {
     return element ? element->FirstChildElement(child) : nullptr;
 }
-}  // namespace
 
 float ChildFloat(const TiXmlElement* element, const char* child, const char* attribute)
 {
@@ -157,6 +155,11 @@ std::string ChildString(const TiXmlElement* element, const char* child, const ch
 {
     const TiXmlElement* c = Child(element, child);
     return c ? Xml::ReadString(c, attribute) : std::string();
+}
+
+IPoint ChildPoint(const TiXmlElement* element, const char* child)
+{
+    return IPoint(ChildCoordinate(element, child, "x"), ChildCoordinate(element, child, "y"));
 }
 
 Render::Texture* MiniGameTexture(const std::string& id)

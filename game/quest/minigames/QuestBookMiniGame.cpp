@@ -12,13 +12,6 @@
 
 namespace Quest {
 
-namespace {
-const TiXmlElement* Child(const TiXmlElement* element, const char* name)
-{
-    return element ? element->FirstChildElement(name) : nullptr;
-}
-}  // namespace
-
 QuestBookMiniGame::QuestBookMiniGame(QuestItemDescriptor* descriptor)
     : QuestMiniGame(descriptor, "QuestBookMiniGame", kFile)
 {

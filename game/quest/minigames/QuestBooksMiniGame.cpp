@@ -20,16 +20,6 @@ namespace Quest {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-const TiXmlElement* Child(const TiXmlElement* element, const char* name)
-{
-    return element ? element->FirstChildElement(name) : nullptr;
-}
-
-IPoint ChildPoint(const TiXmlElement* element, const char* name)
-{
-    return IPoint(ChildCoordinate(element, name, "x"), ChildCoordinate(element, name, "y"));
-}
-
 int ChildInt(const TiXmlElement* element, const char* name, const char* attribute)
 {
     const TiXmlElement* c = Child(element, name);
