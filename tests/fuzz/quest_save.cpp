@@ -1,5 +1,6 @@
 // The quest save file read from the input's bytes into the sample's Air
-// level, built once as the quest screen builds it. A refused file leaves the
+// level, built once as the quest screen builds it, with the game's item
+// classes, so that their own records are read too. A refused file leaves the
 // screen's fields as they were; a restored one leaves values the screen can
 // run with, and writes back out whole. The stream is closed either way.
 
@@ -19,6 +20,7 @@
 #include "game/quest/QuestRegion.h"
 #include "game/quest/QuestSaveFile.h"
 #include "game/quest/QuestSplitItem.h"
+#include "game/quest/registration/RegisterItemClasses.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ struct AirLevel {
     AirLevel()
     {
         std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+        Quest::RegisterItemClasses();
         document = Xml::LoadDocument("QuestLevels/QuestAir.xml");
         FUZZ_CHECK(document && document->RootElement());
         descriptors.Build(document->RootElement()->FirstChildElement("objects"), "auto_Air_");

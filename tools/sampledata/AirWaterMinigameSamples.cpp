@@ -1,6 +1,7 @@
 #include "AirWaterMinigameSamples.h"
 
 #include "PictureWriters.h"
+#include "ShapePainters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,27 +41,6 @@ Picture CogMask(int size)
             if (dx * dx + dy * dy < c * c && dx + dy < -c * 0.3f)
                 picture.At(x, y) = 0x70FFFFF0u;
         }
-    return picture;
-}
-
-Picture Disc(int size, uint32_t argb)
-{
-    Picture picture(size, size, 0);
-    const int r = size / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if ((x - r) * (x - r) + (y - r) * (y - r) < r * r)
-                picture.At(x, y) = argb;
-    return picture;
-}
-
-Picture Frame(int w, int h, int border, uint32_t argb)
-{
-    Picture picture(w, h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x < border || y < border || x >= w - border || y >= h - border)
-                picture.At(x, y) = argb;
     return picture;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PictureWriters.h"
+#include "ShapePainters.h"
 
 namespace sampledata {
 
@@ -14,8 +15,6 @@ namespace {
 
 const char* const kElements[4] = {"Air", "Fire", "Earth", "Water"};
 const uint32_t kElementColours[4] = {0xFF70B0E0u, 0xFFE06030u, 0xFF70A040u, 0xFF3060C0u};
-
-uint32_t WithAlpha(uint32_t colour, int alpha) { return uint32_t(std::clamp(alpha, 0, 255)) << 24 | (colour & 0xFFFFFFu); }
 
 // A leather cover under the two pages, with a darker spine.
 Picture BookBackground()
@@ -53,18 +52,7 @@ Picture PageShadow(int width, int height, int strength)
     return p;
 }
 
-// A frame of the given border round a clear middle.
-Picture Frame(int width, int height, int border, uint32_t colour)
-{
-    Picture p(width, height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (x < border || y < border || x >= width - border || y >= height - border)
-                p.At(x, y) = colour;
-    return p;
-}
-
-Picture Disc(int size, uint32_t colour, bool ring)
+Picture DiscOrRing(int size, uint32_t colour, bool ring)
 {
     Picture p(size, size, 0);
     const double r = size / 2.0;
@@ -90,9 +78,7 @@ Picture ExtrasPicture(uint32_t colour)
 Picture Lock()
 {
     Picture p(18, 20, 0);
-    for (int y = 8; y < 20; ++y)
-        for (int x = 1; x < 17; ++x)
-            p.At(x, y) = 0xFF909090u;
+    FillRect(p, 1, 8, 17, 20, 0xFF909090u);
     for (int y = 1; y < 8; ++y)
         for (int x = 4; x < 14; ++x)
             if (x < 6 || x >= 12 || y < 3)
@@ -107,9 +93,7 @@ Picture FinishPage()
     for (int i = 0; i < 60; ++i) {
         const int x = (i * 97) % 291 + 2;
         const int y = (i * 57) % 402 + 2;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                p.At(x + dx, y + dy) = 0xFFF0E0A0u;
+        FillRect(p, x - 1, y - 1, x + 2, y + 2, 0xFFF0E0A0u);
     }
     return p;
 }
@@ -128,10 +112,10 @@ int WriteBookPageSamples(const std::string& installation)
         {dir + "/right_page_shadow.png", EncodePng(PageShadow(400, 600, 160))},
         {dir + "/right_page_shadow_simple.png", EncodePng(PageShadow(400, 600, 110))},
         {dir + "/right_frame_finish.png", EncodePng(Frame(320, 460, 6, 0xFFC0A040u))},
-        {dir + "/extras_point.png", EncodePng(Disc(20, 0xFFA08060u, true))},
-        {dir + "/extras_point_active.png", EncodePng(Disc(20, 0xFFFFD060u, true))},
-        {dir + "/extras_completed.png", EncodePng(Disc(20, 0xFFA08060u, false))},
-        {dir + "/extras_completed_active.png", EncodePng(Disc(20, 0xFFFFD060u, false))},
+        {dir + "/extras_point.png", EncodePng(DiscOrRing(20, 0xFFA08060u, true))},
+        {dir + "/extras_point_active.png", EncodePng(DiscOrRing(20, 0xFFFFD060u, true))},
+        {dir + "/extras_completed.png", EncodePng(DiscOrRing(20, 0xFFA08060u, false))},
+        {dir + "/extras_completed_active.png", EncodePng(DiscOrRing(20, 0xFFFFD060u, false))},
         {dir + "/extras_lock.png", EncodePng(Lock())},
         {dir + "/finish_page.png", EncodePng(FinishPage())},
     };
@@ -141,7 +125,7 @@ int WriteBookPageSamples(const std::string& installation)
         files.push_back({dir + "/left_card_frame_" + name + ".png", EncodePng(Frame(311, 422, 8, colour))});
         files.push_back({dir + "/text_frame_" + name + ".png", EncodePng(Frame(320, 460, 4, colour))});
         files.push_back({dir + "/right_std_card_frame_" + name + ".png", EncodePng(Frame(311, 422, 8, colour))});
-        files.push_back({dir + "/progress_indicator_" + name + ".png", EncodePng(Disc(24, colour, false))});
+        files.push_back({dir + "/progress_indicator_" + name + ".png", EncodePng(DiscOrRing(24, colour, false))});
         files.push_back({dir + "/extras_right_frame_" + name + ".png", EncodePng(Frame(320, 460, 6, colour))});
         files.push_back({dir + "/extras_" + name + ".png", EncodePng(ExtrasPicture(colour))});
     }

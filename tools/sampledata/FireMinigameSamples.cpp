@@ -1,33 +1,13 @@
 #include "FireMinigameSamples.h"
 
 #include "PictureWriters.h"
+#include "ShapePainters.h"
 
 #include <filesystem>
 #include <vector>
 
 namespace sampledata {
 namespace {
-
-Picture Disc(int size, uint32_t argb)
-{
-    Picture picture(size, size, 0);
-    const int r = size / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if ((x - r) * (x - r) + (y - r) * (y - r) < r * r)
-                picture.At(x, y) = argb;
-    return picture;
-}
-
-Picture Frame(int w, int h, int border, uint32_t argb)
-{
-    Picture picture(w, h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x < border || y < border || x >= w - border || y >= h - border)
-                picture.At(x, y) = argb;
-    return picture;
-}
 
 // A rope: a dark core with lighter twists, tiled along its length.
 Picture Rope(int w, int h, uint32_t core, uint32_t twist)
@@ -43,9 +23,7 @@ Picture Rope(int w, int h, uint32_t core, uint32_t twist)
 Picture Spine(uint32_t argb)
 {
     Picture picture(40, 110, argb);
-    for (int x = 4; x < 36; ++x)
-        for (int y = 12; y < 18; ++y)
-            picture.At(x, y) = 0xFFE0C070u;
+    FillRect(picture, 4, 12, 36, 18, 0xFFE0C070u);
     return picture;
 }
 
@@ -54,9 +32,7 @@ Picture Symbol(int n)
 {
     Picture picture(24, 24, 0);
     for (int k = 0; k <= n % 5; ++k)
-        for (int y = 10; y < 14; ++y)
-            for (int x = 2 + 4 * k; x < 4 + 4 * k && x < 24; ++x)
-                picture.At(x, y) = 0xFFFFF0C0u;
+        FillRect(picture, 2 + 4 * k, 10, 4 + 4 * k, 14, 0xFFFFF0C0u);
     for (int x = 2; x < 22; ++x)
         picture.At(x, 4 + (n / 5) * 4) = 0xFFFFF0C0u;
     return picture;

@@ -1,6 +1,7 @@
 #include "QuestAirObjectSamples.h"
 
 #include "PictureWriters.h"
+#include "ShapePainters.h"
 #include "sampledata/OggMedia.h"
 
 #include <cmath>
@@ -9,8 +10,6 @@
 
 namespace sampledata {
 namespace {
-
-uint32_t WithAlpha(uint32_t rgb, unsigned alpha) { return (alpha & 0xFFu) << 24 | (rgb & 0xFFFFFFu); }
 
 // An ellipse filling the picture, its edge softened over a few pixels.
 Picture Ellipse(int w, int h, uint32_t rgb, unsigned alpha = 255)
@@ -112,9 +111,7 @@ int WriteQuestAirObjectSamples(const std::string& installation)
     std::filesystem::create_directories(air, error);
     std::filesystem::create_directories(installation + "/sounds", error);
     Picture trunk(80, 160, 0);
-    for (int y = 0; y < 160; ++y)
-        for (int x = 30; x < 50; ++x)
-            trunk.At(x, y) = 0xFF705030u;
+    FillRect(trunk, 30, 0, 50, 160, 0xFF705030u);
     Picture ri4ag = Ellipse(48, 48, 0x806040u);
     const int failed = SaveFiles({
         {air + "air_tree.png", EncodePng(trunk)},

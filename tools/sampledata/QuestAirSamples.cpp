@@ -1,40 +1,12 @@
 #include "QuestAirSamples.h"
 
 #include "PictureWriters.h"
+#include "ShapePainters.h"
 
 #include <filesystem>
 
 namespace sampledata {
 namespace {
-
-// A disc of the colour in a square, transparent around it: the shape tests
-// hit only the disc.
-Picture Disc(int size, uint32_t argb)
-{
-    Picture picture(size, size, 0);
-    const int r = size / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int dx = x - r, dy = y - r;
-            if (dx * dx + dy * dy < r * r)
-                picture.At(x, y) = argb;
-        }
-    return picture;
-}
-
-// A ring between two radii: the gate's outline, open in its middle.
-Picture Ring(int size, int inner, uint32_t argb)
-{
-    Picture picture(size, size, 0);
-    const int r = size / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int dx = x - r, dy = y - r, d = dx * dx + dy * dy;
-            if (d < r * r && d >= inner * inner)
-                picture.At(x, y) = argb;
-        }
-    return picture;
-}
 
 // Sky blue fading to white towards the top.
 Picture Sky()

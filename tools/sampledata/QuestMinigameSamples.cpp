@@ -1,6 +1,7 @@
 #include "QuestMinigameSamples.h"
 
 #include "PictureWriters.h"
+#include "ShapePainters.h"
 
 #include <filesystem>
 #include <vector>
@@ -19,27 +20,6 @@ Picture Shard(int size, uint32_t argb, int turn)
             if (u + v < size)
                 picture.At(x, y) = argb;
         }
-    return picture;
-}
-
-Picture Disc(int size, uint32_t argb)
-{
-    Picture picture(size, size, 0);
-    const int r = size / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if ((x - r) * (x - r) + (y - r) * (y - r) < r * r)
-                picture.At(x, y) = argb;
-    return picture;
-}
-
-Picture Frame(int w, int h, int border, uint32_t argb)
-{
-    Picture picture(w, h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (x < border || y < border || x >= w - border || y >= h - border)
-                picture.At(x, y) = argb;
     return picture;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AnimationWriters.h"
 #include "PictureWriters.h"
+#include "ShapePainters.h"
 
 #include <cmath>
 #include <filesystem>
@@ -9,17 +10,6 @@
 
 namespace sampledata {
 namespace {
-
-Picture Disc(int size, uint32_t argb)
-{
-    Picture picture(size, size, 0);
-    const int r = size / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if ((x - r) * (x - r) + (y - r) * (y - r) < r * r)
-                picture.At(x, y) = argb;
-    return picture;
-}
 
 // A soft round glow, brightest in the middle.
 Picture Glow(int size, uint32_t rgb)
@@ -51,13 +41,9 @@ std::vector<StreamFrameContent> MouseFrames(int count, int shift)
     std::vector<StreamFrameContent> frames;
     for (int i = 0; i < count; ++i) {
         Picture frame(48, 32, 0);
-        for (int y = 8; y < 24; ++y)
-            for (int x = 6; x < 36; ++x)
-                frame.At(x, y) = 0xFF8A8078u;
+        FillRect(frame, 6, 8, 36, 24, 0xFF8A8078u);
         const int head = 34 + (i * shift) % 8;
-        for (int y = 10; y < 22; ++y)
-            for (int x = head; x < head + 10 && x < 48; ++x)
-                frame.At(x, y) = 0xFFA09080u;
+        FillRect(frame, head, 10, head + 10, 22, 0xFFA09080u);
         frames.push_back({"mouse" + std::to_string(i), 0, 0, frame});
     }
     return frames;

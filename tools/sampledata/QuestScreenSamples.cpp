@@ -1,6 +1,7 @@
 #include "QuestScreenSamples.h"
 
 #include "PictureWriters.h"
+#include "ShapePainters.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,45 +9,6 @@
 
 namespace sampledata {
 namespace {
-
-// A disc of the colour, transparent around it.
-Picture Disc(int size, uint32_t argb)
-{
-    Picture picture(size, size, 0);
-    const int r = size / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int dx = x - r, dy = y - r;
-            if (dx * dx + dy * dy < r * r)
-                picture.At(x, y) = argb;
-        }
-    return picture;
-}
-
-// A ring between two radii, open in its middle.
-Picture Ring(int size, int inner, uint32_t argb)
-{
-    Picture picture(size, size, 0);
-    const int r = size / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int dx = x - r, dy = y - r, d = dx * dx + dy * dy;
-            if (d < r * r && d >= inner * inner)
-                picture.At(x, y) = argb;
-        }
-    return picture;
-}
-
-// A square frame of the width around a transparent middle.
-Picture Frame(int size, int border, uint32_t argb)
-{
-    Picture picture(size, size, 0);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (x < border || y < border || x >= size - border || y >= size - border)
-                picture.At(x, y) = argb;
-    return picture;
-}
 
 // Columns in two colours: the middle 800 belong behind the play area, the
 // sides fill the extra width of a wide window.
@@ -110,7 +72,7 @@ int WriteQuestScreenSamples(const std::string& installation)
         {quest + "ramka_bottom.png", EncodePng(Picture(766, 10, 0xFF806040u))},
         {quest + "panel.png", EncodePng(Picture(535, 106, 0xFF604830u))},
         {quest + "slot_mask.png", EncodePng(Picture(70, 70, 0xFF302418u))},
-        {quest + "slot_frame.png", EncodePng(Frame(76, 4, 0xFFE0C080u))},
+        {quest + "slot_frame.png", EncodePng(Frame(76, 76, 4, 0xFFE0C080u))},
         {quest + "red_light.png", EncodePng(Disc(24, 0xFFE02020u))},
         {quest + "green_light.png", EncodePng(Disc(24, 0xFF20E020u))},
         {quest + "check.png", EncodePng(Picture(12, 12, 0xFFFFFFFFu))},

@@ -1,8 +1,10 @@
 #include "game/quest/minigames/MiniGameFrame.h"
 
 #include <functional>
+#include <memory>
 
 #include "MM/Manager.h"
+#include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/XmlAttributes.h"
 #include "foundation/XmlDocument.h"
@@ -130,12 +132,10 @@ bool LoadGameState(QuestItem& item, std::int32_t& state)
     return true;
 }
 
-namespace {
 const TiXmlElement* Child(const TiXmlElement* element, const char* child)
 {
     return element ? element->FirstChildElement(child) : nullptr;
 }
-}  // namespace
 
 float ChildFloat(const TiXmlElement* element, const char* child, const char* attribute)
 {
@@ -155,6 +155,11 @@ std::string ChildString(const TiXmlElement* element, const char* child, const ch
 {
     const TiXmlElement* c = Child(element, child);
     return c ? Xml::ReadString(c, attribute) : std::string();
+}
+
+IPoint ChildPoint(const TiXmlElement* element, const char* child)
+{
+    return IPoint(ChildCoordinate(element, child, "x"), ChildCoordinate(element, child, "y"));
 }
 
 Render::Texture* MiniGameTexture(const std::string& id)
@@ -198,5 +203,25 @@ void SetMiniGameMouseSource(std::function<IPoint()> mouse, std::function<bool()>
 {
     MouseSource() = std::move(mouse);
     RightSource() = std::move(rightButton);
+}
+}  // namespace Quest
+
+namespace Quest {
+void LoadMiniGameFile(const std::string& file, const char* logName,
+                      const std::function<void(const TiXmlElement* root)>& load)
+{
+    std::unique_ptr<TiXmlDocument> document = file.empty() ? nullptr : Xml::LoadDocument(file);
+    // A document comes back even for a missing file: no root or an error
+    // says it did not load. The root is handed on as it is either way.
+    if (!document || document->Error() || !document->RootElement())
+        Log::Instance().WriteError(logName, "cannot read \"" + file + "\"");
+    load(document ? document->RootElement() : nullptr);
+}
+
+void LoadMiniGameText(const std::string& text, const std::function<void(const TiXmlElement* root)>& load)
+{
+    TiXmlDocument document;
+    const bool parsed = Xml::ParsePaddedText(document, text);
+    load(parsed ? document.RootElement() : nullptr);
 }
 }  // namespace Quest

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "foundation/FPoint.h"
+#include "foundation/IPoint.h"
 #include "foundation/SplinePath.h"
 
 class TiXmlElement;
@@ -60,11 +61,15 @@ void SetCursorLook(CursorLook look);
 bool SaveGameState(QuestItem& item, std::int32_t state);
 bool LoadGameState(QuestItem& item, std::int32_t& state);
 
+// The first child element of the name; null for a null element.
+const TiXmlElement* Child(const TiXmlElement* element, const char* child);
 // The "%f" and "%d" readings of child/attribute, 0 when either is absent.
 // A coordinate is held to +-1000000, so that sums of points stay in range.
 float ChildFloat(const TiXmlElement* element, const char* child, const char* attribute);
 int ChildCoordinate(const TiXmlElement* element, const char* child, const char* attribute);
 std::string ChildString(const TiXmlElement* element, const char* child, const char* attribute);
+// The child's "x" and "y" as coordinates.
+IPoint ChildPoint(const TiXmlElement* element, const char* child);
 // The texture of a resource id; null for an empty id.
 Render::Texture* MiniGameTexture(const std::string& id);
 
@@ -81,4 +86,13 @@ void SetMiniGameMouseSource(std::function<IPoint()> mouse, std::function<bool()>
 // Where PlayMiniGameSound goes in place of the sound system (tests); an
 // empty sink restores it.
 void SetMiniGameSoundSink(std::function<void(const std::string&)> sink);
+
+// A game's settings file handed to `load` as its root element, or null (after
+// the "cannot read" error under `logName`) when the file is named but did not
+// load or no file is named. The document lives until `load` returns.
+void LoadMiniGameFile(const std::string& file, const char* logName,
+                      const std::function<void(const TiXmlElement* root)>& load);
+// The same for a document's text in place of the file (tests and fuzzing);
+// null when it does not parse, without a log line.
+void LoadMiniGameText(const std::string& text, const std::function<void(const TiXmlElement* root)>& load);
 }  // namespace Quest

@@ -12,14 +12,8 @@
 
 namespace Quest {
 
-namespace {
-const TiXmlElement* Child(const TiXmlElement* element, const char* name)
-{
-    return element ? element->FirstChildElement(name) : nullptr;
-}
-}  // namespace
-
-QuestBookMiniGame::QuestBookMiniGame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor)
+QuestBookMiniGame::QuestBookMiniGame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestBookMiniGame", kFile)
 {
     flyIn.currentAngle = 20.0f;
     flyIn.position = FPoint(595.0f, 190.0f);
@@ -29,23 +23,7 @@ QuestBookMiniGame::QuestBookMiniGame(QuestItemDescriptor* descriptor) : QuestIte
 
 QuestBookMiniGame::~QuestBookMiniGame() = default;
 
-void QuestBookMiniGame::Init()
-{
-    QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestBookMiniGame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr, kFile);
-}
-
-void QuestBookMiniGame::LoadText(const std::string& text)
-{
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr, "the text");
-}
-
-void QuestBookMiniGame::Load(const TiXmlElement* root, const std::string& source)
+void QuestBookMiniGame::LoadSettings(const TiXmlElement* root, const std::string& source)
 {
     held.reset();
     dragging = hover = false;

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include "game/quest/QuestItemMessage.h"
+#include "game/quest/minigames/QuestMiniGame.h"
 #include "game/quest/minigames/MiniGameFrame.h"
 #include "game/quest/minigames/QuestBookPieces.h"
 
 namespace Quest {
 
-class QuestBookMiniGame : public QuestItemMessage {
+class QuestBookMiniGame : public QuestMiniGame {
 public:
     static constexpr std::int32_t kIdle = 6;
     static constexpr const char* kFile = "QuestLevels/QuestFireMinigames.xml";
@@ -22,7 +22,6 @@ public:
     explicit QuestBookMiniGame(QuestItemDescriptor* descriptor);
     ~QuestBookMiniGame() override;
 
-    void Init() override;
     void Draw() override;
     void MouseMove(const IPoint& point) override;
     bool MouseDown(const IPoint& point) override;
@@ -33,9 +32,6 @@ public:
     bool LoadState() override;
 
     virtual void SetState(std::int32_t k);
-
-    // Reads a document's text in place of the file (tests and fuzzing).
-    void LoadText(const std::string& text);
 
     void TestCrossings();
     bool IsSolved() const;
@@ -54,7 +50,7 @@ public:
     const MiniGameFlyIn& GetFlyIn() const { return flyIn; }
 
 private:
-    void Load(const TiXmlElement* root, const std::string& source);
+    void LoadSettings(const TiXmlElement* root, const std::string& source) override;
     void DrawContent(bool withBook, bool sparkBeforeNodes, bool withSpark);
     void DrawRopes();
     void DrawParts();

@@ -21,16 +21,6 @@ namespace Quest {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-const TiXmlElement* Child(const TiXmlElement* element, const char* name)
-{
-    return element ? element->FirstChildElement(name) : nullptr;
-}
-
-IPoint ChildPoint(const TiXmlElement* element, const char* name)
-{
-    return IPoint(ChildCoordinate(element, name, "x"), ChildCoordinate(element, name, "y"));
-}
-
 math::Vector3 V(const FPoint& p) { return math::Vector3(p.x, p.y, 0.0f); }
 
 void RotateAbout(const FPoint& pivot, const math::Vector3& axis, float degrees)

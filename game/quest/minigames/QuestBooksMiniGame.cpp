@@ -20,16 +20,6 @@ namespace Quest {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-const TiXmlElement* Child(const TiXmlElement* element, const char* name)
-{
-    return element ? element->FirstChildElement(name) : nullptr;
-}
-
-IPoint ChildPoint(const TiXmlElement* element, const char* name)
-{
-    return IPoint(ChildCoordinate(element, name, "x"), ChildCoordinate(element, name, "y"));
-}
-
 int ChildInt(const TiXmlElement* element, const char* name, const char* attribute)
 {
     const TiXmlElement* c = Child(element, name);
@@ -261,30 +251,15 @@ void QuestBooksPanelUp::Draw()
     Render::device->PopMatrix();
 }
 
-QuestBooksMiniGame::QuestBooksMiniGame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor)
+QuestBooksMiniGame::QuestBooksMiniGame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestBooksMiniGame", kFile)
 {
     candleFlash.Reset(2.0f);
 }
 
 QuestBooksMiniGame::~QuestBooksMiniGame() = default;
 
-void QuestBooksMiniGame::Init()
-{
-    QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestBooksMiniGame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr, kFile);
-}
-
-void QuestBooksMiniGame::LoadText(const std::string& text)
-{
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr, "the text");
-}
-
-void QuestBooksMiniGame::Load(const TiXmlElement* root, const std::string& source)
+void QuestBooksMiniGame::LoadSettings(const TiXmlElement* root, const std::string& source)
 {
     first.reset();
     second.reset();

@@ -10,7 +10,7 @@
 #include "foundation/IPoint.h"
 #include "foundation/IRect.h"
 #include "game/quest/CandleFlash.h"
-#include "game/quest/QuestItemMessage.h"
+#include "game/quest/minigames/QuestMiniGame.h"
 #include "game/quest/minigames/MiniGameFrame.h"
 #include "particles/ParticleEffectWrapper.h"
 
@@ -92,7 +92,7 @@ public:
     std::vector<BooksPanelSymbol> symbols;
 };
 
-class QuestBooksMiniGame : public QuestItemMessage {
+class QuestBooksMiniGame : public QuestMiniGame {
 public:
     static constexpr std::int32_t kIdle = 6;
     static constexpr const char* kFile = "QuestLevels/QuestFireMinigames.xml";
@@ -101,7 +101,6 @@ public:
     explicit QuestBooksMiniGame(QuestItemDescriptor* descriptor);
     ~QuestBooksMiniGame() override;
 
-    void Init() override;
     void Draw() override;
     bool MouseDown(const IPoint& point) override;
     void Update(float dt) override;
@@ -110,9 +109,6 @@ public:
     bool LoadState() override;
 
     virtual void SetState(std::int32_t k);
-
-    // Reads a document's text in place of the file (tests and fuzzing).
-    void LoadText(const std::string& text);
 
     void LayoutBooks();
     void Reflow(int j);
@@ -132,7 +128,7 @@ public:
     const MiniGameFlyIn& GetFlyIn() const { return flyIn; }
 
 private:
-    void Load(const TiXmlElement* root, const std::string& source);
+    void LoadSettings(const TiXmlElement* root, const std::string& source) override;
     bool IsCorrectAt(std::size_t i) const;
     std::shared_ptr<QuestBooksPart> FindPick(const IPoint& point);
     void UpdateBooks(float dt, bool judge);

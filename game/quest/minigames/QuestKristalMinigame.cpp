@@ -184,7 +184,8 @@ void KristalCrystal::Draw() const
 
 // ----------------------------------------------------- QuestKristalMinigame
 
-QuestKristalMinigame::QuestKristalMinigame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor)
+QuestKristalMinigame::QuestKristalMinigame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestKristalMinigame", kFile)
 {
     flyIn.currentAngle = 20.0f;
     flyIn.position = FPoint(595.0f, 190.0f);
@@ -193,22 +194,6 @@ QuestKristalMinigame::QuestKristalMinigame(QuestItemDescriptor* descriptor) : Qu
 }
 
 QuestKristalMinigame::~QuestKristalMinigame() = default;
-
-void QuestKristalMinigame::Init()
-{
-    QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestKristalMinigame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr);
-}
-
-void QuestKristalMinigame::LoadText(const std::string& text)
-{
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
-}
 
 void QuestKristalMinigame::LogOnce(int which, const std::string& text)
 {
@@ -219,7 +204,7 @@ void QuestKristalMinigame::LogOnce(int which, const std::string& text)
     Log::Instance().Write("QuestKristalMinigame: " + text);
 }
 
-void QuestKristalMinigame::Load(const TiXmlElement* root)
+void QuestKristalMinigame::LoadSettings(const TiXmlElement* root, const std::string& /*source*/)
 {
     indicatorAlpha = 0.0f;
     solved = 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include "foundation/FPoint.h"
-#include "game/quest/QuestItemMessage.h"
+#include "game/quest/minigames/QuestMiniGame.h"
 #include "game/quest/minigames/MiniGameFrame.h"
 
 class TiXmlElement;
@@ -46,7 +46,7 @@ public:
     void Draw() const;
 };
 
-class QuestKristalMinigame : public QuestItemMessage {
+class QuestKristalMinigame : public QuestMiniGame {
 public:
     static constexpr std::int32_t kIdle = 9;
     static constexpr const char* kFile = "QuestLevels/QuestAirMinigames.xml";
@@ -57,7 +57,6 @@ public:
     explicit QuestKristalMinigame(QuestItemDescriptor* descriptor);
     ~QuestKristalMinigame() override;
 
-    void Init() override;
     void Draw() override;
     void MouseMove(const IPoint& point) override;
     bool MouseDown(const IPoint& point) override;
@@ -65,9 +64,6 @@ public:
     void AcceptMessage(std::string text) override;
     bool SaveState() override;
     bool LoadState() override;
-
-    // Reads a document's text in place of the file (tests and fuzzing).
-    void LoadText(const std::string& text);
 
     void ResetProgress();
     void StartFinale();
@@ -92,7 +88,7 @@ public:
     FPoint BoardSize() const;
 
 private:
-    void Load(const TiXmlElement* root);
+    void LoadSettings(const TiXmlElement* root, const std::string& source) override;
     void Open();
     void ShowCrystals();
     void ChooseMelody();

@@ -272,27 +272,12 @@ void CogWheel::DrawShadow(const FPoint& offset) const { DrawCentredRotated(textu
 
 // --------------------------------------------------------- QuestMiniGameCog
 
-QuestMiniGameCog::QuestMiniGameCog(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor) {}
+QuestMiniGameCog::QuestMiniGameCog(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestMiniGameCog", kFile) {}
 
 QuestMiniGameCog::~QuestMiniGameCog() = default;
 
-void QuestMiniGameCog::Init()
-{
-    QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestMiniGameCog", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr);
-}
-
-void QuestMiniGameCog::LoadText(const std::string& text)
-{
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
-}
-
-void QuestMiniGameCog::Load(const TiXmlElement* root)
+void QuestMiniGameCog::LoadSettings(const TiXmlElement* root, const std::string& /*source*/)
 {
     cogs.clear();
     axles.clear();

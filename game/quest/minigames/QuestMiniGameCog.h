@@ -9,7 +9,7 @@
 #include "foundation/FPoint.h"
 #include "foundation/KeySpline.h"
 #include "foundation/SplinePath.h"
-#include "game/quest/QuestItemMessage.h"
+#include "game/quest/minigames/QuestMiniGame.h"
 #include "game/quest/minigames/MiniGameFrame.h"
 #include "particles/ParticleEffectWrapper.h"
 
@@ -83,7 +83,7 @@ private:
     FPoint DrawnAt(const FPoint& offset) const;
 };
 
-class QuestMiniGameCog : public QuestItemMessage {
+class QuestMiniGameCog : public QuestMiniGame {
 public:
     static constexpr std::int32_t kIdle = 6;
     static constexpr const char* kFile = "QuestLevels/QuestAirMinigames.xml";
@@ -91,7 +91,6 @@ public:
     explicit QuestMiniGameCog(QuestItemDescriptor* descriptor);
     ~QuestMiniGameCog() override;
 
-    void Init() override;
     void Draw() override;
     void MouseMove(const IPoint& point) override;
     bool MouseDown(const IPoint& point) override;
@@ -100,9 +99,6 @@ public:
     void AcceptMessage(std::string text) override;
     bool SaveState() override;
     bool LoadState() override;
-
-    // Reads a document's text in place of the file (tests and fuzzing).
-    void LoadText(const std::string& text);
 
     std::int32_t GetState() const { return state; }
     float GetT() const { return t; }
@@ -128,7 +124,7 @@ public:
     void DrawMaskedCog(Render::Texture* picture, Render::Texture* mask, const FPoint& centre, float angle) const;
 
 private:
-    void Load(const TiXmlElement* root);
+    void LoadSettings(const TiXmlElement* root, const std::string& source) override;
     void RunMotor();
     void UpdateCogs(float dt);
 

@@ -16,28 +16,17 @@
 
 namespace Quest {
 
-QuestMirrorMiniGame::QuestMirrorMiniGame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor) {}
+QuestMirrorMiniGame::QuestMirrorMiniGame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestMirrorMiniGame", nullptr) {}
 
 QuestMirrorMiniGame::~QuestMirrorMiniGame() = default;
 
-void QuestMirrorMiniGame::Init()
+std::string QuestMirrorMiniGame::SettingsFile() const
 {
-    QuestItem::Init();
-    const std::string file = descriptor ? descriptor->GetAttribute("xml") : std::string();
-    std::unique_ptr<TiXmlDocument> document = file.empty() ? nullptr : Xml::LoadDocument(file);
-    if (!document)
-        Log::Instance().WriteError("QuestMirrorMiniGame", "cannot read \"" + file + "\"");
-    Load(document ? document->RootElement() : nullptr);
+    return descriptor ? descriptor->GetAttribute("xml") : std::string();
 }
 
-void QuestMirrorMiniGame::LoadText(const std::string& text)
-{
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
-}
-
-void QuestMirrorMiniGame::Load(const TiXmlElement* root)
+void QuestMirrorMiniGame::LoadSettings(const TiXmlElement* root, const std::string& /*source*/)
 {
     const TiXmlElement* game = root ? root->FirstChildElement("MirrorGame") : nullptr;
     if (root && !game)

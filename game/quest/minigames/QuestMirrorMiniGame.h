@@ -5,21 +5,20 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include "game/quest/QuestItemMessage.h"
+#include "game/quest/minigames/QuestMiniGame.h"
 #include "game/quest/minigames/QuestMirrorElements.h"
 #include "game/quest/minigames/QuestMirrorPart.h"
 #include "particles/ParticleEffectWrapper.h"
 
 namespace Quest {
 
-class QuestMirrorMiniGame : public QuestItemMessage {
+class QuestMirrorMiniGame : public QuestMiniGame {
 public:
     static constexpr std::int32_t kIdle = 6;
 
     explicit QuestMirrorMiniGame(QuestItemDescriptor* descriptor);
     ~QuestMirrorMiniGame() override;
 
-    void Init() override;
     void Draw() override;
     bool MouseDown(const IPoint& point) override;
     void Update(float dt) override;
@@ -41,12 +40,10 @@ public:
     float GetGlareTimer() const { return glareTimer; }
     float GetGlarePeriod() const { return glarePeriod; }
 
-    // Reads the mirror document's text (tests and fuzzing; Init reads the
-    // file named by "xml").
-    void LoadText(const std::string& text);
-
 private:
-    void Load(const TiXmlElement* game);
+    // The file named by "xml".
+    std::string SettingsFile() const override;
+    void LoadSettings(const TiXmlElement* root, const std::string& source) override;
     void UpdateElements(float dt);
     void UpdateGlare(float dt);
     void DrawElements();

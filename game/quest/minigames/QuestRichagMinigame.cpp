@@ -235,7 +235,8 @@ void RichagLock::Draw() const
 
 // ------------------------------------------------------ QuestRichagMinigame
 
-QuestRichagMinigame::QuestRichagMinigame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor)
+QuestRichagMinigame::QuestRichagMinigame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestRichagMinigame", kFile)
 {
     flyIn.position = FPoint(190.0f, 50.0f);
     flyIn.currentZoom = 1.0f;
@@ -244,23 +245,7 @@ QuestRichagMinigame::QuestRichagMinigame(QuestItemDescriptor* descriptor) : Ques
 
 QuestRichagMinigame::~QuestRichagMinigame() = default;
 
-void QuestRichagMinigame::Init()
-{
-    QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestRichagMinigame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr);
-}
-
-void QuestRichagMinigame::LoadText(const std::string& text)
-{
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
-}
-
-void QuestRichagMinigame::Load(const TiXmlElement* root)
+void QuestRichagMinigame::LoadSettings(const TiXmlElement* root, const std::string& /*source*/)
 {
     branchPresent = true;
     branchLeaving = false;

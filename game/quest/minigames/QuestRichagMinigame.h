@@ -8,7 +8,7 @@
 #include <vector>
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"
-#include "game/quest/QuestItemMessage.h"
+#include "game/quest/minigames/QuestMiniGame.h"
 #include "game/quest/minigames/MiniGameFrame.h"
 
 class TiXmlElement;
@@ -76,7 +76,7 @@ public:
     void Draw() const;
 };
 
-class QuestRichagMinigame : public QuestItemMessage {
+class QuestRichagMinigame : public QuestMiniGame {
 public:
     static constexpr std::int32_t kIdle = 0;
     static constexpr const char* kFile = "QuestLevels/QuestWaterMinigames.xml";
@@ -84,7 +84,6 @@ public:
     explicit QuestRichagMinigame(QuestItemDescriptor* descriptor);
     ~QuestRichagMinigame() override;
 
-    void Init() override;
     void Draw() override;
     void MouseMove(const IPoint& point) override;
     bool MouseDown(const IPoint& point) override;
@@ -93,9 +92,6 @@ public:
     void AcceptMessage(std::string text) override;
     bool SaveState() override;
     bool LoadState() override;
-
-    // Reads a document's text in place of the file (tests and fuzzing).
-    void LoadText(const std::string& text);
 
     std::int32_t GetState() const { return state; }
     float GetT() const { return t; }
@@ -117,7 +113,7 @@ public:
     void UpdateLimits(const RichagLock& bolt);
 
 private:
-    void Load(const TiXmlElement* root);
+    void LoadSettings(const TiXmlElement* root, const std::string& source) override;
     void Solve();
 
     std::int32_t state = kIdle;

@@ -173,27 +173,12 @@ bool LockItem::IsHit(const FPoint& point) const { return HitsPicture(body.textur
 
 float LockItem::SwingAngle() const { return swing.getGlobalFrame(state == 1 ? 0.0f : progress); }
 
-QuestZamkiMinigame::QuestZamkiMinigame(QuestItemDescriptor* descriptor) : QuestItemMessage(descriptor) {}
+QuestZamkiMinigame::QuestZamkiMinigame(QuestItemDescriptor* descriptor)
+    : QuestMiniGame(descriptor, "QuestZamkiMinigame", kFile) {}
 
 QuestZamkiMinigame::~QuestZamkiMinigame() = default;
 
-void QuestZamkiMinigame::Init()
-{
-    QuestItem::Init();
-    std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kFile);
-    if (!document)
-        Log::Instance().WriteError("QuestZamkiMinigame", std::string("cannot read \"") + kFile + "\"");
-    Load(document ? document->RootElement() : nullptr);
-}
-
-void QuestZamkiMinigame::LoadText(const std::string& text)
-{
-    TiXmlDocument document;
-    const bool parsed = Xml::ParsePaddedText(document, text);
-    Load(parsed ? document.RootElement() : nullptr);
-}
-
-void QuestZamkiMinigame::Load(const TiXmlElement* root)
+void QuestZamkiMinigame::LoadSettings(const TiXmlElement* root, const std::string& /*source*/)
 {
     locks.clear();
     keys.clear();

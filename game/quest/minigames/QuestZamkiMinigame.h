@@ -9,7 +9,7 @@
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"
 #include "foundation/SplinePath.h"
-#include "game/quest/QuestItemMessage.h"
+#include "game/quest/minigames/QuestMiniGame.h"
 #include "game/quest/minigames/MiniGameFrame.h"
 
 class TiXmlElement;
@@ -69,7 +69,7 @@ struct LockItem {
     float SwingAngle() const;
 };
 
-class QuestZamkiMinigame : public QuestItemMessage {
+class QuestZamkiMinigame : public QuestMiniGame {
 public:
     static constexpr std::int32_t kIdle = 4;
     static constexpr const char* kFile = "QuestLevels/QuestEarthMinigames.xml";
@@ -77,7 +77,6 @@ public:
     explicit QuestZamkiMinigame(QuestItemDescriptor* descriptor);
     ~QuestZamkiMinigame() override;
 
-    void Init() override;
     void Draw() override;
     void MouseMove(const IPoint& point) override;
     bool MouseDown(const IPoint& point) override;
@@ -86,9 +85,6 @@ public:
     void AcceptMessage(std::string text) override;
     bool SaveState() override;
     bool LoadState() override;
-
-    // Reads a document's text in place of the file (tests and fuzzing).
-    void LoadText(const std::string& text);
 
     std::int32_t GetState() const { return state; }
     void SetState(std::int32_t s) { state = s; }
@@ -101,7 +97,7 @@ public:
     bool IsOverLock() const { return lockHover; }
 
 private:
-    void Load(const TiXmlElement* root);
+    void LoadSettings(const TiXmlElement* root, const std::string& source) override;
     void UpdateCursor();
     void ReturnHeldKeys(int except);
 
