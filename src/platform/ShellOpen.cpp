@@ -62,6 +62,8 @@ bool IsWebAddress(const std::string& target) {
         // An IPv6 literal.
         const std::size_t close = target.find(']', start);
         if (close == std::string::npos || close >= end) return false;
+        // Only a port may follow the literal.
+        if (close + 1 < end && target[close + 1] != ':') return false;
         const std::string literal = target.substr(start + 1, close - start - 1);
         return literal.find_first_not_of("0123456789abcdefABCDEF:.") == std::string::npos &&
                literal.find_first_of("0123456789abcdefABCDEF") != std::string::npos;

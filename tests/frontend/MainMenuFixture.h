@@ -36,8 +36,7 @@ class RecordingApplication : public Core::Application {
 public:
     RecordingApplication() : Core::Application(false, nullptr) { SetSize(800, 600); }
     void OpenExternalFile(const std::string& path) override { openedFiles.push_back(path); }
-    // The place for the web-address opener the application gains: record
-    // into openedAddresses from an override of it.
+    void OpenWebAddress(const std::string& address) override { openedAddresses.push_back(address); }
     std::vector<std::string> openedFiles;
     std::vector<std::string> openedAddresses;
 };

@@ -414,6 +414,7 @@ TEST_F(MenuScreen, APressOnTheLogoAsksTheApplicationToOpenTheShortcut)
     EXPECT_TRUE(app_->openedFiles.empty());
     menu.MouseDown(IPoint(510, 510));
     EXPECT_EQ(app_->openedFiles, std::vector<std::string>{"..\\website.url"});
+    EXPECT_TRUE(app_->openedAddresses.empty()) << "only the shortcut's reader opens its address";
     menu.GetLogoLink()->setColor(Color(255, 255, 255, 0));
     menu.MouseDown(IPoint(510, 510));
     EXPECT_EQ(app_->openedFiles.size(), 1u) << "a transparent logo is not a link";

@@ -29,6 +29,14 @@ void CheckPassing(const std::string& address)
     const std::size_t end = address.find_first_of("/?#", start);
     const std::string authority = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
     FUZZ_CHECK(authority.find_first_not_of("@:[]") != std::string::npos);
+    // A bracketed host is followed by nothing but a port.
+    const std::size_t at = authority.rfind('@');
+    const std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
+    if (!host.empty() && host[0] == '[') {
+        const std::size_t close = host.find(']');
+        FUZZ_CHECK(close != std::string::npos);
+        FUZZ_CHECK(close + 1 == host.size() || host[close + 1] == ':');
+    }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostAndNoBlanks)
         {"http://[]/", false},
         {"http://[:]/", false},
         {"http://[::1/", false},
+        {"http://[::1]evil.example/", false},
+        {"http://[::1]]/", false},
         {"http://a]/", false},
         {"http://a b", false},
         {"http://a\tb", false},
