@@ -592,6 +592,7 @@ TEST_F(MenuMessages, DeveloperKeysMoveTheBookOrItsCameraAndStepItsFrames)
     EXPECT_EQ(model.GetOffset().z, -30.0f);
     SDL_SetModState(KMOD_LCTRL);
     Key(menu, 'c');
+    SDL_SetModState(KMOD_NONE);  // later tests in this binary type without Control
     EXPECT_EQ(model.GetOffset().z, MainMenuBook::DefaultRestTransform().offset.z);
 
     // End closes the book, Home opens it.
