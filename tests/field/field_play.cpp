@@ -28,7 +28,7 @@ protected:
     // Presses "Match3" on the first screen and waits for the field's level.
     void PressPlay()
     {
-        const IPoint play = game.WidgetCentre("MainMenu", "Match3");
+        const IPoint play = game.WidgetCentre("SampleScreens", "Match3");
         ASSERT_NE(play, IPoint(-1, -1));
         game.Click(play);
         ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))

@@ -28,7 +28,7 @@ void ExpectCleanLog(const std::string& log)
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }
 
-TEST(QuestSample, TheQuestButtonOpensTheAirSceneAndMenuReturnsToTheFirstScreen)
+TEST(QuestSample, TheQuestButtonOpensTheAirSceneAndMenuReturnsToTheMainMenu)
 {
     Installation installation;
     installation.CopySample(SettingsWithoutSplashes());
@@ -38,11 +38,11 @@ TEST(QuestSample, TheQuestButtonOpensTheAirSceneAndMenuReturnsToTheFirstScreen)
         "start.lua",
         "dofile('sample_start.lua')\n"
         "Screen:popLayer()\n"
-        "Screen:pushLayer('MainMenu')\n"
+        "Screen:pushLayer('SampleScreens')\n"
         "OnFirstScreen()\n" +
             Press("Quest") +
             "function CheckQuest()\n" +
-            gameapp_test::Mark("quest", onScreen("QuestLayer") + " and not " + onScreen("MainMenu") +
+            gameapp_test::Mark("quest", onScreen("QuestLayer") + " and not " + onScreen("SampleScreens") +
                                             " and 'quest' or 'no quest'") +
             Press("Menu") + "end\n" +
             "function CheckBack()\n" +

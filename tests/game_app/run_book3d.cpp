@@ -58,9 +58,9 @@ TEST(RunBook3D, KeySixFliesTheBookInOpensItAndFadesToRed)
         "start.lua",
         "dofile('sample_first_start.lua')\n"
         "Screen:popLayer()\n"
-        "Screen:pushLayer('MainMenu')\n"
+        "Screen:pushLayer('SampleScreens')\n"
         "OnFirstScreen()\n"
-        "StartLayerHandler(Message('Book3D', 'press'))\n"
+        "SampleScreensHandler(Message('Book3D', 'press'))\n"
         "GUI:LoadLayers('probe.xml')\n"
         "Screen:pushLayer('Book3DProbe')\n" +
             gameapp_test::Mark("shown", "Screen:isLayerOnScreen('Book3D') and 'bench' or 'no bench'") +

@@ -45,7 +45,7 @@ protected:
     void Open(const char* button, int element = 2)
     {
         if (!Core::screen.isLayerOnScreen("Minigames")) {
-            const IPoint minigames = game.WidgetCentre("MainMenu", "Minigames");
+            const IPoint minigames = game.WidgetCentre("SampleScreens", "Minigames");
             ASSERT_NE(minigames, IPoint(-1, -1));
             game.Click(minigames);
             ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("Minigames"); }, 3.0f))

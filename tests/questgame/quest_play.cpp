@@ -84,7 +84,7 @@ protected:
     {
         ASSERT_TRUE(game.RunUntil(
             [element] {
-                return Core::screen.isLayerOnScreen("QuestLayer") && !Core::screen.isLayerOnScreen("MainMenu") &&
+                return Core::screen.isLayerOnScreen("QuestLayer") && !Core::screen.isLayerOnScreen("SampleScreens") &&
                        questWidget && questWidget->loaded && questWidget->element == element;
             },
             6.0f))
@@ -96,7 +96,7 @@ protected:
     // From the first screen's "Quest" button to the element's scene.
     void Open(int element)
     {
-        const IPoint quest = game.WidgetCentre("MainMenu", "Quest");
+        const IPoint quest = game.WidgetCentre("SampleScreens", "Quest");
         ASSERT_NE(quest, IPoint(-1, -1));
         game.Click(quest);
         WaitForScene(0);
@@ -292,7 +292,7 @@ TEST_F(QuestGame, AirSceneAcrossARestartOfTheGame)
             // then stopped as the game stops, which saves the running quest.
             bool ok = first.Start(3);
             if (ok) {
-                const IPoint quest = first.WidgetCentre("MainMenu", "Quest");
+                const IPoint quest = first.WidgetCentre("SampleScreens", "Quest");
                 first.Click(quest);
                 ok = first.RunUntil([] { return questWidget && questWidget->loaded && Core::screen.isLayerOnScreen("QuestLayer"); }, 6.0f);
             }
