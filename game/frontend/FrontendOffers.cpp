@@ -1,6 +1,7 @@
 #include "game/frontend/FrontendOffers.h"
 
 #include "game/frontend/FrontendWidgets.h"
+#include "game/frontend/MainMenu.h"
 
 Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
 {
@@ -8,5 +9,6 @@ Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
     return {
         {"Options", &F::Make<Options>},
         {"Profiles", &F::Make<Profiles>},
+        {"MainMenu", &F::Make<MainMenu>},
     };
 }
