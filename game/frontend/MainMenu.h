@@ -171,6 +171,15 @@ private:
     // with the achievement's name.
     void QueueAchieve(const std::string& achievement, bool start);
     void SendSelf(const std::string& publisher);
+    // "show" or "hide" to the item "MainMenuBookTableShadow".
+    void SendToTableShadow(const std::string& publisher);
+    // The book widget updated with dt 0 and rendered into its target, forced.
+    void RenderBookNow();
+    void ReleaseTitlePageTargets();
+    // Developer keys that move, turn or scale the book model, or its camera.
+    bool NudgeBook(int key);
+    // 'q': the menu's effect files reloaded, a fresh fly effect, the fly paths.
+    void ReloadEffects();
 
     // --- state ---
     bool editMode_ = false;
