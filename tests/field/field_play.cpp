@@ -25,7 +25,7 @@ protected:
     {
         ASSERT_TRUE(game.Start(7)) << game.LogText();
     }
-    // Presses "Match3" on the first screen and waits for the field's level.
+    // Presses "Match3" on the sample screens' page and waits for the field's level.
     void PressPlay()
     {
         const IPoint play = game.WidgetCentre("SampleScreens", "Match3");
@@ -146,8 +146,11 @@ TEST_F(FieldPlay, T01LeftInPlayIsSavedByBackAndRestoredByPlay)
     std::memcpy(&savedParts, bytes.data() + at + 17, 4);
     ASSERT_GT(savedParts, 1u);
 
-    // The first screen takes presses once its fade-in is over.
+    // Back on the main menu; the sample screens' page, one step from it, takes
+    // presses once its fade-in is over.
     game.Frames(60);
+    Core::screen.pushLayer("SampleScreens");
+    game.Frames(2);
     PressPlay();
     field = game.Field();
     ASSERT_NE(field, nullptr);
