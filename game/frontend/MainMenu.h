@@ -123,6 +123,9 @@ public:
     int GetSelectedButton() const { return selectedButton_; }
     int GetStartJingleChannel() const { return startJingleChannel_; }
     GameTaskQueue& TaskQueue() const;
+    // What "Init", "Start" and the interface messages set.
+    void SetIntroPending(bool pending) { introPending_ = pending; }
+    void SetInterfaceFadeSpeed(float speed) { interfaceFadeSpeed_ = speed; }
 
 private:
     // --- screen side ---

@@ -165,6 +165,17 @@ protected:
         return *menu;
     }
 
+    // The layer "MainMenu" of the controls alone, and a menu built beside it
+    // whose samples are recorded.
+    std::unique_ptr<MainMenu> MakeMenu(const std::string& controls = MenuControls())
+    {
+        Core::resourceManager.UploadGroup("stock");
+        testsupport::WriteFile(dir_ / "menu_layer.xml",
+                               "<Layers><Layer name=\"MainMenu\"><Controls>" + controls + "</Controls></Layer></Layers>");
+        Core::gui.LoadLayers("menu_layer.xml");
+        return std::make_unique<MainMenu>("MainMenuWidget", menuSounds_);
+    }
+
     // The real book widget alone on "BookLayer", built from a bare element.
     BookWidget& LoadBook()
     {
@@ -202,6 +213,7 @@ protected:
         return testsupport::ReadFile(dir_ / "log.htm");
     }
 
+    SoundRecorder menuSounds_;
     std::unique_ptr<RecordingApplication> app_;
     std::unique_ptr<GameInfo> info_;
 };

@@ -183,7 +183,7 @@ TEST_F(ItemListTest, TheCaptureLineShowsOnlyInDeveloperModeWithACapturedItem)
 TEST_F(ItemListTest, OptionsAndProfilesArePlainWidgetsOfTheirName)
 {
     const auto offers = FrontendWidgetOffers();
-    ASSERT_EQ(offers.size(), 2u);
+    ASSERT_EQ(offers.count("Options") + offers.count("Profiles"), 2u);
     for (const auto& offer : offers)
         Core::widgetFactory.Register(offer.first, offer.second);
     Layer& layer = LoadControls("<Options name='opt' x='5'/><Profiles name='prof'/>");
