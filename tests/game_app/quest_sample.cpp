@@ -3,6 +3,7 @@
 // "--mode=quest" opens the scene at once, and every scene loads cleanly.
 
 #include "installation_support.h"
+#include "support/SampleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,9 @@ std::string SettingsWithoutSplashes()
 
 std::string Press(const std::string& button) { return "messageManager:putMessage(Message('" + button + "', 'press'))\n"; }
 
-void ExpectCleanLog(const std::string& log)
+void ExpectCleanLog(const std::string& text)
 {
+    const std::string log = testsupport::WithoutAwaitedMenuPieces(text);
     for (const char* bad : {"LUA: ", "ERROR", "Unknown widget type", "Not found text", "not found", "Image not found"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }

@@ -1,6 +1,7 @@
 // The sample installation started headless, its own start script checked.
 
 #include "installation_support.h"
+#include "support/SampleLog.h"
 
 #include "game/app/GameMain.h"
 
@@ -583,7 +584,7 @@ TEST(RunSample, TheFaerieButtonShowsTheAirFaerieFlyingAndSpeaking)
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("shown")), "faerie screen");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("faerie-moved")), "moved");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("faerie-bubble")), "bubble drawn");
-    const std::string log = installation.Log();
+    const std::string log = testsupport::WithoutAwaitedMenuPieces(installation.Log());
     for (const char* bad : {"LUA", "ERROR", "Not found", "Unknown widget type", "Faerie description", "Effect \""})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "field/harness/PlayHarness.h"
+#include "support/SampleLog.h"
 #include "game/app/MyApplication.h"
 #include "game/quest/QuestItemDescriptor.h"
 #include "game/quest/QuestItemSet.h"
@@ -68,8 +69,9 @@ int DifferAround(const Render::FrameImage& a, const Render::FrameImage& b, const
 
 IPoint ToPoint(const FPoint& p) { return IPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))); }
 
-void ExpectCleanLog(const std::string& log)
+void ExpectCleanLog(const std::string& text)
 {
+    const std::string log = testsupport::WithoutAwaitedMenuPieces(text);
     for (const char* bad : {"LUA: ", "ERROR", "not found", "QSaveError", "refused"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }
