@@ -61,6 +61,18 @@ std::string LevelOnePlayerFile()
     return file;
 }
 
+// The sample's own player file with its "Guest" past the menu's first run.
+std::string GuestPlayerFile()
+{
+    std::string file = ReadText(std::string(VANTOREL_SAMPLE_DIR) + "/GameInfo.xml");
+    const std::string level = "<DataElem name=\"Level\" type=\"int\" value=\"12\" />";
+    const std::size_t at = file.find(level);
+    if (at == std::string::npos)
+        return std::string();
+    file.insert(at + level.size(), "<DataElem name=\"IntroShown\" type=\"bool\" value=\"1\" />");
+    return file;
+}
+
 class SampleMenuPlay : public ::testing::Test {
 protected:
     // The sample's start script alone: the load screen first, as a player meets it.
@@ -230,7 +242,9 @@ TEST_F(SampleMenuPlay, OptionsLeadToTheSampleScreensAndKeepTheVolume)
     float set = -1.0f;
     {
         PlayHarness& run = game;
-        StartAt("");
+        const std::string playerFile = GuestPlayerFile();
+        ASSERT_FALSE(playerFile.empty());
+        StartAt(playerFile);
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(ClickThroughTheLoadScreen("MainMenu")) << Top() << run.LogText();
@@ -264,6 +278,70 @@ TEST_F(SampleMenuPlay, OptionsLeadToTheSampleScreensAndKeepTheVolume)
     std::snprintf(value, sizeof value, "name=\"MusicVolume\" type=\"float\" value=\"%.6f\"", double(set));
     const std::string saved = ReadText(data_ / "GameInfo.xml");
     EXPECT_NE(saved.find(value), std::string::npos) << value << "\n" << saved;
+}
+
+// The player's button under the welcome line opens the profiles screen over the
+// menu: a new player is made there, the earlier one chosen again, and the new
+// one deleted; each choice sets the menu up anew for the active player.
+TEST_F(SampleMenuPlay, TheProfilesScreenMakesChoosesAndDeletesPlayers)
+{
+    const std::string playerFile = GuestPlayerFile();
+    ASSERT_FALSE(playerFile.empty());
+    StartAt(playerFile);
+    if (HasFatalFailure())
+        return;
+    GameInfo& info = game.Info();
+    ASSERT_EQ(info.getName(), "Guest");
+    ASSERT_TRUE(ClickThroughTheLoadScreen("MainMenu")) << Top() << game.LogText();
+    ASSERT_TRUE(RunCoarse(
+        [] { return Core::gui.getLayer("MainMenu")->getWidget("ProfileButton")->GetColor().a == 255; }, 5));
+    game.Click(game.WidgetCentre("MainMenu", "ProfileButton"));
+    ASSERT_TRUE(game.RunUntil([] { return Top() == "Profiles"; }, 2)) << Top() << game.LogText();
+    EXPECT_TRUE(Core::screen.isLayerOnScreen("MainMenu"));
+
+    Layer* profiles = Core::gui.getLayer("Profiles");
+    GUI::Widget* list = profiles->getWidget("ProfileList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->QueryState(Message("CurrentItem")).getData(), "Guest");
+
+    // A taken or empty name makes no player.
+    for (const char* name : {"Guest", ""}) {
+        profiles->getWidget("NewName")->AcceptMessage(Message("Set", name));
+        game.Click(game.WidgetCentre("Profiles", "Create"));
+        // A button takes its next press a second after the last one.
+        game.Frames(70);
+        EXPECT_EQ(Top(), "Profiles") << name;
+    }
+    EXPECT_TRUE(LogHas("Profiles: no new player of the name 'Guest'"));
+    EXPECT_TRUE(LogHas("Profiles: no new player of the name ''"));
+    EXPECT_EQ(info.getNumberOfPlayers(), 1);
+
+    profiles->getWidget("NewName")->AcceptMessage(Message("Set", "Nova"));
+    game.Click(game.WidgetCentre("Profiles", "Create"));
+    ASSERT_TRUE(game.RunUntil([] { return Top() == "MainMenu"; }, 2)) << Top() << game.LogText();
+    EXPECT_EQ(info.getName(), "Nova");
+    ASSERT_NE(MainMenu::Instance, nullptr);
+    EXPECT_TRUE(MainMenu::Instance->IsIntroPending()) << "a new player's first run";
+
+    // Guest chosen again: the menu at rest for a player who has seen it.
+    Core::screen.pushLayer("Profiles");
+    game.Frames(30);
+    list->AcceptMessage(Message("Set", "Guest"));
+    game.Click(game.WidgetCentre("Profiles", "Select"));
+    ASSERT_TRUE(game.RunUntil([] { return Top() == "MainMenu"; }, 2)) << Top() << game.LogText();
+    EXPECT_EQ(info.getName(), "Guest");
+
+    // Nova deleted from the list; Guest stays the active player.
+    Core::screen.pushLayer("Profiles");
+    game.Frames(30);
+    list->AcceptMessage(Message("Set", "Nova"));
+    game.Click(game.WidgetCentre("Profiles", "Delete"));
+    game.Frames(30);
+    EXPECT_FALSE(info.isPlayerExist("Nova"));
+    EXPECT_EQ(info.getName(), "Guest");
+    EXPECT_EQ(list->QueryState(Message("CurrentItem")).getData(), "Guest");
+    EXPECT_TRUE(LogHas("Profiles: deleted Nova"));
+    EXPECT_FALSE(LogHas("LUA: ")) << game.LogText();
 }
 
 }  // namespace
