@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(info.IsMinigame());
         ASSERT_EQ(GetBookCard(info), card);
 
-        game.Click(game.WidgetCentre("MainMenu", "Play"));
+        game.Click(game.WidgetCentre("SampleScreens", "Play"));
         ASSERT_TRUE(game.RunUntil([this] { return BookOnCards(); }, 5)) << game.LogText();
         bookWidget->AcceptMessage(Message("Start", "press"));
         ASSERT_EQ(bookWidget->GetState(), 4);
@@ -111,7 +111,7 @@ TEST_F(BookSamplePlay, TheBookOpensPlaysItsCardsLevelAndTakesThePlayerBack)
     ASSERT_FALSE(info.IsQuest());
     ASSERT_FALSE(info.IsMinigame());
 
-    game.Click(game.WidgetCentre("MainMenu", "Play"));
+    game.Click(game.WidgetCentre("SampleScreens", "Play"));
     ASSERT_TRUE(game.RunUntil([this] { return BookOnCards(); }, 5)) << game.LogText();
     EXPECT_EQ(GetBookCard(info), 0);
 
@@ -212,7 +212,7 @@ TEST_F(BookSamplePlay, TheQuestPageStartsTheAirQuest)
     info.ResetAllProgress();
     ASSERT_TRUE(info.IsQuest());
 
-    game.Click(game.WidgetCentre("MainMenu", "Play"));
+    game.Click(game.WidgetCentre("SampleScreens", "Play"));
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("BookLayer") && bookWidget && bookWidget->GetState() == 1; }, 5))
         << game.LogText();
     ASSERT_NE(questWidget, nullptr);

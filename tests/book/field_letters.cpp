@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.Start(5)) << game.LogText();
-        game.Click(game.WidgetCentre("MainMenu", "Match3"));
+        game.Click(game.WidgetCentre("SampleScreens", "Match3"));
         ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
             << game.LogText();
         game.Frames(2);

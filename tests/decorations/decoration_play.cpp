@@ -21,7 +21,7 @@ TEST(DecorationPlay, TheFeaturesLevelShowsItsDecorationsAndItsConeFallsWhenClick
     ASSERT_TRUE(game.Start(5)) << game.LogText();
     for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
         game.Info().showHint(hint);
-    game.Click(game.WidgetCentre("MainMenu", "Features"));
+    game.Click(game.WidgetCentre("SampleScreens", "Features"));
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
         << game.LogText();
     GameField* field = game.Field();

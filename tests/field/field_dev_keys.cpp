@@ -60,7 +60,7 @@ TEST_F(FieldDevKeys, F11SwitchesDeveloperModeAndStatisticsForTheRunAndF12WritesT
     GameInfo& info = game.Info();
     const std::string data = info.GetSaveFolder();
     ASSERT_TRUE(Platform::CreateDataFolders(data));
-    const IPoint play = game.WidgetCentre("MainMenu", "Match3");
+    const IPoint play = game.WidgetCentre("SampleScreens", "Match3");
     ASSERT_NE(play, IPoint(-1, -1));
     game.Click(play);
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))

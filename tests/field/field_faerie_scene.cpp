@@ -66,7 +66,7 @@ TEST(FieldFaerieScene, TheFeaturesLevelShowsTheAirFaerieFlyingAndSpeaking)
     const std::size_t logged = game.LogText().size();
     for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
         game.Info().showHint(hint);
-    const IPoint button = game.WidgetCentre("MainMenu", "Features");
+    const IPoint button = game.WidgetCentre("SampleScreens", "Features");
     ASSERT_NE(button, IPoint(-1, -1));
     game.Click(button);
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))

@@ -52,7 +52,7 @@ TEST(FieldFaerieWidget, TheFieldHostsTheRegisteredWidgetOncePerFrame)
     ASSERT_TRUE(services.faerieWidget);
     EXPECT_EQ(services.faerieWidget(), nullptr);  // until the field's screen loads the widget's layer
 
-    const IPoint play = game.WidgetCentre("MainMenu", "Match3");
+    const IPoint play = game.WidgetCentre("SampleScreens", "Match3");
     ASSERT_NE(play, IPoint(-1, -1));
     game.Click(play);
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))

@@ -25,10 +25,10 @@ protected:
     {
         ASSERT_TRUE(game.Start(7)) << game.LogText();
     }
-    // Presses "Match3" on the first screen and waits for the field's level.
+    // Presses "Match3" on the sample screens' page and waits for the field's level.
     void PressPlay()
     {
-        const IPoint play = game.WidgetCentre("MainMenu", "Match3");
+        const IPoint play = game.WidgetCentre("SampleScreens", "Match3");
         ASSERT_NE(play, IPoint(-1, -1));
         game.Click(play);
         ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
@@ -146,8 +146,11 @@ TEST_F(FieldPlay, T01LeftInPlayIsSavedByBackAndRestoredByPlay)
     std::memcpy(&savedParts, bytes.data() + at + 17, 4);
     ASSERT_GT(savedParts, 1u);
 
-    // The first screen takes presses once its fade-in is over.
+    // Back on the main menu; the sample screens' page, one step from it, takes
+    // presses once its fade-in is over.
     game.Frames(60);
+    Core::screen.pushLayer("SampleScreens");
+    game.Frames(2);
     PressPlay();
     field = game.Field();
     ASSERT_NE(field, nullptr);

@@ -21,7 +21,7 @@ TEST(FieldPlayArrow, T03ShowsTheWayToItsFarReceiver)
     PlayHarness game;
     ASSERT_TRUE(game.Start(7)) << game.LogText();
     game.Info().SetLevel(2);
-    const IPoint play = game.WidgetCentre("MainMenu", "Match3");
+    const IPoint play = game.WidgetCentre("SampleScreens", "Match3");
     ASSERT_NE(play, IPoint(-1, -1));
     game.Click(play);
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))

@@ -31,7 +31,7 @@ TEST(FieldSampleEditor, CEntersTheEditorOnT01AndRRunsTheEditedLevel)
 {
     PlayHarness game;
     ASSERT_TRUE(game.Start(3)) << game.LogText();
-    game.Click(game.WidgetCentre("MainMenu", "Match3"));
+    game.Click(game.WidgetCentre("SampleScreens", "Match3"));
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3));
     game.Frames(2);
     GameField* field = game.Field();

@@ -27,7 +27,7 @@ TEST(FeaturesPlay, FeaturesStartsLevelThreeAndTheRealOpenerOpensItsSource)
     // the queue hands the field its source.
     for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
         game.Info().showHint(hint);
-    const IPoint button = game.WidgetCentre("MainMenu", "Features");
+    const IPoint button = game.WidgetCentre("SampleScreens", "Features");
     ASSERT_NE(button, IPoint(-1, -1));
     game.Click(button);
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))

@@ -54,7 +54,7 @@ TEST_F(TasksPlay, FeaturesPresentsABonusTeachesTwoChainsAndShowsAPlate)
 {
     // A profile that has seen nothing and reached nothing yet.
     game.Info().ClearHint("");
-    game.Click(game.WidgetCentre("MainMenu", "Features"));
+    game.Click(game.WidgetCentre("SampleScreens", "Features"));
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current(); }, 3))
         << game.LogText();
     GameField* field = game.Field();

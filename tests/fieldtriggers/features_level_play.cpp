@@ -38,7 +38,7 @@ protected:
         // Seen already: the level's presentation and tutorials end at once.
         for (const char* hint : {"ShowBonus0", "M3FirstMatch", "M3SecondMatch"})
             game.Info().showHint(hint);
-        const IPoint button = game.WidgetCentre("MainMenu", "Features");
+        const IPoint button = game.WidgetCentre("SampleScreens", "Features");
         if (button == IPoint(-1, -1))
             return nullptr;
         game.Click(button);

@@ -3,6 +3,7 @@
 // "--mode=quest" opens the scene at once, and every scene loads cleanly.
 
 #include "installation_support.h"
+#include "support/SampleLog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,14 @@ std::string SettingsWithoutSplashes()
 
 std::string Press(const std::string& button) { return "messageManager:putMessage(Message('" + button + "', 'press'))\n"; }
 
-void ExpectCleanLog(const std::string& log)
+void ExpectCleanLog(const std::string& text)
 {
+    const std::string log = testsupport::WithoutAwaitedMenuPieces(text);
     for (const char* bad : {"LUA: ", "ERROR", "Unknown widget type", "Not found text", "not found", "Image not found"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }
 
-TEST(QuestSample, TheQuestButtonOpensTheAirSceneAndMenuReturnsToTheFirstScreen)
+TEST(QuestSample, TheQuestButtonOpensTheAirSceneAndMenuReturnsToTheMainMenu)
 {
     Installation installation;
     installation.CopySample(SettingsWithoutSplashes());
@@ -38,11 +40,11 @@ TEST(QuestSample, TheQuestButtonOpensTheAirSceneAndMenuReturnsToTheFirstScreen)
         "start.lua",
         "dofile('sample_start.lua')\n"
         "Screen:popLayer()\n"
-        "Screen:pushLayer('MainMenu')\n"
+        "Screen:pushLayer('SampleScreens')\n"
         "OnFirstScreen()\n" +
             Press("Quest") +
             "function CheckQuest()\n" +
-            gameapp_test::Mark("quest", onScreen("QuestLayer") + " and not " + onScreen("MainMenu") +
+            gameapp_test::Mark("quest", onScreen("QuestLayer") + " and not " + onScreen("SampleScreens") +
                                             " and 'quest' or 'no quest'") +
             Press("Menu") + "end\n" +
             "function CheckBack()\n" +

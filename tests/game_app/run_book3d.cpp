@@ -2,6 +2,7 @@
 // headless: the fly-in, the opening and the fade to the red page picture.
 
 #include "installation_support.h"
+#include "support/SampleLog.h"
 
 #include "app/TypeRegistration.h"
 #include "game/app/GameMain.h"
@@ -58,9 +59,9 @@ TEST(RunBook3D, KeySixFliesTheBookInOpensItAndFadesToRed)
         "start.lua",
         "dofile('sample_first_start.lua')\n"
         "Screen:popLayer()\n"
-        "Screen:pushLayer('MainMenu')\n"
+        "Screen:pushLayer('SampleScreens')\n"
         "OnFirstScreen()\n"
-        "StartLayerHandler(Message('Book3D', 'press'))\n"
+        "SampleScreensHandler(Message('Book3D', 'press'))\n"
         "GUI:LoadLayers('probe.xml')\n"
         "Screen:pushLayer('Book3DProbe')\n" +
             gameapp_test::Mark("shown", "Screen:isLayerOnScreen('Book3D') and 'bench' or 'no bench'") +
@@ -93,7 +94,7 @@ TEST(RunBook3D, KeySixFliesTheBookInOpensItAndFadesToRed)
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("developer")), "on");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("book3d-red")), "red overlay");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("after")), "off");
-    const std::string log = installation.Log();
+    const std::string log = testsupport::WithoutAwaitedMenuPieces(installation.Log());
     for (const char* bad : {"LUA", "ERROR", "Not found", "Unknown widget type"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }

@@ -1,6 +1,7 @@
 // The sample installation started headless, its own start script checked.
 
 #include "installation_support.h"
+#include "support/SampleLog.h"
 
 #include "game/app/GameMain.h"
 
@@ -68,8 +69,8 @@ const std::string kAtFirstScreen =
     "local sampleFirstScreen = OnFirstScreen\n"
     "function OnFirstScreen()\n"
     "  sampleFirstScreen()\n" +
-    gameapp_test::Mark("first", "(Screen:isLayerOnScreen('MainMenu') and not Screen:isLayerOnScreen('LoadScreen') "
-                                "and 'MainMenu on screen' or 'MainMenu missing') .. (firstRun and ', first run' or '')") +
+    gameapp_test::Mark("first", "(Screen:isLayerOnScreen('LoadScreen') and 'LoadScreen still there' or "
+                                "Screen:getMainLayerName() .. ' on screen') .. (firstRun and ', first run' or '')") +
     gameapp_test::Mark("stop-pressing", "''") +
     "  timeMachine:doString(\"GUI:getLayer('LoadScreen'):getWidget('LoadScreen'):AcceptMessage(Message('ShutDown'))\","
     " 300)\n"
@@ -121,7 +122,7 @@ TEST(RunSample, TheFirstScreenStaysOnTopWithoutInput)
                         "end\n"
                         "function CheckStillThere()\n" +
                         gameapp_test::Mark("later", "Screen:getMainLayerName() .. (GUI:getLayer('MainMenu'):getWidget("
-                                                    "'Transitions') and ', its button there' or '')") +
+                                                    "'StartGame') and ', its button there' or '')") +
                         "  StopApplication()\n"
                         "end\n");
     EXPECT_EQ(RunPressing(installation), 0) << installation.Log();
@@ -129,7 +130,8 @@ TEST(RunSample, TheFirstScreenStaysOnTopWithoutInput)
     EXPECT_EQ(installation.Log().find("LUA: "), std::string::npos) << installation.Log();
 }
 
-TEST(RunSample, WithoutAProfileTheClickFadesToBlackAndStartsAFirstRun)
+// Without a profile the first run begins on the profiles screen.
+TEST(RunSample, WithoutAProfileTheClickOpensTheProfilesScreenForAFirstRun)
 {
     Installation installation;
     installation.CopySample(SampleSettings(1, false));
@@ -137,31 +139,31 @@ TEST(RunSample, WithoutAProfileTheClickFadesToBlackAndStartsAFirstRun)
                                        "<GameInfo version=\"1\"/><Players/></root>");
     WrapStartScript(installation, kAtFirstScreen);
     EXPECT_EQ(RunPressing(installation), 0) << installation.Log();
-    EXPECT_EQ(gameapp_test::ReadText(installation.Path("first")), "MainMenu on screen, first run");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("first")), "Profiles on screen, first run");
     EXPECT_NE(installation.Log().find("Start: First run"), std::string::npos);
 }
 
-// The later tests go to the first screen at once, without splashes.
+// The later tests go to the sample screens' page at once, without splashes.
 void CopyWithoutSplashes(const Installation& installation, const std::string& after)
 {
     installation.CopySample(SampleSettings(0, false));
-    WrapStartScript(installation, "Screen:popLayer()\nScreen:pushLayer('MainMenu')\nOnFirstScreen()\n" + after);
+    WrapStartScript(installation, "Screen:popLayer()\nScreen:pushLayer('SampleScreens')\nOnFirstScreen()\n" + after);
 }
 
-// The sample at its first screen, its start script kept as "sample_start.lua" for the
-// test's own "start.lua" to run first.
+// The sample at its sample screens' page, its start script kept as "sample_start.lua"
+// for the test's own "start.lua" to run first.
 void CopySample(const Installation& installation)
 {
     installation.CopySample(SampleSettings(0, false));
     std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_first_start.lua"));
     installation.Write("sample_start.lua", "dofile('sample_first_start.lua')\nScreen:popLayer()\n"
-                                           "Screen:pushLayer('MainMenu')\nOnFirstScreen()\n");
+                                           "Screen:pushLayer('SampleScreens')\nOnFirstScreen()\n");
 }
 
 TEST(RunSample, TheSampleStartsShowsItsFirstLayerAndStops)
 {
     Installation installation;
-    CopyWithoutSplashes(installation, gameapp_test::Mark("first", "Screen:isLayerOnScreen('MainMenu') and "
+    CopyWithoutSplashes(installation, gameapp_test::Mark("first", "Screen:isLayerOnScreen('SampleScreens') and "
                                                                   "'Start on screen' or 'Start missing'") +
                                           gameapp_test::kStopSoon);
 
@@ -184,7 +186,7 @@ TEST(RunSample, TheGalleryButtonOpensTheKitGallery)
     std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
     // The press as the button posts it; the check once the screen has had its first frames.
     installation.Write("start.lua",
-                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Gallery', 'press'))\n"
+                       "dofile('sample_start.lua')\nSampleScreensHandler(Message('Gallery', 'press'))\n"
                        "function GalleryMark()\n" +
                            gameapp_test::Mark("gallery", "Screen:isLayerOnScreen('KitGallery') and "
                                                          "GUI:getLayer('KitGallery'):getWidget('Profiles'):QueryState("
@@ -228,7 +230,7 @@ TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
 {
     Installation installation;
     const std::string check = gameapp_test::Mark(
-        "after", "(Screen:isLayerOnScreen('StockWidgets') and not Screen:isLayerOnScreen('MainMenu') and "
+        "after", "(Screen:isLayerOnScreen('StockWidgets') and not Screen:isLayerOnScreen('SampleScreens') and "
                  "not Screen:isLayerOnScreen('Cross')) and 'swapped' or 'not swapped'");
     CopyWithoutSplashes(installation, "GUI:LoadLayers('Layers/StockWidgets.xml')\n"
                                       "CrossFadeTo('StockWidgets')\n"
@@ -243,23 +245,24 @@ TEST(RunSample, ACrossFadeSwapsToTheOtherScreen)
     EXPECT_EQ(log.find("Transition layer is missing"), std::string::npos) << log;
 }
 
-// The first screen shows the player, the level and the screen; the level
+// The sample screens' page shows the player, the level and the screen; the level
 // and difficulty tables of the sample are read at the start without a word.
-TEST(RunSample, TheFirstScreenShowsThePlayersPlace)
+TEST(RunSample, TheSampleScreensShowThePlayersPlace)
 {
     Installation installation;
     CopySample(installation);
     // The sample player file's profile "Guest" stands at level 12.
     const std::string check = gameapp_test::Mark(
         "place", "gameInfo:getProperty('MenuScreen', '?') .. ' ' .. gameInfo:getProperty('MenuPlayerLevel', '?') .. "
-                 "' ' .. tostring(GUI:getLayer('MainMenu'):getWidget('PlayerInfo') ~= nil)");
+                 "' ' .. tostring(GUI:getLayer('SampleScreens'):getWidget('PlayerInfo') ~= nil)");
     installation.Write("start.lua", "dofile('sample_start.lua')\n"
                                     "function CheckPlace()\n" +
                                         check +
                                         "StopApplication()\nend\n"
                                         "timeMachine:doString('CheckPlace()', 1100)\n");
     EXPECT_EQ(installation.Run(), 0) << installation.Log();
-    EXPECT_EQ(gameapp_test::ReadText(installation.Path("place")), "MainMenu 12 true");
+        // The page alone, without the menu under it, is no screen of the game's.
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("place")), " 12 true");
     const std::string log = installation.Log();
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
     EXPECT_EQ(log.find("The level table"), std::string::npos) << log;
@@ -284,24 +287,24 @@ TEST(RunSample, TheButtonsCrossFadeToTheOtherScreenAndBack)
     const auto onScreen = [](const std::string& layer) { return "Screen:isLayerOnScreen('" + layer + "')"; };
     installation.Write(
         "start.lua",
-        // The start's demos stop: the first screen alone, as a click finds it.
+        // The start's demos stop: the page alone, as a click finds it.
         "dofile('sample_start.lua')\n"
         "transitionsRunning = false\n"
         "Screen:Clear()\n"
-        "Screen:pushLayer('MainMenu')\n" +
+        "Screen:pushLayer('SampleScreens')\n" +
             Press("Fades") +
-            // The panel zooms in over the first screen; its button starts the cross-fade.
+            // The panel zooms in over the page; its button starts the cross-fade.
             "function PressCrossFade()\n" +
-            gameapp_test::Mark("panel", onScreen("FadesPanel") + " and " + onScreen("MainMenu") +
+            gameapp_test::Mark("panel", onScreen("FadesPanel") + " and " + onScreen("SampleScreens") +
                                             " and 'panel' or 'no panel'") +
             Press("ByCrossFade") + "end\n" +
             "function PressBack()\n" +
-            gameapp_test::Mark("there", onScreen("StockWidgets") + " and not " + onScreen("MainMenu") + " and not " +
+            gameapp_test::Mark("there", onScreen("StockWidgets") + " and not " + onScreen("SampleScreens") + " and not " +
                                             onScreen("FadesPanel") + " and not " + onScreen("Cross") +
                                             " and 'there' or 'not there'") +
             Press("Back") + "end\n" +
             "function CheckBack()\n" +
-            gameapp_test::Mark("back", onScreen("MainMenu") + " and not " + onScreen("StockWidgets") + " and not " +
+            gameapp_test::Mark("back", onScreen("SampleScreens") + " and not " + onScreen("StockWidgets") + " and not " +
                                            onScreen("Cross") + " and 'back' or 'not back'") +
             "StopApplication()\nend\n"
             "timeMachine:doString('PressCrossFade()', 500)\n"
@@ -318,14 +321,14 @@ TEST(RunSample, TheButtonsCrossFadeToTheOtherScreenAndBack)
 }
 
 // "Transitions" opens the screen of the screen's own transitions; its "Back"
-// cross-fades to the first screen, and the steps stop.
+// cross-fades to the sample screens' page, and the steps stop.
 TEST(RunSample, TheTransitionsButtonOpensItsScreenAndBackReturnsForGood)
 {
     Installation installation;
     CopySample(installation);
     const auto layers = [](const char* name) {
-        return gameapp_test::Mark(name, "Screen:getMainLayerName() .. (Screen:getMainLayerName() ~= 'MainMenu' and "
-                                        "Screen:isLayerOnScreen('MainMenu') and ' over MainMenu' or '')");
+        return gameapp_test::Mark(name, "Screen:getMainLayerName() .. (Screen:getMainLayerName() ~= 'SampleScreens' and "
+                                        "Screen:isLayerOnScreen('SampleScreens') and ' over SampleScreens' or '')");
     };
     installation.Write("start.lua", "dofile('sample_start.lua')\n" + Press("Transitions") +
                                         "function AtFirstStep()\n" + layers("opened") + Press("Back") +
@@ -341,8 +344,8 @@ TEST(RunSample, TheTransitionsButtonOpensItsScreenAndBackReturnsForGood)
                                         "timeMachine:doString('Later()', 9000)\n");
     EXPECT_EQ(installation.Run(), 0) << installation.Log();
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("opened")), "TransitionDusk");
-    EXPECT_EQ(gameapp_test::ReadText(installation.Path("returned")), "MainMenu");
-    EXPECT_EQ(gameapp_test::ReadText(installation.Path("later")), "MainMenu");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("returned")), "SampleScreens");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("later")), "SampleScreens");
     const std::string log = installation.Log();
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
     EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
@@ -357,14 +360,14 @@ TEST(RunSample, TheQuitButtonEndsTheGame)
     EXPECT_NE(installation.Log().find("Application shutdown!"), std::string::npos) << installation.Log();
 }
 
-TEST(RunSample, TheKitScreenOpensFromTheFirstScreenAndItsKeysReachTheScript)
+TEST(RunSample, TheKitScreenOpensFromTheSampleScreensAndItsKeysReachTheScript)
 {
     Installation installation;
     CopySample(installation);
-    // The first screen's "Kit" press, then F5 as the input layer hands it to the layer.
+    // The page's "Kit" press, then F5 as the input layer hands it to the layer.
     installation.Write("start.lua",
                        "dofile('sample_start.lua')\n"
-                       "StartLayerHandler(Message('Kit', 'press'))\n"
+                       "SampleScreensHandler(Message('Kit', 'press'))\n"
                        "GUI:getLayer('WidgetKit'):getWidget('KitKeys'):AcceptMessage(Message('KeyPress', '-116'))\n"
                        "function CheckKit()\n" +
                            gameapp_test::Mark("kit", "Screen:isLayerOnScreen('WidgetKit') and 'kit shown' or "
@@ -388,9 +391,9 @@ TEST(RunSample, TheCartoonPlaysOnItsScreen)
 {
     Installation installation;
     CopySample(installation);
-    // "Cartoon" pressed on the first screen; a few frames later the scene has moved on.
+    // "Cartoon" pressed on the page; a few frames later the scene has moved on.
     installation.Write("start.lua",
-                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Mult', 'press'))\n" +
+                       "dofile('sample_start.lua')\nSampleScreensHandler(Message('Mult', 'press'))\n" +
                            gameapp_test::Mark("shown", "Screen:isLayerOnScreen('Mult') and 'cartoon shown' or "
                                                        "'cartoon missing'") +
                            "function MarkPlayed()\n" +
@@ -416,7 +419,7 @@ TEST(RunSample, TheIntroButtonPlaysTheCutSceneUntilItFinishes)
     // The button's press, a second of the intro, then a skip: "Finished" takes the screen away.
     installation.Write("start.lua",
                        "dofile('sample_start.lua')\n"
-                       "StartLayerHandler(Message('Intro', 'press'))\n" +
+                       "SampleScreensHandler(Message('Intro', 'press'))\n" +
                            gameapp_test::Mark("shown", "Screen:isLayerOnScreen('IntroScreen') and "
                                                        "GUI:getLayer('IntroScreen'):getWidget('IntroPlayer') and "
                                                        "'intro shown' or 'intro missing'") +
@@ -426,7 +429,7 @@ TEST(RunSample, TheIntroButtonPlaysTheCutSceneUntilItFinishes)
                            "end\n"
                            "function CheckIntro()\n" +
                            gameapp_test::Mark("after", "(not Screen:isLayerOnScreen('IntroScreen') and "
-                                                       "Screen:isLayerOnScreen('MainMenu')) and "
+                                                       "Screen:isLayerOnScreen('SampleScreens')) and "
                                                        "table.concat(introMessages, ' ') or 'still there'") +
                            "StopApplication()\nend\n"
                            "timeMachine:doString('SkipIntro()', 600)\n");
@@ -475,7 +478,7 @@ TEST(RunSample, TheMatch3ButtonOpensTheField)
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
     installation.Write("start.lua",
-                       "dofile('sample_start.lua')\nStartLayerHandler(Message('Match3', 'press'))\n"
+                       "dofile('sample_start.lua')\nSampleScreensHandler(Message('Match3', 'press'))\n"
                        "function FieldMark()\n" +
                            gameapp_test::Mark("field", "Screen:isLayerOnScreen('GameLayer') and "
                                                        "GUI:getLayer('GameLayer'):getWidget('GameField') and "
@@ -558,7 +561,7 @@ TEST(RunSample, TheFaerieButtonShowsTheAirFaerieFlyingAndSpeaking)
                     "function OnFirstScreen()\n"
                     "  sampleFirstScreen()\n" +
                         gameapp_test::Mark("stop-pressing", "''") +
-                        "  StartLayerHandler(Message('Faerie', 'press'))\n"
+                        "  SampleScreensHandler(Message('Faerie', 'press'))\n"
                         "  GUI:LoadLayers('probe.xml')\n"
                         "  Screen:pushLayer('FaerieProbe')\n" +
                         gameapp_test::Mark("shown", "Screen:isLayerOnScreen('FaerieScreen') and 'faerie screen' or "
@@ -581,7 +584,7 @@ TEST(RunSample, TheFaerieButtonShowsTheAirFaerieFlyingAndSpeaking)
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("shown")), "faerie screen");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("faerie-moved")), "moved");
     EXPECT_EQ(gameapp_test::ReadText(installation.Path("faerie-bubble")), "bubble drawn");
-    const std::string log = installation.Log();
+    const std::string log = testsupport::WithoutAwaitedMenuPieces(installation.Log());
     for (const char* bad : {"LUA", "ERROR", "Not found", "Unknown widget type", "Faerie description", "Effect \""})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }

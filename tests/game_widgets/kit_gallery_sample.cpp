@@ -30,10 +30,10 @@ protected:
     guitest::LogCapture log_;
 };
 
-TEST_F(GallerySample, FirstScreenHasTheGalleryButton)
+TEST_F(GallerySample, SampleScreensHaveTheGalleryButton)
 {
-    Core::gui.LoadLayers("Layers/Start.xml");
-    Layer* start = Core::gui.GetLayer("MainMenu", false);
+    Core::gui.LoadLayers("Layers/SampleScreens.xml");
+    Layer* start = Core::gui.GetLayer("SampleScreens", false);
     ASSERT_NE(start, nullptr);
     auto* gallery = dynamic_cast<GUI::SmoothButton*>(start->getWidget("Gallery"));
     ASSERT_NE(gallery, nullptr);

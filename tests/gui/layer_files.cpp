@@ -290,10 +290,10 @@ namespace {
 TEST_F(LayerFiles, SampleStartLayers)
 {
     std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
-    Core::gui.LoadLayers("Layers/Start.xml");
+    Core::gui.LoadLayers("Layers/SampleScreens.xml");
     std::filesystem::current_path(dir_.Path());
-    Layer* start = Core::gui.GetLayer("MainMenu", false);
-    Layer* alternative = Core::gui.GetLayer("MainMenu", true);
+    Layer* start = Core::gui.GetLayer("SampleScreens", false);
+    Layer* alternative = Core::gui.GetLayer("SampleScreens", true);
     ASSERT_NE(start, nullptr);
     ASSERT_NE(alternative, nullptr);
     EXPECT_NE(start, alternative);
@@ -306,7 +306,7 @@ TEST_F(LayerFiles, SampleStartLayers)
     EXPECT_EQ(LogCount("Unknown widget type: Button"), 14);
 
     start->AcceptMessage(Message("Layer", "Init"));
-    EXPECT_EQ(Bind::cast<std::string>(Bind::globals(Lua_MainState)["startLayerState"]), "Init");
+    EXPECT_EQ(Bind::cast<std::string>(Bind::globals(Lua_MainState)["sampleScreensState"]), "Init");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ void OpenTheScreen()
                  "function CrossFadeTo(layer, crossHandler, endHandler)\n"
                  "  table.insert(crossFades, layer)\n"
                  "  Screen:Clear()\n"
-                 "  if layer ~= 'MainMenu' then Screen:pushLayer(layer) end\n"
+                 "  if layer ~= 'SampleScreens' then Screen:pushLayer(layer) end\n"
                  "  if endHandler then _G[endHandler]() end\n"
                  "end\n");
     Lua_RunFile("Scripts/transitions.lua");
@@ -133,9 +133,9 @@ TEST_F(SampleTransitions, CrossFadesAndSlidesEveryTwoSecondsThenShowsTheVideo)
     EXPECT_TRUE(Contains(got, "TransitionDawn: TransitionStep 4"));
 }
 
-// "Back" and Escape stop the steps and cross-fade to the first screen; one
+// "Back" and Escape stop the steps and cross-fade to the sample screens' page; one
 // pressed while a step's transition moves waits for its end.
-TEST_F(SampleTransitions, BackAndEscapeReturnToTheFirstScreenAndStopTheSteps)
+TEST_F(SampleTransitions, BackAndEscapeReturnToTheSampleScreensAndStopTheSteps)
 {
     const struct {
         const char* name;
@@ -152,7 +152,7 @@ TEST_F(SampleTransitions, BackAndEscapeReturnToTheFirstScreenAndStopTheSteps)
         Lua_DoString(std::string("messageManager:putMessage(") + c.message + ")");
         for (int frame = 0; frame < 60; ++frame)
             Frame(0.1f);
-        EXPECT_EQ(LuaText("crossFades[#crossFades]"), "MainMenu") << c.name;
+        EXPECT_EQ(LuaText("crossFades[#crossFades]"), "SampleScreens") << c.name;
         EXPECT_EQ(LuaText("#crossFades"), "2") << c.name;
         EXPECT_EQ(LuaText("transitionsRunning"), "false") << c.name;
         // The stand-in leaves the screen empty; no step or video came after the return.

@@ -39,10 +39,10 @@ protected:
     guitest::LogCapture log_;
 };
 
-TEST_F(StockSample, StartScreenShowsItsStockControls)
+TEST_F(StockSample, SampleScreensShowTheirStockControls)
 {
-    Core::gui.LoadLayers("Layers/Start.xml");
-    Layer* start = Core::gui.GetLayer("MainMenu", false);
+    Core::gui.LoadLayers("Layers/SampleScreens.xml");
+    Layer* start = Core::gui.GetLayer("SampleScreens", false);
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(log_.Count("Unknown widget type"), 0);
     auto* panel = dynamic_cast<GUI::Panel*>(start->getWidget("MenuPanel"));
@@ -59,7 +59,7 @@ TEST_F(StockSample, StartScreenShowsItsStockControls)
     EXPECT_EQ(title->GetShownText()->ToString(), "Vantorel");
 }
 
-TEST_F(StockSample, StartScreenNamesThePlayerTheLevelAndTheScreen)
+TEST_F(StockSample, SampleScreensNameThePlayerTheLevelAndTheScreen)
 {
     GameInfo game;
     game.AddNewPlayer("Anna");
@@ -67,8 +67,8 @@ TEST_F(StockSample, StartScreenNamesThePlayerTheLevelAndTheScreen)
     // What the start layer's handler writes from "gameInfo".
     game.setProperty("MenuPlayerLevel", std::to_string(game.GetLevel()));
     game.setProperty("MenuScreen", "MainMenu");
-    Core::gui.LoadLayers("Layers/Start.xml");
-    Layer* start = Core::gui.GetLayer("MainMenu", false);
+    Core::gui.LoadLayers("Layers/SampleScreens.xml");
+    Layer* start = Core::gui.GetLayer("SampleScreens", false);
     ASSERT_NE(start, nullptr);
     auto* info = dynamic_cast<GUI::StaticText*>(start->getWidget("PlayerInfo"));
     ASSERT_NE(info, nullptr);

@@ -266,8 +266,9 @@ TEST_F(EffectLibraryTest, SampleEffects)
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
     // With the Earth mirror's two, the Fire book games' three, the quest pads' two, the Air
-    // movie's, the Air cogs' four, the book's five and the Water quest objects' seven.
-    EXPECT_EQ(Lib().Count(), 53u);
+    // movie's, the Air cogs' four, the book's five, the Water quest objects' seven and the main
+    // menu's three.
+    EXPECT_EQ(Lib().Count(), 56u);
     // The laminating page's edge shower ends by itself.
     EXPECT_FALSE(Lib().Find("laminating_page_2")->IsEndless());
     // The faeries' show burst ends by itself; her wand's and wings' effects run on.
@@ -278,6 +279,10 @@ TEST_F(EffectLibraryTest, SampleEffects)
     // The main menu scene's: the steady glow and the candle's flame never end.
     for (const char* name : {"MenuGlowSpot", "MenuCandleFlame"})
         EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
+    // The menu's book trail and logo light run until told to finish; the candle's flare ends.
+    for (const char* name : {"BookFlyEffect", "4_light"})
+        EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
+    EXPECT_FALSE(Lib().Find("CandleStart")->IsEndless());
     for (const char* name : {"MenuGlowPulse", "MenuSparkle", "MenuClickBurst"})
         EXPECT_FALSE(Lib().Find(name)->IsEndless()) << name;
     EXPECT_TRUE(Lib().Find("FishBubbles")->IsEndless());

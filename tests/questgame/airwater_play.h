@@ -14,7 +14,7 @@ class AirWaterPlay : public MinigamesPlay {
 protected:
     void OpenIn(const char* button, int element)
     {
-        const IPoint minigames = game.WidgetCentre("MainMenu", "Minigames");
+        const IPoint minigames = game.WidgetCentre("SampleScreens", "Minigames");
         ASSERT_NE(minigames, IPoint(-1, -1));
         game.Click(minigames);
         ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("Minigames"); }, 3.0f))

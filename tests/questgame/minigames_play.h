@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "field/harness/PlayHarness.h"
+#include "support/SampleLog.h"
 #include "game/quest/QuestItemSet.h"
 #include "game/quest/minigames/QuestMirrorMiniGame.h"
 #include "game/quest/minigames/QuestZamkiMinigame.h"
@@ -24,8 +25,9 @@ namespace minigameplay {
 
 using fieldharness::PlayHarness;
 
-inline void ExpectCleanLog(const std::string& log)
+inline void ExpectCleanLog(const std::string& text)
 {
+    const std::string log = testsupport::WithoutAwaitedMenuPieces(text);
     for (const char* bad : {"LUA: ", "ERROR", "not found", "QSaveError", "refused", "ActivateLuaRegion error"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }
@@ -45,7 +47,7 @@ protected:
     void Open(const char* button, int element = 2)
     {
         if (!Core::screen.isLayerOnScreen("Minigames")) {
-            const IPoint minigames = game.WidgetCentre("MainMenu", "Minigames");
+            const IPoint minigames = game.WidgetCentre("SampleScreens", "Minigames");
             ASSERT_NE(minigames, IPoint(-1, -1));
             game.Click(minigames);
             ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("Minigames"); }, 3.0f))

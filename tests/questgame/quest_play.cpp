@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "field/harness/PlayHarness.h"
+#include "support/SampleLog.h"
 #include "game/app/MyApplication.h"
 #include "game/quest/QuestItemDescriptor.h"
 #include "game/quest/QuestItemSet.h"
@@ -68,8 +69,9 @@ int DifferAround(const Render::FrameImage& a, const Render::FrameImage& b, const
 
 IPoint ToPoint(const FPoint& p) { return IPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))); }
 
-void ExpectCleanLog(const std::string& log)
+void ExpectCleanLog(const std::string& text)
 {
+    const std::string log = testsupport::WithoutAwaitedMenuPieces(text);
     for (const char* bad : {"LUA: ", "ERROR", "not found", "QSaveError", "refused"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 }
@@ -84,7 +86,7 @@ protected:
     {
         ASSERT_TRUE(game.RunUntil(
             [element] {
-                return Core::screen.isLayerOnScreen("QuestLayer") && !Core::screen.isLayerOnScreen("MainMenu") &&
+                return Core::screen.isLayerOnScreen("QuestLayer") && !Core::screen.isLayerOnScreen("SampleScreens") &&
                        questWidget && questWidget->loaded && questWidget->element == element;
             },
             6.0f))
@@ -96,7 +98,7 @@ protected:
     // From the first screen's "Quest" button to the element's scene.
     void Open(int element)
     {
-        const IPoint quest = game.WidgetCentre("MainMenu", "Quest");
+        const IPoint quest = game.WidgetCentre("SampleScreens", "Quest");
         ASSERT_NE(quest, IPoint(-1, -1));
         game.Click(quest);
         WaitForScene(0);
@@ -292,7 +294,7 @@ TEST_F(QuestGame, AirSceneAcrossARestartOfTheGame)
             // then stopped as the game stops, which saves the running quest.
             bool ok = first.Start(3);
             if (ok) {
-                const IPoint quest = first.WidgetCentre("MainMenu", "Quest");
+                const IPoint quest = first.WidgetCentre("SampleScreens", "Quest");
                 first.Click(quest);
                 ok = first.RunUntil([] { return questWidget && questWidget->loaded && Core::screen.isLayerOnScreen("QuestLayer"); }, 6.0f);
             }

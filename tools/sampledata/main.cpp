@@ -49,6 +49,7 @@
 #include "ModelSamples.h"
 #include "MeshSamples.h"
 #include "MenuBookSamples.h"
+#include "MenuScreenSamples.h"
 
 namespace {
 
@@ -234,5 +235,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteBookPageSamples(argv[1]);
     // The magic dust's and the Water quest objects' pictures.
     failed += sampledata::WriteQuestWaterSamples(argv[1]);
+    // The main menu screen's background, logo, book base and lights.
+    failed += sampledata::WriteMenuScreenSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

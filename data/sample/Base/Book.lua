@@ -27,9 +27,14 @@ function LoadSampleBookOnce()
 end
 
 -- Whatever reaches the book's layer goes on to the book: its panels' buttons,
--- the page turns' ends and the level title's "StartMatch3".
+-- the page turns' ends and the level title's "StartMatch3". Once the book has hidden
+-- its icons after "Menu", the way out flies back to the main menu when it is there.
 function BookLayerHandler(message)
   if message:is("Layer") then return end
+  if message:is("BookIconsHided") and FromBookToMainMenu then
+    FromBookToMainMenu()
+    return
+  end
   local book = BookWidgetOf()
   if book then book:AcceptMessage(message) end
 end

@@ -1,7 +1,8 @@
 -- The first game script: the load screen shows while the rest loads; a click
--- on it then cross-fades to the first screen, "MainMenu" (Scripts/LoadScreenLayer.lua).
+-- on it then cross-fades to the main menu, "MainMenu", or to the profiles screen
+-- when there is no player yet (Scripts/LoadScreenLayer.lua).
 Screen:pushLayer("LoadScreen")
--- What the first screen needs: the fonts and pictures, the texts and effects.
+-- What the screens need: the fonts and pictures, the texts and effects.
 LoadResource("Resources.xml")
 LoadText("Texts.xml")
 LoadEffects("Effects.xml")
@@ -26,9 +27,13 @@ function OnEarthFaerieDecoration(name)
   local faerie = rawget(_G, name .. "_faerie")
   if faerie then faerie:FakeShow(true, true) end
 end
-GUI:LoadLayers("Layers/Start.xml")
+-- The page of the sample screens, one step from the menu (options, "Sample screens").
+GUI:LoadLayers("Layers/SampleScreens.xml")
 GUI:LoadLayers("Layers/FadesPanel.xml")
-Sound:PlayTrack("music", true, 1)
+-- The main menu: its scene's pictures and sounds, then its layer.
+LoadResource("MainMenu/MainMenuResources.xml")
+GUI:LoadLayers("MainMenu_GUI.xml")
+Sound:PlayTrack("MainMenu", true, 1)
 
 -- A shuffle bag deals each card of 1..4 once before any comes again.
 local draws = {}
@@ -38,7 +43,8 @@ Log_WriteMessage("Random draws: " .. table.concat(draws, " "))
 local name = gameInfo:getName()
 Log_WriteMessage("Player: " .. (name ~= "" and name or "(none)"))
 
--- The first screen has come; it stays until the player picks a screen.
+-- The first screen (the menu, or the profiles screen) has come: the timer and the
+-- cursor start; nothing else covers it.
 function OnFirstScreen()
   StartTimer()
   SetCustomCursor(true)
@@ -47,8 +53,10 @@ function OnFirstScreen()
     gameInfo:SetLocalBool("QuestAtStart", false)
     if not LoadQuestScreenOnce then dofile("Scripts/QuestLayer.lua") end
     LoadQuestScreenOnce()
-    CrossFadeTo("QuestLayer", "StartLayerQuestCross")
+    CrossFadeTo("QuestLayer", "SampleScreensQuestCross")
   end
 end
 
+-- The menu is set up before the load screen hands it "Start".
+TellMainMenu("Init")
 putMessageToLayer(Message("Loading Done"), "LoadScreen")

@@ -97,10 +97,12 @@ bool PlayHarness::Start(unsigned seed)
     for (const auto& entry : std::filesystem::directory_iterator(sample.parent_path()))
         if (entry.is_directory() && entry.path().filename() != sample.filename())
             std::filesystem::copy(entry.path(), folder_.Path() + "/" + entry.path().filename().string(), options);
-    // Straight to the first screen, as the sample's runs without splashes do.
+    // Straight to the sample screens' page, as the sample's runs without splashes do.
     std::filesystem::rename(Path("start.lua"), Path("sample_start.lua"));
     std::ofstream(Path("start.lua"), std::ios::binary)
-        << "dofile('sample_start.lua')\nScreen:popLayer()\nScreen:pushLayer('MainMenu')\nOnFirstScreen()\n";
+        << "dofile('sample_start.lua')\n"
+        << (startScript.empty() ? "Screen:popLayer()\nScreen:pushLayer('SampleScreens')\nOnFirstScreen()\n"
+                                : startScript);
     const std::string data = (dataFolder.empty() ? folder_.Path() + "/data" : dataFolder) + "/";
     std::filesystem::create_directories(data);
     savedFolder_ = std::filesystem::current_path().string();
@@ -134,7 +136,8 @@ bool PlayHarness::Start(unsigned seed)
     app_->SetLoadScreen(nullptr);
     app_->OffsetLayers(IPoint(0, 0));
     app_->BeginLoop();
-    return RunUntil([] { return Core::screen.isLayerOnScreen("MainMenu"); }, 5.0f);
+    const std::string first = firstLayer;
+    return RunUntil([first] { return Core::screen.isLayerOnScreen(first); }, 5.0f);
 }
 
 void PlayHarness::Frame()

@@ -1,6 +1,6 @@
 #pragma once
 // The game started in the test's own process on a copy of the sample, with no
-// display and no sound device: it goes straight to "MainMenu", steps frames of
+// display and no sound device: it goes straight to "SampleScreens", steps frames of
 // a fixed length through the timer's test clock, and takes the mouse the real
 // way, as events in SDL's queue. It runs on the test's main thread. The doubles
 // of FieldDoubles.h stand in for the seams the game leaves empty; the task
@@ -30,7 +30,7 @@ public:
     PlayHarness& operator=(const PlayHarness&) = delete;
 
     // Copies the sample, starts the game with the generator seeded, and runs
-    // until "MainMenu" is on screen; false when it never comes. One game per
+    // until `firstLayer` is on screen; false when it never comes. One game per
     // process: the resource tables outlive it (CTest runs each test alone), so
     // a second start fails.
     bool Start(unsigned seed = 1);
@@ -58,6 +58,11 @@ public:
     std::string Path(const std::string& name) const;
 
     float frameTime = 1.0f / 60.0f;
+    // The test's own lines after the sample's start script, set before Start;
+    // empty: straight to "SampleScreens" without the splashes. Start then waits
+    // for `firstLayer` on screen.
+    std::string startScript;
+    std::string firstLayer = "SampleScreens";
     // The folder of the player file, the saves and the log, set before Start;
     // empty: a fresh one beside the game's copy. A later run (in another
     // process) may be given an earlier run's folder and finds its files.

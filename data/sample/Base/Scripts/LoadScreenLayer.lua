@@ -1,7 +1,8 @@
 -- The load screen's ("LoadScreen") handler. "start.lua" may run on a loader
 -- thread, so it posts "Loading Done" to the layer and the widget is told here,
 -- on the main thread. The widget's "Start" comes once the player has clicked:
--- the cross-fade to the first screen takes the load screen away.
+-- the cross-fade to the main menu takes the load screen away. Without a player
+-- the profiles screen comes first, and the menu after it.
 firstRun = false
 
 function LoadScreenHandler(message)
@@ -11,7 +12,10 @@ function LoadScreenHandler(message)
     firstRun = message:getData() == "First run"
     if firstRun then
       Log_WriteMessage("Start: First run")
+      LoadMenuLayersOnce("Layers/Profiles.xml")
+      CrossFadeTo("Profiles", nil, "OnFirstScreen")
+    else
+      CrossFadeTo("MainMenu", nil, "OnFirstScreen")
     end
-    CrossFadeTo("MainMenu", nil, "OnFirstScreen")
   end
 end

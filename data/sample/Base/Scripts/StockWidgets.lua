@@ -18,10 +18,10 @@ function StockWidgetsHandler(message)
   elseif message:is("Back", "press") then
     Screen:RemoveLayer("StockWidgetsDelegate")
     -- Reached by a transition the screen is alone: back the same way.
-    if Screen:isLayerOnScreen("MainMenu") then
+    if Screen:isLayerOnScreen("SampleScreens") then
       Screen:popLayer()
     else
-      SwapScreensBy(stockWidgetsReachedBy, "MainMenu")
+      SwapScreensBy(stockWidgetsReachedBy, "SampleScreens")
     end
   elseif message:is("Ok", "press") then
     local name = Widget("PlayerName"):QueryState(Message("Text")):getData()

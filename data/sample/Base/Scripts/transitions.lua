@@ -110,6 +110,7 @@ function CloseTransitions()
   -- Nothing left waiting runs any more.
   transitionsOpening = transitionsOpening + 1
   StopVideos()
-  -- The cross-fade clears the screen of every layer the steps and the videos put there.
-  CrossFadeTo("MainMenu")
+  -- The cross-fade clears the screen of every layer the steps and the videos put
+  -- there, and comes back to the page that opened them.
+  CrossFadeTo("SampleScreens")
 end

@@ -1,27 +1,27 @@
--- The first screen's ("MainMenu") handler: remembers what the layer was last told, and
--- starts the layer's effects when it comes up; its buttons open the sample's other
--- screens.
-startLayerState = "loaded"
+-- The sample screens' page ("SampleScreens") handler: remembers what the layer was
+-- last told, and starts the layer's effects when it comes up; its buttons open the
+-- sample's other screens.
+sampleScreensState = "loaded"
 
 -- A burst from the play button every three seconds while the layer lives.
-function StartLayerBurst()
-  local layer = GUI:getLayer("MainMenu")
+function SampleScreensBurst()
+  local layer = GUI:getLayer("SampleScreens")
   local play = layer and layer:getWidget("Play")
   if play then
     play:AddEffect("Burst")
   end
-  if timeMachine and startLayerState == "Init" then
-    timeMachine:doString("StartLayerBurst()", 3000)
+  if timeMachine and sampleScreensState == "Init" then
+    timeMachine:doString("SampleScreensBurst()", 3000)
   end
 end
 
 -- The player's level and the current screen for the menu's property text, kept fresh
 -- every second while the layer lives.
-function StartLayerShowPlayer()
+function SampleScreensShowPlayer()
   gameInfo:setProperty("MenuPlayerLevel", tostring(gameInfo:GetLevel()))
   gameInfo:setProperty("MenuScreen", gameInfo:getCurrentScreen())
-  if timeMachine and startLayerState == "Init" then
-    timeMachine:doString("StartLayerShowPlayer()", 1000)
+  if timeMachine and sampleScreensState == "Init" then
+    timeMachine:doString("SampleScreensShowPlayer()", 1000)
   end
 end
 
@@ -34,7 +34,7 @@ function LoadLayersOnce(file)
   end
 end
 
--- The screens the first screen's buttons push: their layer files and layers.
+-- The screens the page's buttons push: their layer files and layers.
 sampleScreens = {
   Widgets = {"Layers/StockWidgets.xml", "StockWidgets"},
   Kit = {"Layers/WidgetKit.xml", "WidgetKit"},
@@ -49,27 +49,27 @@ sampleScreens = {
 }
 
 -- The cross-fade's middle: the book opens where the player left it.
-function StartLayerBookCross()
+function SampleScreensBookCross()
   local book = BookWidgetOf()
   if book then book:AcceptMessage(Message("InitState")) end
 end
 
 -- The cross-fade's middle: the quest screen opens the Air scene.
-function StartLayerQuestCross()
+function SampleScreensQuestCross()
   InitQuestScreen(0)
 end
 
-function StartLayerHandler(message)
+function SampleScreensHandler(message)
   if message:is("Layer") then
-    startLayerState = message:getData()
-    if startLayerState == "Init" then
-      local layer = GUI:getLayer("MainMenu")
+    sampleScreensState = message:getData()
+    if sampleScreensState == "Init" then
+      local layer = GUI:getLayer("SampleScreens")
       local title = layer and layer:getWidget("Title")
       if title then
         title:AddEffect("Glow")
       end
-      StartLayerBurst()
-      StartLayerShowPlayer()
+      SampleScreensBurst()
+      SampleScreensShowPlayer()
     end
   elseif message:getData() == "press" and sampleScreens[message:getPublisher()] then
     local screen = sampleScreens[message:getPublisher()]
@@ -81,7 +81,7 @@ function StartLayerHandler(message)
       dofile("Book.lua")
     end
     LoadSampleBookOnce()
-    CrossFadeTo("BookLayer", "StartLayerBookCross")
+    CrossFadeTo("BookLayer", "SampleScreensBookCross")
   elseif message:is("Match3", "press") then
     if not PlayMatch3Sample then
       dofile("Scripts/Match3Sample.lua")
@@ -114,7 +114,7 @@ function StartLayerHandler(message)
       dofile("Scripts/QuestLayer.lua")
     end
     LoadQuestScreenOnce()
-    CrossFadeTo("QuestLayer", "StartLayerQuestCross")
+    CrossFadeTo("QuestLayer", "SampleScreensQuestCross")
   elseif message:is("Quit", "press") then
     StopApplication()
   end
