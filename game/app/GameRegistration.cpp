@@ -30,6 +30,7 @@
 #include "game/state/screens/AchievementScreenOffers.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "particles/effects/effects_bindings.h"
+#include "tools/editors/EditorOffers.h"
 
 Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
 {
@@ -45,6 +46,8 @@ Core::TypeOffers<Core::WidgetFactory> GameWidgetOffers()
     offers.merge(QuestScreenOffers());
     // The book's widgets.
     offers.merge(BookWidgetOffers());
+    // The editors and developer widgets.
+    offers.merge(EditorWidgetOffers());
     return offers;
 }
 

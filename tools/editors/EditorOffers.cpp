@@ -1,0 +1,6 @@
+#include "tools/editors/EditorOffers.h"
+
+Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
+{
+    return {};
+}
