@@ -1,4 +1,5 @@
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/WizardItem.h"
 
 #include <tinyxml.h>
 
@@ -164,6 +165,8 @@ void MainMenu::LoadItems()
     wizard_ = items_.Find("wizard");
     if (!wizard_)
         LogMissing("item \"wizard\"");
+    else if (auto* wizard = dynamic_cast<Menu::WizardItem*>(wizard_))
+        wizard->SetMainMenu(this);
 }
 
 void MainMenu::CopyFlyEffect()

@@ -8,6 +8,7 @@
 #include "game/frontend/MenuMixedItems.h"
 #include "game/frontend/MenuPictureItems.h"
 #include "game/frontend/MenuWindmillItem.h"
+#include "game/frontend/WizardItem.h"
 
 namespace Menu {
 
@@ -39,7 +40,7 @@ const std::pair<const char*, Maker> kTypes[] = {
     {"Cuckoo", &Make<CuckooItem>},
     {"Feather", nullptr},
     {"Pyramid", &Make<PyramidItem>},
-    {"Wizard", nullptr},
+    {"Wizard", &Make<WizardItem>},
     {"RightHand", nullptr},
     {"BookShadow", &Make<BookShadow>},
     {"LampLight", nullptr},

@@ -1,6 +1,6 @@
 // A main menu item list as it comes from the installation or a mod: loaded
 // with every kind built so far, then updated, pressed, moved over, released,
-// sent the shadow's messages and drawn on a hidden window.
+// sent the shadow's and the wizard's messages and drawn on a hidden window.
 
 #include <cstdlib>
 #include <memory>
@@ -66,10 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             list.MouseUp(p);
         list.Draw(frame % 4 == 3);
     }
-    for (const auto& item : list.Items()) {
-        item->AcceptMessage(Message("hide"));
-        item->AcceptMessage(Message("show"));
-    }
+    // The shadow's messages, then the wizard's.
+    const Message messages[] = {Message("hide"),         Message("show"),
+                                Message("StartIntro"),   Message("SoundIntro", "start"),
+                                Message("WizardHideText", "now"), Message("SoundIntro", "stop"),
+                                Message("StopIntro"),    Message("WizardHideText"),
+                                Message("WizardClearStack")};
+    for (const auto& item : list.Items())
+        for (const Message& message : messages) {
+            item->AcceptMessage(message);
+            item->Update(0.05f);
+        }
     list.Update(0.5f);
     list.Draw();
     if (!list.Items().empty())
