@@ -10,6 +10,8 @@
 #include "game/frontend/MenuMixedItems.h"
 #include "game/frontend/MenuPictureItems.h"
 #include "game/frontend/MenuWindmillItem.h"
+#include "game/frontend/WizardItem.h"
+#include "foundation/files_fixture.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ protected:
 TEST_F(MenuSample, TheSceneListHoldsOneItemOfEachKindAndPlays)
 {
     list_.LoadFromFile(".\\MainMenu\\PositionedItems.xml");
-    ASSERT_EQ(list_.Items().size(), 12u);
+    ASSERT_EQ(list_.Items().size(), 13u);
     EXPECT_NE(dynamic_cast<Menu::BookShadow*>(list_.Find("MainMenuBookTableShadow")), nullptr);
     auto* random = dynamic_cast<Menu::EffectRandomItem*>(list_.Find("MenuSparkleSpot"));
     ASSERT_NE(random, nullptr);
@@ -74,6 +76,48 @@ TEST_F(MenuSample, TheSceneListHoldsOneItemOfEachKindAndPlays)
     EXPECT_GT(int(sky & 0xFF), int(sky >> 16 & 0xFF)) << std::hex << sky;
     const uint32_t box = Pixel(80 + 32, 120 + 30);
     EXPECT_GT(int(box >> 16 & 0xFF), int(box & 0xFF)) << std::hex << box;
+}
+
+TEST_F(MenuSample, TheWizardsStoreHoldsEveryNameHeUsesAndHePlaysWithoutAnError)
+{
+    OpenSample();
+    Core::resourceManager.UploadGroup("Common");
+    files_test::LogCapture log;
+    MorphMap::Get().Load("Morphers.xml");
+    list_.LoadFromFile(".\\MainMenu\\PositionedItems.xml");
+    auto* wizard = dynamic_cast<Menu::WizardItem*>(list_.Find("wizard"));
+    ASSERT_NE(wizard, nullptr);
+    Menu::MixedCoreStore& store = wizard->Store();
+    for (const char* part :
+         {"head_and_hat", "mm_wizard_hand2", "MainMenuWizardPipe1", "MainMenuWizardUs1", "MainMenuWizardUs2",
+          "MainMenuWizardBrow1", "MainMenuWizardBrow2", "MainMenuWizardEyes", "hat"})
+        EXPECT_NE(store.FindItem(part), nullptr) << part;
+    for (const char* picture : {"MainMenuWizardNose", "MainMenuWizardHat1", "MainMenuWizardHat2", "MainMenuWizardHat3"})
+        EXPECT_NE(store.FindTexture(picture), nullptr) << picture;
+    for (const char* effect : {"Wizard_Veki", "Wizard_Veki_Sleep", "Wizard_Veki_WakeUp", "Wizard_nos1",
+                               "Wizard_Shapka_Shadow"})
+        EXPECT_NE(store.FindEffect(effect), nullptr) << effect;
+    EXPECT_EQ(store.Tracks().size(), 13u);
+    EXPECT_NE(dynamic_cast<Menu::MixedCoreMorpher*>(store.FindItem("wizard_morph"))->morpher, nullptr);
+    // The hat tips are hit-tested on their opaque pixels only.
+    Render::Texture* tip = store.FindTexture("MainMenuWizardHat3")->texture;
+    EXPECT_TRUE(tip->HitTest(56, 170));
+    EXPECT_FALSE(tip->HitTest(5, 5));
+    EXPECT_EQ(wizard->GetState(), Menu::WizardItem::kAwake);
+    wizard->AcceptMessage(Message("StartIntro"));
+    for (int i = 0; i < 400; ++i) {
+        list_.Update(0.05f);
+        list_.MouseMove(IPoint(540 + (i % 9) * 30, 40 + (i % 13) * 30));
+        if (i == 100)
+            wizard->AcceptMessage(Message("StopIntro"));
+    }
+    Clear();
+    list_.Draw();
+    // His robe's blue under his head.
+    const uint32_t robe = Pixel(540 + 125, 40 + 40);
+    EXPECT_GT(int(robe & 0xFF), int(robe >> 16 & 0xFF)) << std::hex << robe;
+    EXPECT_EQ(log.Count("ERROR"), 0) << log.Text();
+    MorphMap::Get().Clear();
 }
 
 TEST_F(MenuSample, TheForegroundListHoldsACandle)

@@ -266,9 +266,9 @@ TEST_F(EffectLibraryTest, SampleEffects)
     fs::current_path(dir_.Path());
     ASSERT_TRUE(loaded);
     // With the Earth mirror's two, the Fire book games' three, the quest pads' two, the Air
-    // movie's, the Air cogs' four, the book's five, the Water quest objects' seven and the main
-    // menu's three.
-    EXPECT_EQ(Lib().Count(), 56u);
+    // movie's, the Air cogs' four, the book's five, the Water quest objects' seven, the main
+    // menu's three and the wizard's six.
+    EXPECT_EQ(Lib().Count(), 62u);
     // The laminating page's edge shower ends by itself.
     EXPECT_FALSE(Lib().Find("laminating_page_2")->IsEndless());
     // The faeries' show burst ends by itself; her wand's and wings' effects run on.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "PictureWriters.h"
+#include "sampledata/OggMedia.h"
 
 namespace sampledata {
 
@@ -92,6 +93,20 @@ int WriteMenuSamples(const std::string& installation)
         {"telescope_mask.png", Filled(80, 40, 0xFFFFFF, Tube)},
         {"windmill_fan.png", Filled(96, 96, 0xE0D0B0, Blades)},
         {"windmill_nut.png", Filled(12, 12, 0x604020, Ellipse)},
+        // The wizard: his aura is drawn at a fifth of its size.
+        {"wizard_aura.png", Filled(50, 70, 0xFFFFFF, Ellipse)},
+        {"wizard_body.png", Filled(170, 190, 0x3040A0, Triangle)},
+        {"wizard_head.png", Filled(90, 90, 0xF0C8A0, Ellipse)},
+        {"wizard_eyes.png", Filled(40, 12, 0x202020, [](double x, double y) { return (std::fabs(x) - 0.6) * (std::fabs(x) - 0.6) * 6.0 + y * y < 1.0; })},
+        {"wizard_brow.png", Filled(24, 6, 0xE0E0E0, Box)},
+        {"wizard_nose.png", Filled(20, 24, 0xE0A080, Ellipse)},
+        {"wizard_moustache.png", Filled(36, 12, 0xF0F0F0, Ellipse)},
+        {"wizard_hat.png", Filled(130, 80, 0x6030A0, Triangle)},
+        {"wizard_hat_tip.png", Filled(20, 50, 0x7040B0, Triangle)},
+        // The lower tip's brushed area is x 30..83, y 145..236 from its bottom.
+        {"wizard_hat_tip3.png", Filled(100, 240, 0x7040B0, [](double x, double y) { return x > -0.4 && x < 0.66 && y > 0.21 && y < 0.97 && std::fabs(x - 0.13) < (1.0 - y) * 0.6 + 0.05; })},
+        {"wizard_hand.png", Filled(44, 36, 0xF0C8A0, Ellipse)},
+        {"wizard_pipe.png", Filled(60, 16, 0x5A3A1A, Tube)},
     };
     int failed = 0;
     for (const auto& p : pictures)
@@ -99,6 +114,24 @@ int WriteMenuSamples(const std::string& installation)
             std::fprintf(stderr, "sampledata: cannot write the picture mainmenu/%s\n", p.file);
             ++failed;
         }
+    // The wizard's snores are low and long, his grumbles short.
+    const struct {
+        const char* file;
+        double seconds, frequency;
+    } tones[] = {{"wizard_1.ogg", 0.8, 110}, {"wizard_2.ogg", 0.6, 147}, {"wizard_3.ogg", 0.9, 98}, {"wizard_4.ogg", 0.4, 196}};
+    for (const auto& tone : tones) {
+        SampleData::ToneSpec spec;
+        spec.seconds = tone.seconds;
+        spec.frequency = tone.frequency;
+        spec.amplitude = 0.3f;
+        spec.noise = 0.05f;
+        const std::string bytes = SampleData::EncodeVorbisTone(spec);
+        const std::string path = installation + "/sounds/" + tone.file;
+        if (bytes.empty() || !SampleData::WriteBytes(path, bytes)) {
+            std::fprintf(stderr, "sampledata: cannot write %s\n", path.c_str());
+            ++failed;
+        }
+    }
     return failed;
 }
 

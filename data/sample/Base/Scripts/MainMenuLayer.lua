@@ -82,10 +82,8 @@ function MainMenuStartAtCross()
   TellMainMenu("Start")
 end
 
--- The wizard's and the editors' hooks: logged until they come.
-function WizardEvent(message)
-  Log_WriteMessage("WizardEvent: " .. message:getPublisher() .. " " .. message:getData())
-end
+-- The wizard's words; the editors' hook is logged until it comes.
+dofile("wizard_logic.lua")
 
 function MainMenuFunc(message)
   Log_WriteMessage("MainMenuFunc: " .. message:getPublisher() .. " " .. message:getData())
