@@ -28,16 +28,21 @@ bool ReadFlag(const TiXmlElement* element, const char* name, bool fallback)
     return text ? std::string(text) != "false" : fallback;
 }
 
-// A coordinate made a pixel index; none for a point no picture can hold.
-bool ToPixel(float value, int& pixel)
+}  // namespace
+
+FPoint TransformPoint(const FPoint& point, const math::Matrix& matrix)
+{
+    const math::Vector3 v = math::Vector3(point.x, point.y, 0.0f).TransformCoord(matrix);
+    return FPoint(v.x, v.y);
+}
+
+bool RoundToPixel(float value, int& pixel)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1e9f)
         return false;
     pixel = int(std::round(value));
     return true;
 }
-
-}  // namespace
 
 // --- parts ---
 
@@ -153,10 +158,10 @@ bool MixedCoreTexture::HitTest(const FPoint& point) const
     math::Matrix inverse;
     if (!world.Inverse(inverse))
         return false;
-    const math::Vector3 p = math::Vector3(point.x, point.y, 0.0f).TransformCoord(inverse);
+    const FPoint p = TransformPoint(point, inverse);
     int x = 0;
     int y = 0;
-    return ToPixel(p.x, x) && ToPixel(p.y, y) && texture->HitTest(x, y);
+    return RoundToPixel(p.x, x) && RoundToPixel(p.y, y) && texture->HitTest(x, y);
 }
 
 void MixedCoreEffect::Load(const TiXmlElement* element)

@@ -26,6 +26,12 @@ class Texture;
 
 namespace Menu {
 
+// The point through the matrix (row vector).
+FPoint TransformPoint(const FPoint& point, const math::Matrix& matrix);
+// The coordinate rounded half away from zero; false for one no picture can
+// hold (not finite, or beyond a billion).
+bool RoundToPixel(float value, int& pixel);
+
 class MixedCore {
 public:
     enum Kind { kBase = 0, kTexture = 1, kEffect = 2, kMorpher = 3, kGroup = 4 };

@@ -47,23 +47,6 @@ WizardItem::Sound& TheSound() { return *SoundSlot(); }
 
 GameInfo* Info() { return dynamic_cast<GameInfo*>(IGameInfo::Instance()); }
 
-float Sign(float x) { return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f); }
-
-// A coordinate made a pixel index; none for a point no picture can hold.
-bool ToPixel(float value, int& pixel)
-{
-    if (!std::isfinite(value) || std::fabs(value) > 1e9f)
-        return false;
-    pixel = int(std::round(value));
-    return true;
-}
-
-FPoint Transformed(const FPoint& point, const math::Matrix& matrix)
-{
-    const math::Vector3 v = math::Vector3(point.x, point.y, 0.0f).TransformCoord(matrix);
-    return FPoint(v.x, v.y);
-}
-
 // The variable as a point, whichever kind the script stored.
 IPoint ReadPoint(const VariableSet& variables, const std::string& name)
 {
@@ -74,7 +57,7 @@ IPoint ReadPoint(const VariableSet& variables, const std::string& name)
         const FPoint p = variables.getFPoint(name);
         int x = 0;
         int y = 0;
-        return ToPixel(p.x, x) && ToPixel(p.y, y) ? IPoint(x, y) : IPoint(0, 0);
+        return RoundToPixel(p.x, x) && RoundToPixel(p.y, y) ? IPoint(x, y) : IPoint(0, 0);
     }
     default:
         return IPoint(0, 0);
@@ -173,7 +156,7 @@ void WizardItem::FadeSnore(float seconds)
 FPoint WizardItem::PipeMouth()
 {
     MixedCore* hand = store_.FindItem("mm_wizard_hand2");
-    return hand ? Transformed(FPoint(153.0f, 200.0f), hand->world) : FPoint(0.0f, 0.0f);
+    return hand ? TransformPoint(FPoint(153.0f, 200.0f), hand->world) : FPoint(0.0f, 0.0f);
 }
 
 void WizardItem::SetPartAngle(const char* name, float degrees)
@@ -326,7 +309,7 @@ void WizardItem::SwingTips(float dt)
                   {"MainMenuWizardHat3", tip3Angle, tip3Velocity, 0.8f}};
     for (Tip& tip : tips) {
         tip.angle += dt * tip.velocity * 4.0f;
-        tip.velocity = tip.velocity - dt * 5.0f * Sign(tip.velocity) - dt * 2.0f * tip.angle;
+        tip.velocity = tip.velocity - dt * 5.0f * math::Sign(tip.velocity) - dt * 2.0f * tip.angle;
         if (MixedCore* part = store_.FindItem(tip.name))
             part->SetAngle(tip.angle - tip.factor * part->ancestorsAngle);
     }
@@ -568,7 +551,7 @@ bool WizardItem::MouseDown(const IPoint& point)
     int y = 0;
     const float ax = float(point.x - position_.x - auraOffset.x) / 5.0f;
     const float ay = float(point.y - position_.y - auraOffset.y) / 5.0f;
-    if (aura_ && ToPixel(ax, x) && ToPixel(ay, y) && aura_->HitTest(x, y) && state_ != kIntro)
+    if (aura_ && RoundToPixel(ax, x) && RoundToPixel(ay, y) && aura_->HitTest(x, y) && state_ != kIntro)
         CallLuaFunctionWithMessage("WizardEvent",
                                    Message("OnClick", textPending_ || bubble_.IsVisible() ? "On" : "Off"));
     if (bubble_.IsShown()) {
@@ -605,7 +588,7 @@ void WizardItem::FollowWithEyes(const IPoint& point)
     MixedCore* eyes = store_.FindItem("MainMenuWizardEyes");
     if (!eyes)
         return;
-    FPoint s = Transformed(eyes->pivot, eyes->world) + FPoint(position_) - FPoint(point);
+    FPoint s = TransformPoint(eyes->pivot, eyes->world) + FPoint(position_) - FPoint(point);
     const float length = std::sqrt(s.x * s.x + s.y * s.y);
     if (length > kEpsilon)
         s = s * (1.0f / length);
@@ -622,7 +605,7 @@ void WizardItem::BrushHat(const IPoint& point)
     math::Matrix inverse;
     if (!tip->world.Inverse(inverse))
         return;
-    const FPoint local = Transformed(FPoint(float(point.x - position_.x), float(point.y - position_.y)), inverse);
+    const FPoint local = TransformPoint(FPoint(float(point.x - position_.x), float(point.y - position_.y)), inverse);
     const FPoint r = local - tip->pivot;
     const float c = r.x * lastBrush.y - r.y * lastBrush.x;
     lastBrush = r;
@@ -630,14 +613,14 @@ void WizardItem::BrushHat(const IPoint& point)
         return;
     int x = 0;
     int y = 0;
-    if (!ToPixel(local.x, x) || !ToPixel(local.y, y))
+    if (!RoundToPixel(local.x, x) || !RoundToPixel(local.y, y))
         return;
     // A swinging tip is brushed over its whole rectangle.
     const bool hit = tip3Velocity == 0.0f ? (tip->texture && tip->texture->HitTest(x, y))
                                           : (x >= 30 && x <= 83 && y >= 145 && y <= 236);
     if (!hit)
         return;
-    const float push = std::sqrt(r.x * r.x + r.y * r.y) / 95.0f * -Sign(c);
+    const float push = std::sqrt(r.x * r.x + r.y * r.y) / 95.0f * -math::Sign(c);
     tip3Velocity = std::clamp(tip3Velocity + push, -6.0f, 6.0f);
     tip2Velocity = std::clamp(tip2Velocity + push / 2.0f, -3.0f, 3.0f);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/LuaRuntime.h"
 #include "foundation/Log.h"
 #include "foundation/Random.h"
 #include "game/book/BookOffers.h"
@@ -88,6 +89,16 @@ inline std::string MenuControls()
     controls += "<Probe name=\"DozirevoLogo\"><position x=\"500\" y=\"500\" width=\"40\" height=\"40\"/></Probe>";
     controls += "<Probe name=\"MainMenuFirstPlane\"/>";
     return controls;
+}
+
+// The text of a script global that a recorder appends to, taken and emptied.
+inline std::string TakeScriptText(const std::string& global)
+{
+    Lua_DoString("taken_text = tostring(" + global + ") " + global + " = ''");
+    lua_getglobal(Lua_MainState, "taken_text");
+    std::string text = lua_tostring(Lua_MainState, -1);
+    lua_pop(Lua_MainState, 1);
+    return text;
 }
 
 class MainMenuTest : public kittest::KitTest {

@@ -103,14 +103,7 @@ protected:
         for (int i = 0; i < count; ++i)
             menu.Update(dt);
     }
-    static std::string Calls()
-    {
-        Lua_DoString("calls_copy = tostring(calls) calls = ''");
-        lua_getglobal(Lua_MainState, "calls_copy");
-        std::string text = lua_tostring(Lua_MainState, -1);
-        lua_pop(Lua_MainState, 1);
-        return text;
-    }
+    static std::string Calls() { return mainmenutest::TakeScriptText("calls"); }
     static Render::Texture* PageTexture(MainMenu& menu)
     {
         FrameMesh* mesh = menu.Book().Model().FindMesh(MainMenuBook::kPageMesh);

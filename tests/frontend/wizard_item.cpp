@@ -130,14 +130,7 @@ protected:
             wizard_->SetMainMenu(menu_.get());
         return *wizard_;
     }
-    static std::string Calls()
-    {
-        Lua_DoString("wizard_calls_copy = tostring(wizard_calls) wizard_calls = ''");
-        lua_getglobal(Lua_MainState, "wizard_calls_copy");
-        std::string text = lua_tostring(Lua_MainState, -1);
-        lua_pop(Lua_MainState, 1);
-        return text;
-    }
+    static std::string Calls() { return mainmenutest::TakeScriptText("wizard_calls"); }
     // Seconds of frames until the state is reached; -1 when it is not within the limit.
     float RunUntil(int state, float limit, float dt = 0.05f)
     {
