@@ -86,6 +86,18 @@ void PulsingLight::Pulse(float dt, float a, float b)
 
 namespace {
 
+// The picture at the light's opacity, additive when the light is.
+void DrawPulse(const PulsingLight& light)
+{
+    if (light.additive)
+        AdditiveBegin();
+    Render::PushAlpha(light.alpha);
+    if (light.texture)
+        light.texture->Draw(IPoint(0, 0));
+    Render::PopAlpha();
+    AdditiveEnd();
+}
+
 PulsingLight ReadLight(const TiXmlElement* element, const char* timeName)
 {
     PulsingLight light;
@@ -112,13 +124,7 @@ void LightTexture::Update(float dt) { light.Pulse(dt, 0.4f, 0.2f); }
 void LightTexture::Draw()
 {
     PushWorld();
-    if (light.additive)
-        AdditiveBegin();
-    Render::PushAlpha(light.alpha);
-    if (light.texture)
-        light.texture->Draw(IPoint(0, 0));
-    Render::PopAlpha();
-    AdditiveEnd();
+    DrawPulse(light);
     if (light.texture && ShowsOutline()) {
         Render::device->EnableTexturing(false);
         Render::PushColor(Color(0, 255, 0, 255));
@@ -159,13 +165,8 @@ void PuslingItems::Draw()
             // The plain picture first; the pulse glows on top of it.
             if (light.texture)
                 light.texture->Draw(IPoint(0, 0));
-            AdditiveBegin();
         }
-        Render::PushAlpha(light.alpha);
-        if (light.texture)
-            light.texture->Draw(IPoint(0, 0));
-        Render::PopAlpha();
-        AdditiveEnd();
+        DrawPulse(light);
         PopWorld();
     }
 }
