@@ -4,9 +4,13 @@
 #include <utility>
 
 #include "game/frontend/MenuEffectItems.h"
+#include "game/frontend/MenuDustItems.h"
 #include "game/frontend/MenuItemList.h"
+#include "game/frontend/MenuLightItems.h"
 #include "game/frontend/MenuMixedItems.h"
 #include "game/frontend/MenuPictureItems.h"
+#include "game/frontend/MenuSceneItems.h"
+#include "game/frontend/MenuSwingItems.h"
 #include "game/frontend/MenuWindmillItem.h"
 #include "game/frontend/WizardItem.h"
 
@@ -29,29 +33,29 @@ const std::pair<const char*, Maker> kTypes[] = {
     {"Texture", &Make<TextureItem>},
     {"EffectRandom", &Make<EffectRandomItem>},
     {"Windmill", &Make<WindmillItem>},
-    {"Clocks", nullptr},
-    {"Tassels", nullptr},
+    {"Clocks", &Make<ClocksItem>},
+    {"Tassels", &Make<TasselsItem>},
     {"Fish", &Make<FishItem>},
     {"Stump", &Make<StumpItem>},
-    {"Shark", nullptr},
+    {"Shark", &Make<SharkItem>},
     {"Telescope", &Make<TelescopeItem>},
     {"Chest", &Make<ChestItem>},
     {"Kraken", &Make<KrakenItem>},
     {"Cuckoo", &Make<CuckooItem>},
-    {"Feather", nullptr},
+    {"Feather", &Make<FeatherItem>},
     {"Pyramid", &Make<PyramidItem>},
     {"Wizard", &Make<WizardItem>},
-    {"RightHand", nullptr},
+    {"RightHand", &Make<RightHandItem>},
     {"BookShadow", &Make<BookShadow>},
-    {"LampLight", nullptr},
-    {"Stars", nullptr},
-    {"WindowLights", nullptr},
+    {"LampLight", &Make<LampLight>},
+    {"Stars", &Make<PuslingItems>},
+    {"WindowLights", &Make<PuslingItems>},
     {"Candle", &Make<CandleItem>},
-    {"Oblaka", nullptr},
-    {"LightRays", nullptr},
-    {"LightTexture", nullptr},
-    {"DustItem", nullptr},
-    {"EffectManager", nullptr},
+    {"Oblaka", &Make<OblakaItem>},
+    {"LightRays", &Make<LightRays>},
+    {"LightTexture", &Make<LightTexture>},
+    {"DustItem", &Make<DustItem>},
+    {"EffectManager", &Make<EffectManager>},
 };
 
 }  // namespace

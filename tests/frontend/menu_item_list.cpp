@@ -40,7 +40,7 @@ TEST_F(ItemListTest, LoadingSortsByZAndKeepsTheFileOrderOfEqualZ)
     files_test::LogCapture log;
     LoadList(list_,
              "<Texture z='5' id='a'/><!-- c --><Texture z='-2' id='b'><Position x='3' y='4'/></Texture>"
-             "<Texture z='5' id='c'/><Nope z='1' id='n'/><Clocks z='1' id='clock'/><Texture id='d'/>"
+             "<Texture z='5' id='c'/><Nope z='1' id='n'/><clocks z='1' id='clock'/><Texture id='d'/>"
              "<Texture z='1x' id='e'/><Texture/>");
     EXPECT_THAT(Ids(), ElementsAre("b", "d", "", "e", "a", "c"));
     const Menu::Item& b = *list_.Find("b");
@@ -52,7 +52,7 @@ TEST_F(ItemListTest, LoadingSortsByZAndKeepsTheFileOrderOfEqualZ)
     EXPECT_EQ(list_.Find("e")->GetZ(), 1);
     EXPECT_EQ(list_.Find("n"), nullptr);
     EXPECT_EQ(log.Count("Unknown menu item type \"Nope\" in items.xml"), 1);
-    EXPECT_EQ(log.Count("Unknown menu item type \"Clocks\""), 1);
+    EXPECT_EQ(log.Count("Unknown menu item type \"clocks\""), 1);
 
     // A reload replaces the items; a file that does not load leaves none.
     LoadList(list_, "<Texture z='1' id='x'/>");
@@ -68,8 +68,18 @@ TEST_F(ItemListTest, TheFactoryMakesEveryBuiltKindAndNothingElse)
                                             "Candle"};
     for (const std::string& name : built)
         EXPECT_NE(Menu::CreateItem(name), nullptr) << name;
-    for (const char* name : {"", "texture", "Texture ", "Mixed", "Wizard", "Stars", "EffectManager"})
+    for (const char* name : {"", "texture", "Texture ", "Mixed", "Wizard"})
         EXPECT_EQ(Menu::CreateItem(name), nullptr) << name;
+    // The scene's lights, swings, dust, clouds, shark and hand, with their kind codes.
+    const std::pair<const char*, int> scene[] = {
+        {"LampLight", 2}, {"LightTexture", 0}, {"Stars", 4},    {"WindowLights", 4}, {"LightRays", 0},
+        {"Clocks", 4},    {"Feather", 0},      {"Tassels", 4},  {"DustItem", 0},     {"EffectManager", 0},
+        {"Oblaka", 0},    {"Shark", 0},        {"RightHand", 0}};
+    for (const auto& kind : scene) {
+        const auto item = Menu::CreateItem(kind.first);
+        ASSERT_NE(item, nullptr) << kind.first;
+        EXPECT_EQ(item->GetKind(), kind.second) << kind.first;
+    }
     EXPECT_EQ(Menu::CreateItem("Chest")->GetKind(), 4);
     EXPECT_EQ(Menu::CreateItem("Effect")->GetKind(), 1);
     EXPECT_NE(dynamic_cast<Menu::BookShadow*>(Menu::CreateItem("BookShadow").get()), nullptr);

@@ -12,6 +12,10 @@
 #include "game/frontend/MenuWindmillItem.h"
 #include "game/frontend/WizardItem.h"
 #include "foundation/files_fixture.h"
+#include "game/frontend/MenuDustItems.h"
+#include "game/frontend/MenuLightItems.h"
+#include "game/frontend/MenuSceneItems.h"
+#include "game/frontend/MenuSwingItems.h"
 
 namespace {
 
@@ -39,7 +43,8 @@ protected:
 TEST_F(MenuSample, TheSceneListHoldsOneItemOfEachKindAndPlays)
 {
     list_.LoadFromFile(".\\MainMenu\\PositionedItems.xml");
-    ASSERT_EQ(list_.Items().size(), 13u);
+    // With the wizard and the scene's thirteen lights, swings, dust, trail, clouds, shark and hand.
+    ASSERT_EQ(list_.Items().size(), 26u);
     EXPECT_NE(dynamic_cast<Menu::BookShadow*>(list_.Find("MainMenuBookTableShadow")), nullptr);
     auto* random = dynamic_cast<Menu::EffectRandomItem*>(list_.Find("MenuSparkleSpot"));
     ASSERT_NE(random, nullptr);
@@ -118,6 +123,55 @@ TEST_F(MenuSample, TheWizardsStoreHoldsEveryNameHeUsesAndHePlaysWithoutAnError)
     EXPECT_GT(int(robe & 0xFF), int(robe >> 16 & 0xFF)) << std::hex << robe;
     EXPECT_EQ(log.Count("ERROR"), 0) << log.Text();
     MorphMap::Get().Clear();
+}
+
+TEST_F(MenuSample, TheScenesMovingPiecesFindTheirPicturesAndEffects)
+{
+    list_.LoadFromFile(".\\MainMenu\\PositionedItems.xml");
+    auto* rays = dynamic_cast<Menu::LightRays*>(list_.Find("rays"));
+    ASSERT_NE(rays, nullptr);
+    EXPECT_EQ(rays->rays.size(), 40u);
+    EXPECT_GT(rays->texture->width, 0);
+    auto* tassels = dynamic_cast<Menu::TasselsItem*>(list_.Find("tassels"));
+    ASSERT_NE(tassels, nullptr);
+    ASSERT_EQ(tassels->tassels.size(), 6u);
+    EXPECT_GT(tassels->tassels[4]->uv.xEnd, 0.0f);
+    auto* dust = dynamic_cast<Menu::DustItem*>(list_.Find("dust"));
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->motes.size(), 60u);
+    auto* shark = dynamic_cast<Menu::SharkItem*>(list_.Find("shark"));
+    ASSERT_NE(shark, nullptr);
+    EXPECT_TRUE(shark->passEffect.IsPlaying());
+    for (const char* id : {"clock", "feather", "lamp", "lightSpot", "stars", "windows", "clouds", "hand"})
+        EXPECT_NE(list_.Find(id), nullptr) << id;
+    const Menu::EffectManager* manager = nullptr;
+    for (const auto& item : list_.Items())
+        if (auto* found = dynamic_cast<const Menu::EffectManager*>(item.get()))
+            manager = found;
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->effect && !manager->effect->Emitters().empty());
+
+    // A click in the middle of the shark's mask plays its first effect; the
+    // feather swings when brushed across.
+    ASSERT_TRUE(list_.MouseDown(IPoint(620, 60)));
+    EXPECT_EQ(list_.Captured(), shark);
+    EXPECT_TRUE(shark->firstEffect.IsPlaying());
+    list_.MouseUp(IPoint(620, 60));
+    auto* feather = dynamic_cast<Menu::FeatherItem*>(list_.Find("feather"));
+    ASSERT_NE(feather, nullptr);
+    list_.MouseMove(IPoint(800, 185));
+    list_.MouseMove(IPoint(800, 175));
+    EXPECT_NE(feather->swing.angularVelocity, 0.0f);
+    // A press on the hand's first finger sparks it.
+    auto* hand = dynamic_cast<Menu::RightHandItem*>(list_.Find("hand"));
+    ASSERT_NE(hand, nullptr);
+    list_.MouseDown(IPoint(950 + 13, 100 + 30));
+    EXPECT_TRUE(hand->fingerEffects[0].IsPlaying());
+    for (int i = 0; i < 40; ++i)
+        list_.Update(0.05f);
+    Clear();
+    list_.Draw();
+    EXPECT_EQ(Render::device->GetBlendMode(), 0);
 }
 
 TEST_F(MenuSample, TheForegroundListHoldsACandle)

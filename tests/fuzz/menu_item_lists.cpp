@@ -19,7 +19,12 @@ const char* const kEffects =
     "<Effects version=\"2\"><Effect name=\"Burst\"><ParticleSystem name=\"p\" numOfParticles=\"4\" "
     "lifeInitial=\"0.2\" lifeVariation=\"0\" emitterType=\"point\" startTime=\"0.05\" needStartDeadCounter=\"true\" "
     "deadCountTime=\"0.05\"/></Effect><Effect name=\"Spark\"><ParticleSystem name=\"p\" numOfParticles=\"4\" "
-    "lifeInitial=\"0.2\" emitterType=\"point\" startTime=\"0\"/></Effect></Effects>";
+    "lifeInitial=\"0.2\" emitterType=\"point\" startTime=\"0\"/></Effect>"
+    // The shark's and the hand's slots.
+    "<Effect name=\"akula_1\"><ParticleSystem name=\"p\" numOfParticles=\"2\" lifeInitial=\"0.2\" "
+    "emitterType=\"point\" startTime=\"0\"/></Effect><Effect name=\"Wizard_p5_1\"><ParticleSystem name=\"p\" "
+    "numOfParticles=\"2\" lifeInitial=\"0.2\" emitterType=\"point\" startTime=\"0.05\" "
+    "needStartDeadCounter=\"true\" deadCountTime=\"0.05\"/></Effect></Effects>";
 
 const char* const kMorphers =
     "<M><Morpher name='Morph' lifetime='0.5' position='1,2' transparent_src='1' dst_texture_id='none'>"

@@ -267,8 +267,13 @@ TEST_F(EffectLibraryTest, SampleEffects)
     ASSERT_TRUE(loaded);
     // With the Earth mirror's two, the Fire book games' three, the quest pads' two, the Air
     // movie's, the Air cogs' four, the book's five, the Water quest objects' seven, the main
-    // menu's three and the wizard's six.
-    EXPECT_EQ(Lib().Count(), 62u);
+    // menu's three, the wizard's six and the menu scene's twelve.
+    EXPECT_EQ(Lib().Count(), 74u);
+    // The shark's pass and the light's trail run on; the clicks' and the hand's end.
+    for (const char* name : {"akula_pass", "MenuDustTrail"})
+        EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;
+    for (const char* name : {"akula_1", "akula_2", "Wizard_p1", "Wizard_p4", "Wizard_p5_1", "Wizard_p5_4"})
+        EXPECT_FALSE(Lib().Find(name)->IsEndless()) << name;
     // The laminating page's edge shower ends by itself.
     EXPECT_FALSE(Lib().Find("laminating_page_2")->IsEndless());
     // The faeries' show burst ends by itself; her wand's and wings' effects run on.

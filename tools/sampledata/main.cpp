@@ -45,6 +45,7 @@
 #include "CardGameSamples.h"
 #include "FaerieCharacterSamples.h"
 #include "MenuSamples.h"
+#include "MenuSceneSamples.h"
 #include "DecorationSamples.h"
 #include "ModelSamples.h"
 #include "MeshSamples.h"
@@ -205,6 +206,8 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteFaerieCharacterSamples(argv[1]);
     // The main menu scene's items.
     failed += sampledata::WriteMenuSamples(argv[1]);
+    // The main menu scene's lights, clock, swings, clouds, shark and hand.
+    failed += sampledata::WriteMenuSceneSamples(argv[1]);
     // The level decorations' pictures.
     failed += sampledata::WriteDecorationSamples(argv[1]);
     // The book's cards.
