@@ -267,8 +267,8 @@ TEST_F(EffectLibraryTest, SampleEffects)
     ASSERT_TRUE(loaded);
     // With the Earth mirror's two, the Fire book games' three, the quest pads' two, the Air
     // movie's, the Air cogs' four, the book's five, the Water quest objects' seven and the main
-    // menu's three.
-    EXPECT_EQ(Lib().Count(), 56u);
+    // menu's three, and the ending's three.
+    EXPECT_EQ(Lib().Count(), 59u);
     // The laminating page's edge shower ends by itself.
     EXPECT_FALSE(Lib().Find("laminating_page_2")->IsEndless());
     // The faeries' show burst ends by itself; her wand's and wings' effects run on.
