@@ -33,7 +33,7 @@ std::string Link(const std::string& name, const std::vector<std::string>& links)
 std::string Resource(const std::string& name, const std::string& picture = "icon.png")
 {
     return "<link name='" + name + "' mainTexture='" + picture +
-           "'><Description><line font='arial'>A game</line></Description></link>";
+           "'><Description><line font='default'>A game</line></Description></link>";
 }
 
 const char* kLayouts = "<Settings><icons count='1'><icon x='100' y='100' dir='right'/></icons>"
@@ -83,9 +83,9 @@ protected:
         std::ofstream(Root() / "screenbranding" / "advertisement" / file, std::ios::binary) << text;
     }
     void WriteLinks(const std::string& body) { WriteBranding("mkg_links.xml", "<Links>" + body + "</Links>"); }
-    void WriteResources(const std::string& body)
+    void WriteResources(const std::string& body, const std::string& tooltip = kTooltip)
     {
-        WriteBranding("mkg_resources.xml", std::string("<Resources>") + kTooltip + body + "</Resources>");
+        WriteBranding("mkg_resources.xml", "<Resources>" + tooltip + body + "</Resources>");
     }
 
     // One game "A" with the links, its icon at (100, 100), and the button.
@@ -268,6 +268,36 @@ TEST_F(PanelTest, AFullyHoveredIconIsLargerWithItsFrameAddedAtHalf)
     ExpectColor(Pixel(140, 120), 128, 255, 128, 4);
     ExpectColor(Pixel(97, 120), 0, 0, 0);
     ExpectColor(Pixel(143, 120), 0, 0, 0);
+}
+
+TEST_F(PanelTest, AnExplicitTooltipStandsUnderItsIconAndAnotherFollowsTheMouse)
+{
+    WriteLinks(Link("A", {}) + kLayouts);
+    WriteResources(Resource("A"), "<Tooltip><times delay='0' appear='0.1'/><explicitPos x='1' y='2'/></Tooltip>");
+    auto& panel = Init();
+    Show();
+    const auto hovered = [&](const IPoint& p) {
+        SetMousePos(p);
+        panel.MouseMove(p);
+        panel.Update(0.5f);
+        panel.Draw();
+        return panel.GetIcons()[0]->GetTooltip()->GetBox();
+    };
+    const IPoint text = panel.GetIcons()[0]->GetDescription()->GetSize();
+    ASSERT_GT(text.x, 0);
+    // Integer halves: 100 + 40 / 2 - text / 2 - 15, and 100 - text height - 24.
+    hovered(IPoint(110, 110));  // waiting, then appearing
+    const IRect fixed = hovered(IPoint(110, 110));
+    EXPECT_EQ(fixed.x, 100 + 20 - text.x / 2 - 15);
+    EXPECT_EQ(fixed.y, 100 - text.y - 24);
+    EXPECT_EQ(hovered(IPoint(130, 130)).x, fixed.x);
+
+    WriteResources(Resource("A"), "<Tooltip><times delay='0' appear='0.1'/></Tooltip>");
+    Init();
+    Show();
+    hovered(IPoint(110, 110));
+    const IRect first = hovered(IPoint(110, 110));
+    EXPECT_NE(hovered(IPoint(130, 130)).x, first.x);
 }
 
 }  // namespace

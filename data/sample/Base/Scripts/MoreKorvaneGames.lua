@@ -6,7 +6,10 @@ local function Panel()
 end
 
 function OpenMoreKorvaneGames()
-  LoadMenuLayersOnce("Layers/MoreKorvaneGames.xml")
+  if not moreGamesLayersLoaded then
+    GUI:LoadLayers("Layers/MoreKorvaneGames.xml")
+    moreGamesLayersLoaded = true
+  end
   Screen:pushLayer("MoreKorvaneGamesLayer")
   Panel():AcceptMessage(Message("Init"))
   Panel():AcceptMessage(Message("Appear"))
