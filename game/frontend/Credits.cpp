@@ -207,12 +207,7 @@ void Credits::Update(float dt)
 {
     for (CreditsFlame& flame : flames_) {
         flame.phase += dt * 0.25f;
-        const float s = flame.phase;
-        const float x = 400.0f + 195.0f * math::Sin(s * flame.fx[0]) + 130.0f * math::Sin(s * flame.fx[1]) +
-                        65.0f * math::Sin(s * flame.fx[2]);
-        const float y = 300.0f + 145.0f * math::Sin(s * flame.fy[0]) + 96.666667f * math::Sin(s * flame.fy[1]) +
-                        48.333333f * math::Sin(s * flame.fy[2]);
-        flame.Apply(flameEffects_, x, y, 0.35f);
+        flame.Apply(flameEffects_, flame.Position(FPoint(400.0f, 300.0f), 195.0f, 145.0f), 0.35f);
     }
 
     alpha_ += fadingIn_ ? dt : -dt;

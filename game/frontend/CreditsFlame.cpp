@@ -31,19 +31,28 @@ CreditsFlame CreditsFlame::Make(EffectsContainer& effects, float yFactor)
     return flame;
 }
 
-float CreditsFlame::Brightness() const
+namespace {
+
+float Sines(float s, const std::array<float, 3>& f, float a)
 {
-    const float s = phase;
-    return 0.5f + 0.25f * math::Sin(s * fb[0]) + 0.16666667f * math::Sin(s * fb[1]) +
-           0.083333333f * math::Sin(s * fb[2]);
+    return a * math::Sin(s * f[0]) + a * 0.6666667f * math::Sin(s * f[1]) + a * 0.33333334f * math::Sin(s * f[2]);
 }
 
-void CreditsFlame::Apply(const EffectsContainer& effects, float x, float y, float firstHigh) const
+}  // namespace
+
+float CreditsFlame::Brightness() const { return 0.5f + Sines(phase, fb, 0.25f); }
+
+FPoint CreditsFlame::Position(const FPoint& centre, float ax, float ay) const
+{
+    return FPoint(centre.x + Sines(phase, fx, ax), centre.y + Sines(phase, fy, ay));
+}
+
+void CreditsFlame::Apply(const EffectsContainer& effects, const FPoint& position, float firstHigh) const
 {
     if (!effect || !effects.IsAlive(effect))
         return;
     const float b = Brightness();
-    effect->SetPosition(FPoint(x, y));
+    effect->SetPosition(position);
     const auto& emitters = effect->Emitters();
     if (emitters.size() > 0 && emitters[0])
         emitters[0]->SetAlpha(math::Lerp(0.1f, firstHigh, b));

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "foundation/FPoint.h"
+
 class EffectsContainer;
 class ParticleEffect;
 
@@ -20,8 +22,11 @@ struct CreditsFlame {
 
     // The brightness 0..1 at the phase.
     float Brightness() const;
+    // The wandering point about the centre: three sines of amplitudes a, 2a/3
+    // and a/3 on each axis.
+    FPoint Position(const FPoint& centre, float ax, float ay) const;
     // Moves the effect and sets its first two emitters' alpha between their
     // bounds by the brightness. Nothing while the container no longer has it:
     // an effect the library lacked is retired at once.
-    void Apply(const EffectsContainer& effects, float x, float y, float firstHigh) const;
+    void Apply(const EffectsContainer& effects, const FPoint& position, float firstHigh) const;
 };

@@ -89,12 +89,8 @@ void FinalScreen::Update(float dt)
         scroll_ = 0.0f;
     for (CreditsFlame& flame : flames_) {
         flame.phase += dt * 0.5f;
-        const float s = flame.phase;
-        const float x = 657.0f + 70.0f * math::Sin(s * flame.fx[0]) + 46.666667f * math::Sin(s * flame.fx[1]) +
-                        23.333333f * math::Sin(s * flame.fx[2]);
-        const float y = 300.0f + 175.0f * math::Sin(s * flame.fy[0]) + 116.66667f * math::Sin(s * flame.fy[1]) +
-                        58.333333f * math::Sin(s * flame.fy[2]);
-        flame.Apply(flameEffects_, x, y, 0.3f);
+        // Over the right column: x 517..797, y -50..650.
+        flame.Apply(flameEffects_, flame.Position(FPoint(657.0f, 300.0f), 70.0f, 175.0f), 0.3f);
     }
 }
 

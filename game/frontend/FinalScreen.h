@@ -47,7 +47,8 @@ public:
     float GetScroll() const { return scroll_; }
     float GetTime() const { return time_; }
     const std::vector<CreditsFlame>& GetFlames() const { return flames_; }
-    const ParticleEffect* GetSmoke() const { return smoke_; }
+    // Null once the observer retired it.
+    const ParticleEffect* GetSmoke() const { return IsEffectAlive(smoke_) ? smoke_ : nullptr; }
 
 private:
     std::vector<CreditsFlame> flames_;

@@ -3,18 +3,16 @@
 // element (the credits' labels, the panel's children), pressed, keyed, reset,
 // advanced and drawn on a hidden window.
 
-#include <cstdlib>
 #include <memory>
 
 #include "foundation/Message.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/LayerFuzzing.h"
 #include "game/frontend/FrontendOffers.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "gui/WidgetTypes.h"
 #include "particles/EffectLibrary.h"
 #include "particles/effects/EffectObserver.h"
-#include "platform/GLWindow.h"
-#include "render/RenderDeviceImpl.h"
 
 namespace {
 
@@ -27,19 +25,7 @@ const char* const kEffects =
 
 bool Prepare()
 {
-    // Mesa's JIT rasteriser crashes under the guard-page allocator.
-    setenv("GALLIUM_DRIVER", "softpipe", 0);
-    Platform::GLWindowDesc desc;
-    desc.hidden = true;
-    static std::unique_ptr<Platform::GLWindow> window = Platform::GLWindow::Create(desc);
-    FUZZ_CHECK(window);
-    Render::RenderDeviceImpl& device = *Render::device;
-    device.SetScreenSize(800, 600);
-    device.BindWindowDX(window.get(), 800, 600);
-    device.SetMatrixMode(Render::MATRIX_WORLD);
-    device.LoadIdentity();
-    device.BeginScene();
-    device.Begin2D();
+    fuzz::OpenHiddenDevice();
     FUZZ_CHECK(EffectLibrary::Instance().Load(fuzz::WriteWorkFile("effects.xml", kEffects), "Common"));
     for (const auto& offer : GUI::WidgetTypeOffers())
         Core::widgetFactory.Register(offer.first, offer.second);

@@ -4,19 +4,16 @@
 // then initialised, shown, moved over, clicked and drawn on a hidden window.
 // Only web addresses may ever reach the opener.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "app/Application.h"
 #include "foundation/Message.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "game/frontend/MoreKorvaneGamesWidget.h"
 #include "game/state/GameInfo.h"
-#include "platform/GLWindow.h"
 #include "platform/ShellOpen.h"
-#include "render/RenderDeviceImpl.h"
 
 namespace {
 
@@ -33,18 +30,7 @@ fs::path Installation() { return fs::path(fuzz::WorkFolder().Path()) / "install"
 
 bool Prepare()
 {
-    setenv("GALLIUM_DRIVER", "softpipe", 0);
-    Platform::GLWindowDesc desc;
-    desc.hidden = true;
-    static std::unique_ptr<Platform::GLWindow> window = Platform::GLWindow::Create(desc);
-    FUZZ_CHECK(window);
-    Render::RenderDeviceImpl& device = *Render::device;
-    device.SetScreenSize(800, 600);
-    device.BindWindowDX(window.get(), 800, 600);
-    device.SetMatrixMode(Render::MATRIX_WORLD);
-    device.LoadIdentity();
-    device.BeginScene();
-    device.Begin2D();
+    fuzz::OpenHiddenDevice();
     static CheckingApplication app;
     static GameInfo info;
     info.SetGlobalBool("advertisement", true);
