@@ -1,8 +1,11 @@
 #include "game/frontend/FrontendOffers.h"
 
+#include "game/frontend/Credits.h"
+#include "game/frontend/FinalScreen.h"
 #include "game/frontend/FrontendWidgets.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/MainMenuFirstPlane.h"
+#include "game/frontend/MoreKorvaneGamesWidget.h"
 
 Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
 {
@@ -12,5 +15,8 @@ Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
         {"Profiles", &F::Make<Profiles>},
         {"MainMenu", &F::Make<MainMenu>},
         {"MainMenuFirstPlane", &F::Make<MainMenuFirstPlane>},
+        {"Credits", &F::Make<Credits>},
+        {"FinalScreen", &F::Make<FinalScreen>},
+        {"MoreKorvaneGamesWidget", &F::Make<MoreKorvaneGamesWidget>},
     };
 }

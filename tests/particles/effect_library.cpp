@@ -267,8 +267,8 @@ TEST_F(EffectLibraryTest, SampleEffects)
     ASSERT_TRUE(loaded);
     // With the Earth mirror's two, the Fire book games' three, the quest pads' two, the Air
     // movie's, the Air cogs' four, the book's five, the Water quest objects' seven, the main
-    // menu's three, the wizard's six and the menu scene's twelve.
-    EXPECT_EQ(Lib().Count(), 74u);
+    // menu's three, the wizard's six, the menu scene's twelve and the ending's three.
+    EXPECT_EQ(Lib().Count(), 77u);
     // The shark's pass and the light's trail run on; the clicks' and the hand's end.
     for (const char* name : {"akula_pass", "MenuDustTrail"})
         EXPECT_TRUE(Lib().Find(name)->IsEndless()) << name;

@@ -30,6 +30,7 @@
 #include "ResourceSamples.h"
 #include "SoundSamples.h"
 #include "StartupSamples.h"
+#include "EndingSamples.h"
 #include "TextTableArchive.h"
 #include "TubesSamples.h"
 #include "BookSamples.h"
@@ -180,6 +181,8 @@ int main(int argc, char** argv) {
     failed += WriteCutSceneSamples(argv[1]);
     failed += WriteAchievementSamples(argv[1]);
     failed += WriteStartupSamples(argv[1]);
+    // The credits, the final screen and the cross-promotion panel.
+    failed += sampledata::WriteEndingSamples(argv[1]);
     failed += WriteFieldSamples(argv[1]);
     failed += WriteFieldPlaySamples(argv[1]);
     failed += sampledata::WriteFieldTextSamples(argv[1]);

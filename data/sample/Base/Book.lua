@@ -56,7 +56,10 @@ function OnInitMiniGame(message)
   return 0.5
 end
 
+-- The last card is done: the ending plays over the book.
 function OnFinishEndCard()
+  if not PlayEnding then dofile("Scripts/EndingLayers.lua") end
+  PlayEnding()
   return true
 end
 

@@ -32,6 +32,8 @@ GUI:LoadLayers("Layers/SampleScreens.xml")
 GUI:LoadLayers("Layers/FadesPanel.xml")
 -- The main menu: its scene's pictures and sounds, then its layer.
 LoadResource("MainMenu/MainMenuResources.xml")
+-- The ending's pictures and the cross-promotion panel's frame.
+LoadResource("MainMenu/EndingResources.xml")
 GUI:LoadLayers("MainMenu_GUI.xml")
 Sound:PlayTrack("MainMenu", true, 1)
 

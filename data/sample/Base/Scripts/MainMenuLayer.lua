@@ -111,6 +111,7 @@ function MainMenuLayerHandler(message)
     OpenProfilesScreen()
   elseif message:is("MKG", "press") then
     TellMainMenu("AddAchieveMKG")
+    OpenMoreKorvaneGames()
   elseif message:is("Exit", "press") then
     StopApplication()
   end

@@ -50,6 +50,8 @@ function OptionsHandler(message)
   elseif message:is("SampleScreens", "press") then
     -- The page of the sample screens, one step from the menu.
     Screen:pushLayer("SampleScreens")
+  elseif message:is("Credits", "press") then
+    OpenCredits()
   elseif message:is("Back", "press") or message:is("Escape") then
     Screen:RemoveLayer("Options")
   end

@@ -1,0 +1,65 @@
+// A layer file with the credits, the final screen and the cross-promotion
+// panel as it comes from the installation or a mod: every widget read from its
+// element (the credits' labels, the panel's children), pressed, keyed, reset,
+// advanced and drawn on a hidden window.
+
+#include <memory>
+
+#include "foundation/Message.h"
+#include "fuzz/DeviceFuzzing.h"
+#include "fuzz/LayerFuzzing.h"
+#include "game/frontend/FrontendOffers.h"
+#include "game/widgets/WidgetKitOffers.h"
+#include "gui/WidgetTypes.h"
+#include "particles/EffectLibrary.h"
+#include "particles/effects/EffectObserver.h"
+
+namespace {
+
+const char* const kEffects =
+    "<Effects version=\"2\"><Effect name=\"CreditsFlame\"><ParticleSystem name=\"a\" numOfParticles=\"4\" "
+    "lifeInitial=\"0.2\" emitterType=\"point\" startTime=\"0\"/><ParticleSystem name=\"b\" numOfParticles=\"4\" "
+    "lifeInitial=\"0.2\" emitterType=\"point\" startTime=\"0\"/></Effect><Effect name=\"CreditsSun\">"
+    "<ParticleSystem name=\"p\" numOfParticles=\"4\" lifeInitial=\"0.2\" emitterType=\"point\" startTime=\"0\"/>"
+    "</Effect></Effects>";
+
+bool Prepare()
+{
+    fuzz::OpenHiddenDevice();
+    FUZZ_CHECK(EffectLibrary::Instance().Load(fuzz::WriteWorkFile("effects.xml", kEffects), "Common"));
+    for (const auto& offer : GUI::WidgetTypeOffers())
+        Core::widgetFactory.Register(offer.first, offer.second);
+    for (const auto& offer : WidgetKitWidgetOffers())
+        Core::widgetFactory.Register(offer.first, offer.second);
+    for (const auto& offer : FrontendWidgetOffers())
+        Core::widgetFactory.Register(offer.first, offer.second);
+    return true;
+}
+
+void Exercise(GUI::Widget& widget)
+{
+    const Message messages[] = {Message("Init"),   Message("Appear"),       Message("KeyPress", "-37"),
+                                Message("Reset"),  Message("ResetMoveWing"), Message("Release"),
+                                Message("Other")};
+    for (int frame = 0; frame < 8; ++frame) {
+        const IPoint p(frame * 97 - 50, frame * 71 - 20);
+        widget.MouseMove(p);
+        widget.MouseDown(p);
+        widget.MouseUp(p);
+        widget.AcceptMessage(messages[frame % 7]);
+        widget.Update(frame == 4 ? 130.0f : 0.3f);
+        Core::effectObserver.Update(0.3f);
+        widget.DrawTree();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool prepared = Prepare();
+    (void)prepared;
+    fuzz::FuzzLayerFile(data, size, Exercise);
+    Core::effectObserver.Update(0.0f);
+    return 0;
+}
