@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include <SDL_keyboard.h>
 #include <tinyxml.h>
 
-#include "app/Input.h"
 #include "foundation/files_fixture.h"
 #include "tools/editors/MorphingGrid.h"
 
@@ -96,10 +96,12 @@ TEST(MorphingGrid, AutoEdgesMakesAValidDelaunayMesh)
     EXPECT_TRUE(grid->IsValid());
     // A triangulation of n nodes with b on the hull: 3n - 3 - b edges.
     EXPECT_EQ(grid->Edges().size(), 3u * 11 - 3 - 6);
-    for (const auto& e : grid->Edges())
-        if (e.first >= 0 && e.second >= 0)
+    for (const auto& e : grid->Edges()) {
+        if (e.first >= 0 && e.second >= 0) {
             EXPECT_TRUE(grid->KeepsDelaunay(grid->ThirdNode(e.first, e), e.hi, e.lo, grid->ThirdNode(e.second, e)))
                 << e.lo << "-" << e.hi;
+        }
+    }
     // The flips keep the triangles as the edges rebuild them.
     const auto keys = grid->TriangleKeys();
     grid->Validate();
@@ -264,7 +266,7 @@ protected:
         EXPECT_TRUE(grid_->MouseDown(IPoint(100, 60)));  // the first press only focuses
         EXPECT_TRUE(grid_->IsFocused());
     }
-    void TearDown() override { Core::Input::State().SetKeyDown(16, false); }
+    void TearDown() override { SDL_SetModState(KMOD_NONE); }
     void Click(const IPoint& down, const IPoint& up, float held = 0.1f)
     {
         grid_->MouseDown(down);
@@ -335,7 +337,7 @@ TEST_F(MorphingGridInput, TheWheelChangesPOrWithShiftQ)
     ASSERT_EQ(grid_->GetSelection(), 2);
     grid_->MouseWheel(2);
     EXPECT_NEAR(grid_->Nodes()[2].p, 0.1f, 1e-6f);
-    Core::Input::State().SetKeyDown(16, true);
+    SDL_SetModState(KMOD_LSHIFT);
     grid_->MouseWheel(1);
     EXPECT_NEAR(grid_->Nodes()[2].q, 0.05f, 1e-6f);
     grid_->MouseWheel(-1);
