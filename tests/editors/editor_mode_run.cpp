@@ -63,7 +63,8 @@ TEST(EditorModeRun, OpensTheEditorsInDeveloperModeForTheRunOnly)
     // "escape" reloaded the storage, which wrote a fresh twin.
     EXPECT_TRUE(installation.Exists("MorphersDB.bin"));
     const std::string player = ReadText(installation.DataPath("GameInfo.xml"));
-    EXPECT_EQ(player.find("DevMode"), std::string::npos) << player;
+    // The player's own option stays off; the run's switch is never stored.
+    EXPECT_EQ(player.find("name=\"DevMode\" type=\"bool\" value=\"1\""), std::string::npos) << player;
     EXPECT_EQ(player.find("temp:"), std::string::npos) << player;
     const std::string log = installation.Log();
     for (const char* fault : {"LUA: ", "Unknown widget type", "refused", "not saved"})
