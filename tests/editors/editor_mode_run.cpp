@@ -71,4 +71,22 @@ TEST(EditorModeRun, OpensTheEditorsInDeveloperModeForTheRunOnly)
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
 }
 
+TEST(EditorModeRun, TheMainMenusEditorCallOpensTheMorphingEditor)
+{
+    Installation installation;
+    installation.CopySample(SettingsWithoutSplashes());
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    // What the main menu's F4 calls in developer mode.
+    installation.Write("start.lua", "dofile('sample_start.lua')\n"
+                                    "MainMenuFunc(Message('Run morphing editor'))\n"
+                                    "function EditorMark()\n" +
+                                        Mark("editor", "Screen:isLayerOnScreen('MorphingEditor') and 'editor' or "
+                                                       "'none'") +
+                                        "  StopApplication()\nend\ntimeMachine:doString('EditorMark()', 30)\n");
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(ReadText(installation.Path("editor")), "editor");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
+}
+
 }  // namespace
