@@ -82,11 +82,15 @@ function MainMenuStartAtCross()
   TellMainMenu("Start")
 end
 
--- The wizard's words; the editors' hook is logged until it comes.
+-- The wizard's words; the editors' hook opens the morphing editor.
 dofile("wizard_logic.lua")
 
 function MainMenuFunc(message)
   Log_WriteMessage("MainMenuFunc: " .. message:getPublisher() .. " " .. message:getData())
+  if message:is("Run morphing editor") then
+    if not OpenMorphingEditor then dofile("Scripts/EditorsLayer.lua") end
+    OpenMorphingEditor()
+  end
 end
 
 function MainMenuLayerHandler(message)
