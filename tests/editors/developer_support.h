@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "app/Input.h"
-#include "app/WindowLinks.h"
-#include "foundation/FRect.h"
 #include "foundation/Message.h"
 #include "gui/Widget.h"
+#include "support/PlainWindowDevice.h"
 
 namespace devtest {
 
@@ -39,23 +38,11 @@ public:
     bool rejectLength = false;
 };
 
-// An 800 x 600 window filled by the picture: window points map straight to
-// back-buffer points.
-class PlainWindowDevice : public Core::WindowDevice {
-public:
-    FRect GetContentRect() const override { return FRect(0.0f, 800.0f, 0.0f, 600.0f); }
-    int GetTargetWidth() const override { return 800; }
-    int GetTargetHeight() const override { return 600; }
-    IRect FindDisplayMode(int, int) override { return IRect(0, 0, 800, 600); }
-    void BindWindow(Platform::GLWindow*, int, int) override {}
-    void Reset(bool, int, int) override {}
-    void ReleaseDevice() override {}
-};
 
 // The mouse where Core::Input reports it (y from the bottom).
 inline void SetMousePos(const IPoint& p)
 {
-    static PlainWindowDevice device;
+    static testsupport::PlainWindowDevice device;
     Core::InputLinks links;
     links.device = &device;
     Core::Input::State().Connect(links);

@@ -6,7 +6,6 @@
 #include "foundation/files_fixture.h"
 #include "game/decorations/Ryushka.h"
 #include "gui/stock_support.h"
-#include "render/FontDescription.h"
 #include "render/PngWriter.h"
 #include "tools/editors/ConsoleWidget.h"
 #include "tools/editors/EditorOffers.h"
@@ -39,33 +38,6 @@ public:
     int messages = 0;
 };
 
-// A font of opaque black letters, so that text shows on white.
-void LoadBlackFont(const std::string& name, int lineHeight)
-{
-    constexpr int Size = 64;
-    auto texture = std::make_shared<Render::Texture>();
-    Render::Image& image = texture->image;
-    image.width = image.height = Size;
-    image.bytesPerPixel = 4;
-    image.pixelFormat = Render::PIXEL_8888;
-    image.hasAlpha = true;
-    texture->width = texture->allocatedWidth = Size;
-    texture->height = texture->allocatedHeight = Size;
-    for (int i = 0; i < Size * Size; ++i) {
-        const unsigned char pixel[4] = {0, 0, 0, 255};
-        std::memcpy(Render::decodeBuffer + i * 4, pixel, 4);
-    }
-    texture->Upload();
-    Render::FontDescription description(name);
-    description.texture = texture;
-    description.textureWidth = Size;
-    description.textureHeight = Size;
-    description.lineHeight = lineHeight;
-    description.spaceWidth = 5;
-    for (int c = 'a'; c <= 'z'; ++c)
-        description.glyphs.push_back({c, 0, 10, 0, 0, 0});
-    Render::LoadFont(description);
-}
 
 class DeveloperWidgetTest : public stocktest::StockTest {
 protected:
@@ -270,7 +242,7 @@ TEST_F(DeveloperWidgetTest, ConsoleStacksOlderLinesAboveTheNewest)
 
 TEST_F(DeveloperWidgetTest, TestPictureIsRedWithAWhiteSquareAndDrawnAgainAfterALoss)
 {
-    LoadBlackFont("AntiquaBold20", 20);
+    testsupport::LoadTestFont("AntiquaBold20", 20, 10, 5, {}, 0xFF000000u);  // black on the white square
     std::filesystem::create_directories(dir_ / "textures");
     const std::vector<unsigned char> cursor(4 * 4 * 4, 0xFF);
     ASSERT_TRUE(Render::WritePngBgraBottomUp(dir_ / "textures/cur_normal.png", 4, 4, cursor.data()));
