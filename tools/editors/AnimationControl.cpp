@@ -1,7 +1,7 @@
 #include "tools/editors/AnimationControl.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <tinyxml.h>
 
 #include "app/Input.h"
@@ -30,11 +30,12 @@ Color ReadChildColor(const TiXmlElement* xml, const char* name)
     return Color(child);
 }
 
+// "%.3f" in the C locale, whatever the user's.
 std::string Label(float value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return text;
+    const auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 3);
+    return std::string(text, result.ptr);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "tools/editors/FaerieEditorControls.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "foundation/Color.h"
 #include "foundation/Log.h"
 #include "foundation/MathUtils.h"
+#include "foundation/NumberText.h"
 #include "foundation/Message.h"
 #include "game/faerie/model/FaerieSkeleton.h"
 #include "gui/Widget.h"
@@ -124,9 +124,7 @@ void AnimationLengthSlider::MouseUp() { dragging_ = false; }
 
 std::string AnimationLengthSlider::LengthText() const
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "Animation length: %g sec", static_cast<double>(GetLength()));
-    return text;
+    return "Animation length: " + GeneralFloatText(GetLength()) + " sec";
 }
 
 void AnimationLengthSlider::Draw()
