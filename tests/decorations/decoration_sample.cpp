@@ -51,7 +51,7 @@ TEST_F(DecorationSample, EveryPrototypeOfTheListIsMadeAndOnlyTheMossIsMissing)
         EXPECT_TRUE(CreateRyushka(*e)) << kinds.back();
         EXPECT_TRUE(e->first_attribute("name") && e->first_attribute("tab")) << kinds.back();
     }
-    EXPECT_EQ(kinds.size(), 16u);
+    EXPECT_EQ(kinds.size(), 20u);
     // Only the pond's missing moss, which its water plant still asks for.
     EXPECT_EQ(LogCount("ERROR"), 2) << LogText();
     EXPECT_EQ(LogCount("Image not found decoMoss"), 1) << LogText();

@@ -1,12 +1,16 @@
 // The decoration lists the load screen compares: the input's bytes up to the
 // first zero byte are "RyushkiResource.xml", the rest "SpisokRyushek.xml".
 // Any bytes are read or refused; a set can only flag textures the first list has.
-// The field's look-up of a decoration by name reads the second list too.
+// The field's look-up of a decoration by name reads the second list too, and
+// the editor's palette builds its tabs from it and makes its first name.
 
 #include "foundation/Log.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/DecorationListFile.h"
+#include "game/decorations/Ryushka.h"
 #include "game/widgets/DecorationLists.h"
+#include "foundation/RapidFileDocument.h"
+#include "tools/editors/RyushkaSelect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -32,6 +36,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const rapidxml::xml_attribute<char>* attribute = found->first_attribute("name");
             FUZZ_CHECK(attribute && std::string(attribute->value(), attribute->value_size()) == name);
         }
+    }
+
+    Xml::RapidFileDocument document("SpisokRyushek.xml");
+    const RyushkaSelect::TabLists tabs = RyushkaSelect::ReadTabs(document.Root());
+    std::size_t children = 0;
+    for (const rapidxml::xml_node<char>* child = document.Root() ? document.Root()->first_node() : nullptr; child;
+         child = child->next_sibling())
+        children += child->type() == rapidxml::node_element;
+    std::size_t listed = 0;
+    const std::string* first = nullptr;
+    for (const auto& tab : tabs) {
+        listed += tab.size();
+        if (!first && !tab.empty())
+            first = &tab.front();
+    }
+    FUZZ_CHECK(listed <= children);
+    if (first && read) {
+        const rapidxml::xml_node<char>* prototype = file.Find(*first);
+        FUZZ_CHECK(prototype != nullptr);
+        if (std::shared_ptr<Ryushka> preview = CreateRyushka(*prototype))
+            preview->Update(0.1f);
     }
     return 0;
 }

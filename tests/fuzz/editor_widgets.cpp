@@ -36,6 +36,13 @@ const std::vector<EditorCommands>& CommandTable()
           Message("set xmldb", "../x.xml"), Message("set xmldb", "fuzz_morphers.xml"), Message("init load dlg"),
           Message("load", "A"), Message("save", "A"), Message("load", "A"), Message("clear"),
           Message("switch test morpher"), Message("escape")}},
+        // The developer widgets: the palette's tabs, in and out of range; the
+        // render test and the empty widget take what any widget does.
+        {"RyushkaSelect",
+         {Message("SelectTab", 1), Message("SelectTab", 18), Message("SelectTab", 0), Message("SelectTab", 19),
+          Message("SelectTab", -2147483647 - 1), Message("SelectTab", 2147483647), Message("SelectTab", 5)}},
+        {"OrlekTestWidget", {}},
+        {"TestWidget", {}},
     };
     return table;
 }

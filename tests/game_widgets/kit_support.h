@@ -7,6 +7,7 @@
 
 #include "app/LuaRuntime.h"
 #include "app/WindowLinks.h"
+#include "support/PlainWindowDevice.h"
 #include "foundation/foundation_bindings.h"
 #include "gui/gui_bindings.h"
 
@@ -58,18 +59,7 @@ private:
     }
 };
 
-// An 800 x 600 window filled by the picture, so that window points map
-// straight to back-buffer points.
-class PlainWindowDevice : public Core::WindowDevice {
-public:
-    FRect GetContentRect() const override { return FRect(0.0f, 800.0f, 0.0f, 600.0f); }
-    int GetTargetWidth() const override { return 800; }
-    int GetTargetHeight() const override { return 600; }
-    IRect FindDisplayMode(int, int) override { return IRect(0, 0, 800, 600); }
-    void BindWindow(Platform::GLWindow*, int, int) override {}
-    void Reset(bool, int, int) override {}
-    void ReleaseDevice() override {}
-};
+using testsupport::PlainWindowDevice;
 
 class KitTest : public stocktest::StockTest {
 protected:

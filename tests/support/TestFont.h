@@ -3,6 +3,7 @@
 // every ASCII letter and digit is letterWidth wide, a space spaceWidth, no
 // spacing, on a solid white 64 x 64 picture. Needs a bound render device.
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,9 +15,10 @@
 
 namespace testsupport {
 
-// extraGlyphs: code points beyond ASCII the font also has.
+// extraGlyphs: code points beyond ASCII the font also has; argb: the picture's
+// every pixel (opaque black letters show on white).
 inline void LoadTestFont(const std::string& name, int lineHeight, int letterWidth = 10, int spaceWidth = 5,
-                         const std::vector<int>& extraGlyphs = {})
+                         const std::vector<int>& extraGlyphs = {}, std::uint32_t argb = 0xFFFFFFFFu)
 {
     constexpr int Size = 64;
     auto texture = std::make_shared<Render::Texture>();
@@ -27,7 +29,8 @@ inline void LoadTestFont(const std::string& name, int lineHeight, int letterWidt
     image.hasAlpha = true;
     texture->width = texture->allocatedWidth = Size;
     texture->height = texture->allocatedHeight = Size;
-    std::memset(Render::decodeBuffer, 0xFF, Size * Size * 4);
+    for (int i = 0; i < Size * Size; ++i)
+        std::memcpy(Render::decodeBuffer + i * 4, &argb, 4);
     texture->Upload();
 
     Render::FontDescription description(name);

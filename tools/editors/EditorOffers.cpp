@@ -2,6 +2,9 @@
 
 #include "tools/editors/MorphingEditor.h"
 #include "tools/editors/MorphingGrid.h"
+#include "tools/editors/OrlekTestWidget.h"
+#include "tools/editors/RyushkaSelect.h"
+#include "tools/editors/TestWidget.h"
 
 Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
 {
@@ -9,5 +12,8 @@ Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
     return {
         {"MorphingEditor", &F::Make<MorphingEditor>},
         {"MorphingGrid", &F::Make<MorphingGrid>},
+        {"RyushkaSelect", &F::Make<RyushkaSelect>},
+        {"OrlekTestWidget", &F::Make<OrlekTestWidget>},
+        {"TestWidget", &F::Make<TestWidget>},
     };
 }

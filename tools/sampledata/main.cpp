@@ -52,6 +52,7 @@
 #include "MeshSamples.h"
 #include "MenuBookSamples.h"
 #include "MenuScreenSamples.h"
+#include "DeveloperWidgetSamples.h"
 
 namespace {
 
@@ -243,5 +244,7 @@ int main(int argc, char** argv) {
     failed += sampledata::WriteQuestWaterSamples(argv[1]);
     // The main menu screen's background, logo, book base and lights.
     failed += sampledata::WriteMenuScreenSamples(argv[1]);
+    // The developer widgets' fonts, tab buttons and highlight.
+    failed += sampledata::WriteDeveloperWidgetSamples(argv[1]);
     return failed == 0 ? 0 : 1;
 }

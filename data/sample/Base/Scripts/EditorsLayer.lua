@@ -27,3 +27,12 @@ function OpenMorphingEditor()
   LoadMorphingEditorOnce()
   Screen:pushLayer("MorphingEditor")
 end
+
+-- The developer widgets: the decoration palette and the render test.
+editorsOpeners.DecorationsButton = function() OpenDeveloperWidgetsLayer("EditorList") end
+editorsOpeners.RenderTestButton = function() OpenDeveloperWidgetsLayer("RenderTest") end
+
+function OpenDeveloperWidgetsLayer(layerName)
+  if not OpenDeveloperWidgets then dofile("Scripts/DeveloperWidgetsLayer.lua") end
+  OpenDeveloperWidgets(layerName)
+end

@@ -1,0 +1,30 @@
+-- The developer widgets' layers ("EditorList", "RenderTest"): the palette's tab
+-- buttons select their tab, "Close" goes back to the editors' screen.
+function DeveloperWidgetsHandler(message)
+  if message:getData() ~= "press" then
+    return
+  end
+  local publisher = message:getPublisher()
+  local tab = tonumber(string.match(publisher, "^Tab(%d+)$"))
+  if tab then
+    local layer = GUI:getLayer("EditorList")
+    local palette = layer and layer:getWidget("RyushkaSelect")
+    if palette then
+      palette:AcceptMessage(Message("SelectTab", tab))
+    end
+  elseif publisher == "DeveloperWidgetsClose" then
+    Screen:popLayer()
+  end
+end
+
+-- The layers and their resources are read at the first opening. The palette's
+-- previews need the decorations' pictures, which editor mode has not loaded.
+function OpenDeveloperWidgets(layerName)
+  if not developerWidgetsLoaded then
+    LoadResource("RyushkiResource.xml")
+    LoadResource("DeveloperWidgetsResources.xml")
+    GUI:LoadLayers("Layers/DeveloperWidgets.xml")
+    developerWidgetsLoaded = true
+  end
+  Screen:pushLayer(layerName)
+end
