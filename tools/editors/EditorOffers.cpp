@@ -1,6 +1,15 @@
 #include "tools/editors/EditorOffers.h"
 
+#include "tools/editors/OrlekTestWidget.h"
+#include "tools/editors/RyushkaSelect.h"
+#include "tools/editors/TestWidget.h"
+
 Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
 {
-    return {};
+    using F = Core::WidgetFactory;
+    return {
+        {"RyushkaSelect", &F::Make<RyushkaSelect>},
+        {"OrlekTestWidget", &F::Make<OrlekTestWidget>},
+        {"TestWidget", &F::Make<TestWidget>},
+    };
 }
