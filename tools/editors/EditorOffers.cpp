@@ -1,5 +1,6 @@
 #include "tools/editors/EditorOffers.h"
 
+#include "tools/editors/FaerieEditor.h"
 #include "tools/editors/OrlekTestWidget.h"
 #include "tools/editors/RyushkaSelect.h"
 #include "tools/editors/TestWidget.h"
@@ -11,5 +12,6 @@ Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
         {"RyushkaSelect", &F::Make<RyushkaSelect>},
         {"OrlekTestWidget", &F::Make<OrlekTestWidget>},
         {"TestWidget", &F::Make<TestWidget>},
+        {"FaerieEditor", &F::Make<FaerieEditor>},
     };
 }

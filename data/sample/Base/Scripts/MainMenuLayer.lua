@@ -117,3 +117,16 @@ function MainMenuLayerHandler(message)
     StopApplication()
   end
 end
+
+-- Scroll Lock in developer mode asks for the faerie animation editor.
+do
+  local menuFunc = MainMenuFunc
+  function MainMenuFunc(message)
+    if message:getPublisher() == "Run faerie editor" then
+      if not RunFaerieEditor then dofile("Scripts/FaerieEditorOpener.lua") end
+      RunFaerieEditor()
+      return
+    end
+    menuFunc(message)
+  end
+end
