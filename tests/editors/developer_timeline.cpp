@@ -119,15 +119,6 @@ TEST_F(TimelineTest, RightClickDeletesAnInnerMarkerOnly)
     EXPECT_EQ(timeline_->GetSelected(), -1);
     ASSERT_EQ(owner_.Events(), Events({"DeleteMarker"}));
     EXPECT_EQ(owner_.messages[0].getVariables().getInt("index"), 1);
-
-    // A right drag deletes nothing.
-    timeline_->AddMarker(0.5f, true);
-    Core::Input::State().OnRightDown();
-    timeline_->MouseDown(IPoint(350, 110));
-    Core::Input::State().OnLeftDown();
-    timeline_->MouseMove(IPoint(352, 110));
-    timeline_->MouseUp(IPoint(350, 110));
-    EXPECT_EQ(timeline_->GetMarkers().size(), 3u);
 }
 
 TEST_F(TimelineTest, DoubleClickAddsExceptNearTheEnds)

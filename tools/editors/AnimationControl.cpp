@@ -24,7 +24,7 @@ Color ReadChildColor(const TiXmlElement* xml, const char* name)
 {
     const TiXmlElement* child = xml->FirstChildElement(name);
     if (!child) {
-        Core::LogError(std::string("AnimationControl: no \"") + name + "\", drawn white");
+        LogError(std::string("AnimationControl: no \"") + name + "\", drawn white");
         return Color();
     }
     return Color(child);
@@ -42,7 +42,7 @@ std::string Label(float value)
 AnimationControl::AnimationControl(const TiXmlElement* xml)
 {
     if (!xml) {
-        Core::LogError("AnimationControl: no element, the strip is empty");
+        LogError("AnimationControl: no element, the strip is empty");
         return;
     }
     strip_ = IRect(Xml::ReadInt(xml, "x"), Xml::ReadInt(xml, "y"), Xml::ReadInt(xml, "width"),
@@ -185,7 +185,7 @@ void AnimationControl::AddMarker(float time, bool silent)
 void AnimationControl::DeleteMarker(int index)
 {
     if (index < 0 || index >= static_cast<int>(markers_.size())) {
-        Core::LogError("AnimationControl: no marker " + std::to_string(index) + " to delete");
+        LogError("AnimationControl: no marker " + std::to_string(index) + " to delete");
         return;
     }
     if (index == selected_)

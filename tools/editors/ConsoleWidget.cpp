@@ -14,7 +14,7 @@ const TiXmlElement* Child(const TiXmlElement* xml, const char* name)
 {
     const TiXmlElement* child = xml ? xml->FirstChildElement(name) : nullptr;
     if (!child)
-        Core::LogError(std::string("ConsoleWidget: no \"") + name + "\"");
+        LogError(std::string("ConsoleWidget: no \"") + name + "\"");
     return child;
 }
 

@@ -49,7 +49,7 @@ RyushkaSelect::TabLists RyushkaSelect::ReadTabs(const rapidxml::xml_node<char>* 
         const std::string name = Xml::RapidReadString(child, "name");
         const int tab = Xml::RapidReadInt(child, "tab");
         if (tab < 1 || tab > kTabCount) {
-            Core::LogError("RyushkaSelect: \"" + name + "\" has tab " + std::to_string(tab) +
+            LogError("RyushkaSelect: \"" + name + "\" has tab " + std::to_string(tab) +
                            ", not 1 to 18; left out");
             continue;
         }
@@ -74,7 +74,7 @@ void RyushkaSelect::FirstUse()
     GUI::Widget* list = layer ? layer->getWidget("List") : nullptr;
     if (!list) {
         if (!listMissingLogged_)
-            Core::LogError("RyushkaSelect: no widget \"List\" in the layer \"EditorList\"");
+            LogError("RyushkaSelect: no widget \"List\" in the layer \"EditorList\"");
         listMissingLogged_ = true;
         return;
     }
@@ -93,7 +93,7 @@ void RyushkaSelect::AcceptMessage(const Message& message)
 void RyushkaSelect::SelectTab(int number)
 {
     if (number < 1 || number > kTabCount) {
-        Core::LogError("RyushkaSelect: no tab " + std::to_string(number));
+        LogError("RyushkaSelect: no tab " + std::to_string(number));
         return;
     }
     currentTab_ = number - 1;
