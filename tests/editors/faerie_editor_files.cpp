@@ -42,8 +42,9 @@ TEST_F(FaerieEditorFiles, SaveAllWritesTheSetInNameOrderWithTheUnnamedWork)
         at.push_back(At(text, std::string("name=\"") + name + "\""));
     for (std::size_t i = 0; i < at.size(); ++i) {
         ASSERT_NE(at[i], std::string::npos) << i;
-        if (i)
+        if (i) {
             EXPECT_LT(at[i - 1], at[i]);
+        }
     }
     EXPECT_NE(At(text, "<bone name=\"Torso\" angle=\"12\" param=\"1\""), std::string::npos);
 }

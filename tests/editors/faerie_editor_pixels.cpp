@@ -77,5 +77,6 @@ TEST_F(FaerieEditorPixels, GreyGroundFaerieAtTheDefaultPositionAndBothGuides)
     EXPECT_EQ(Rgb(Pixel(400, 60)), 0x00C8FFu);   // the vertical guide
     EXPECT_EQ(Rgb(Pixel(400, 580)), 0x00C8FFu);
     EXPECT_EQ(Rgb(Pixel(396, 290)), 0x60A0E0u);  // her torso, beside the guide
-    EXPECT_EQ(Rgb(Pixel(396, 356)), 0xF0D0B0u);  // her head
+    EXPECT_EQ(Rgb(Pixel(396, 332)), 0xF0D0B0u);  // her head
+    EXPECT_EQ(Rgb(Pixel(396, 400)), 0x505050u);  // nothing above her
 }

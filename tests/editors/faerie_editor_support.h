@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_keyboard.h>
+
 #include "app/Input.h"
 #include "app/TypeRegistration.h"
 #include "foundation/Log.h"
@@ -103,7 +105,7 @@ protected:
     void TearDown() override
     {
         editor_.reset();
-        Core::Input::State().SetKeyDown(17, false);
+        SDL_SetModState(KMOD_NONE);
         SetSafeWriteFaultHook({});
         Core::gui.Clear();
         Faerie::SetCurrent(nullptr);

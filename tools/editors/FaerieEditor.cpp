@@ -10,7 +10,10 @@
 #include "foundation/Log.h"
 #include "foundation/NumberText.h"
 #include "foundation/XmlAttributes.h"
+#include "foundation/RapidFileDocument.h"
+#include "game/decorations/MorphMap.h"
 #include "game/faerie/Faerie.h"
+#include "game/faerie/model/FaerieXml.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "render/ColorStack.h"
@@ -515,6 +518,41 @@ void FaerieEditor::SwitchFaerie()
     SyncSliders();
     UpdateCheckBoxes();
     Apply();
+}
+
+void FaerieEditor::ReloadSkeleton()
+{
+    Faerie* faerie = Current();
+    if (!faerie)
+        return;
+    const Xml::RapidFileDocument description(faerie->descriptionFile);
+    FinishAction();
+    SyncSliders();
+    faerie->skeleton = FaerieSkeleton();
+    faerie->probeSkeleton = FaerieSkeleton();
+    const auto* root = description.Root();
+    if (!root) {
+        LogError("FaerieEditor: " + faerie->descriptionFile + " cannot be read; the skeleton stays empty");
+    } else {
+        // The morphs first: the skeletons look theirs up as they load.
+        const std::string prefix = faeriexml::Text(root, "skeleton_xml_prefix");
+        MorphMap::Get().Unload(prefix + "Morphers.xml");
+        MorphMap::Get().Load(prefix + "Morphers.xml");
+        faerie->skeleton.LoadFiles(prefix);
+        faerie->probeSkeleton.LoadFiles(prefix);
+        const bool upperVisible = faerie->upperWings.visible, lowerVisible = faerie->lowerWings.visible;
+        faerie->upperWings = FaerieWings();
+        faerie->lowerWings = FaerieWings();
+        if (const auto* upper = faeriexml::First(root, "UpperWings3D"))
+            faerie->upperWings.Load(upper);
+        if (const auto* lower = faeriexml::First(root, "LowerWings3D"))
+            faerie->lowerWings.Load(lower);
+        faerie->upperWings.visible = upperVisible;
+        faerie->lowerWings.visible = lowerVisible;
+    }
+    if (animationName_ != "UNNAMED!")
+        ShowKeyPose();
+    faerie->poseClipboard = FaerieAnimationKey();
 }
 
 void FaerieEditor::ReloadBackground()
