@@ -1,6 +1,8 @@
 #include "tools/editors/EditorOffers.h"
 
 #include "tools/editors/FaerieEditor.h"
+#include "tools/editors/MorphingEditor.h"
+#include "tools/editors/MorphingGrid.h"
 #include "tools/editors/OrlekTestWidget.h"
 #include "tools/editors/RyushkaSelect.h"
 #include "tools/editors/TestWidget.h"
@@ -13,5 +15,7 @@ Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
         {"OrlekTestWidget", &F::Make<OrlekTestWidget>},
         {"TestWidget", &F::Make<TestWidget>},
         {"FaerieEditor", &F::Make<FaerieEditor>},
+        {"MorphingEditor", &F::Make<MorphingEditor>},
+        {"MorphingGrid", &F::Make<MorphingGrid>},
     };
 }

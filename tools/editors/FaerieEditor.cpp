@@ -247,8 +247,18 @@ void FaerieEditor::RebuildMarkers()
 {
     timeline_->SetSelected(-1);
     timeline_->ClearMarkers();
-    for (std::size_t i = 1; i + 1 < keyPoses_.size(); ++i)
+    // Key pose i must stay marker i: one the timeline refuses goes.
+    for (std::size_t i = 1; i + 1 < keyPoses_.size();) {
+        const std::size_t before = timeline_->GetMarkers().size();
         timeline_->AddMarker(keyPoses_[i].time, true);
+        if (timeline_->GetMarkers().size() != before) {
+            ++i;
+            continue;
+        }
+        LogError("FaerieEditor " + animationName_ + ": the key pose at " + GeneralFloatText(keyPoses_[i].time) +
+                 " lies within a marker width of an end and is left out");
+        keyPoses_.erase(keyPoses_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void FaerieEditor::SetParams(const std::vector<const char*>& bones, int param)
@@ -427,7 +437,7 @@ void FaerieEditor::ChangeLength(const Message& message)
     const float previous = v.getFloat("prev_length");
     const float length = lengthSlider_.GetLength();
     const float ratio = previous / length;
-    if (ratio < 1.0f && !timeline_->CanScale(ratio)) {
+    if (!(ratio > 0.0f && std::isfinite(ratio)) || (ratio < 1.0f && !timeline_->CanScale(ratio))) {
         v.setBool("reject", true);
         return;
     }
