@@ -13,6 +13,7 @@
 #include "game/faerie/FaerieCalls.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/device_fixture.h"
+#include "support/SilentFaerieCalls.h"
 #include "tools/editors/FaerieEditor.h"
 
 namespace fs = std::filesystem;
@@ -28,14 +29,7 @@ protected:
         fs::current_path(VANTOREL_SAMPLE_DIR);
         Core::resourceManager.LoadResourceFile("Faeries/Air/AirFaerieResources.xml");
         Core::resourceManager.UploadGroup("AirFaerie");
-        FaerieCalls calls;
-        calls.play = [](const std::string&, bool, float) { return 1; };
-        calls.playSample = [](const std::string&) {};
-        calls.stopSample = [](int) {};
-        calls.callWithString = [](const char*, const std::string&) {};
-        calls.callWithStringBool = [](const char*, const std::string&) { return false; };
-        calls.callWithMessage = [](const char*, const Message&) {};
-        SetFaerieCalls(calls);
+        testsupport::SetSilentFaerieCalls();
         earth_ = Faerie::Create("earth");
         earth_->Init("Faeries/Earth/EarthFaerie.xml");
     }

@@ -26,6 +26,7 @@
 #include "gui/Layer.h"
 #include "gui/WidgetTypes.h"
 #include "support/TempFolder.h"
+#include "support/SilentFaerieCalls.h"
 #include "tools/editors/FaerieEditor.h"
 
 namespace faerieeditortest {
@@ -78,14 +79,7 @@ protected:
         fs::current_path(dir_.Path());
         Log::Instance().Open(dir_.Path() + "/log.htm", true);
 
-        FaerieCalls calls;
-        calls.play = [](const std::string&, bool, float) { return 1; };
-        calls.playSample = [](const std::string&) {};
-        calls.stopSample = [](int) {};
-        calls.callWithString = [](const char*, const std::string&) {};
-        calls.callWithStringBool = [](const char*, const std::string&) { return false; };
-        calls.callWithMessage = [](const char*, const Message&) {};
-        SetFaerieCalls(calls);
+        testsupport::SetSilentFaerieCalls();
 
         const char* const elements[4][2] = {{"earth", "Faeries/Earth/EarthFaerie.xml"},
                                             {"fire", "Faeries/Fire/FireFaerie.xml"},

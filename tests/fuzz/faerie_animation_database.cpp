@@ -13,6 +13,7 @@
 #include "foundation/MessageBoxSink.h"
 #include "foundation/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
+#include "support/SilentFaerieCalls.h"
 #include "game/faerie/Faerie.h"
 #include "game/faerie/FaerieCalls.h"
 #include "gui/GUIManager.h"
@@ -52,14 +53,7 @@ void Prepare()
                         "<Faerie name='earth' animations_xml_db='Faeries/Air/AirAnimations.xml' "
                         "animations_xml_spline_db='Faeries/Air/AirSplines.xml' "
                         "skeleton_xml_prefix='Faeries/Air/AirSkeleton'/>");
-    FaerieCalls calls;
-    calls.play = [](const std::string&, bool, float) { return 1; };
-    calls.playSample = [](const std::string&) {};
-    calls.stopSample = [](int) {};
-    calls.callWithString = [](const char*, const std::string&) {};
-    calls.callWithStringBool = [](const char*, const std::string&) { return false; };
-    calls.callWithMessage = [](const char*, const Message&) {};
-    SetFaerieCalls(calls);
+    testsupport::SetSilentFaerieCalls();
     for (const auto& offer : GUI::WidgetTypeOffers())
         Core::widgetFactory.Register(offer.first, offer.second);
     Core::gui.LoadLayers("layers.xml");
