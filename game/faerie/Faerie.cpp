@@ -430,6 +430,14 @@ void Faerie::StopWingSound()
     wingSoundChannel = -1;
 }
 
+void Faerie::SetWingSound(bool on)
+{
+    if (on && !wingSound)
+        StartWingSound(0.5f);
+    else if (!on && wingSound)
+        StopWingSound();
+}
+
 void Faerie::SetWingsMoving(bool on)
 {
     wingsMoving = on;

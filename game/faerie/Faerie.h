@@ -83,6 +83,8 @@ public:
     void ShowBanka();
     void HideBanka();
     void SetWingsMoving(bool on);
+    // The looping wing sound on or off, whatever the wings do.
+    void SetWingSound(bool on);
     void SetVisibleWingsEffect(bool visible);
     void SetVisibleWingsEffectWithAlpha(bool visible);
     void SetDrawWandEffect(bool draw) { wandEffectSuppressed = !draw; }
@@ -173,6 +175,9 @@ public:
     std::unique_ptr<ParticleEffect> wingEffect;  // the faerie's own copy
     bool wingEffectVisible = true;
     float wingEffectAlpha = 1.0f;
+
+    // What the animation editor copies and pastes: bones, offset and mimics.
+    FaerieAnimationKey poseClipboard;
 
     // Wand, shadow and jar.
     bool wandShown = true;

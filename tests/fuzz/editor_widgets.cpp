@@ -43,6 +43,14 @@ const std::vector<EditorCommands>& CommandTable()
           Message("SelectTab", -2147483647 - 1), Message("SelectTab", 2147483647), Message("SelectTab", 5)}},
         {"OrlekTestWidget", {}},
         {"TestWidget", {}},
+        {"FaerieEditor",
+         {Message("StartEditor"), Message("KeyPress", "-65"), Message("KeyPress", "-90"), Message("KeyPress", "97"),
+          Message("AnimationControl", "AddMarker"), Message("AnimationControl", "DeleteMarker"),
+          Message("ChangeAnimationLength"), Message("IncAnimLength"), Message("DecAnimLength"), Message("Pose2Frame"),
+          Message("CopyFrame"), Message("PasteFrame"), Message("MimChk07"), Message("MimChk99"), Message("ContPlay", "1"),
+          Message("Play"), Message("Faerie animation done"), Message("Stop"), Message("Mirrored"), Message("Magnification"),
+          Message("NextFaerie"), Message("Switch guides"), Message("Switch rotcenter drawing"), Message("ReloadBackground"),
+          Message("Exiting"), Message("EndEditor")}},
     };
     return table;
 }
@@ -60,7 +68,7 @@ void Exercise(GUI::Widget& widget)
     for (const EditorCommands& block : CommandTable())
         for (const Message& command : block.commands)
             widget.AcceptMessage(command);
-    for (const char* query : {"can play", "current xmldb", "other"})
+    for (const char* query : {"can play", "current xmldb", "DrawRotCenters", "CurrentFrame", "other"})
         widget.QueryState(Message(query));
     for (float dt : {0.0f, 0.1f, 1.0f})
         widget.Update(dt);

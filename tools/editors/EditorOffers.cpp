@@ -1,5 +1,6 @@
 #include "tools/editors/EditorOffers.h"
 
+#include "tools/editors/FaerieEditor.h"
 #include "tools/editors/MorphingEditor.h"
 #include "tools/editors/MorphingGrid.h"
 #include "tools/editors/OrlekTestWidget.h"
@@ -15,5 +16,6 @@ Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
         {"RyushkaSelect", &F::Make<RyushkaSelect>},
         {"OrlekTestWidget", &F::Make<OrlekTestWidget>},
         {"TestWidget", &F::Make<TestWidget>},
+        {"FaerieEditor", &F::Make<FaerieEditor>},
     };
 }

@@ -44,7 +44,7 @@ float FaerieWings::AngleAt(float phase) const
 
 void FaerieWings::DrawPair(float phase, float blur, float bodyAngle, const math::Vector3& point)
 {
-    if (!loaded)
+    if (!loaded || !visible)
         return;
     // Turned and mirrored quads must all show.
     Render::device->EnableCulling(false);

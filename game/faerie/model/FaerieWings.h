@@ -29,6 +29,7 @@ public:
     std::array<math::Vector3, 4> points;
     math::Vector3 rotationCentre;
     bool loaded = false;
+    bool visible = true;  // the animation editor hides both pairs
     float phaseAdvance = 0.0f;
     SplinePath<float> angleCurve;
 };

@@ -36,3 +36,9 @@ function OpenDeveloperWidgetsLayer(layerName)
   if not OpenDeveloperWidgets then dofile("Scripts/DeveloperWidgetsLayer.lua") end
   OpenDeveloperWidgets(layerName)
 end
+
+-- The faerie animation editor.
+editorsOpeners.FaerieEditorButton = function()
+  if not RunFaerieEditor then dofile("Scripts/FaerieEditorOpener.lua") end
+  RunFaerieEditor()
+end

@@ -12,3 +12,5 @@ for _, entry in ipairs(descriptions) do
     entry[1]:Init(entry[2])
   end
 end
+-- Screens that need the faeries (the faerie editor in editor mode) load them once.
+faeriesLoaded = true

@@ -120,3 +120,15 @@ function MainMenuLayerHandler(message)
     StopApplication()
   end
 end
+
+-- Scroll Lock in developer mode asks for the faerie animation editor.
+do
+  local menuFunc = MainMenuFunc
+  function MainMenuFunc(message)
+    menuFunc(message)
+    if message:is("Run faerie editor") then
+      if not RunFaerieEditor then dofile("Scripts/FaerieEditorOpener.lua") end
+      RunFaerieEditor()
+    end
+  end
+end
