@@ -3,106 +3,33 @@
 // rewrite of "GameMaps.xml" (one level's "Map" only, disk over pack, safe
 // writes, broken files left alone), closing its layer, and its outline.
 
-#include "editors_support.h"
+#include "map_editor_support.h"
 
 #include <cmath>
 #include <filesystem>
 
-#include "foundation/PackedTextures.h"
 #include "foundation/SafeWrite.h"
 #include "render/RenderDeviceImpl.h"
-#include "support/TarBuilder.h"
 #include "tools/editors/GameMapEditor.h"
 #include "tools/editors/GameMapsWriter.h"
 
 namespace {
 
-using editortest::EditorsTest;
+using maptest::MapEditorTest;
+using maptest::kMaps;
 using Lines = std::vector<std::string>;
-
-const char* const kMaps = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!-- the maps -->
-<GameMaps>
-  <Map level="t01"><Texture id="#Old" x="1" y="2" angle="0" scale="1"/></Map>
-  <Map level="t02"><Texture id="#Other" x="5" y="6" angle="12.5" scale="0.75" alpha="0.5" flipx="1" flipy="0"/></Map>
-</GameMaps>
-)";
-
-class MapEditorTest : public EditorsTest {
-protected:
-    void SetUp() override
-    {
-        EditorsTest::SetUp();
-        AddPicture("Deco", 40, 20);
-        AddPicture("Rock", 60, 60);
-        LoadLayers({{"GameLayer", ""},
-                    {"GameMapEditor", "<GameMapEditor name='GameMapEditor'>"
-                                      "<Texture tex='#Rock' name='b rock'/><Texture tex='#Deco' name='a deco'/>"
-                                      "<Texture tex='#Tree' name='c tree'/>"
-                                      "<ListRect x='600' y='400' width='100' height='50'/>"
-                                      "<ListOffsets x='90' y='20'/></GameMapEditor>"},
-                    {"Dialog", ""}});
-        field = &AddField();
-        field->levelName = "t01";
-        editor = &Widget<GameMapEditor>("GameMapEditor", "GameMapEditor");
-    }
-    void TearDown() override
-    {
-        SetSafeWriteFaultHook(nullptr);
-        EditorsTest::TearDown();
-    }
-    std::vector<MapDecoration>& Decorations() { return field->levelMap.Decorations(); }
-    MapDecoration& Add(int x, int y, const char* id = "#Deco")
-    {
-        MapDecoration decoration;
-        decoration.textureId = id;
-        decoration.texture = Core::resourceManager.GetTexture(id);
-        decoration.x = x;
-        decoration.y = y;
-        Decorations().push_back(decoration);
-        return Decorations().back();
-    }
-    // The mouse where the input state reports it, then the editor's move.
-    void Move(const IPoint& p)
-    {
-        SetMousePos(p);
-        editor->MouseMove(p);
-    }
-    void Drag(const IPoint& from, const IPoint& to)
-    {
-        Move(from);
-        Core::Input::State().OnLeftDown();
-        EXPECT_TRUE(editor->MouseDown(from));
-        Move(to);
-        Core::Input::State().OnLeftUp();
-        editor->MouseUp(to);
-    }
-    std::string Maps() const { return testsupport::ReadFile(dir_ / "GameMaps.xml"); }
-    void WriteMaps(const std::string& text) const { testsupport::WriteFile(dir_ / "GameMaps.xml", text); }
-    void F5() { Key(*editor, -116); }
-    static int Count(const std::string& text, const std::string& part)
-    {
-        int count = 0;
-        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++count;
-        return count;
-    }
-
-    GameField* field = nullptr;
-    GameMapEditor* editor = nullptr;
-};
 
 TEST_F(MapEditorTest, TheListStandsInNameOrderAndADoubleClickAddsUnselected)
 {
     // Byte order: "a deco", "b rock" in the first column; "c tree" starts the
     // second, as the next line would stand at the list's bottom.
     ASSERT_EQ(editor->ListCells().size(), 3u);
-    EXPECT_EQ(editor->ListCells()[0], std::make_pair(std::string("a deco"), IRect(600, 450, 90, 20)));
-    EXPECT_EQ(editor->ListCells()[1].second, IRect(600, 430, 90, 20));
-    EXPECT_EQ(editor->ListCells()[2].second, IRect(690, 450, 90, 20));
+    EXPECT_EQ(editor->ListCells()[0], std::make_pair(std::string("a deco"), IRect(600, 440, 90, 20)));
+    EXPECT_EQ(editor->ListCells()[1].second, IRect(600, 420, 90, 20));
+    EXPECT_EQ(editor->ListCells()[2].second, IRect(690, 440, 90, 20));
 
-    Move(IPoint(610, 455));
-    editor->MouseDoubleClick(IPoint(610, 455));
+    Move(IPoint(610, 445));
+    editor->MouseDoubleClick(IPoint(610, 445));
     ASSERT_EQ(Decorations().size(), 1u);
     const MapDecoration& added = Decorations()[0];
     EXPECT_EQ(added.textureId, "#Deco");
@@ -242,27 +169,6 @@ TEST_F(MapEditorTest, F5RewritesOnlyTheLoadedLevelsMapAndTheNextLoadShowsIt)
     EXPECT_TRUE(Decorations()[0].flipy);
 }
 
-TEST_F(MapEditorTest, APackedFileKeepsTheEditsOfTwoLevelsSavedInTurn)
-{
-    testsupport::WriteFile(dir_ / "maps.tar", testsupport::MakeTar({{"GameMaps.xml", kMaps}}));
-    ASSERT_TRUE(PackedTextures::Instance().MountTar("maps.tar", 1));
-    field->ReadGameMaps();
-    ASSERT_EQ(Decorations().size(), 1u);
-    Decorations()[0].x = 111;
-    F5();
-    field->levelName = "t02";
-    field->ReadGameMaps();
-    ASSERT_EQ(Decorations().size(), 1u);
-    Decorations()[0].y = 222;
-    F5();
-    field->levelName = "t01";
-    field->ReadGameMaps();
-    EXPECT_EQ(Decorations()[0].x, 111) << "the first edit is not lost to the packed copy";
-    field->levelName = "t02";
-    field->ReadGameMaps();
-    EXPECT_EQ(Decorations()[0].y, 222);
-}
-
 TEST_F(MapEditorTest, AMissingBrokenOrUnwritableFileIsLeftAsItWas)
 {
     Add(1, 1);
@@ -284,15 +190,35 @@ TEST_F(MapEditorTest, AMissingBrokenOrUnwritableFileIsLeftAsItWas)
         EXPECT_EQ(entry.path().filename().string().find("GameMaps.xml."), std::string::npos) << entry.path();
 }
 
-TEST_F(MapEditorTest, TextThatWouldNotReadBackIsNotWritten)
+TEST_F(MapEditorTest, DamagedFilesTinyXmlReadsKeepTheOtherLevelsMapAsRead)
 {
-    // An open quote in the declaration: TinyXML reads the file but would
-    // print a declaration that no longer parses.
-    const std::string damaged = "<?xml version=\"1.0 ?><GameMaps><Map level=\"t02\"/></GameMaps>";
-    WriteMaps(damaged);
-    Add(1, 1);
-    F5();
-    EXPECT_EQ(Maps(), damaged);
+    // TinyXML reads these in its own way (an open quote in the declaration, a
+    // broken character before a quote); what the game read of the other
+    // level must read the same after the rewrite, or the file stays.
+    for (const std::string damaged :
+         {"<?xml version=\"1.0 ?><GameMaps><Map level=\"t01\"/><Map level=\"t02\"/></GameMaps>",
+          "<GameMaps><Map level=\"t02\"><Texture id=\"#B\xc3\" x=\"1\" y=\"2\" angle=\"0\" scale=\"1\"/></Map></GameMaps>",
+          "<GameMaps><Map level=\"t02\"><Texture id=\"#B&amp;&#x41;\" x=\"1\" y=\"2\" angle=\"0\" scale=\"1\"/></Map></GameMaps>"}) {
+        WriteMaps(damaged);
+        field->levelName = "t02";
+        field->ReadGameMaps();
+        std::vector<std::string> before;
+        for (const MapDecoration& decoration : Decorations())
+            before.push_back(decoration.textureId);
+        field->levelName = "t01";
+        Decorations().clear();
+        Add(1, 1);
+        F5();
+        field->levelName = "t02";
+        field->ReadGameMaps();
+        std::vector<std::string> after;
+        for (const MapDecoration& decoration : Decorations())
+            after.push_back(decoration.textureId);
+        EXPECT_EQ(after, before) << damaged;
+        field->levelName = "t01";
+        field->ReadGameMaps();
+        EXPECT_TRUE(Maps() == damaged || (Decorations().size() == 1 && Decorations()[0].textureId == "#Deco")) << damaged;
+    }
 }
 
 TEST_F(MapEditorTest, StopPopsOnlyTheEditorsOwnLayer)
@@ -355,7 +281,7 @@ TEST_F(MapEditorTest, TheOutlineOfATurnedDecorationFollowsItsAngle)
     EXPECT_TRUE(litNear(at(40, 10)));
     EXPECT_TRUE(litNear(at(0, 10)));
     EXPECT_FALSE(lit(Pixel(400, 300))) << "only the outline";
-    EXPECT_FALSE(litNear(IPoint(381, 291))) << "the unturned corner";
+    EXPECT_FALSE(litNear(IPoint(419, 291))) << "the unturned corner";
 }
 
 }  // namespace

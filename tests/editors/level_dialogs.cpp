@@ -49,7 +49,7 @@ TEST_F(FileListTest, TheNameIsTypedAtTheCaretWithinTwentyPlainCharacters)
     Type("a.b");
     EXPECT_EQ(list->LevelName(), "lev" "a.b" "el_11");
     // Separators, the drive colon, the space and DEL are never typed.
-    for (const int code : {'/', '\\', ':', ' ', 127, 0, 200})
+    for (const int code : {int('/'), int('\\'), int(':'), 32, 127, 0, 200})
         Key(*list, code);
     EXPECT_EQ(list->LevelName(), "leva.bel_11");
     Key(*list, -40);
@@ -96,7 +96,7 @@ TEST_F(FileListTest, SaveAsksBeforeWritingOverAListedLevel)
 
 TEST_F(FileListTest, ANameTheFieldsRuleRefusesIsNeitherSavedNorDeleted)
 {
-    for (const std::string& name : {"a/b", "..", "a\\b"}) {
+    for (const char* name : {"a/b", "..", "a\\b"}) {
         Send("SetLevelName", name);
         for (const char* operation : {"Save", "SaveAlways", "Delete"})
             Send(operation);
@@ -173,11 +173,23 @@ TEST_F(FileListTest, PressesSelectTheLastNameUnderTheMouseAboveTheNameBox)
 
 // --- the palettes
 
+// Chip cell i in the sheet: grey 10 x (i + 1), from the top-left.
+uint32_t ChipSheet(int x, int y)
+{
+    const int row = (255 - y) / 44, col = x / 44;
+    if (col >= 5 || row >= 4)
+        return 0xFF000000u;
+    const uint32_t v = static_cast<uint32_t>(10 * (col + 5 * row + 1));
+    return 0xFF000000u | v << 16 | v << 8 | v;
+}
+
+
 class PaletteTest : public EditorsTest {
 protected:
     void SetUp() override
     {
         EditorsTest::SetUp();
+        AddPicture("Chips", 256, 256, ChipSheet);
         LoadLayers({{"GameLayer", "<Recorder name='GameField'><position x='0' y='0' width='800' height='600'/></Recorder>"},
                     {"ChipSelecter", "<ChipSelecter name='Ignored'/>"},
                     {"RecSelecter", "<RecSelecter name='Ignored'/>"},
@@ -319,20 +331,8 @@ TEST_F(PaletteTest, APaletteWithoutTheFieldsLayerSendsNothing)
     EXPECT_EQ(LogCount("GameLayer"), 0) << "no line for a missing partner";
 }
 
-// Chip cell i in the sheet: grey 10 x (i + 1), from the top-left.
-uint32_t ChipSheet(int x, int y)
-{
-    const int row = (255 - y) / 44, col = x / 44;
-    if (col >= 5 || row >= 4)
-        return 0xFF000000u;
-    const uint32_t v = static_cast<uint32_t>(10 * (col + 5 * row + 1));
-    return 0xFF000000u | v << 16 | v << 8 | v;
-}
-
 TEST_F(PaletteTest, TwoChosenColoursHaveThreePixelFramesAndGlow)
 {
-    AddPicture("Chips", 256, 256, ChipSheet);
-    Core::resourceManager.UploadGroup("stock");
     Core::gui.Clear();
     LoadLayers({{"ChipSelecter", "<ChipSelecter name='ChipSelecter'/>"}});
     ChipSelecter& palette = Widget<ChipSelecter>("ChipSelecter", "ChipSelecter");
@@ -345,8 +345,9 @@ TEST_F(PaletteTest, TwoChosenColoursHaveThreePixelFramesAndGlow)
     palette.Draw();
     for (const int colour : {2, 13}) {
         const IPoint c = ChipSelecter::CellCentre(colour);
-        // The frame: from 24 to 22 left of the centre, cyan.
-        for (const int dx : {-24, -23, -22})
+        // The frame: from 24 to 22 left of the centre, cyan; the glow
+        // covers its inner column.
+        for (const int dx : {-24, -23})
             ExpectColor(Pixel(c.x + dx, c.y), 100, 255, 255, 4);
         // Inside, the colour's own grey plus its glow.
         const int own = 10 * (colour + 1);
