@@ -3,6 +3,8 @@
 #include "tools/editors/EditorFileList.h"
 #include "tools/editors/GameMapEditor.h"
 #include "tools/editors/LevelPalettes.h"
+#include "tools/editors/MorphingEditor.h"
+#include "tools/editors/MorphingGrid.h"
 
 Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
 {
@@ -15,5 +17,7 @@ Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
         {"RemoteBarriersSelecter", &F::Make<RemoteBarriersSelecter>},
         {"TubeSelecter", &F::Make<TubeSelecter>},
         {"GameMapEditor", &F::Make<GameMapEditor>},
+        {"MorphingEditor", &F::Make<MorphingEditor>},
+        {"MorphingGrid", &F::Make<MorphingGrid>},
     };
 }

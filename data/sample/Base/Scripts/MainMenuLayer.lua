@@ -82,13 +82,17 @@ function MainMenuStartAtCross()
   TellMainMenu("Start")
 end
 
--- The wizard's and the editors' hooks: logged until they come.
+-- The wizard's hook is logged; the editors' opens the morphing editor.
 function WizardEvent(message)
   Log_WriteMessage("WizardEvent: " .. message:getPublisher() .. " " .. message:getData())
 end
 
 function MainMenuFunc(message)
   Log_WriteMessage("MainMenuFunc: " .. message:getPublisher() .. " " .. message:getData())
+  if message:is("Run morphing editor") then
+    if not OpenMorphingEditor then dofile("Scripts/EditorsLayer.lua") end
+    OpenMorphingEditor()
+  end
 end
 
 function MainMenuLayerHandler(message)

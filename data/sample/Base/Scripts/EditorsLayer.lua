@@ -1,0 +1,29 @@
+-- The editors' screen ("Editors"): each button opens an editor's layer. The
+-- table holds, per button, the editor's opener.
+editorsOpeners = {
+  MorphingEditorButton = function() OpenMorphingEditor() end,
+}
+
+function OpenEditorsScreen()
+  if not editorsScreenLoaded then
+    GUI:LoadLayers("Layers/Editors.xml")
+    editorsScreenLoaded = true
+  end
+  Screen:pushLayer("Editors")
+end
+
+function EditorsHandler(message)
+  local opener = editorsOpeners[message:getPublisher()]
+  if opener and message:getData() == "press" then
+    opener()
+  elseif message:is("EditorsQuit", "press") then
+    StopApplication()
+  end
+end
+
+-- The morphing editor, also reached from the main menu (F4 in developer mode).
+function OpenMorphingEditor()
+  if not MorphingEditorHandler then dofile("Scripts/MorphingEditorLayer.lua") end
+  LoadMorphingEditorOnce()
+  Screen:pushLayer("MorphingEditor")
+end

@@ -1,0 +1,78 @@
+// A layer file of the editors' widgets as a developer or a mod may write it:
+// every widget read from its element, handed presses, drags and the wheel,
+// then each editor's commands, and advanced. Each editor's type brings its
+// block of commands; the others get them too, as a layer may mix them.
+
+#include "app/TypeRegistration.h"
+#include "fuzz/LayerFuzzing.h"
+#include "game/widgets/WidgetKitOffers.h"
+#include "gui/WidgetTypes.h"
+#include "tools/editors/EditorOffers.h"
+
+namespace {
+
+// The editors' widget types and the commands each is sent, in order.
+struct EditorCommands {
+    const char* type;
+    std::vector<Message> commands;
+};
+
+const std::vector<EditorCommands>& CommandTable()
+{
+    static const std::vector<EditorCommands> table = {
+        {"MorphingGrid",
+         {Message("add nodes"), Message("auto edges"), Message("del nodes"), Message("connect nodes"),
+          Message("disconnect nodes"), Message("move nodes"), Message("auto edges"), Message("node click", 3),
+          Message("node click", -2147483647 - 1), Message("zoom in"), Message("zoom in"), Message("cliprect left"),
+          Message("cliprect up"), Message("zoom out"), Message("cliprect right"), Message("cliprect down"),
+          Message("change texture", "#logo"), Message("change texture", ""), Message("change texture", "#none")}},
+        {"MorphingEditor",
+         {Message("Init"), Message("set focus", "MorphingGrid2"), Message("focus changed", "MorphingGrid1"),
+          Message("node click", 1), Message("duplicate grid"), Message("node color", 0x123456),
+          Message("grid add nodes"), Message("grid auto edges"), Message("gridx"), Message("grid"),
+          Message("lifetime", "inc"), Message("lifetime", "dec"), Message("src fading state", "1"),
+          Message("fliph state", "x"), Message("flipv state", "-1"), Message("timesmoothing state", "0"),
+          Message("zoom in"), Message("cliprect left"), Message("move tex selector", "MorphingGrid1"),
+          Message("set xmldb", "../x.xml"), Message("set xmldb", "fuzz_morphers.xml"), Message("init load dlg"),
+          Message("load", "A"), Message("save", "A"), Message("load", "A"), Message("clear"),
+          Message("switch test morpher"), Message("escape")}},
+    };
+    return table;
+}
+
+void Exercise(GUI::Widget& widget)
+{
+    for (const IPoint& p : {IPoint(0, 0), IPoint(100, 200), IPoint(300, 300), IPoint(-5, 9000)}) {
+        widget.MouseDown(p);
+        widget.Update(0.3f);
+        widget.MouseMove(IPoint(p.x + 7, p.y - 4));
+        widget.MouseWheel(1);
+        widget.MouseUp(IPoint(p.x + 7, p.y - 4));
+        widget.MouseWheel(-1);
+    }
+    for (const EditorCommands& block : CommandTable())
+        for (const Message& command : block.commands)
+            widget.AcceptMessage(command);
+    for (const char* query : {"can play", "current xmldb", "other"})
+        widget.QueryState(Message(query));
+    for (float dt : {0.0f, 0.1f, 1.0f})
+        widget.Update(dt);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool registered = [] {
+        for (const auto& offer : GUI::WidgetTypeOffers())
+            Core::widgetFactory.Register(offer.first, offer.second);
+        for (const auto& offer : WidgetKitWidgetOffers())
+            Core::widgetFactory.Register(offer.first, offer.second);
+        for (const auto& offer : EditorWidgetOffers())
+            Core::widgetFactory.Register(offer.first, offer.second);
+        return true;
+    }();
+    (void)registered;
+    fuzz::FuzzLayerFile(data, size, Exercise);
+    return 0;
+}
