@@ -1,7 +1,20 @@
 -- "Level editor" of the editors' screen: the field's screen with the level
 -- editor's dialogs, developer mode for the run, and the sample's first level
 -- opened in the field's editor.
+
+-- The editor mode starts on no screen that reads layer files once.
+if not LoadLayersOnce then
+  local loadedLayerFiles = {}
+  function LoadLayersOnce(file)
+    if not loadedLayerFiles[file] then
+      GUI:LoadLayers(file)
+      loadedLayerFiles[file] = true
+    end
+  end
+end
+
 function OpenSampleLevelEditor()
+  if not LoadMatch3SampleOnce then dofile("Scripts/Match3Sample.lua") end
   LoadMatch3SampleOnce()
   LoadLayersOnce("Layers/LevelEditorTools.xml")
   -- For the run only: the player file never holds "temp:" names.
