@@ -34,6 +34,7 @@ TEST(LevelEditorModeRun, TheLevelEditorOpensALevelAndTheMapEditorWritesItsMaps)
             "function MapEditorUp()\n" +
             Mark("mapeditor", "Screen:isLayerOnScreen('GameMapEditor') and 'shown' or 'none'") +
             "  GUI:getLayer('GameMapEditor'):getWidget('GameMapEditor'):AcceptMessage(Message('KeyPress', '-116'))\n"
+            "  timeMachine:doString('MapEditorGone()', 300)\n"
             "end\n"
             "function MapEditorGone()\n" +
             Mark("closed", "Screen:isLayerOnScreen('GameMapEditor') and 'still open' or 'closed'") +
@@ -41,21 +42,20 @@ TEST(LevelEditorModeRun, TheLevelEditorOpensALevelAndTheMapEditorWritesItsMaps)
             "end\n"
             "function FieldF5()\n"
             "  field:AcceptMessage(Message('KeyPress', '-116'))\n"
+            "  timeMachine:doString('MapEditorUp()', 300)\n"
             "end\n"
-            "timeMachine:doString('FieldF5()', 0.5)\n"
-            "timeMachine:doString('MapEditorUp()', 1)\n"
-            "timeMachine:doString('MapEditorGone()', 1.5)\n");
+            "timeMachine:doString('FieldF5()', 300)\n");
     EXPECT_EQ(installation.Run({"--mode=editor"}), 0);
     EXPECT_EQ(ReadText(installation.Path("opened")), "field");
     EXPECT_EQ(ReadText(installation.Path("mapeditor")), "shown");
-    EXPECT_EQ(ReadText(installation.Path("closed")), "closed");
+    const std::string log = installation.Log();
+    EXPECT_EQ(ReadText(installation.Path("closed")), "closed") << log;
     const std::string after = ReadText(installation.Path("GameMaps.xml"));
     EXPECT_NE(after, before) << "written again";
     EXPECT_NE(after.find("<Map level=\"t01\">"), std::string::npos) << after;
     EXPECT_NE(after.find("id=\"#MapTree\" x=\"640\" y=\"200\" angle=\"-12.5\" scale=\"0.75\" alpha=\"0.8\" flipx=\"1\""),
               std::string::npos)
         << after;
-    const std::string log = installation.Log();
     EXPECT_NE(log.find("LevelEditor: t01 is open in the field's editor"), std::string::npos);
     for (const char* fault : {"LUA: ", "Unknown widget type", "refused", "is not written", "would not read back"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;

@@ -2,18 +2,10 @@
 -- editor's dialogs, developer mode for the run, and the sample's first level
 -- opened in the field's editor.
 
--- The editor mode starts on no screen that reads layer files once.
-if not LoadLayersOnce then
-  local loadedLayerFiles = {}
-  function LoadLayersOnce(file)
-    if not loadedLayerFiles[file] then
-      GUI:LoadLayers(file)
-      loadedLayerFiles[file] = true
-    end
-  end
-end
-
 function OpenSampleLevelEditor()
+  -- The editor mode reads no screen's scripts before: the book's screen
+  -- brings LoadLayersOnce, the field's sample the field's layers.
+  if not LoadBookScreenOnce then dofile("Scripts/BookLayer.lua") end
   if not LoadMatch3SampleOnce then dofile("Scripts/Match3Sample.lua") end
   LoadMatch3SampleOnce()
   LoadLayersOnce("Layers/LevelEditorTools.xml")
@@ -21,8 +13,6 @@ function OpenSampleLevelEditor()
   gameInfo:SetGlobalBool("temp:DevMode", true)
   Screen:pushLayer("GameLayer")
   local field = GUI:getLayer("GameLayer"):getWidget("GameField")
-  field:AcceptMessage(Message("StartLevel"))
-  field:AcceptMessage(Message("Start"))
   -- The developer key "c" switches the field to its editor.
   field:AcceptMessage(Message("KeyPress", "99"))
   field:AcceptMessage(Message("LoadLevelForEdit", "t01"))

@@ -47,6 +47,9 @@ function LevelEditorToolsHandler(message)
   elseif message:is("Ok") then
     Field():AcceptMessage(Message("GetRec"))
     RemoveIfShown("RecSelecter")
+  elseif message:is("StopGameMapEditor") then
+    -- The editor closes its own layer, and only that one.
+    GUI:getLayer("GameMapEditor"):getWidget("GameMapEditor"):AcceptMessage(message)
   elseif message:is("Hide") then
     RemoveIfShown("RemoteBarriersSelecter")
     RemoveIfShown("TubeSelecter")
