@@ -51,7 +51,7 @@ void StaticText::AcceptMessage(const Message& message)
 {
     if (message.is("SetText")) {
         shown_ = Core::resourceManager.GetSharedText(message.getData());
-    } else if (message.is("CreateText")) {
+    } else if (message.is("CreateText") || message.is("SetString")) {
         auto text = std::make_shared<TText>(message.getData());
         text->ReplaceStyle(TStyle(), savedStyle_);
         shown_ = std::move(text);

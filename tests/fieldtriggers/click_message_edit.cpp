@@ -55,8 +55,12 @@ TEST_F(ClickMessageEditTest, TypingInsertsAtTheCursorUpToTwentyCharacters)
     Key(-37);
     Type("X");
     EXPECT_EQ(edit.Text(), "HellXo!");
-    Key(32);  // a space is not inserted
+    Key(32);   // a space is not inserted
+    Key(127);  // nor DEL
     EXPECT_EQ(edit.Text(), "HellXo!");
+    Key(126);
+    EXPECT_EQ(edit.Text(), "HellX~o!");
+    Key(8);
     Key(8);
     EXPECT_EQ(edit.Text(), "Hello!");
     EXPECT_EQ(edit.Cursor(), 4);

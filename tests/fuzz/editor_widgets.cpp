@@ -51,6 +51,21 @@ const std::vector<EditorCommands>& CommandTable()
           Message("Play"), Message("Faerie animation done"), Message("Stop"), Message("Mirrored"), Message("Magnification"),
           Message("NextFaerie"), Message("Switch guides"), Message("Switch rotcenter drawing"), Message("ReloadBackground"),
           Message("Exiting"), Message("EndEditor")}},
+        // The level editor's dialogs.
+        {"EditorFileList",
+         {Message("SetDestLayer", "GameLayer"), Message("SetDestWidget", "GameField"), Message("AddItem", "t01"),
+          Message("AddItem", ""), Message("KeyPress", "-40"), Message("KeyPress", "46"), Message("KeyPress", "8"),
+          Message("KeyPress", "x"), Message("KeyPress", "-37"), Message("SetLevelName", "../t01"), Message("Save"),
+          Message("SetLevelName", "t01"), Message("Save"), Message("Load"), Message("Clear"), Message("Load")}},
+        {"ChipSelecter",
+         {Message("AddItem", 3), Message("AddItem", -2147483647 - 1), Message("AddItem", 2147483647),
+          Message("Clear"), Message("AddItem", 19)}},
+        {"RecSelecter", {Message("Reset")}},
+        {"RemoteBarriersSelecter", {Message("KeyPress", "-65")}},
+        {"TubeSelecter", {Message("KeyPress", "-39")}},
+        {"GameMapEditor",
+         {Message("KeyPress", "-38"), Message("KeyPress", "-37"), Message("KeyPress", "-116"),
+          Message("StopGameMapEditor")}},
     };
     return table;
 }
@@ -70,6 +85,10 @@ void Exercise(GUI::Widget& widget)
             widget.AcceptMessage(command);
     for (const char* query : {"can play", "current xmldb", "DrawRotCenters", "CurrentFrame", "other"})
         widget.QueryState(Message(query));
+    for (const char* query : {"GetNumItems", "GetRec", "GetBarrierElement", "GetTube"})
+        widget.QueryState(Message(query));
+    for (const int i : {0, 1, -1, 2147483647})
+        widget.QueryState(Message("GetItem", i));
     for (float dt : {0.0f, 0.1f, 1.0f})
         widget.Update(dt);
 }

@@ -1,6 +1,9 @@
 #include "tools/editors/EditorOffers.h"
 
 #include "tools/editors/FaerieEditor.h"
+#include "tools/editors/EditorFileList.h"
+#include "tools/editors/GameMapEditor.h"
+#include "tools/editors/LevelPalettes.h"
 #include "tools/editors/MorphingEditor.h"
 #include "tools/editors/MorphingGrid.h"
 #include "tools/editors/OrlekTestWidget.h"
@@ -11,6 +14,13 @@ Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
 {
     using F = Core::WidgetFactory;
     return {
+        // The level editor's dialogs.
+        {"EditorFileList", &F::Make<EditorFileList>},
+        {"ChipSelecter", &F::Make<ChipSelecter>},
+        {"RecSelecter", &F::Make<RecSelecter>},
+        {"RemoteBarriersSelecter", &F::Make<RemoteBarriersSelecter>},
+        {"TubeSelecter", &F::Make<TubeSelecter>},
+        {"GameMapEditor", &F::Make<GameMapEditor>},
         {"MorphingEditor", &F::Make<MorphingEditor>},
         {"MorphingGrid", &F::Make<MorphingGrid>},
         {"RyushkaSelect", &F::Make<RyushkaSelect>},

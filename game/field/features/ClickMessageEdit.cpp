@@ -100,34 +100,44 @@ void ClickMessageEdit::AcceptMessage(const Message& message)
 
 void ClickMessageEdit::EditWithKey(int code)
 {
-    const int length = static_cast<int>(text_.size());
+    // Printable ASCII without the space; 127 is DEL.
+    TypedLine{text_, cursor_, blinkPhase_, kMaxLength, [](int c) { return c >= 33 && c <= 126; }, true}.Key(code);
+}
+
+void TypedLine::Key(int code) const
+{
+    const int length = static_cast<int>(text.size());
     // A text set from outside may be longer than the editor types.
-    if (cursor_ > length)
-        cursor_ = length;
+    if (cursor > length)
+        cursor = length;
+    if (cursor < 0)
+        cursor = 0;
     if (code == kLeft) {
-        if (cursor_ > 0)
-            --cursor_;
-        blinkPhase_ = 0;
+        if (cursor > 0)
+            --cursor;
+        blinkPhase = 0;
     } else if (code == kRight) {
-        if (cursor_ < length)
-            ++cursor_;
-        blinkPhase_ = 0;
+        if (cursor < length)
+            ++cursor;
+        blinkPhase = 0;
     } else if (code == kUp) {
-        cursor_ = length;
-        blinkPhase_ = 0;
+        cursor = length;
+        blinkPhase = 0;
     } else if (code == kDown) {
-        cursor_ = 0;
-        blinkPhase_ = 0;
-    } else if (code >= 33 && code <= 127) {
-        if (length < kMaxLength) {
-            text_.insert(static_cast<std::size_t>(cursor_), 1, static_cast<char>(code));
-            ++cursor_;
+        cursor = 0;
+        blinkPhase = 0;
+    } else if (typeable(code)) {
+        if (length < maxLength) {
+            text.insert(static_cast<std::size_t>(cursor), 1, static_cast<char>(code));
+            ++cursor;
+            blinkPhase = 0;
+        } else if (blinkOnRefused) {
+            blinkPhase = 0;
         }
-        blinkPhase_ = 0;
     } else if (code == kBackspace) {
-        if (cursor_ > 0) {
-            text_.erase(static_cast<std::size_t>(cursor_ - 1), 1);
-            --cursor_;
+        if (cursor > 0) {
+            text.erase(static_cast<std::size_t>(cursor - 1), 1);
+            --cursor;
         }
     }
 }

@@ -8,6 +8,22 @@
 
 #include "gui/Widget.h"
 
+// One key of a one-line text editor (the click-message editor's, the level
+// editor's file list): arrows move the cursor (up to the end, down to the
+// start), a typeable code is inserted while the text is shorter than
+// `maxLength`, 8 removes the character before the cursor. Every cursor key,
+// and an insert, restart the blink; so does a refused character when
+// `blinkOnRefused`.
+struct TypedLine {
+    std::string& text;
+    int& cursor;
+    float& blinkPhase;
+    int maxLength;
+    bool (*typeable)(int code);
+    bool blinkOnRefused;
+    void Key(int code) const;
+};
+
 class ClickMessageEdit : public GUI::Widget {
 public:
     static constexpr int kMaxLength = 20;

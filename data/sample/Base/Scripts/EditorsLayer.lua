@@ -2,6 +2,10 @@
 -- table holds, per button, the editor's opener.
 editorsOpeners = {
   MorphingEditorButton = function() OpenMorphingEditor() end,
+  LevelEditorButton = function()
+    if not OpenSampleLevelEditor then dofile("Scripts/LevelEditorLayer.lua") end
+    OpenSampleLevelEditor()
+  end,
 }
 
 function OpenEditorsScreen()

@@ -5,6 +5,10 @@
 -- for it comes and goes here. F11 switches developer mode and the play
 -- statistics on and off for the run, F12 writes the statistics summary.
 function GameLayerHandler(message)
+  -- The level editor's dialogs, when their layers are loaded.
+  if LevelEditorToolsHandler and LevelEditorToolsHandler(message) then
+    return
+  end
   if message:is("Back", "press") then
     GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("ExitToBook"))
   elseif message:is("CompleteLevelCrossToBook") or message:is("CompleteLevelCrossToEditor") then
