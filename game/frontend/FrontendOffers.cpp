@@ -3,6 +3,9 @@
 #include "game/frontend/FrontendWidgets.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/MainMenuFirstPlane.h"
+#include "game/frontend/IntroStairsWidget.h"
+#include "game/frontend/PulsingHoleWidget2.h"
+#include "game/frontend/TextWidget.h"
 
 Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
 {
@@ -12,5 +15,8 @@ Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
         {"Profiles", &F::Make<Profiles>},
         {"MainMenu", &F::Make<MainMenu>},
         {"MainMenuFirstPlane", &F::Make<MainMenuFirstPlane>},
+        {"TextWidget", &F::Make<TextWidget>},
+        {"IntroStairsWidget", &F::Make<IntroStairsWidget>},
+        {"PulsingHoleWidget2", &F::Make<PulsingHoleWidget2>},
     };
 }
