@@ -172,7 +172,7 @@ void IntroStairsWidget::LoadQueuedAnimations()
 bool IntroStairsWidget::LoadWizardWalk(const std::string& path)
 {
     std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(path);
-    if (!document) {
+    if (!document || !document->RootElement() || document->Error()) {
         LogError("Intro stairs: walk not loaded: " + path);
         return false;
     }
@@ -193,7 +193,7 @@ bool IntroStairsWidget::LoadWizardWalk(const std::string& path)
 bool IntroStairsWidget::LoadTorch(const std::string& path)
 {
     std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(path);
-    if (!document) {
+    if (!document || !document->RootElement() || document->Error()) {
         LogError("Intro stairs: torch not loaded: " + path);
         return false;
     }

@@ -166,7 +166,7 @@ void TextWidget::Scene::Start(const std::string& sceneName)
     name = sceneName;
     lines.clear();
     std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(kSceneFile);
-    if (!document) {
+    if (!document || !document->RootElement() || document->Error()) {
         LogError(std::string("Subtitle scenes not loaded: ") + kSceneFile);
         nextTime = -1.0f;
         return;
