@@ -420,15 +420,15 @@ TEST(RunSample, TheIntroButtonPlaysTheCutSceneUntilItFinishes)
     installation.Write("start.lua",
                        "dofile('sample_start.lua')\n"
                        "SampleScreensHandler(Message('Intro', 'press'))\n" +
-                           gameapp_test::Mark("shown", "Screen:isLayerOnScreen('IntroScreen') and "
-                                                       "GUI:getLayer('IntroScreen'):getWidget('IntroPlayer') and "
+                           gameapp_test::Mark("shown", "Screen:isLayerOnScreen('MoviePlayer') and "
+                                                       "GUI:getLayer('MoviePlayer'):getWidget('MoviePlayerWidget') and "
                                                        "'intro shown' or 'intro missing'") +
                            "function SkipIntro()\n"
-                           "  GUI:getLayer('IntroScreen'):getWidget('IntroPlayer'):AcceptMessage(Message('SkipScene'))\n"
+                           "  GUI:getLayer('MoviePlayer'):getWidget('MoviePlayerWidget'):AcceptMessage(Message('SkipScene'))\n"
                            "  timeMachine:doString('CheckIntro()', 400)\n"
                            "end\n"
                            "function CheckIntro()\n" +
-                           gameapp_test::Mark("after", "(not Screen:isLayerOnScreen('IntroScreen') and "
+                           gameapp_test::Mark("after", "(not Screen:isLayerOnScreen('MoviePlayer') and "
                                                        "Screen:isLayerOnScreen('SampleScreens')) and "
                                                        "table.concat(introMessages, ' ') or 'still there'") +
                            "StopApplication()\nend\n"

@@ -158,6 +158,11 @@ int main(int argc, char** argv) {
         // The screen transitions' loading logo and circle.
         {"load_logo2.png", EncodePng(LoadingLogo(192))},
         {"circle_fader.png", EncodePng(SoftHole(256))},
+        // The subtitles' shading band and the intro's next button.
+        {"subtitles_darker.png", EncodePng(Flat(800, 110, 0x90000000))},
+        {"intro_next.png", EncodePng(Disc(48, 0x80C0F0))},
+        // The cut-scene's pulsing hole: clear in the middle, black outside.
+        {"just_a_hole.png", EncodePng(SoftHole(256))},
     };
     int failed = 0;
     for (const auto& file : files) {

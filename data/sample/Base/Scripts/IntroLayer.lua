@@ -7,13 +7,13 @@ function PlayIntro()
     GUI:LoadLayers("Layers/Intro.xml")
     introLayersLoaded = true
   end
-  Screen:pushLayer("IntroScreen")
-  GUI:getLayer("IntroScreen"):getWidget("IntroPlayer"):AcceptMessage(Message("Play", "intro"))
+  Screen:pushLayer("MoviePlayer")
+  GUI:getLayer("MoviePlayer"):getWidget("MoviePlayerWidget"):AcceptMessage(Message("Play", "intro"))
 end
 
 function IntroScreenHandler(message)
   table.insert(introMessages, message:getPublisher())
-  if message:is("Finished") and Screen:isLayerOnScreen("IntroScreen") then
+  if message:is("Finished") and Screen:isLayerOnScreen("MoviePlayer") then
     Screen:popLayer()
     Sound:PlayTrack("music", true, 1)
   end
