@@ -13,6 +13,7 @@
 
 #include "game/frontend/IntroStairsWidget.h"
 #include "particles/EffectLibrary.h"
+#include "particles/MixedEffect.h"
 #include "particles/ParticleEffect.h"
 #include "render/RenderDeviceImpl.h"
 
@@ -289,6 +290,32 @@ TEST_F(Stairs, DeveloperKeysKeepCountsAndDivisorsAboveZero)
     stairs->Draw();
     press('p', 1);
     EXPECT_TRUE(stairs->IsPaused());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Stairs, TheWizardRestartsOnPlayAndTheArrowsStepHisStages)
+{
+    Write("WizardMixedEffect.xml", "<Show><Layers/><Stages><S/><S/><S/></Stages></Show>");
+    auto stairs = MakeStairs();
+    ASSERT_NE(stairs->GetWizard(), nullptr);
+    DevMode();
+    stairs->AcceptMessage(Message("KeyPress", "-37"));  // already at the first
+    EXPECT_EQ(stairs->GetWizard()->GetCurrentStage(), 0);
+    stairs->AcceptMessage(Message("KeyPress", "-39"));
+    stairs->AcceptMessage(Message("KeyPress", "-39"));
+    EXPECT_EQ(stairs->GetWizard()->GetCurrentStage(), 2);
+    stairs->AcceptMessage(Message("KeyPress", "-37"));
+    EXPECT_EQ(stairs->GetWizard()->GetCurrentStage(), 1);
+    stairs->AcceptMessage(Message("Play"));
+    EXPECT_EQ(stairs->GetWizard()->GetCurrentStage(), 0);
+    stairs->AcceptMessage(Message("ReleaseResources"));
+    EXPECT_EQ(stairs->GetWizard(), nullptr);
+    stairs->AcceptMessage(Message("KeyPress", "-39"));  // no wizard: nothing
+    stairs->Update(0.1f);
+    stairs->Draw();
 }
 
 }  // namespace
