@@ -180,7 +180,8 @@ bool IntroStairsWidget::LoadWizardWalk(const std::string& path)
     if (const TiXmlElement* centre = root->FirstChildElement("center"))
         centre_ = math::Vector3(Xml::ReadFloat(centre, "x"), Xml::ReadFloat(centre, "y"), 0.0f);
     if (const TiXmlElement* splines = root->FirstChildElement("splines")) {
-        if (!walk_.Parse(splines))
+        // The key-frame reader of an element (no text is parsed here).
+        if (!walk_.MeshAnimation::Parse(splines))
             LogError("Intro stairs: walk splines refused: " + path);
     } else {
         LogError("Intro stairs: walk without \"splines\": " + path);
