@@ -16,10 +16,12 @@ function PlayIntro()
   end
   introStep = "movie"
   Screen:pushLayer("IntroMovie")
+  IntroLayer("IntroMovie"):getWidget("IntroVideo"):AcceptMessage(Message("Play"))
 end
 
 function IntroToCutScene()
   introStep = "cutscene"
+  IntroLayer("IntroMovie"):getWidget("IntroVideo"):AcceptMessage(Message("Stop"))
   Screen:RemoveLayer("IntroMovie")
   Screen:pushLayer("MoviePlayer")
   IntroLayer("MoviePlayer"):getWidget("MoviePlayerWidget"):AcceptMessage(Message("Play", "intro"))
