@@ -6,6 +6,9 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/MainMenuFirstPlane.h"
 #include "game/frontend/MoreKorvaneGamesWidget.h"
+#include "game/frontend/IntroStairsWidget.h"
+#include "game/frontend/PulsingHoleWidget2.h"
+#include "game/frontend/TextWidget.h"
 
 Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
 {
@@ -18,5 +21,8 @@ Core::TypeOffers<Core::WidgetFactory> FrontendWidgetOffers()
         {"Credits", &F::Make<Credits>},
         {"FinalScreen", &F::Make<FinalScreen>},
         {"MoreKorvaneGamesWidget", &F::Make<MoreKorvaneGamesWidget>},
+        {"TextWidget", &F::Make<TextWidget>},
+        {"IntroStairsWidget", &F::Make<IntroStairsWidget>},
+        {"PulsingHoleWidget2", &F::Make<PulsingHoleWidget2>},
     };
 }

@@ -50,16 +50,17 @@ protected:
 };
 
 TEST_F(SampleIntro, PlaysBothClipsToTheEnd) {
-    GUI::MoviePlayerWidget widget("IntroPlayer");
+    GUI::MoviePlayerWidget widget("MoviePlayerWidget");
     widget.AcceptMessage(Message("Play", "intro"));
     ASSERT_EQ(widget.GetClipCount(), 2u);
     ASSERT_NE(widget.GetCurrentClip(), nullptr);
     EXPECT_TRUE(widget.GetCurrentClip()->IsScriptReady());
-    EXPECT_EQ(widget.GetCurrentClip()->Objects().size(), 3u);
+    EXPECT_EQ(widget.GetCurrentClip()->Objects().size(), 4u);
 
     std::vector<std::string> sent;
     int litFrames = 0;
     float bobbed = 0.0f;
+    float firstX = -1.0f, lastX = -1.0f;  // "empty1", which the pulsing hole follows
     for (int frame = 0; frame < 9 * 30 && (sent.empty() || sent.back() != "Finished"); ++frame) {
         widget.Update(1.0f / 30.0f);
         Render::device->EnableTexturing(false);
@@ -70,6 +71,13 @@ TEST_F(SampleIntro, PlaysBothClipsToTheEnd) {
         if (MoviePlayer::Movie* clip = widget.GetCurrentClip(); clip && widget.GetSceneIndex() == 0)
             for (const auto& object : clip->Objects())
                 if (object->GetId() == "bird") bobbed = std::max(bobbed, std::fabs(object->GetScriptRecord().y));
+        if (widget.GetSceneIndex() == 0) {
+            const Message answer = widget.QueryState(Message("GetObjPosition", "empty1"));
+            if (answer.is("Position")) {
+                lastX = answer.getVariables().getFPoint("pos").x;
+                if (firstX < 0.0f) firstX = lastX;
+            }
+        }
         Message m;
         while (Core::messageManager.TryPopMessage(m)) {
             EXPECT_EQ(m.getData(), "intro");
@@ -79,6 +87,7 @@ TEST_F(SampleIntro, PlaysBothClipsToTheEnd) {
     EXPECT_EQ(sent, (std::vector<std::string>{"NextScene", "Finished"}));
     EXPECT_GE(litFrames, 7);    // the sky shows through the clips
     EXPECT_GT(bobbed, 10.0f);   // the clip's script moves the bird
+    EXPECT_GT(lastX - firstX, 300.0f);
     const std::string log = LogText();
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }

@@ -96,7 +96,7 @@ TEST_F(MorphSeam, TheSamplesWizardShowDrawsItsMorph)
 
     MessageBoxRecorder boxes;
     std::unique_ptr<MixedEffect> show;
-    LoadMixedEffect("WizardShow.xml", show);
+    LoadMixedEffect("Introduction/Scene 2/WizardMixedEffect.xml", show);
     fs::current_path(previous);
     ASSERT_TRUE(show);
     show->Reset();

@@ -412,38 +412,57 @@ TEST(RunSample, TheCartoonPlaysOnItsScreen)
 
 namespace {
 
-TEST(RunSample, TheIntroButtonPlaysTheCutSceneUntilItFinishes)
+// The intro button's three screens, each left by what a click would post:
+// the movie's "CloseWindow", the cut-scene's "Finished", the stairs scene's
+// "Finished"; then the main menu.
+TEST(RunSample, TheIntroGoesFromTheMovieThroughTheCutSceneAndTheStairsToTheMainMenu)
 {
     Installation installation;
     CopySample(installation);
-    // The button's press, a second of the intro, then a skip: "Finished" takes the screen away.
-    installation.Write("start.lua",
-                       "dofile('sample_start.lua')\n"
-                       "SampleScreensHandler(Message('Intro', 'press'))\n" +
-                           gameapp_test::Mark("shown", "Screen:isLayerOnScreen('IntroScreen') and "
-                                                       "GUI:getLayer('IntroScreen'):getWidget('IntroPlayer') and "
-                                                       "'intro shown' or 'intro missing'") +
-                           "function SkipIntro()\n"
-                           "  GUI:getLayer('IntroScreen'):getWidget('IntroPlayer'):AcceptMessage(Message('SkipScene'))\n"
-                           "  timeMachine:doString('CheckIntro()', 400)\n"
-                           "end\n"
-                           "function CheckIntro()\n" +
-                           gameapp_test::Mark("after", "(not Screen:isLayerOnScreen('IntroScreen') and "
-                                                       "Screen:isLayerOnScreen('SampleScreens')) and "
-                                                       "table.concat(introMessages, ' ') or 'still there'") +
-                           "StopApplication()\nend\n"
-                           "timeMachine:doString('SkipIntro()', 600)\n");
+    const auto on = [](const char* layer, const char* widget) {
+        return std::string("Screen:isLayerOnScreen('") + layer + "') and GUI:getLayer('" + layer + "'):getWidget('" +
+               widget + "') and '" + layer + " shown' or '" + layer + " missing'";
+    };
+    installation.Write(
+        "start.lua",
+        "dofile('sample_start.lua')\n"
+        "SampleScreensHandler(Message('Intro', 'press'))\n" +
+            gameapp_test::Mark("movie", on("IntroMovie", "IntroVideo")) +
+            "function IntroCloseMovie()\n"
+            "  putMessageToLayer(Message('CloseWindow'), 'IntroMovie')\n"
+            "  timeMachine:doString('IntroEndCutScene()', 400)\n"
+            "end\n"
+            "function IntroEndCutScene()\n" +
+            gameapp_test::Mark("cutscene", on("MoviePlayer", "MoviePlayerWidget") +
+                                               " .. (Screen:isLayerOnScreen('IntroMovie') and ', movie left' or '')") +
+            "  putMessageToLayer(Message('Finished'), 'MoviePlayer')\n"
+            "  timeMachine:doString('IntroEndStairs()', 600)\n"
+            "end\n"
+            "function IntroEndStairs()\n" +
+            gameapp_test::Mark("stairs", on("IntroStairs", "IntroStairsWidget") +
+                                             " .. (Screen:isLayerOnScreen('MoviePlayer') and ', cut-scene left' or '')") +
+            "  putMessageToLayer(Message('Finished'), 'IntroStairs')\n"
+            "  timeMachine:doString('IntroCheckMenu()', 400)\n"
+            "end\n"
+            "function IntroCheckMenu()\n" +
+            gameapp_test::Mark("after", "(Screen:isLayerOnScreen('MainMenu') and not Screen:isLayerOnScreen('IntroStairs') "
+                                        "and 'menu ' or 'not on the menu ') .. introStep .. ': ' .. "
+                                        "table.concat(introMessages, ' ')") +
+            "StopApplication()\nend\n"
+            "timeMachine:doString('IntroCloseMovie()', 300)\n");
     EXPECT_EQ(installation.Run(), 0);
-    EXPECT_EQ(gameapp_test::ReadText(installation.Path("shown")), "intro shown");
-    EXPECT_NE(gameapp_test::ReadText(installation.Path("after")).find("Finished"), std::string::npos);
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("movie")), "IntroMovie shown");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("cutscene")), "MoviePlayer shown");
+    EXPECT_EQ(gameapp_test::ReadText(installation.Path("stairs")), "IntroStairs shown");
+    const std::string after = gameapp_test::ReadText(installation.Path("after"));
+    EXPECT_EQ(after.rfind("menu done: ", 0), 0u) << after;
+    for (const char* step : {"CloseWindow", "Finished"})
+        EXPECT_NE(after.find(step), std::string::npos) << after;
     const std::string log = installation.Log();
-    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
-    EXPECT_EQ(log.find("Unknown widget type: MoviePlayerWidget"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Not found text"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Image not found clips/"), std::string::npos) << log;
-    for (const char* problem : {"Movie clip", "Movie object", "Movie resources"})
-        EXPECT_EQ(log.find(problem), std::string::npos) << log;
-    EXPECT_EQ(log.find("MoviePlayerWidget"), std::string::npos) << log;
+    for (const char* problem : {"LUA: ", "Unknown widget type", "Not found text", "Image not found", "Movie clip",
+                                "Movie object", "Movie resources", "MoviePlayerWidget", "Intro stairs:",
+                                "IntroStairsWidget", "not found"})
+        EXPECT_EQ(log.find(problem), std::string::npos) << problem << "\n" << log;
 }
 
 TEST(RunSample, TheAchievementsModeShowsTheSampleProfilesPlates)

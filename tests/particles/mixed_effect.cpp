@@ -251,13 +251,13 @@ TEST_F(MixedEffectTest, LoadReplacesTheHeldEffectAndEmptiesTheSlotOnFailure)
     EXPECT_EQ(slot, nullptr);
 }
 
-TEST(MixedEffectSample, WizardShowLoads)
+TEST(MixedEffectSample, TheStairsWizardShowLoads)
 {
     const fs::path previous = fs::current_path();
     fs::current_path(VANTOREL_SAMPLE_DIR);
     MessageBoxRecorder boxes;
     std::unique_ptr<MixedEffect> show;
-    LoadMixedEffect("WizardShow.xml", show);
+    LoadMixedEffect("Introduction/Scene 2/WizardMixedEffect.xml", show);
     fs::current_path(previous);
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->GetStageCount(), 3u);

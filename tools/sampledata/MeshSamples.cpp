@@ -157,6 +157,34 @@ std::string BookModel()
            cover.Xml() + pages.Xml() + menuPage.Xml() + "</cache>\n";
 }
 
+// The intro's straight staircase: treads and risers climbing away from
+// the camera, two equal frames (the scene plays the cache at 1.2 fps).
+std::string StairsModel()
+{
+    const int steps = 10;
+    const double width = 6.0, rise = 0.8, run = 1.2;
+    MeshText stairs{"stairs_meshShape", "stone", {}, {}, {}};
+    std::vector<Point> points;
+    for (int i = 0; i < steps; ++i) {
+        const double y = -3.0 + rise * i, z = -run * i;
+        // The riser, then the tread, each four vertices.
+        const Point quad[2][4] = {
+            {{-width / 2, y, z}, {-width / 2, y + rise, z}, {width / 2, y, z}, {width / 2, y + rise, z}},
+            {{-width / 2, y + rise, z}, {-width / 2, y + rise, z - run}, {width / 2, y + rise, z},
+             {width / 2, y + rise, z - run}}};
+        for (const auto& q : quad) {
+            const int first = int(points.size());
+            points.insert(points.end(), q, q + 4);
+            StripFaces(stairs, 1, true, first);
+            StripUvs(stairs, 1);
+        }
+    }
+    stairs.frames.assign(2, points);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- The intro's staircase (tools/sampledata). -->\n"
+           "<cache>\n" +
+           stairs.Xml() + "</cache>\n";
+}
+
 Picture PagePicture(uint32_t paper, uint32_t border)
 {
     Picture p(360, 500, paper);
@@ -200,9 +228,11 @@ int WriteMeshSamples(const std::string& installation)
     const uint32_t inactive[4] = {0xFF909090u, 0xFF808080u, 0xFF707070u, 0xFF606060u};
     const std::string page = PageModel();
     const std::string book = BookModel();
+    const std::string stairs = StairsModel();
     return SaveFiles({
         {installation + "/Meshes/page.xml", Bytes(page.begin(), page.end())},
         {installation + "/Meshes/cache_book.xml", Bytes(book.begin(), book.end())},
+        {installation + "/Meshes/cache_stairs.xml", Bytes(stairs.begin(), stairs.end())},
         {pictures + "/right_page.png", EncodePng(PagePicture(0xFFF4E8C8u, 0xFF8A6A40u))},
         {pictures + "/left_page.png", EncodePng(PagePicture(0xFFEFE2C0u, 0xFF8A6A40u))},
         {pictures + "/right_bmk_active.png", EncodePng(Strip(active))},

@@ -161,6 +161,18 @@ int main(int argc, char** argv) {
         // The screen transitions' loading logo and circle.
         {"load_logo2.png", EncodePng(LoadingLogo(192))},
         {"circle_fader.png", EncodePng(SoftHole(256))},
+        // The subtitles' shading band and the intro's next button.
+        {"subtitles_darker.png", EncodePng(Flat(800, 110, 0x90000000))},
+        {"intro_next.png", EncodePng(Disc(48, 0x80C0F0))},
+        // The cut-scene's pulsing hole: clear in the middle, black outside.
+        {"just_a_hole.png", EncodePng(SoftHole(256))},
+        // The stairs scene: the darkness's black and hole, the light mask over the
+        // window and the wizard's back with its glare.
+        {"just_a_hole2.png", EncodePng(SoftHole(256))},
+        {"black_1x1.png", EncodePng(Flat(1, 1, 0xFF000000))},
+        {"screen_light_mask.png", EncodePng(Flat(1116, 600, 0x30000000))},
+        {"wizard_back.png", EncodePng(Disc(160, 0x303058))},
+        {"wizard_back_glare.png", EncodePng(Disc(160, 0xF0E0A0))},
     };
     int failed = 0;
     for (const auto& file : files) {
