@@ -27,7 +27,10 @@ const char* const kScenePictures[] = {
     "MainMenuFeather", "MainMenuFeatherFront", "MainMenuTassels", "MainMenuTasselsFront", "MainMenuLamp",
     "MainMenuLightSpot", "MainMenuStar", "MainMenuWindowLight", "MainMenuLightRay", "MainMenuDustDot",
     "MainMenuCloud1", "MainMenuCloud2", "MainMenuSharkFront", "MainMenuWizardHand11", "MainMenuWizardHand12",
-    "MainMenuWizardHand13", "MainMenuWizardHand14",
+    "MainMenuWizardHand13", "MainMenuWizardHand14", "MainMenuWizardBody", "MainMenuWizardHead",
+    "MainMenuWizardEyes", "MainMenuWizardBrow1", "MainMenuWizardBrow2", "MainMenuWizardNose", "MainMenuWizardUs1",
+    "MainMenuWizardUs2", "MainMenuWizardHat1", "MainMenuWizardHat2", "MainMenuWizardHat3", "MainMenuWizardHand",
+    "MainMenuWizardPipe1",
 };
 
 void MenuSceneVersusPictures(benchmark::State& state)

@@ -65,10 +65,10 @@ TEST_F(ItemListTest, TheFactoryMakesEveryBuiltKindAndNothingElse)
 {
     const std::vector<std::string> built = {"Effect", "Texture", "EffectRandom", "Windmill", "Fish", "Stump",
                                             "Telescope", "Chest", "Kraken", "Cuckoo", "Pyramid", "BookShadow",
-                                            "Candle"};
+                                            "Candle", "Wizard"};
     for (const std::string& name : built)
         EXPECT_NE(Menu::CreateItem(name), nullptr) << name;
-    for (const char* name : {"", "texture", "Texture ", "Mixed", "Wizard"})
+    for (const char* name : {"", "texture", "Texture ", "Mixed"})
         EXPECT_EQ(Menu::CreateItem(name), nullptr) << name;
     // The scene's lights, swings, dust, clouds, shark and hand, with their kind codes.
     const std::pair<const char*, int> scene[] = {
