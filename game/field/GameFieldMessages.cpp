@@ -333,7 +333,17 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
     if (m.is("DebugDragPuzzlesEffect"))
         return true;
     if (m.is("DrawMapForGameMapEditor")) {
+        // The editor draws the map whether or not its window is open; alpha,
+        // translation and scale stay as the editor left them.
+        const bool shown = levelMap.shown;
+        levelMap.alpha = 1.0f;
+        levelMap.shown = true;
+        mapForBook = true;
+        levelMap.translation = math::Vector3(0.0f, 0.0f, 0.0f);
+        levelMap.scale = 1.0f;
         DrawMapWindow(true);
+        levelMap.shown = shown;
+        mapForBook = false;
         return false;
     }
     if (m.is("DrawMapForBook")) {

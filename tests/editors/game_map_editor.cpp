@@ -284,4 +284,26 @@ TEST_F(MapEditorTest, TheOutlineOfATurnedDecorationFollowsItsAngle)
     EXPECT_FALSE(litNear(IPoint(419, 291))) << "the unturned corner";
 }
 
+TEST_F(MapEditorTest, TheFieldDrawsItsMapForTheEditorAtScaleOneWhileItsWindowStaysClosed)
+{
+    LevelMap& map = field->levelMap;
+    map.shown = false;
+    map.alpha = 0.25f;
+    map.scale = 0.5f;
+    map.translation = math::Vector3(30.0f, 40.0f, 0.0f);
+    field->mapForBook = false;
+    field->AcceptMessage(Message("DrawMapForGameMapEditor"));
+    // The window stays closed and the book's map off; the editor's look stays set.
+    EXPECT_FALSE(map.shown);
+    EXPECT_FALSE(field->mapForBook);
+    EXPECT_FLOAT_EQ(map.alpha, 1.0f);
+    EXPECT_FLOAT_EQ(map.scale, 1.0f);
+    EXPECT_FLOAT_EQ(map.translation.x, 0.0f);
+    EXPECT_FLOAT_EQ(map.translation.y, 0.0f);
+    // An open window stays open.
+    map.shown = true;
+    field->AcceptMessage(Message("DrawMapForGameMapEditor"));
+    EXPECT_TRUE(map.shown);
+}
+
 }  // namespace
