@@ -65,10 +65,10 @@ TEST_F(ItemListTest, TheFactoryMakesEveryBuiltKindAndNothingElse)
 {
     const std::vector<std::string> built = {"Effect", "Texture", "EffectRandom", "Windmill", "Fish", "Stump",
                                             "Telescope", "Chest", "Kraken", "Cuckoo", "Pyramid", "BookShadow",
-                                            "Candle"};
+                                            "Candle", "Wizard"};
     for (const std::string& name : built)
         EXPECT_NE(Menu::CreateItem(name), nullptr) << name;
-    for (const char* name : {"", "texture", "Texture ", "Mixed", "Wizard", "Stars", "EffectManager"})
+    for (const char* name : {"", "texture", "Texture ", "Mixed", "Stars", "EffectManager"})
         EXPECT_EQ(Menu::CreateItem(name), nullptr) << name;
     EXPECT_EQ(Menu::CreateItem("Chest")->GetKind(), 4);
     EXPECT_EQ(Menu::CreateItem("Effect")->GetKind(), 1);
