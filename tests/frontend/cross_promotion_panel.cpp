@@ -274,16 +274,16 @@ TEST_F(PanelTest, AnExplicitTooltipStandsUnderItsIconAndAnotherFollowsTheMouse)
 {
     WriteLinks(Link("A", {}) + kLayouts);
     WriteResources(Resource("A"), "<Tooltip><times delay='0' appear='0.1'/><explicitPos x='1' y='2'/></Tooltip>");
-    auto& panel = Init();
-    Show();
     const auto hovered = [&](const IPoint& p) {
         SetMousePos(p);
-        panel.MouseMove(p);
-        panel.Update(0.5f);
-        panel.Draw();
-        return panel.GetIcons()[0]->GetTooltip()->GetBox();
+        panel_->MouseMove(p);
+        panel_->Update(0.5f);
+        panel_->Draw();
+        return panel_->GetIcons()[0]->GetTooltip()->GetBox();
     };
-    const IPoint text = panel.GetIcons()[0]->GetDescription()->GetSize();
+    Init();
+    Show();
+    const IPoint text = panel_->GetIcons()[0]->GetDescription()->GetSize();
     ASSERT_GT(text.x, 0);
     // Integer halves: 100 + 40 / 2 - text / 2 - 15, and 100 - text height - 24.
     hovered(IPoint(110, 110));  // waiting, then appearing
