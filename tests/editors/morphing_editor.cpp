@@ -193,6 +193,19 @@ TEST_F(MorphingEditorTest, TransparencyReadsTheFreshPictureWithinItsSize)
     EXPECT_FALSE(MorphingEditor::IsTextureTransparent("opaque"));
 }
 
+TEST_F(MorphingEditorTest, APictureWithoutASizeKeepsTheGridsSize)
+{
+    LogCapture log;
+    destination().AcceptMessage(Message("change texture", "#no_such_picture"));
+    EXPECT_EQ(destination().GetTextureId(), "#no_such_picture");
+    EXPECT_EQ(destination().ImageWidth(), 30);
+    EXPECT_EQ(destination().ImageHeight(), 30);
+    EXPECT_EQ(log.Count("has no size; the grid keeps its size"), 1);
+    source().AcceptMessage(Message("change texture", "clear"));
+    EXPECT_EQ(source().ImageWidth(), 30);
+    EXPECT_EQ(source().Nodes()[2].x, 29.0f);  // the corners follow the new size
+}
+
 TEST_F(MorphingEditorTest, LifetimeStaysWithinHalfASecondAndFive)
 {
     for (int i = 0; i < 10; ++i)
