@@ -12,6 +12,7 @@
 
 #include <tinyxml.h>
 
+#include "foundation/Random.h"
 #include "tools/editors/MorphingGrid.h"
 
 namespace {
@@ -22,15 +23,13 @@ std::unique_ptr<MorphingGrid> AutoMesh(int nodes)
     document.Parse("<MorphingGrid name=\"G\"><clientrect x=\"0\" y=\"0\" width=\"1044\" height=\"1044\"/></MorphingGrid>");
     auto grid = std::make_unique<MorphingGrid>("G", document.RootElement());
     grid->SetMode(0);
-    // A jittered lattice keeps the nodes apart, so "auto edges" keeps them all.
-    int side = 1;
-    while (side * side < nodes)
-        ++side;
-    const float step = 1000.0f / (side + 1);
-    for (int i = 0; grid->Nodes().size() < static_cast<std::size_t>(nodes) && i < side * side; ++i) {
+    // Nodes from the project's generator, seeded so each run meshes the same
+    // points; "auto edges" drops the few that fall within 3 texels of another.
+    math::SeedRand(1234);
+    while (grid->Nodes().size() < static_cast<std::size_t>(nodes)) {
         MorphingGrid::Node n;
-        n.x = step * (1 + i % side) + (static_cast<float>((i * 7919) % 100) / 100.0f - 0.5f) * step * 0.5f;
-        n.y = step * (1 + i / side) + (static_cast<float>((i * 104729) % 100) / 100.0f - 0.5f) * step * 0.5f;
+        n.x = 5.0f + math::RandFraction() * 1014.0f;
+        n.y = 5.0f + math::RandFraction() * 1014.0f;
         grid->AddNode(n);
     }
     grid->AutoEdges();

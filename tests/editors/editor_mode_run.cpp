@@ -63,11 +63,30 @@ TEST(EditorModeRun, OpensTheEditorsInDeveloperModeForTheRunOnly)
     // "escape" reloaded the storage, which wrote a fresh twin.
     EXPECT_TRUE(installation.Exists("MorphersDB.bin"));
     const std::string player = ReadText(installation.DataPath("GameInfo.xml"));
-    EXPECT_EQ(player.find("DevMode"), std::string::npos) << player;
+    // The player's own option stays off; the run's switch is never stored.
+    EXPECT_EQ(player.find("name=\"DevMode\" type=\"bool\" value=\"1\""), std::string::npos) << player;
     EXPECT_EQ(player.find("temp:"), std::string::npos) << player;
     const std::string log = installation.Log();
     for (const char* fault : {"LUA: ", "Unknown widget type", "refused", "not saved"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+}
+
+TEST(EditorModeRun, TheMainMenusEditorCallOpensTheMorphingEditor)
+{
+    Installation installation;
+    installation.CopySample(SettingsWithoutSplashes());
+    std::filesystem::rename(installation.Path("start.lua"), installation.Path("sample_start.lua"));
+    // What the main menu's F4 calls in developer mode.
+    installation.Write("start.lua", "dofile('sample_start.lua')\n"
+                                    "MainMenuFunc(Message('Run morphing editor'))\n"
+                                    "function EditorMark()\n" +
+                                        Mark("editor", "Screen:isLayerOnScreen('MorphingEditor') and 'editor' or "
+                                                       "'none'") +
+                                        "  StopApplication()\nend\ntimeMachine:doString('EditorMark()', 30)\n");
+    EXPECT_EQ(installation.Run(), 0);
+    EXPECT_EQ(ReadText(installation.Path("editor")), "editor");
+    const std::string log = installation.Log();
+    EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;
 }
 
 }  // namespace

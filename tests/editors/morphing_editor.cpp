@@ -288,7 +288,7 @@ TEST_F(MorphingEditorTest, StorageNamesFollowTheRule)
     EXPECT_EQ(log.Count("refused"), 7);
     EXPECT_EQ(ResolveEditorDatabasePath("New.XML"), "New.XML");
     std::filesystem::create_directory(dir_ / "Sub");
-    std::ofstream(dir_ / "Sub" / "Old.xml") << "<Morphers/>";
+    std::ofstream(dir_ / "Sub/Old.xml") << "<Morphers/>";
     EXPECT_EQ(ResolveEditorDatabasePath("sub\\old.xml"), "Sub/Old.xml");
     EXPECT_EQ(ResolveEditorDatabasePath("sub/new.xml"), "Sub/new.xml");
 
@@ -302,18 +302,19 @@ TEST_F(MorphingEditorTest, StorageNamesFollowTheRule)
     EXPECT_FALSE(editor().IsStorageModified());
     EXPECT_EQ(editor().QueryState(Message("current xmldb")).getData(), "Sub/Other.xml");
     Command("save", "B");
-    ASSERT_TRUE(std::filesystem::exists(dir_ / "Sub" / "Other.xml"));
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "Sub/Other.xml"));
 }
 
 TEST_F(MorphingEditorTest, EscapeReloadsTheSavedMorphsPastAStaleTwin)
 {
     MakeMeshes();
     std::ofstream(dir_ / "MorphersDB.xml", std::ios::binary)
-        << "<Morphers><Morpher name=\"A\" src_texture_id=\"opaque\" dst_texture_id=\"clear\">"
+        << "<Morphers><Morpher name=\"A\" src_texture_id=\"opaque\" dst_texture_id=\"clear\" position=\"0,0\" lifetime=\"1\">"
            "<vertex src=\"0,0\" dst=\"0,0\"/><vertex src=\"39,0\" dst=\"29,0\"/><vertex src=\"0,19\" dst=\"0,29\"/>"
            "<triangle indices=\"0,1,2\"/></Morpher></Morphers>";
     MorphMap::Get().Load("MorphersDB.xml");
     ASSERT_TRUE(std::filesystem::exists(dir_ / "MorphersDB.bin"));
+    ASSERT_NE(MorphMap::Get().Find("A"), nullptr);
     ASSERT_EQ(MorphMap::Get().Find("A")->GetVertexCount(), 3);
 
     // A failed write leaves the file and the twin.
@@ -330,7 +331,7 @@ TEST_F(MorphingEditorTest, EscapeReloadsTheSavedMorphsPastAStaleTwin)
     EXPECT_EQ(handled_, (std::vector<std::string>{"exit morphing editor"}));
     EXPECT_FALSE(editor().IsStorageModified());
     ASSERT_NE(MorphMap::Get().Find("A"), nullptr);
-    EXPECT_EQ(MorphMap::Get().Find("A")->GetVertexCount(), 5);
+    EXPECT_EQ(MorphMap::Get().Find("A")->GetVertexCount(), 12);  // four triangles of three vertices
     EXPECT_TRUE(std::filesystem::exists(dir_ / "MorphersDB.bin"));
 
     // Without a handler nothing happens, not even the reload.

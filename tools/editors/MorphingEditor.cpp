@@ -11,6 +11,7 @@
 #include "foundation/NumberText.h"
 #include "foundation/SafeWrite.h"
 #include "foundation/StringUtils.h"
+#include "foundation/TextConversion.h"
 #include "foundation/XmlAttributes.h"
 #include "game/decorations/MorphMap.h"
 #include "gui/GUIManager.h"
@@ -23,8 +24,6 @@
 #include "tools/editors/MorphingGrid.h"
 
 namespace {
-
-std::string WithoutHash(const std::string& id) { return !id.empty() && id[0] == '#' ? id.substr(1) : id; }
 
 std::string PointText(const MorphingGrid::Node& n)
 {
@@ -264,7 +263,7 @@ void MorphingEditor::AcceptMessage(const Message& message)
             SetLifetime(lifetime_ - 0.5f);
         return;
     }
-    const bool state = StringToInt(data) != 0;
+    const bool state = ParseInt(data) != 0;
     if (publisher == "src fading state") {
         sourceFading_ = state;
         return;
@@ -311,7 +310,7 @@ bool MorphingEditor::CanPlay()
 
 bool MorphingEditor::IsTextureTransparent(const std::string& id)
 {
-    const std::string plain = WithoutHash(id);
+    const std::string plain = MorphingGrid::TextureName(id);
     if (plain.empty())
         return false;
     Render::Texture* texture = Core::resourceManager.GetTexture(plain);

@@ -54,8 +54,6 @@ float Dist2(const MorphingGrid::Node& n, float x, float y)
     return dx * dx + dy * dy;
 }
 
-std::string WithoutHash(const std::string& id) { return !id.empty() && id[0] == '#' ? id.substr(1) : id; }
-
 std::string Format(const char* format, float a, float b)
 {
     char buffer[96];
@@ -91,6 +89,11 @@ MorphingGrid::MorphingGrid(const std::string& name, const TiXmlElement* xml) : G
 }
 
 MorphingGrid::~MorphingGrid() = default;
+
+std::string MorphingGrid::TextureName(const std::string& id)
+{
+    return !id.empty() && id[0] == '#' ? id.substr(1) : id;
+}
 
 const char* MorphingGrid::ModeName(int mode)
 {
@@ -133,7 +136,7 @@ void MorphingGrid::SetFocus(bool focused)
 void MorphingGrid::SetTexture(const std::string& id)
 {
     textureId_ = id;
-    const std::string plain = WithoutHash(id);
+    const std::string plain = TextureName(id);
     texture_ = plain.empty() ? nullptr : Core::resourceManager.GetTexture(plain);
     if (texture_ && (texture_->width == 0 || texture_->height == 0))
         Core::resourceManager.UploadResource(plain);

@@ -106,6 +106,8 @@ public:
     int ThirdNode(int triangle, const Edge& edge) const;
 
     static const char* ModeName(int mode);
+    // The resource manager's name of a texture id: without one leading '#'.
+    static std::string TextureName(const std::string& id);
 
 private:
     struct FanEntry {
