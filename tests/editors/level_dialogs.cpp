@@ -362,3 +362,21 @@ TEST_F(PaletteTest, TwoChosenColoursHaveThreePixelFramesAndGlow)
 }
 
 }  // namespace
+
+namespace {
+
+// Found by the editors' layer-file fuzzing: a palette on the field's own
+// layer handed its outside presses to itself without end.
+TEST_F(PaletteTest, APaletteOnTheFieldsLayerHandsAPressOnOnce)
+{
+    Core::gui.Clear();
+    LoadLayers({{"GameLayer", "<Recorder name='GameField'/><TubeSelecter name='0:TubeSelecter' x='300' y='100'/>"
+                              "<RemoteBarriersSelecter name='0:RemoteBarriersSelecter' x='100' y='200'/>"}});
+    Layer* field = Core::gui.getLayer("GameLayer");
+    EXPECT_TRUE(field->MouseDown(IPoint(10, 10)));
+    field->MouseMove(IPoint(10, 10));
+    field->MouseUp(IPoint(10, 10));
+    EXPECT_EQ(Recorder::Sent().size(), 4u);
+}
+
+}  // namespace

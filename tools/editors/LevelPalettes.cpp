@@ -283,6 +283,18 @@ CellPalette::CellPalette(const std::string& name, const TiXmlElement* xml, int w
     SetRect(IRect(corner.x, corner.y, width, height));
 }
 
+template <class Event>
+bool CellPalette::HandOn(Event event)
+{
+    Layer* field = EditorPartners::FindLayer(kFieldLayer);
+    if (!field || handingOn_)
+        return false;
+    handingOn_ = true;
+    event(*field);
+    handingOn_ = false;
+    return true;
+}
+
 int CellPalette::CellAt(const IPoint& p) const
 {
     for (int i = 0; i < cells_; ++i)
@@ -297,8 +309,7 @@ bool CellPalette::MouseDown(const IPoint& p)
 {
     GUI::Widget* self = EditorPartners::Find(layer_, GetName());
     if (!self || !self->HitTest(p)) {
-        if (Layer* field = EditorPartners::FindLayer(kFieldLayer))
-            field->MouseDown(p);
+        HandOn([&p](Layer& field) { field.MouseDown(p); });
         return true;
     }
     if (underMouse_ >= 0) {
@@ -351,8 +362,7 @@ void RemoteBarriersSelecter::MouseMove(const IPoint& p)
     GUI::Widget* self = EditorPartners::Find("RemoteBarriersSelecter", GetName());
     if (!self || !self->HitTest(p)) {
         // The element under the mouse stays framed while the mouse is away.
-        if (Layer* field = EditorPartners::FindLayer(kFieldLayer))
-            field->MouseMove(p);
+        HandOn([&p](Layer& field) { field.MouseMove(p); });
         return;
     }
     CellPalette::MouseMove(p);
@@ -362,8 +372,7 @@ void RemoteBarriersSelecter::MouseUp(const IPoint& p)
 {
     GUI::Widget* self = EditorPartners::Find("RemoteBarriersSelecter", GetName());
     if (!self || !self->HitTest(p))
-        if (Layer* field = EditorPartners::FindLayer(kFieldLayer))
-            field->MouseUp(p);
+        HandOn([&p](Layer& field) { field.MouseUp(p); });
 }
 
 Message RemoteBarriersSelecter::QueryState(const Message& message)

@@ -91,11 +91,17 @@ protected:
     int CellAt(const IPoint& p) const;
     void DrawPanelAndFrames(bool panel) const;
 
+    // Hands the event to "GameLayer"; false when there is none, or when the
+    // palette itself stands on it and is being handed the event already.
+    template <class Event>
+    bool HandOn(Event event);
+
     float time_ = 0;
     int underMouse_ = -1;
     int chosen_ = -1;
 
 private:
+    bool handingOn_ = false;
     int cells_;
     const char* layer_;
     const char* announce_;
