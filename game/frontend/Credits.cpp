@@ -1,12 +1,14 @@
 #include "game/frontend/Credits.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/Application.h"
-#include "foundation/Message.h"
 #include "foundation/MathUtils.h"
+#include "foundation/Message.h"
 #include "foundation/NumberText.h"
 #include "foundation/Utf8CharIterator.h"
+#include "game/frontend/MenuSceneDrawing.h"
 #include "game/widgets/TransitionHooks.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/TText.h"
@@ -145,7 +147,7 @@ void Credits::AssignLetters()
         y -= lineHeight;
         const std::string content = line.ToString();
         const int w = Render::GetTextWidthInFont(content, style.font);
-        float x = static_cast<float>(400 + label.textOffset.x - w / 2);
+        float x = 400.0f + static_cast<float>(label.textOffset.x) - static_cast<float>(w / 2);
         for (Utf8CharIterator it(content); !it.AtEnd(); it.Next()) {
             const std::string ch = it.Current();
             Mote& mote = motes_[cursor_];
@@ -296,7 +298,8 @@ void Credits::Draw()
         Render::Texture* image = label.image;
         Render::PushAlpha(opacity);
         image->Bind(0, 0);
-        image->Draw(IPoint(label.imageCentre.x - image->width / 2, label.imageCentre.y - image->height / 2));
+        image->Draw(IPoint(Menu::SaturateInt(std::int64_t(label.imageCentre.x) - image->width / 2),
+                           Menu::SaturateInt(std::int64_t(label.imageCentre.y) - image->height / 2)));
         Render::PopAlpha();
     }
 

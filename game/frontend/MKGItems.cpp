@@ -1,6 +1,7 @@
 #include "game/frontend/MKGItems.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include "app/Application.h"
@@ -9,6 +10,7 @@
 #include "foundation/MathUtils.h"
 #include "foundation/NumberText.h"
 #include "foundation/XmlAttributes.h"
+#include "game/frontend/MenuSceneDrawing.h"
 #include "game/widgets/HandButtonSimple.h"
 #include "game/widgets/Tooltip.h"
 #include "gui/TText.h"
@@ -165,7 +167,8 @@ bool MKGIcon::SetUp(const MKG::Node* link, const IPoint& position, const std::st
     tooltip_ = tooltip ? std::make_unique<Tooltip>(tooltip) : std::make_unique<Tooltip>();
     if (tooltip && tooltip->first_node("explicitPos") && picture_) {
         const IPoint size = description_->GetSize();
-        tooltip_->SetAnchor(position_.x + picture_->width / 2 - size.x / 2 - 15, position_.y - size.y - 24);
+        tooltip_->SetAnchor(Menu::SaturateInt(std::int64_t(position_.x) + picture_->width / 2 - size.x / 2 - 15),
+                            Menu::SaturateInt(std::int64_t(position_.y) - size.y - 24));
     }
     return picture_ != nullptr;
 }
@@ -202,8 +205,9 @@ void MKGIcon::Update(float dt)
 
 bool MKGIcon::IsOver(const IPoint& p) const
 {
-    return picture_ && position_.x < p.x && p.x < position_.x + picture_->width && position_.y < p.y &&
-           p.y < position_.y + picture_->height;
+    // In 64 bits: slot positions come from the links file.
+    return picture_ && position_.x < p.x && std::int64_t(p.x) < std::int64_t(position_.x) + picture_->width &&
+           position_.y < p.y && std::int64_t(p.y) < std::int64_t(position_.y) + picture_->height;
 }
 
 void MKGIcon::MouseMove(const IPoint& p)

@@ -48,7 +48,7 @@ namespace {
 
 int Saturate(std::int64_t value)
 {
-    return value < INT_MIN ? INT_MIN : (value > INT_MAX ? INT_MAX : int(value));
+    return SaturateInt(value);
 }
 
 }  // namespace

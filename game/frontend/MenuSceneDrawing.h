@@ -39,7 +39,12 @@ std::string PictureId(const std::string& name);
 // is 10,000 (logged for the item).
 int LimitCount(int count, const std::string& itemId);
 
-// a - b with each coordinate saturated to int: file positions may be anything.
+// A sum done in 64 bits, saturated to int: file positions may be anything.
+inline int SaturateInt(std::int64_t value)
+{
+    return value < INT_MIN ? INT_MIN : (value > INT_MAX ? INT_MAX : int(value));
+}
+// a - b with each coordinate saturated to int.
 IPoint SaturatedDifference(const IPoint& a, const IPoint& b);
 // Rounded half away from zero, saturated to int (NaN gives 0).
 int RoundToInt(float value);

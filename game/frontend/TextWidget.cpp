@@ -1,8 +1,9 @@
 #include "game/frontend/TextWidget.h"
 
-#include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <tinyxml.h>
 
 #include "MM/Manager.h"
 #include "foundation/Log.h"
@@ -11,12 +12,13 @@
 #include "foundation/NumberText.h"
 #include "foundation/XmlAttributes.h"
 #include "game/frontend/IntroSupport.h"
+#include "game/frontend/MenuSceneDrawing.h"
 #include "game/widgets/TransitionHooks.h"
 #include "gui/MessageManagerImpl.h"
 #include "gui/TText.h"
 #include "render/ColorStack.h"
-#include "render/RenderDeviceImpl.h"
 #include "render/FontTable.h"
+#include "render/RenderDeviceImpl.h"
 #include "render/ResourceManagerImpl.h"
 #include "render/TextPrint.h"
 #include "render/Texture.h"
@@ -232,7 +234,8 @@ void TextWidget::Scene::Draw()
         return;
     const IPoint offset = GetLayerOffset();
     Render::PushAlpha(ClampFloat01((clock - nextTime) * 2.0f));
-    next->Draw(IPoint(Intro::WindowWidth() + nextPosition.x - offset.x, nextPosition.y - offset.y));
+    next->Draw(IPoint(Menu::SaturateInt(std::int64_t(Intro::WindowWidth()) + nextPosition.x - offset.x),
+                      Menu::SaturateInt(std::int64_t(nextPosition.y) - offset.y)));
     Render::PopAlpha();
 }
 
