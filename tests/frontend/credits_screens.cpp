@@ -16,6 +16,7 @@
 #include "gui/TText.h"
 #include "gui/WidgetEffects.h"
 #include "particles/ParticleEffect.h"
+#include "particles/ParticleSystemVer2.h"
 #include "particles/effects/EffectObserver.h"
 
 namespace {
@@ -233,6 +234,10 @@ TEST_F(CreditsTest, AMissingFlameEffectIsSkippedOnceRetired)
 
 TEST_F(CreditsTest, FlamesSetTheirFirstTwoEmittersAlphaByTheirBrightness)
 {
+    const auto alphaOf = [](const CreditsFlame& flame, std::size_t i) {
+        const auto* emitter = dynamic_cast<const ParticleSystemVer2*>(flame.effect->Emitters().at(i).get());
+        return emitter ? emitter->GetAlphaFactor() : -1.0f;
+    };
     auto credits = MakeCredits("");
     credits->Update(0.1f);
     for (const CreditsFlame& flame : credits->GetFlames()) {
@@ -241,10 +246,59 @@ TEST_F(CreditsTest, FlamesSetTheirFirstTwoEmittersAlphaByTheirBrightness)
         ASSERT_EQ(flame.effect->Emitters().size(), 2u);
         EXPECT_GE(b, 0.0f);
         EXPECT_LE(b, 1.0f);
+        EXPECT_NEAR(alphaOf(flame, 0), 0.1f + (0.35f - 0.1f) * b, 1e-5f);
+        EXPECT_NEAR(alphaOf(flame, 1), 0.5f + 0.5f * b, 1e-5f);
         EXPECT_EQ(flame.fx[1] - 1.0f, 2.0f * (flame.fx[0] - 1.0f));
         EXPECT_NEAR(flame.fy[2] / 1.3448275f - 1.0f, 5.0f * (flame.fy[0] / 1.3448275f - 1.0f), 1e-4f);
         EXPECT_GE(flame.effect->position.x, 400.0f - 390.0f);
         EXPECT_LE(flame.effect->position.x, 400.0f + 390.0f);
+    }
+
+    // An effect of one emitter gets the first alpha only.
+    EffectLibrary::Instance().Clear();
+    std::ofstream("one_flame.xml", std::ios::binary)
+        << "<Effects version=\"2\"><Effect name=\"CreditsFlame\"><ParticleSystem name=\"glow\" texture=\"dot.png\""
+           " numOfParticles=\"4\" lifeInitial=\"1\" emitterType=\"point\" startTime=\"0\"/></Effect></Effects>";
+    ASSERT_TRUE(EffectLibrary::Instance().Load("one_flame.xml", "Common"));
+    auto single = MakeCredits("");
+    single->Update(0.1f);
+    for (const CreditsFlame& flame : single->GetFlames()) {
+        ASSERT_NE(flame.effect, nullptr);
+        ASSERT_EQ(flame.effect->Emitters().size(), 1u);
+        EXPECT_NEAR(alphaOf(flame, 0), 0.1f + (0.35f - 0.1f) * flame.Brightness(), 1e-5f);
+    }
+}
+
+TEST_F(CreditsTest, FarLabelOffsetsPlaceLettersAndPicturesOffScreen)
+{
+    // Offsets at the ends of int: the sums must not wrap into the window.
+    const struct {
+        const char* label;
+        float letterX;  // where the first letter flies to; 0 for no text
+    } cases[] = {
+        {"<Label text='Short' tx='2147483647' ty='-2147483648' time='4'/>", 2147483647.0f},
+        {"<Label text='Short' tx='-2147483648' ty='2147483647' time='4'/>", -2147483648.0f},
+        {"<Label image='#CreditsPicture' x='-2147483648' y='-2147483648' time='4'/>", 0.0f},
+        {"<Label image='#CreditsPicture' x='-2147483648' y='300' time='4'/>", 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto credits = MakeCredits(c.label);
+        if (c.letterX != 0.0f) {
+            ASSERT_EQ(LetterMotes(*credits), 2);
+            for (const Credits::Mote& mote : credits->GetMotes())
+                if (mote.inLetter)
+                    EXPECT_NEAR(mote.flightX.getGlobalFrame(1.0f) / c.letterX, 1.0f, 1e-3f);
+        }
+        // Two seconds in: fully faded in, the picture at full alpha.
+        credits->Update(1.0f);
+        credits->Update(1.0f);
+        Clear(0xFFFFFFFFu);
+        credits->Draw();
+        if (c.letterX != 0.0f)
+            continue;  // the letters are on their way across
+        for (const IPoint p : {IPoint(0, 0), IPoint(400, 300), IPoint(799, 599), IPoint(0, 599), IPoint(799, 0)})
+            ExpectColor(Pixel(p.x, p.y), 0, 0, 0);
     }
 }
 
