@@ -313,6 +313,8 @@ TEST_F(PanelTest, SlotsAtTheEndsOfIntAreNeverHitByTheWindowsMouse)
         {"2147483647", "2147483647", IPoint(2147483647, 2147483647), false},
         {"2147483647", "-2147483648", IPoint(2147483647, -2147483647), false},
         {"-2147483648", "-2147483648", IPoint(-2147483647, -2147483647), true},
+        // The icon's far edges lie past the end of int.
+        {"2147483637", "2147483637", IPoint(2147483642, 2147483642), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.x) + "," + c.y);
