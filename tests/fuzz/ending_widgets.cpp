@@ -4,6 +4,7 @@
 // advanced and drawn on a hidden window.
 
 #include <memory>
+#include <vector>
 
 #include "foundation/Message.h"
 #include "fuzz/DeviceFuzzing.h"
@@ -13,6 +14,7 @@
 #include "gui/WidgetTypes.h"
 #include "particles/EffectLibrary.h"
 #include "particles/effects/EffectObserver.h"
+#include "render/PngWriter.h"
 #include "render/ResourceManagerImpl.h"
 
 namespace {
@@ -35,6 +37,12 @@ bool Prepare()
     fuzz::OpenHiddenDevice();
     FUZZ_CHECK(EffectLibrary::Instance().Load(fuzz::WriteWorkFile("effects.xml", kEffects), "Common"));
     FUZZ_CHECK(Core::resourceManager.LoadTextTableXml(fuzz::WriteWorkFile("texts.xml", kTexts)));
+    // And one picture, "#CreditsPicture", for the labels' images.
+    const std::string picture = fuzz::WriteWorkFile("credits_picture.png", "");
+    const std::vector<unsigned char> pixels(16 * 16 * 4, 0xFF);
+    FUZZ_CHECK(Render::WritePngBgraBottomUp(picture, 16, 16, pixels.data()));
+    Core::resourceManager.AddTexture(picture, "CreditsPicture", "fuzz", false, false);
+    Core::resourceManager.UploadGroup("fuzz");
     for (const auto& offer : GUI::WidgetTypeOffers())
         Core::widgetFactory.Register(offer.first, offer.second);
     for (const auto& offer : WidgetKitWidgetOffers())
