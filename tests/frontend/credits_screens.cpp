@@ -286,9 +286,10 @@ TEST_F(CreditsTest, FarLabelOffsetsPlaceLettersAndPicturesOffScreen)
         auto credits = MakeCredits(c.label);
         if (c.letterX != 0.0f) {
             ASSERT_EQ(LetterMotes(*credits), 2);
-            for (const Credits::Mote& mote : credits->GetMotes())
+            for (const Credits::Mote& mote : credits->GetMotes()) {
                 if (mote.inLetter)
                     EXPECT_NEAR(mote.flightX.getGlobalFrame(1.0f) / c.letterX, 1.0f, 1e-3f);
+            }
         }
         // Two seconds in: fully faded in, the picture at full alpha.
         credits->Update(1.0f);
@@ -300,6 +301,43 @@ TEST_F(CreditsTest, FarLabelOffsetsPlaceLettersAndPicturesOffScreen)
         for (const IPoint p : {IPoint(0, 0), IPoint(400, 300), IPoint(799, 599), IPoint(0, 599), IPoint(799, 0)})
             ExpectColor(Pixel(p.x, p.y), 0, 0, 0);
     }
+}
+
+TEST_F(CreditsTest, AScaledStyleWidensTheLettersLineAndTheirDrawing)
+{
+    LoadTexts({{"Wide", "HELLO WORLD"}}, "scale=2");
+    // Where each letter lands, and how wide the letters are drawn once there.
+    const auto layout = [&](const char* id, std::vector<float>& targets) {
+        auto credits = MakeCredits(std::string("<Label text='") + id + "' time='10'/>");
+        targets.clear();
+        for (const Credits::Mote& mote : credits->GetMotes())
+            if (mote.inLetter)
+                targets.push_back(mote.flightX.getGlobalFrame(1.0f));
+        Run(*credits, 4.0f);  // every letter has flown in, the lights are gone
+        Clear();
+        credits->Draw();
+        int left = 800;
+        int right = -1;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if ((Pixel(x, y) & 0xFFFFFFu) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    std::vector<float> plain;
+    std::vector<float> wide;
+    const int plainWidth = layout("Long", plain);
+    const int wideWidth = layout("Wide", wide);
+    ASSERT_EQ(plain.size(), wide.size());
+    ASSERT_GE(plain.size(), 2u);
+    ASSERT_GT(plainWidth, 10);
+    for (std::size_t i = 1; i < plain.size(); ++i)
+        EXPECT_NEAR(wide[i] - wide[0], 2.0f * (plain[i] - plain[0]), 1.0f) << i;
+    // Both lines centred on x 400.
+    EXPECT_NEAR(400.0f - wide[0], 2.0f * (400.0f - plain[0]), 1.0f);
+    EXPECT_NEAR(float(wideWidth), 2.0f * float(plainWidth), 4.0f);
 }
 
 TEST_F(CreditsTest, TheBlackCoversTheWholeWideWindowAndAPictureFadesIn)
