@@ -146,8 +146,8 @@ void Credits::AssignLetters()
         const float lineHeight = static_cast<float>(Render::GetFontHeight(style.font)) * style.yScale;
         y -= lineHeight;
         const std::string content = line.ToString();
-        const int w = Render::GetTextWidthInFont(content, style.font);
-        float x = 400.0f + static_cast<float>(label.textOffset.x) - static_cast<float>(w / 2);
+        const float w = static_cast<float>(Render::GetTextWidthInFont(content, style.font)) * style.xScale;
+        float x = 400.0f + static_cast<float>(label.textOffset.x) - std::floor(w / 2.0f);
         for (Utf8CharIterator it(content); !it.AtEnd(); it.Next()) {
             const std::string ch = it.Current();
             Mote& mote = motes_[cursor_];
@@ -157,6 +157,8 @@ void Credits::AssignLetters()
             mote.flightSpeed = 0.0f;
             mote.letter = ch;
             mote.font = style.font;
+            mote.xScale = style.xScale;
+            mote.yScale = style.yScale;
             mote.flightX.Clear();
             mote.flightY.Clear();
             const FPoint via = RandomWindowPoint();
@@ -170,8 +172,8 @@ void Credits::AssignLetters()
             mote.flightY.CalculateGradient(false);
             mote.letterX = mote.x;
             mote.letterY = mote.y;
-            const int charWidth = Render::GetTextWidthInFont(ch, style.font);
-            mote.halfWidth = static_cast<float>(charWidth) / 2.0f;
+            const float charWidth = static_cast<float>(Render::GetTextWidthInFont(ch, style.font)) * style.xScale;
+            mote.halfWidth = charWidth / 2.0f;
             mote.halfHeight = lineHeight / 2.0f;
             if (letterIndex % 4 == 0) {
                 groupGlow = math::RandomUpTo(labelTime / 2.0f) - labelTime / 2.0f;
@@ -181,7 +183,7 @@ void Credits::AssignLetters()
             mote.glowSpeed = groupSpeed;
             groupGlow -= 0.25f;
             mote.visibility = math::RandomUpTo(0.5f) - 0.5f;
-            x += static_cast<float>(charWidth);
+            x += charWidth;
             ++letterIndex;
         }
     }
@@ -338,7 +340,7 @@ void Credits::DrawMote(const Mote& mote)
     Render::PushAlpha(alpha_ * k);
     Render::device->PushMatrix();
     Render::device->Translate(math::Vector3(mote.letterX, mote.letterY, 0.0f));
-    Render::device->ScaleUniform(k);
+    Render::device->Scale(k * mote.xScale, k * mote.yScale, 1.0f);
     Render::PrintText(0.0f, 0.0f, mote.letter, 1.0f);
     Render::device->PopMatrix();
     Render::PopAlpha();
@@ -351,6 +353,7 @@ void Credits::DrawMote(const Mote& mote)
         Render::device->Translate(math::Vector3(mote.letterX, mote.letterY, 0.0f));
         Render::device->ScaleUniform(k + 0.075f * q);
         Render::device->Translate(math::Vector3(-0.075f * q * mote.halfWidth, -0.075f * q * mote.halfHeight, 0.0f));
+        Render::device->Scale(mote.xScale, mote.yScale, 1.0f);
         Render::PrintText(0.0f, 0.0f, mote.letter, 1.0f);
         Render::device->PopMatrix();
         Render::PopAlpha();

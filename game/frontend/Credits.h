@@ -47,6 +47,7 @@ public:
         bool inLetter = false;
         std::string letter;
         std::string font;
+        float xScale = 1.0f, yScale = 1.0f;  // the letter's style
         SplinePath<float> flightX, flightY;
         float letterX = 0.0f, letterY = 0.0f;
         float halfWidth = 0.0f, halfHeight = 0.0f;

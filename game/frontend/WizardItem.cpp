@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <tinyxml.h>
 
@@ -549,8 +550,10 @@ bool WizardItem::MouseDown(const IPoint& point)
         return false;
     int x = 0;
     int y = 0;
-    const float ax = (float(point.x) - float(position_.x) - float(auraOffset.x)) / 5.0f;
-    const float ay = (float(point.y) - float(position_.y) - float(auraOffset.y)) / 5.0f;
+    // In 64 bits, then to float: file positions may be anything, and floats
+    // alone would round a far position and its offset into a hit.
+    const float ax = float(std::int64_t(point.x) - position_.x - auraOffset.x) / 5.0f;
+    const float ay = float(std::int64_t(point.y) - position_.y - auraOffset.y) / 5.0f;
     if (aura_ && RoundToPixel(ax, x) && RoundToPixel(ay, y) && aura_->HitTest(x, y) && state_ != kIntro)
         CallLuaFunctionWithMessage("WizardEvent",
                                    Message("OnClick", textPending_ || bubble_.IsVisible() ? "On" : "Off"));
@@ -558,7 +561,7 @@ bool WizardItem::MouseDown(const IPoint& point)
         bubble_.Hide();
         return true;
     }
-    const FPoint local(float(point.x) - float(position_.x), float(point.y) - float(position_.y));
+    const FPoint local(float(std::int64_t(point.x) - position_.x), float(std::int64_t(point.y) - position_.y));
     if (state_ == kAsleep) {
         WakeUp();
     } else if (state_ == kAwake) {
@@ -605,7 +608,8 @@ void WizardItem::BrushHat(const IPoint& point)
     math::Matrix inverse;
     if (!tip->world.Inverse(inverse))
         return;
-    const FPoint local = TransformPoint(FPoint(float(point.x) - float(position_.x), float(point.y) - float(position_.y)), inverse);
+    const FPoint local = TransformPoint(
+        FPoint(float(std::int64_t(point.x) - position_.x), float(std::int64_t(point.y) - position_.y)), inverse);
     const FPoint r = local - tip->pivot;
     const float c = r.x * lastBrush.y - r.y * lastBrush.x;
     lastBrush = r;

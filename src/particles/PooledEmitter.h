@@ -52,6 +52,7 @@ public:
     void Finish() override;
     void SetPosition(float x, float y) override { position_ = FPoint(x, y); }
     void SetAlpha(float alpha) override { alphaFactor_ = alpha; }
+    float GetAlphaFactor() const { return alphaFactor_; }
     void SetColor(float r, float g, float b) override { colorFactors_ = {r, g, b}; }
     int GetFrameWidth() const override { return frameWidth; }
     int GetFrameHeight() const override { return frameHeight; }

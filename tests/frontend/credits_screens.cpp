@@ -16,6 +16,7 @@
 #include "gui/TText.h"
 #include "gui/WidgetEffects.h"
 #include "particles/ParticleEffect.h"
+#include "particles/ParticleSystemVer2.h"
 #include "particles/effects/EffectObserver.h"
 
 namespace {
@@ -233,6 +234,10 @@ TEST_F(CreditsTest, AMissingFlameEffectIsSkippedOnceRetired)
 
 TEST_F(CreditsTest, FlamesSetTheirFirstTwoEmittersAlphaByTheirBrightness)
 {
+    const auto alphaOf = [](const CreditsFlame& flame, std::size_t i) {
+        const auto* emitter = dynamic_cast<const ParticleSystemVer2*>(flame.effect->Emitters().at(i).get());
+        return emitter ? emitter->GetAlphaFactor() : -1.0f;
+    };
     auto credits = MakeCredits("");
     credits->Update(0.1f);
     for (const CreditsFlame& flame : credits->GetFlames()) {
@@ -241,11 +246,98 @@ TEST_F(CreditsTest, FlamesSetTheirFirstTwoEmittersAlphaByTheirBrightness)
         ASSERT_EQ(flame.effect->Emitters().size(), 2u);
         EXPECT_GE(b, 0.0f);
         EXPECT_LE(b, 1.0f);
+        EXPECT_NEAR(alphaOf(flame, 0), 0.1f + (0.35f - 0.1f) * b, 1e-5f);
+        EXPECT_NEAR(alphaOf(flame, 1), 0.5f + 0.5f * b, 1e-5f);
         EXPECT_EQ(flame.fx[1] - 1.0f, 2.0f * (flame.fx[0] - 1.0f));
         EXPECT_NEAR(flame.fy[2] / 1.3448275f - 1.0f, 5.0f * (flame.fy[0] / 1.3448275f - 1.0f), 1e-4f);
         EXPECT_GE(flame.effect->position.x, 400.0f - 390.0f);
         EXPECT_LE(flame.effect->position.x, 400.0f + 390.0f);
     }
+
+    // An effect of one emitter gets the first alpha only.
+    EffectLibrary::Instance().Clear();
+    std::ofstream("one_flame.xml", std::ios::binary)
+        << "<Effects version=\"2\"><Effect name=\"CreditsFlame\"><ParticleSystem name=\"glow\" texture=\"dot.png\""
+           " numOfParticles=\"4\" lifeInitial=\"1\" emitterType=\"point\" startTime=\"0\"/></Effect></Effects>";
+    ASSERT_TRUE(EffectLibrary::Instance().Load("one_flame.xml", "Common"));
+    auto single = MakeCredits("");
+    single->Update(0.1f);
+    for (const CreditsFlame& flame : single->GetFlames()) {
+        ASSERT_NE(flame.effect, nullptr);
+        ASSERT_EQ(flame.effect->Emitters().size(), 1u);
+        EXPECT_NEAR(alphaOf(flame, 0), 0.1f + (0.35f - 0.1f) * flame.Brightness(), 1e-5f);
+    }
+}
+
+TEST_F(CreditsTest, FarLabelOffsetsPlaceLettersAndPicturesOffScreen)
+{
+    // Offsets at the ends of int: the sums must not wrap into the window.
+    const struct {
+        const char* label;
+        float letterX;  // where the first letter flies to; 0 for no text
+    } cases[] = {
+        {"<Label text='Short' tx='2147483647' ty='-2147483648' time='4'/>", 2147483647.0f},
+        {"<Label text='Short' tx='-2147483648' ty='2147483647' time='4'/>", -2147483648.0f},
+        {"<Label image='#CreditsPicture' x='-2147483648' y='-2147483648' time='4'/>", 0.0f},
+        {"<Label image='#CreditsPicture' x='-2147483648' y='300' time='4'/>", 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto credits = MakeCredits(c.label);
+        if (c.letterX != 0.0f) {
+            ASSERT_EQ(LetterMotes(*credits), 2);
+            for (const Credits::Mote& mote : credits->GetMotes()) {
+                if (mote.inLetter)
+                    EXPECT_NEAR(mote.flightX.getGlobalFrame(1.0f) / c.letterX, 1.0f, 1e-3f);
+            }
+        }
+        // Two seconds in: fully faded in, the picture at full alpha.
+        credits->Update(1.0f);
+        credits->Update(1.0f);
+        Clear(0xFFFFFFFFu);
+        credits->Draw();
+        if (c.letterX != 0.0f)
+            continue;  // the letters are on their way across
+        for (const IPoint p : {IPoint(0, 0), IPoint(400, 300), IPoint(799, 599), IPoint(0, 599), IPoint(799, 0)})
+            ExpectColor(Pixel(p.x, p.y), 0, 0, 0);
+    }
+}
+
+TEST_F(CreditsTest, AScaledStyleWidensTheLettersLineAndTheirDrawing)
+{
+    LoadTexts({{"Wide", "HELLO WORLD"}}, "scale=2");
+    // Where each letter lands, and how wide the letters are drawn once there.
+    const auto layout = [&](const char* id, std::vector<float>& targets) {
+        auto credits = MakeCredits(std::string("<Label text='") + id + "' time='10'/>");
+        targets.clear();
+        for (const Credits::Mote& mote : credits->GetMotes())
+            if (mote.inLetter)
+                targets.push_back(mote.flightX.getGlobalFrame(1.0f));
+        Run(*credits, 4.0f);  // every letter has flown in, the lights are gone
+        Clear();
+        credits->Draw();
+        int left = 800;
+        int right = -1;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if ((Pixel(x, y) & 0xFFFFFFu) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    std::vector<float> plain;
+    std::vector<float> wide;
+    const int plainWidth = layout("Long", plain);
+    const int wideWidth = layout("Wide", wide);
+    ASSERT_EQ(plain.size(), wide.size());
+    ASSERT_GE(plain.size(), 2u);
+    ASSERT_GT(plainWidth, 10);
+    for (std::size_t i = 1; i < plain.size(); ++i)
+        EXPECT_NEAR(wide[i] - wide[0], 2.0f * (plain[i] - plain[0]), 1.0f) << i;
+    // Both lines centred on x 400.
+    EXPECT_NEAR(400.0f - wide[0], 2.0f * (400.0f - plain[0]), 1.0f);
+    EXPECT_NEAR(float(wideWidth), 2.0f * float(plainWidth), 4.0f);
 }
 
 TEST_F(CreditsTest, TheBlackCoversTheWholeWideWindowAndAPictureFadesIn)

@@ -300,4 +300,41 @@ TEST_F(PanelTest, AnExplicitTooltipStandsUnderItsIconAndAnotherFollowsTheMouse)
     EXPECT_NE(hovered(IPoint(130, 130)).x, first.x);
 }
 
+TEST_F(PanelTest, SlotsAtTheEndsOfIntAreNeverHitByTheWindowsMouse)
+{
+    // A slot at the ends of int: its hit test and the fixed tooltip's place
+    // must not wrap round into the window.
+    const struct {
+        const char* x;
+        const char* y;
+        IPoint inside;  // strictly inside the icon, or the slot itself when none is
+        bool hit;
+    } cases[] = {
+        {"2147483647", "2147483647", IPoint(2147483647, 2147483647), false},
+        {"2147483647", "-2147483648", IPoint(2147483647, -2147483647), false},
+        {"-2147483648", "-2147483648", IPoint(-2147483647, -2147483647), true},
+        // The icon's far edges lie past the end of int.
+        {"2147483637", "2147483637", IPoint(2147483642, 2147483642), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + "," + c.y);
+        WriteLinks(Link("A", {"https://example.org/a"}) + "<Settings><icons count='1'><icon x='" + c.x + "' y='" +
+                   c.y + "'/></icons></Settings>");
+        WriteResources(Resource("A"), "<Tooltip><times delay='0' appear='0.1'/><explicitPos x='1' y='2'/></Tooltip>");
+        Init();
+        Show();
+        const auto& icon = *panel_->GetIcons()[0];
+        ASSERT_TRUE(icon.IsPlaced());
+        for (const IPoint p : {IPoint(0, 0), IPoint(120, 120), IPoint(799, 599), IPoint(-1, -1)}) {
+            panel_->MouseMove(p);
+            EXPECT_FALSE(icon.IsOver(p)) << p.x << "," << p.y;
+        }
+        EXPECT_EQ(icon.IsOver(c.inside), c.hit);
+        panel_->Update(0.2f);
+        panel_->Draw();
+        Click(IPoint(120, 120));
+        EXPECT_TRUE(app_->openedAddresses.empty());
+    }
+}
+
 }  // namespace

@@ -161,6 +161,29 @@ TEST_F(Subtitles, TheNextButtonFadesInFromTheRightEdgeInPlayAreaCoordinates)
     ExpectColor(Pixel(800 - 100 - 20 - 4, 50 - 10 + 4), 0, 0, 0);
 }
 
+TEST_F(Subtitles, AFarNextButtonIsDrawnOffScreen)
+{
+    // Places at the ends of int, shifted by the window width and the offset.
+    SetLayerOffsetSource([] { return IPoint(20, 10); });
+    const char* const places[] = {
+        "nextx='2147483647' nexty='-2147483648'",
+        "nextx='-2147483648' nexty='2147483647'",
+    };
+    for (const char* place : places) {
+        SCOPED_TRACE(place);
+        WriteScenes(std::string("<scene name='s' nextTime='0' ") + place +
+                    "><text message='L1' start='0' end='-1' sound=''/></scene>");
+        auto widget = Start("s");
+        Run(*widget, 4);  // well past the next time
+        Render::device->EnableTexturing(false);
+        FillRect(0, 0, 800, 600, 0xFF000000u);
+        Render::device->EnableTexturing(true);
+        widget->Draw();
+        for (const IPoint p : {IPoint(0, 0), IPoint(799, 0), IPoint(0, 599), IPoint(799, 599), IPoint(680, 40)})
+            ExpectColor(Pixel(p.x, p.y), 0, 0, 0);
+    }
+}
+
 TEST_F(Subtitles, PauseFreezesTheClocksAndClearDropsTheLines)
 {
     WriteScenes("<scene name='s' nextTime='3'><text message='L1' start='0' end='4' sound=''/></scene>");

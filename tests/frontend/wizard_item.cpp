@@ -117,12 +117,13 @@ protected:
         MainMenuTest::TearDown();
     }
 
-    WizardItem& Make(const std::string& store = Store(), bool withMenu = true)
+    WizardItem& Make(const std::string& store = Store(), bool withMenu = true,
+                     const std::string& position = "x='100' y='100'", const std::string& aura = "x='0' y='0'")
     {
         Core::resourceManager.UploadGroup("stock");
         wizard_ = std::make_unique<WizardItem>();
-        testsupport::WriteFile(dir_ / "wizard.xml", "<Wizard z='1' id='wizard'><Position x='100' y='100'/>" +
-                                                        store + "<aura_offset x='0' y='0'/></Wizard>");
+        testsupport::WriteFile(dir_ / "wizard.xml", "<Wizard z='1' id='wizard'><Position " + position + "/>" +
+                                                        store + "<aura_offset " + aura + "/></Wizard>");
         TiXmlDocument doc;
         EXPECT_TRUE(doc.LoadFile((dir_ / "wizard.xml").c_str()));
         wizard_->Load(doc.RootElement());
@@ -490,6 +491,31 @@ TEST_F(Wizard, AStoreWithoutHisNamesSkipsEachStepAndLogsEachNameOnce)
     EXPECT_EQ(log.Count("no part \"head_and_hat\""), 1);
     EXPECT_EQ(log.Count("no track \"pipe1_angle\""), 1);
     EXPECT_EQ(log.Count("no part \"MainMenuWizardHat3\""), 1);
+}
+
+TEST_F(Wizard, FarPositionsAndAuraOffsetsMissEveryPressAndBrush)
+{
+    // Differences of file values at the ends of int, done without wrapping.
+    const struct {
+        const char* position;
+        const char* aura;
+        IPoint point;
+    } cases[] = {
+        {"x='1' y='1'", "x='-2147483648' y='-2147483648'", IPoint(0, 0)},
+        {"x='-2147483648' y='-2147483648'", "x='0' y='0'", IPoint(100, 100)},
+        {"x='2147483647' y='2147483647'", "x='-2147483648' y='-2147483648'", IPoint(-10, -10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + " " + c.aura);
+        WizardItem& w = Make(Store(), true, c.position, c.aura);
+        w.userTimer = -1000.0f;
+        w.MouseMove(c.point);
+        w.MouseMove(c.point + IPoint(0, 2));
+        EXPECT_FALSE(w.MouseDown(c.point));
+        EXPECT_EQ(Calls(), "") << "no press on the aura";
+        EXPECT_EQ(w.GetState(), WizardItem::kAwake) << "no hat or nose hit";
+        EXPECT_EQ(w.tip3Velocity, 0.0f);
+    }
 }
 
 }  // namespace

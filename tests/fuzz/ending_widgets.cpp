@@ -4,6 +4,7 @@
 // advanced and drawn on a hidden window.
 
 #include <memory>
+#include <vector>
 
 #include "foundation/Message.h"
 #include "fuzz/DeviceFuzzing.h"
@@ -13,6 +14,8 @@
 #include "gui/WidgetTypes.h"
 #include "particles/EffectLibrary.h"
 #include "particles/effects/EffectObserver.h"
+#include "render/PngWriter.h"
+#include "render/ResourceManagerImpl.h"
 
 namespace {
 
@@ -23,10 +26,23 @@ const char* const kEffects =
     "<ParticleSystem name=\"p\" numOfParticles=\"4\" lifeInitial=\"0.2\" emitterType=\"point\" startTime=\"0\"/>"
     "</Effect></Effects>";
 
+// One text for the credits' labels, so that a label can carry letters.
+const char* const kTexts =
+    "<?xml version=\"1.0\"?><Workbook><Worksheet><Table><Row><Cell><Data>Id</Data></Cell><Cell/><Cell/><Cell/>"
+    "<Cell><Data>English</Data></Cell></Row><Row><Cell><Data>CreditsLine</Data></Cell><Cell/><Cell/><Cell/>"
+    "<Cell><Data>AB CD</Data></Cell></Row></Table></Worksheet></Workbook>";
+
 bool Prepare()
 {
     fuzz::OpenHiddenDevice();
     FUZZ_CHECK(EffectLibrary::Instance().Load(fuzz::WriteWorkFile("effects.xml", kEffects), "Common"));
+    FUZZ_CHECK(Core::resourceManager.LoadTextTableXml(fuzz::WriteWorkFile("texts.xml", kTexts)));
+    // And one picture, "#CreditsPicture", for the labels' images.
+    const std::string picture = fuzz::WriteWorkFile("credits_picture.png", "");
+    const std::vector<unsigned char> pixels(16 * 16 * 4, 0xFF);
+    FUZZ_CHECK(Render::WritePngBgraBottomUp(picture, 16, 16, pixels.data()));
+    Core::resourceManager.AddTexture(picture, "CreditsPicture", "fuzz", false, false);
+    Core::resourceManager.UploadGroup("fuzz");
     for (const auto& offer : GUI::WidgetTypeOffers())
         Core::widgetFactory.Register(offer.first, offer.second);
     for (const auto& offer : WidgetKitWidgetOffers())

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "app/Application.h"
 #include "foundation/Message.h"
@@ -14,6 +15,7 @@
 #include "game/frontend/MoreKorvaneGamesWidget.h"
 #include "game/state/GameInfo.h"
 #include "platform/ShellOpen.h"
+#include "render/PngWriter.h"
 
 namespace {
 
@@ -39,6 +41,9 @@ bool Prepare()
     fs::create_directories(Installation() / "Base");
     fs::create_directories(Installation() / "screenbranding" / "advertisement");
     fs::current_path(Installation() / "Base");
+    // A picture the resources file may name, so that icons get placed.
+    const std::vector<unsigned char> pixels(40 * 40 * 4, 0xFF);
+    FUZZ_CHECK(Render::WritePngBgraBottomUp("icon.png", 40, 40, pixels.data()));
     return true;
 }
 
