@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editors/developer_support.h"
 #include "game/faerie/model/FaerieSkeleton.h"
 #include "render/device_fixture.h"
@@ -40,6 +42,27 @@ TEST(BoneAngleSlider, EndsAndMiddleOfTheTrackTurnTheBone)
     slider.MouseUp();
     slider.MouseMove(IPoint(0, 200), &skeleton);
     EXPECT_FLOAT_EQ(slider.GetAngle(), 2.0f);
+}
+
+// Bone angles have no bound; the knob stays on the track and its rounding
+// sees only finite numbers.
+TEST(BoneAngleSlider, FarAnglesKeepTheKnobOnTheTrack)
+{
+    const struct {
+        float angle;
+        float knob;
+        const char* text;
+    } cases[] = {{NAN, 90.0f, "0"},           {1e30f, 180.0f, "180"}, {-1e30f, 0.0f, "-180"},
+                 {INFINITY, 90.0f, "0"},      {-INFINITY, 90.0f, "0"}, {270.0f, 180.0f, "180"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        FaerieSkeleton skeleton = SkeletonWithArm(c.angle);
+        BoneAngleSlider slider("Arm", IPoint(100, 200));
+        slider.SetFromBone(&skeleton);
+        EXPECT_FLOAT_EQ(slider.GetKnob(), c.knob);
+        EXPECT_EQ(slider.KnobRect().x, 100 + static_cast<int>(c.knob) - 2);
+        EXPECT_EQ(slider.AngleText(), c.text);
+    }
 }
 
 TEST(BoneAngleSlider, MissingBoneKeepsTheSlidersValues)

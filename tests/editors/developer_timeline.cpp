@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "editors/developer_support.h"
 #include "foundation/files_fixture.h"
 #include "render/device_fixture.h"
@@ -207,6 +209,44 @@ TEST(TimelineElement, BadValuesAreTakenAsOneAndMissingColoursAsWhite)
     AnimationControl empty(nullptr);
     EXPECT_FALSE(empty.InStripArea(IPoint(0, 0)));
     EXPECT_EQ(log.Count("no element"), 1);
+}
+
+// Far layout numbers are held to the layout range, so the sums a press or a
+// draw makes stay in an int, and the scale stays a few steps long.
+TEST(TimelineElement, FarLayoutNumbersAreHeldToTheLayoutRange)
+{
+    const int limit = GUI::Widget::kLayoutLimit;
+    struct Case {
+        const char* attributes;
+        IRect strip;
+        int markerWidth;
+        int steps;
+        int tooManyLogs;
+    };
+    const Case cases[] = {
+        {"x='2000000000' y='-2147483648' width='2000000000' height='2147483647' marker_width='2147483647' "
+         "step_count='2147483647'",
+         IRect(limit, -limit, limit, limit), limit, AnimationControl::kMaxStepCount, 1},
+        {"x='-2147483648' y='0' width='-5' height='-5' marker_width='-2147483648' step_count='-2147483648'",
+         IRect(-limit, 0, 1, 0), 0, 1, 0},
+        {"x='10' y='10' width='100' height='10' marker_width='500' step_count='100000000'",
+         IRect(10, 10, 100, 10), 100, AnimationControl::kMaxStepCount, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        files_test::LogCapture log;
+        devtest::Elements elements;
+        AnimationControl timeline(elements.Parse(std::string("<AnimationControl ") + c.attributes + ">" + kColours +
+                                                 "</AnimationControl>"));
+        EXPECT_EQ(timeline.GetStrip(), c.strip);
+        EXPECT_EQ(timeline.GetStepCount(), c.steps);
+        EXPECT_EQ(log.Count("too many"), c.tooManyLogs);
+        EXPECT_EQ(timeline.ScaleLabels().size(), static_cast<size_t>(c.steps) + 1);
+        EXPECT_EQ(timeline.MarkerBox(1).width, c.markerWidth);
+        EXPECT_GE(timeline.TimeAt(std::numeric_limits<int>::max()), 0.0f);
+        EXPECT_LE(timeline.TimeAt(std::numeric_limits<int>::min()), 1.0f);
+        timeline.InStripArea(IPoint(std::numeric_limits<int>::max(), 0));
+    }
 }
 
 class TimelineDrawTest : public DeviceTest {};

@@ -163,11 +163,38 @@ TEST_F(DeveloperWidgetTest, PaletteWithoutListOrFileLogsAndGoesOn)
     RyushkaSelect palette("Palette", nullptr);
     for (const auto& tab : palette.GetTabs())
         EXPECT_TRUE(tab.empty());
-    palette.Update(0.1f);
-    palette.Update(0.1f);
-    palette.Draw();
+    // Every line over several frames: the look-up itself must be quiet too.
+    const int before = log.Count("ERROR");
+    for (int frame = 0; frame < 3; ++frame) {
+        palette.Update(0.1f);
+        palette.Draw();
+    }
     EXPECT_EQ(log.Count("no widget"), 1);
+    // The fixture has no caption font, which the draw names every frame.
+    EXPECT_EQ(log.Count("ERROR") - log.Count("is not loaded") - before, 1) << log.Text();
     EXPECT_FALSE(palette.MouseDown(IPoint(0, 0)));
+}
+
+TEST_F(DeveloperWidgetTest, PaletteFindsAListThatCameBackAndRefillsItsTab)
+{
+    auto loadList = [this] {
+        std::ofstream(dir_ / "only_list.xml", std::ios::binary)
+            << "<Layers><Layer name='EditorList'><Controls><RecordingList name='List'/></Controls></Layer></Layers>";
+        Core::gui.LoadLayers("only_list.xml");
+        return dynamic_cast<RecordingList*>(Core::gui.getLayer("EditorList")->getWidget("List"));
+    };
+    RyushkaSelect palette("Palette", nullptr);
+    ASSERT_NE(loadList(), nullptr);
+    palette.Update(0.1f);
+    palette.AcceptMessage(Message("SelectTab", 3));
+    Core::gui.Clear();
+    palette.Update(0.1f);  // the list is gone: nothing to fill, nothing freed touched
+    RecordingList* again = loadList();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->messages, 0);
+    palette.Update(0.1f);
+    EXPECT_EQ(palette.GetCurrentTab(), 2);
+    EXPECT_GT(again->messages, 0);
 }
 
 TEST_F(DeveloperWidgetTest, MouseTextFollowsTheMouse)

@@ -293,6 +293,29 @@ TEST_F(FaerieEditorCommands, MissingLayoutElementsTakeDefaults)
         EXPECT_NE(log.find(std::string("\"") + element + "\" element; a default"), std::string::npos) << element;
 }
 
+// Positions at the int limits are held to the layout range where they are
+// read, so the guides' and the sliders' sums stay in an int.
+TEST_F(FaerieEditorCommands, FarLayoutPositionsAreHeldToTheLayoutRange)
+{
+    const int limit = GUI::Widget::kLayoutLimit;
+    FaerieEditor& editor = MakeEditor(
+        "<FaerieEditor name='Test'><GuideColor/>"
+        "<Slider name='Torso' x='2147483647' y='-2147483648'/><Slider name='Head' x='-2147483648' y='2147483647'/>"
+        "<Background texture='#badge' x='2147483647' y='-2147483648'/>"
+        "<DefaultFaeriePos x='-2147483648' y='2147483647'/></FaerieEditor>");
+    EXPECT_EQ(editor.GetFaeriePosition(), IPoint(-limit, limit));
+    for (const IPoint& p : {IPoint(0, 0), IPoint(799, 599), IPoint(-limit, limit)}) {
+        editor.MouseDown(p);
+        editor.MouseMove(IPoint(p.x + 3, p.y - 3));
+        editor.MouseUp(IPoint(p.x + 3, p.y - 3));
+    }
+    EXPECT_EQ(editor.GetFaeriePosition(), IPoint(-limit, limit - 3));  // the last press dragged the guide
+    Send("Switch guides");  // presses now reach the sliders, the offset map and the timeline
+    editor.MouseDown(IPoint(0, 0));
+    editor.MouseMove(IPoint(5, 5));
+    editor.MouseUp(IPoint(5, 5));
+}
+
 TEST_F(FaerieEditorCommands, QueriesAndSwitches)
 {
     FaerieEditor& editor = MakeEditor();

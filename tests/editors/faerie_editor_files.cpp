@@ -3,6 +3,8 @@
 
 #include "faerie_editor_support.h"
 
+#include <functional>
+
 #include "foundation/PackedTextures.h"
 #include "support/TarBuilder.h"
 
@@ -214,4 +216,40 @@ TEST_F(FaerieEditorFiles, ARefusedDatabaseNameWritesNothing)
     editor.DeleteAnimation("Wave");
     EXPECT_FALSE(fs::exists("../outside.xml"));
     EXPECT_EQ(Earth().animations.count("Fresh"), 1u);  // the edits stay in the set
+}
+
+// Animations never opened in the editor are written as they were read: what
+// is not finite or out of range in them must not reach the file.
+TEST_F(FaerieEditorFiles, EveryWriteOfTheSetKeepsFarNumbersOutOfTheFile)
+{
+    const std::string far = R"(<Animations>
+      <Animation name="Far" length="nan"><Pose time="inf" xOffset="1e30" yOffset="nan">
+        <bone name="Torso" angle="inf" param="1"/></Pose>
+        <Pose time="1" xOffset="-1e30" yOffset="2"><bone name="Torso" angle="-1e30" param="1"/></Pose></Animation>
+      <Animation name="Plain" length="1"><Pose time="0" xOffset="0" yOffset="0"/><Pose time="1" xOffset="3" yOffset="4"/>
+      </Animation></Animations>)";
+    struct Case {
+        const char* name;
+        std::function<void(FaerieEditor&)> write;
+    };
+    const Case cases[] = {
+        {"save all", [this](FaerieEditor&) { Send("SaveAll"); }},
+        {"add", [](FaerieEditor& editor) { editor.AddAnimation("Fresh"); }},
+        {"delete", [](FaerieEditor& editor) { editor.DeleteAnimation("Plain"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(kDatabase, far);
+        Earth().Init("Faeries/Earth/EarthFaerie.xml");
+        FaerieEditor& editor = MakeEditor();
+        editor.LoadAnimation("Plain", false);
+        c.write(editor);
+        const std::string text = Read(kDatabase);
+        ASSERT_NE(At(text, "name=\"Far\""), std::string::npos);
+        for (const char* bad : {"nan", "inf", "e+"})
+            EXPECT_EQ(At(text, bad), std::string::npos) << bad << " in " << text;
+        EXPECT_NE(At(text, "<Animation length=\"1\" name=\"Far\">"), std::string::npos);
+        EXPECT_NE(At(text, "xOffset=\"0\" yOffset=\"2\""), std::string::npos);
+        EXPECT_NE(LogText().find("a number out of range is written as 0"), std::string::npos);
+    }
 }

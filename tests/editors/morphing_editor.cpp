@@ -267,6 +267,44 @@ TEST_F(MorphingEditorTest, LoadingReadsFlagsLifetimesNodesAndEdges)
     EXPECT_EQ(editor().GetLifetime(), 2.5f);
 }
 
+// Numbers that are not finite or far out of range read as 0 (a lifetime as
+// 2.5), so they are neither drawn through int casts nor saved back.
+TEST_F(MorphingEditorTest, FarNumbersInTheStorageReadAsZeroAndAreNotSavedBack)
+{
+    std::ofstream(dir_ / "MorphersDB.xml", std::ios::binary) << R"(<Morphers>
+<Morpher name="a" src_texture_id="#clear" dst_texture_id="#opaque" lifetime="nan">
+  <vertex src="inf,20" dst="1e30,nan" p="nan" q="inf"/><vertex src="0,0" dst="29,0" p="-1e39"/>
+  <vertex src="5,5" dst="5,5" q="2"/><vertex src="9,1" dst="9,1"/>
+  <triangle indices="0,1,2"/><triangle indices="2,1,3"/>
+</Morpher>
+</Morphers>)";
+    LogCapture log;
+    Command("lifetime", "inc");
+    Command("load", "a");
+    EXPECT_EQ(log.Count("not finite or out of range"), 1);
+    EXPECT_EQ(editor().GetLifetime(), 2.5f);
+    ASSERT_EQ(source().Nodes().size(), 4u);
+    EXPECT_EQ(source().Nodes()[0].x, 0.0f);
+    EXPECT_EQ(source().Nodes()[0].y, 20.0f);
+    EXPECT_EQ(source().Nodes()[0].p, 0.0f);
+    EXPECT_EQ(source().Nodes()[0].q, 0.0f);
+    EXPECT_EQ(source().Nodes()[1].p, 0.0f);
+    EXPECT_EQ(source().Nodes()[2].q, 2.0f);
+    EXPECT_EQ(destination().Nodes()[0].x, 0.0f);
+    EXPECT_EQ(destination().Nodes()[0].y, 0.0f);
+    source().Draw();
+    destination().Draw();
+
+    Command("save", "b");
+    const std::string text = Read("MorphersDB.xml");
+    ASSERT_NE(text.find("name=\"b\""), std::string::npos) << text;
+    for (const char* bad : {"nan", "inf", "e+"})
+        EXPECT_EQ(text.find(bad, text.find("name=\"b\"")), std::string::npos) << bad << " in " << text;
+
+    editor().SetLifetime(NAN);
+    EXPECT_EQ(editor().GetLifetime(), 2.5f);
+}
+
 TEST_F(MorphingEditorTest, TheLoadDialogListsTheStorage)
 {
     MakeMeshes();

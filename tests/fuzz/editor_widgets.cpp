@@ -1,13 +1,28 @@
 // A layer file of the editors' widgets as a developer or a mod may write it:
 // every widget read from its element, handed presses, drags and the wheel,
-// then each editor's commands, and advanced. Each editor's type brings its
-// block of commands; the others get them too, as a layer may mix them.
+// then each editor's commands, advanced and drawn. Each editor's type brings
+// its block of commands; the others get them too, as a layer may mix them.
+// The faerie editor hands the mouse on only while a faerie is edited, which
+// this process has none of, so its timeline and bone sliders are also built
+// bare from their elements and pressed, dragged and drawn.
+
+#include <cmath>
+#include <string>
+
+#include <tinyxml.h>
 
 #include "app/TypeRegistration.h"
+#include "foundation/XmlAttributes.h"
+#include "foundation/XmlDocument.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/LayerFuzzing.h"
+#include "game/faerie/model/FaerieSkeleton.h"
 #include "game/widgets/WidgetKitOffers.h"
 #include "gui/WidgetTypes.h"
+#include "tools/editors/AnimationControl.h"
+#include "tools/editors/EditorLayout.h"
 #include "tools/editors/EditorOffers.h"
+#include "tools/editors/FaerieEditorControls.h"
 
 namespace {
 
@@ -91,6 +106,71 @@ void Exercise(GUI::Widget& widget)
         widget.QueryState(Message("GetItem", i));
     for (float dt : {0.0f, 0.1f, 1.0f})
         widget.Update(dt);
+    widget.DrawTree();
+}
+
+const IPoint kPresses[] = {IPoint(0, 0), IPoint(250, 260), IPoint(799, 599), IPoint(-65536, 65536)};
+
+void ExerciseTimeline(const TiXmlElement* element)
+{
+    AnimationControl timeline(element);
+    for (float t : {0.5f, 0.25f, 0.0f, 1.0f})
+        timeline.AddMarker(t, false);
+    for (const IPoint& p : kPresses) {
+        timeline.MouseDown(p);
+        timeline.MouseMove(IPoint(p.x + 9, p.y));
+        timeline.MouseUp(IPoint(p.x + 9, p.y));
+        timeline.MouseDoubleClick(p);
+        timeline.MouseWheel(1);
+    }
+    timeline.CanScale(2.0f);
+    timeline.Draw();
+}
+
+void ExerciseSlider(const TiXmlElement* element)
+{
+    BoneAngleSlider slider(Xml::ReadString(element, "name"), EditorLayout::ReadCorner(element));
+    FaerieSkeleton skeleton;
+    FaerieBone bone;
+    bone.name = slider.GetBoneName();
+    skeleton.bones.push_back(bone);
+    for (float angle : {0.0f, NAN, 1e30f, -INFINITY}) {
+        skeleton.bones[0].angle = angle;
+        slider.SetFromBone(&skeleton);
+        const IRect knob = slider.KnobRect();
+        slider.MouseDown(IPoint(knob.x, knob.y));
+        slider.MouseMove(IPoint(knob.x + 40, knob.y), &skeleton);
+        slider.MouseUp();
+        slider.Draw();
+    }
+}
+
+void ExerciseOffsetMap(const TiXmlElement* element)
+{
+    PoseOffsetMap map;
+    map.Rebase(EditorLayout::ReadCorner(element));
+    for (const IPoint& p : kPresses) {
+        map.MouseDown(map.GripPoint());
+        map.MouseMove(p, nullptr);
+        map.MouseWheel(-2);
+        map.MouseUp();
+        map.Rebase(p);
+    }
+}
+
+// Every element of the file, at any depth.
+void ExerciseFaerieParts(const TiXmlElement* element, int depth)
+{
+    for (; element && depth < 64; element = element->NextSiblingElement()) {
+        const std::string name = element->ValueStr();
+        if (name == "AnimationControl")
+            ExerciseTimeline(element);
+        else if (name == "Slider")
+            ExerciseSlider(element);
+        else if (name == "DefaultFaeriePos")
+            ExerciseOffsetMap(element);
+        ExerciseFaerieParts(element->FirstChildElement(), depth + 1);
+    }
 }
 
 }  // namespace
@@ -98,6 +178,7 @@ void Exercise(GUI::Widget& widget)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool registered = [] {
+        fuzz::OpenHiddenDevice();
         for (const auto& offer : GUI::WidgetTypeOffers())
             Core::widgetFactory.Register(offer.first, offer.second);
         for (const auto& offer : WidgetKitWidgetOffers())
@@ -108,5 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)registered;
     fuzz::FuzzLayerFile(data, size, Exercise);
+    ::TiXmlDocument document;
+    if (Xml::ParsePaddedText(document, fuzz::Bytes(data, size)))
+        ExerciseFaerieParts(document.RootElement(), 0);
     return 0;
 }

@@ -4,7 +4,10 @@
 // file holds, the editor keeps its key poses in order between 0 and 1.
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@
 #include "tools/editors/FaerieEditor.h"
 
 namespace {
+
+const char* const kDatabase = "Faeries/Air/AirAnimations.xml";
 
 // The load list the editor fills.
 const char* const kLayers =
@@ -69,13 +74,42 @@ bool InOrder(const std::vector<FaerieAnimationKey>& keys)
     return true;
 }
 
+// Whether the animation database, when written, holds no "nan" or "inf".
+bool WrittenNumbersAreFinite()
+{
+    std::ifstream in(kDatabase, std::ios::binary);
+    if (!in)
+        return true;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ::TiXmlDocument document;
+    if (!Xml::ParsePaddedText(document, text) || !document.RootElement())
+        return false;
+    auto finite = [](const TiXmlElement* e, const char* name) {
+        const char* value = e->Attribute(name);
+        return !value || std::isfinite(std::strtod(value, nullptr));
+    };
+    for (const TiXmlElement* a = document.RootElement()->FirstChildElement("Animation"); a;
+         a = a->NextSiblingElement("Animation")) {
+        if (!finite(a, "length"))
+            return false;
+        for (const TiXmlElement* p = a->FirstChildElement("Pose"); p; p = p->NextSiblingElement("Pose")) {
+            if (!finite(p, "time") || !finite(p, "xOffset") || !finite(p, "yOffset"))
+                return false;
+            for (const TiXmlElement* b = p->FirstChildElement("bone"); b; b = b->NextSiblingElement("bone"))
+                if (!finite(b, "angle"))
+                    return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static MessageBoxRecorder boxes;
     Prepare();
-    fuzz::WriteWorkFile("Faeries/Air/AirAnimations.xml", fuzz::Bytes(data, size));
+    fuzz::WriteWorkFile(kDatabase, fuzz::Bytes(data, size));
 
     auto earth = Faerie::Create("earth");
     earth->Init("earth.xml");
@@ -103,6 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(InOrder(editor.GetKeyPoses()));
             editor.SaveAnimation(name);
         }
+        // Save all, Add and Delete write every animation, also those never
+        // loaded above; none may bring a number back the file cannot read.
+        // What is there after this was written by the editor.
+        std::filesystem::remove(kDatabase);
+        editor.AcceptMessage(Message("SaveAll"));
+        FUZZ_CHECK(WrittenNumbersAreFinite());
+        editor.AddAnimation("FuzzFresh");
+        FUZZ_CHECK(WrittenNumbersAreFinite());
+        editor.DeleteAnimation(names.front());
+        FUZZ_CHECK(WrittenNumbersAreFinite());
         editor.AcceptMessage(Message("EndEditor"));
     }
     Faerie::SetCurrent(nullptr);

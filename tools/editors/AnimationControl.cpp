@@ -1,5 +1,6 @@
 #include "tools/editors/AnimationControl.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <tinyxml.h>
@@ -46,12 +47,20 @@ AnimationControl::AnimationControl(const TiXmlElement* xml)
         LogError("AnimationControl: no element, the strip is empty");
         return;
     }
-    strip_ = IRect(Xml::ReadInt(xml, "x"), Xml::ReadInt(xml, "y"), Xml::ReadInt(xml, "width"),
-                   Xml::ReadInt(xml, "height"));
+    using GUI::Widget;
+    // Held to the layout range so that sums such as x + width stay in an int.
+    strip_ = IRect(Widget::ClampToLayout(Xml::ReadInt(xml, "x")), Widget::ClampToLayout(Xml::ReadInt(xml, "y")),
+                   Widget::ClampToLayout(Xml::ReadInt(xml, "width")),
+                   std::clamp(Xml::ReadInt(xml, "height"), 0, Widget::kLayoutLimit));
     // Drawing and the time at a point divide by both.
     strip_.width = std::max(1, strip_.width);
-    markerWidth_ = Xml::ReadInt(xml, "marker_width");
-    stepCount_ = std::max(1, Xml::ReadInt(xml, "step_count"));
+    markerWidth_ = std::clamp(Xml::ReadInt(xml, "marker_width"), 0, strip_.width);
+    // The scale draws and labels every step each frame.
+    const int steps = Xml::ReadInt(xml, "step_count");
+    stepCount_ = std::clamp(steps, 1, kMaxStepCount);
+    if (steps > kMaxStepCount)
+        LogError("AnimationControl: step_count " + std::to_string(steps) + " is too many, " +
+                 std::to_string(kMaxStepCount) + " are drawn");
     scaleColor_ = ReadChildColor(xml, "ScaleColor");
     inactiveMarkerColor_ = ReadChildColor(xml, "InactiveMarkerColor");
     activeMarkerColor_ = ReadChildColor(xml, "ActiveMarkerColor");

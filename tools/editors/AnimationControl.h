@@ -25,6 +25,9 @@ public:
     // element gives an empty strip.
     explicit AnimationControl(const TiXmlElement* xml);
 
+    // The most scale steps drawn; a larger "step_count" is cut to it.
+    static constexpr int kMaxStepCount = 1000;
+
     void MouseDown(const IPoint& p);
     void MouseMove(const IPoint& p);
     void MouseUp(const IPoint& p);

@@ -25,6 +25,7 @@
 #include "render/TextPrint.h"
 #include "render/Texture.h"
 #include "scenegraph/cloth/SpringMesh.h"
+#include "tools/editors/EditorLayout.h"
 
 namespace {
 
@@ -121,17 +122,17 @@ FaerieEditor::FaerieEditor(const std::string& name, const TiXmlElement* xml)
 
     for (const TiXmlElement* s = xml ? xml->FirstChildElement("Slider") : nullptr; s;
          s = s->NextSiblingElement("Slider"))
-        sliders_.emplace_back(Xml::ReadString(s, "name"), IPoint(Xml::ReadInt(s, "x"), Xml::ReadInt(s, "y")));
+        sliders_.emplace_back(Xml::ReadString(s, "name"), EditorLayout::ReadCorner(s));
 
     if (const TiXmlElement* back = Required(xml, "Background", name)) {
         backgroundId_ = Xml::ReadString(back, "texture");
         background_ = backgroundId_.empty() ? nullptr : Core::resourceManager.GetTexture(backgroundId_);
         if (background_)
             background_->SetAddressMode(kWrapAddress);
-        backgroundPosition_ = IPoint(Xml::ReadInt(back, "x"), Xml::ReadInt(back, "y"));
+        backgroundPosition_ = EditorLayout::ReadCorner(back);
     }
     if (const TiXmlElement* pos = Required(xml, "DefaultFaeriePos", name))
-        faeriePosition_ = IPoint(Xml::ReadInt(pos, "x"), Xml::ReadInt(pos, "y"));
+        faeriePosition_ = EditorLayout::ReadCorner(pos);
     else
         faeriePosition_ = IPoint(400, 300);
 

@@ -47,8 +47,10 @@ void BoneAngleSlider::SetFromBone(const FaerieSkeleton* skeleton)
     const FaerieBone* bone = skeleton ? skeleton->FindBone(boneName_) : nullptr;
     if (!bone)
         return;
-    angle_ = bone->angle;
-    knob_ = (angle_ + 180.0f) / 360.0f * kTrackLength;
+    // Bone angles have no bound (a spline between poses or a skeleton file can
+    // push them far); the knob only shows -180..180 and is rounded to an int.
+    angle_ = std::isfinite(bone->angle) ? bone->angle : 0.0f;
+    knob_ = math::Clamp(0.0f, static_cast<float>(kTrackLength), (angle_ + 180.0f) / 360.0f * kTrackLength);
     PlaceKnob();
 }
 

@@ -29,7 +29,7 @@ void Sanitize(FaerieAnimation& animation, const std::string& name)
 {
     bool told = false;
     auto fix = [&](float& v) {
-        if (std::isfinite(v) && std::fabs(v) <= 1e6f)
+        if (FaerieAnimation::InPoseRange(v))
             return;
         v = 0.0f;
         if (!told)

@@ -14,6 +14,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "render/TextPrint.h"
 #include "render/Texture.h"
+#include "tools/editors/EditorLayout.h"
 #include "tools/editors/EditorPartners.h"
 
 namespace {
@@ -55,13 +56,6 @@ void DrawTubePicture(Render::Texture& sheet, float w, float h, int a, int b, con
     const float u = static_cast<float>(11 * (b + 1) + kCell * b) / w;
     const float v = (h - kCell - static_cast<float>(11 * (a + 1) + kCell * a)) / h;
     sheet.DrawInRectUV(cell, u, u + kCell / w, v, v + kCell / h);
-}
-
-IPoint ElementCorner(const TiXmlElement* xml)
-{
-    if (!xml)
-        return IPoint();
-    return IPoint(GUI::Widget::ClampToLayout(Xml::ReadInt(xml, "x")), GUI::Widget::ClampToLayout(Xml::ReadInt(xml, "y")));
 }
 
 }  // namespace
@@ -279,7 +273,7 @@ CellPalette::CellPalette(const std::string& name, const TiXmlElement* xml, int w
                          const char* layer, const char* announce)
     : GUI::Widget(name, xml), cells_(cells), layer_(layer), announce_(announce)
 {
-    const IPoint corner = ElementCorner(xml);
+    const IPoint corner = EditorLayout::ReadCorner(xml);
     SetRect(IRect(corner.x, corner.y, width, height));
 }
 

@@ -1,6 +1,7 @@
 #include "tools/editors/MorphingEditor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -24,6 +25,9 @@
 #include "tools/editors/MorphingGrid.h"
 
 namespace {
+
+// Beyond this a number read from the storage is taken as damage.
+constexpr float kNumberLimit = 1e6f;
 
 std::string PointText(const MorphingGrid::Node& n)
 {
@@ -127,7 +131,12 @@ void MorphingEditor::Init()
     lifetime_ = 2.5f;
 }
 
-void MorphingEditor::SetLifetime(float seconds) { lifetime_ = math::Clamp(0.5f, 5.0f, seconds); }
+void MorphingEditor::SetLifetime(float seconds)
+{
+    // The clamp would let NaN through.
+    if (std::isfinite(seconds))
+        lifetime_ = math::Clamp(0.5f, 5.0f, seconds);
+}
 
 void MorphingEditor::SendToCheckBox(const char* name, bool on)
 {
@@ -473,9 +482,18 @@ void MorphingEditor::LoadMorpher(const std::string& name)
     }
     if (!morpher)
         return;
+    // Numbers that are not finite or far out of range would be drawn through
+    // int casts and saved back as they are.
+    bool cleaned = false;
+    auto kept = [&cleaned](float v, float fallback) {
+        if (std::isfinite(v) && std::fabs(v) <= kNumberLimit)
+            return v;
+        cleaned = true;
+        return fallback;
+    };
     src->SetTexture(Xml::ReadString(morpher, "src_texture_id"));
     dst->SetTexture(Xml::ReadString(morpher, "dst_texture_id"));
-    SetLifetime(morpher->Attribute("lifetime") ? ReadNumber(morpher, "lifetime") : 2.5f);
+    SetLifetime(morpher->Attribute("lifetime") ? kept(ReadNumber(morpher, "lifetime"), 2.5f) : 2.5f);
     SetSourceFading(ReadFlag(morpher, "source_fading", false));
     SetFlipH(ReadFlag(morpher, "flip_h", false));
     SetFlipV(ReadFlag(morpher, "flip_v", false));
@@ -487,13 +505,20 @@ void MorphingEditor::LoadMorpher(const std::string& name)
     for (const TiXmlElement* vertex = morpher->FirstChildElement(); vertex && vertex->ValueStr() == "vertex";
          vertex = vertex->NextSiblingElement()) {
         MorphingGrid::Node node;
-        node.p = ReadNumber(vertex, "p");
-        node.q = ReadNumber(vertex, "q");
+        node.p = kept(ReadNumber(vertex, "p"), 0.0f);
+        node.q = kept(ReadNumber(vertex, "q"), 0.0f);
         ReadPoint(vertex, "src", node.x, node.y);
+        node.x = kept(node.x, 0.0f);
+        node.y = kept(node.y, 0.0f);
         src->Nodes().push_back(node);
         ReadPoint(vertex, "dst", node.x, node.y);
+        node.x = kept(node.x, 0.0f);
+        node.y = kept(node.y, 0.0f);
         dst->Nodes().push_back(node);
     }
+    if (cleaned)
+        LogError("Morphing editor: a number of " + name + " that is not finite or out of range reads as 0 " +
+                 "(a lifetime as 2.5)");
     const int count = static_cast<int>(src->Nodes().size());
     std::set<std::pair<int, int>> edges;
     for (const TiXmlElement* triangle = morpher->FirstChildElement("triangle"); triangle;

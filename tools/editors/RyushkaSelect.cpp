@@ -8,8 +8,6 @@
 #include "foundation/XmlAttributes.h"
 #include "game/decorations/Ryushka.h"
 #include "game/field/DecorationListFile.h"
-#include "gui/GUIManager.h"
-#include "gui/Layer.h"
 #include "render/ColorStack.h"
 #include "render/FontTable.h"
 #include "render/Image.h"
@@ -17,6 +15,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "render/TextPrint.h"
 #include "render/Texture.h"
+#include "tools/editors/EditorPartners.h"
 
 namespace {
 
@@ -68,10 +67,12 @@ std::string RyushkaSelect::MouseText()
 
 void RyushkaSelect::FirstUse()
 {
-    if (listFound_)
+    if (List())
         return;
-    Layer* layer = Core::gui.getLayer("EditorList");
-    GUI::Widget* list = layer ? layer->getWidget("List") : nullptr;
+    // A list that went away is looked for again; the look-up is quiet, as it
+    // runs every frame until the list is there.
+    const bool refind = list_ != nullptr;
+    GUI::Widget* list = EditorPartners::Find("EditorList", "List");
     if (!list) {
         if (!listMissingLogged_)
             LogError("RyushkaSelect: no widget \"List\" in the layer \"EditorList\"");
@@ -80,8 +81,7 @@ void RyushkaSelect::FirstUse()
     }
     list_ = list;
     listToken_ = list->GetLifeToken();
-    listFound_ = true;
-    AcceptMessage(Message("SelectTab", 1));
+    AcceptMessage(Message("SelectTab", refind ? currentTab_ + 1 : 1));
 }
 
 void RyushkaSelect::AcceptMessage(const Message& message)

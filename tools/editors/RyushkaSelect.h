@@ -48,7 +48,8 @@ public:
     static std::string MouseText();
 
 private:
-    // Looks the list up until it is found; the first find selects tab 1.
+    // Looks the list up until it is found, and again when it went away; the
+    // first find selects tab 1, a later one refills the current tab.
     void FirstUse();
     void SelectTab(int number);
     GUI::Widget* List() const { return listToken_.expired() ? nullptr : list_; }
@@ -59,7 +60,6 @@ private:
     float time_ = 0.0f;
     GUI::Widget* list_ = nullptr;
     std::weak_ptr<const void> listToken_;
-    bool listFound_ = false;
     bool listMissingLogged_ = false;
     Render::Texture* highlight_ = nullptr;
     std::string currentItem_;

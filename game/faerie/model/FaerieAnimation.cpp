@@ -1,5 +1,6 @@
 #include "game/faerie/model/FaerieAnimation.h"
 
+#include <cmath>
 #include <map>
 
 #include "foundation/Log.h"
@@ -60,17 +61,37 @@ void FaeriePose::LoadMirrored(const rapidxml::xml_node<>* element, FaeriePose& p
     }
 }
 
-void FaeriePose::Save(const FaeriePose& pose, TiXmlElement* element, float x0, float y0)
+bool FaerieAnimation::InPoseRange(float v) { return std::isfinite(v) && std::fabs(v) <= kPoseLimit; }
+
+namespace {
+
+// The value, or the fallback when it is out of the pose range.
+float Kept(float v, float fallback, bool& cleaned)
 {
-    element->SetAttribute("xOffset", IntToString(int(pose.x - x0)));
-    element->SetAttribute("yOffset", IntToString(int(pose.y - y0)));
+    if (FaerieAnimation::InPoseRange(v))
+        return v;
+    cleaned = true;
+    return fallback;
+}
+
+}  // namespace
+
+bool FaeriePose::Save(const FaeriePose& pose, TiXmlElement* element, float x0, float y0)
+{
+    bool cleaned = false;
+    // Both terms within the pose range, so the difference fits an int.
+    bool ignored = false;
+    const float bx = Kept(x0, 0.0f, ignored), by = Kept(y0, 0.0f, ignored);
+    element->SetAttribute("xOffset", IntToString(int(Kept(pose.x, 0.0f, cleaned) - bx)));
+    element->SetAttribute("yOffset", IntToString(int(Kept(pose.y, 0.0f, cleaned) - by)));
     for (const FaerieBonePose& b : pose.bones) {
         TiXmlElement bone("bone");
         bone.SetAttribute("name", b.name);
-        SetFloat(&bone, "angle", b.angle);
+        SetFloat(&bone, "angle", Kept(b.angle, 0.0f, cleaned));
         bone.SetAttribute("param", IntToString(b.param));
         element->InsertEndChild(bone);
     }
+    return cleaned;
 }
 
 FaeriePose FaeriePose::Capture(const FaerieSkeleton& skeleton)
@@ -108,19 +129,22 @@ void FaerieAnimation::Load(const rapidxml::xml_node<>* element, FaerieAnimation&
 
 void FaerieAnimation::Save(TiXmlElement* element) const
 {
-    SetFloat(element, "length", length);
+    bool cleaned = false;
+    SetFloat(element, "length", Kept(length, 1.0f, cleaned));
     const float x0 = keys.empty() ? 0.0f : keys.front().pose.x;
     const float y0 = keys.empty() ? 0.0f : keys.front().pose.y;
     for (const FaerieAnimationKey& key : keys) {
         TiXmlElement pose("Pose");
-        SetFloat(&pose, "time", key.time);
-        FaeriePose::Save(key.pose, &pose, x0, y0);
+        SetFloat(&pose, "time", Kept(key.time, 0.0f, cleaned));
+        cleaned = FaeriePose::Save(key.pose, &pose, x0, y0) || cleaned;
         std::string jobs;
         for (const std::string& name : key.mimicsJobs)
             jobs += (jobs.empty() ? "" : ", ") + name;
         pose.SetAttribute("mimics_job", jobs);
         element->InsertEndChild(pose);
     }
+    if (cleaned)
+        LogError("Faerie animation: a number out of range is written as 0 (a length as 1)");
 }
 
 void FaerieAnimation::LoadSplinePoints(FaerieAnimation& animation, const rapidxml::xml_node<>* element)

@@ -24,8 +24,9 @@ struct FaeriePose {
     // Params 0 and 3 swap, the others become 1; angles and x change sign; the
     // right and left limbs exchange their angles and params.
     static void LoadMirrored(const rapidxml::xml_node<>* element, FaeriePose& pose);
-    // Offsets relative to (x0, y0), truncated toward zero.
-    static void Save(const FaeriePose& pose, TiXmlElement* element, float x0, float y0);
+    // Offsets relative to (x0, y0), truncated toward zero. Numbers out of
+    // range are written as 0; returns whether any was.
+    static bool Save(const FaeriePose& pose, TiXmlElement* element, float x0, float y0);
     static FaeriePose Capture(const FaerieSkeleton& skeleton);
 };
 
@@ -41,7 +42,13 @@ struct FaerieSplinePoint {
 
 class FaerieAnimation {
 public:
+    // Angles and offsets beyond this, or not finite, are taken as 0.
+    static constexpr float kPoseLimit = 1e6f;
+    static bool InPoseRange(float v);
+
     static void Load(const rapidxml::xml_node<>* element, FaerieAnimation& animation, bool mirrored);
+    // Writes only finite numbers: what is out of range is logged and written
+    // as 0 (a length as 1).
     void Save(TiXmlElement* element) const;
     // Sets the offsets of the first keys from the points; points beyond the
     // keys are kept but move no pose.
