@@ -4,6 +4,7 @@
 
 FRect FRect::FRectFromIRect(const IRect& r)
 {
-    return FRect(static_cast<float>(r.x), static_cast<float>(r.x + r.width), static_cast<float>(r.y),
-                 static_cast<float>(r.y + r.height));
+    // Summed as floats: a rectangle placed from file values may reach the int limits.
+    return FRect(static_cast<float>(r.x), static_cast<float>(r.x) + static_cast<float>(r.width),
+                 static_cast<float>(r.y), static_cast<float>(r.y) + static_cast<float>(r.height));
 }
