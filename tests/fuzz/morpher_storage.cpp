@@ -2,17 +2,13 @@
 // dialog filled from it, every morpher it names loaded into the two grids,
 // a save back into it, and the grids and the editor drawn headless.
 
-#include <cstdlib>
-#include <memory>
-
 #include "app/TypeRegistration.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/StaticText.h"
 #include "gui/WidgetTypes.h"
-#include "platform/GLWindow.h"
-#include "render/RenderDeviceImpl.h"
 #include "tools/editors/EditorOffers.h"
 #include "tools/editors/MorphingEditor.h"
 #include "tools/editors/MorphingGrid.h"
@@ -30,20 +26,7 @@ const char* const kLayers =
 
 bool Prepare()
 {
-    // Mesa's JIT rasteriser crashes under the guard-page allocator the seeds
-    // also run with; the plain software one draws the same.
-    setenv("GALLIUM_DRIVER", "softpipe", 0);
-    Platform::GLWindowDesc desc;
-    desc.hidden = true;
-    static std::unique_ptr<Platform::GLWindow> window = Platform::GLWindow::Create(desc);
-    FUZZ_CHECK(window);
-    Render::RenderDeviceImpl& device = *Render::device;
-    device.SetScreenSize(800, 600);
-    device.BindWindowDX(window.get(), 800, 600);
-    device.SetMatrixMode(Render::MATRIX_WORLD);
-    device.LoadIdentity();
-    device.BeginScene();
-    device.Begin2D();
+    fuzz::OpenHiddenDevice();
     for (const auto& offer : GUI::WidgetTypeOffers())
         Core::widgetFactory.Register(offer.first, offer.second);
     for (const auto& offer : EditorWidgetOffers())
