@@ -1,5 +1,6 @@
 # vantorel_library(<name> [DEPS <targets...>])
-# One static library from every source below the calling folder.
+# One library from every source below the calling folder: shared by default, so
+# the hundreds of test programs link the stack instead of each holding a copy.
 function(vantorel_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -12,7 +13,13 @@ function(vantorel_library name)
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${name} STATIC ${sources})
+  if(VANTOREL_SHARED_LIBS)
+    add_library(${name} SHARED ${sources})
+    # No per-library export macro: the objects compile alike in both kinds.
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
