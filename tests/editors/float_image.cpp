@@ -193,6 +193,14 @@ TEST_F(FloatImageTest, ScaledGlyphsAreResampledAndAligned)
     EXPECT_EQ(Row(centred, 4), "_________WWWW_______");
     EXPECT_EQ(Row(centred, 11), "_________WWWW_______");
     EXPECT_EQ(Row(centred, 3), std::string(20, '_'));
+    // One and a half: a 3 x 6 cell without holes between the spread pixels.
+    FloatImage between;
+    ASSERT_TRUE(between.MakeBlank(8, 8, kOpaqueBlack));
+    ASSERT_TRUE(between.SetFont("tiny"));
+    between.DrawString(0, 3, "A", 0, false, 1.5f);  // x 2 .., rows 0 ..
+    for (int y = 0; y < 6; ++y)
+        EXPECT_EQ(Row(between, y), "__WWW___") << y;
+    EXPECT_EQ(Row(between, 6), "________");
     // A scale that is no size draws nothing.
     centred.DrawString(0, 0, "A", 0, false, 0.0f);
     centred.DrawString(0, 0, "A", 0, false, std::numeric_limits<float>::quiet_NaN());

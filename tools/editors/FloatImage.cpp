@@ -63,7 +63,8 @@ Grid GridOf(const FloatImage::Bytes& source, int sx, int sy, int w, int h, int m
 
 // Every source pixel spread over the 3 x 3 target pixels around its scaled
 // centre, each by 1.5 - 2 x the distance of the centres where that is positive;
-// the sums divided by their weights.
+// the sums divided by their weights. The distance is in source pixels: in
+// target pixels an enlargement past 1.25 would leave pixels no source reaches.
 Grid Spread(Grid& source, float s)
 {
     Grid target;
@@ -85,7 +86,8 @@ Grid Spread(Grid& source, float s)
                     if (tx < 0 || tx >= target.width) continue;
                     const float dx = tx + 0.5f - cx;
                     const float dy = ty + 0.5f - cy;
-                    const float w = 1.0f - ((std::sqrt(dx * dx + dy * dy) - 0.5f) * 2.0f + 0.5f);
+                    const float distance = std::sqrt(dx * dx + dy * dy) / s;
+                    const float w = 1.0f - ((distance - 0.5f) * 2.0f + 0.5f);
                     if (w <= 0.0f) continue;
                     FloatPixel& t = target.At(tx, ty);
                     const float weight = t.weight + w;

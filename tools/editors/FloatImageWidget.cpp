@@ -23,7 +23,7 @@ void FloatImageWidget::MakePicture()
     // Dark blue, opaque.
     if (!image_.MakeBlank(kWidth, kHeight, 0xFF402010u) || !image_.SetFont(font_)) return;
     image_.DrawString(8, kHeight - 30, "Float image");
-    image_.DrawString(kWidth / 2, 24, "scaled 1.5", 2, true, 1.5f);
+    image_.DrawString(kWidth / 2, 36, "scaled 1.5", 2, true, 1.5f);
     if (!texture_.empty()) {
         const std::string id = texture_[0] == '#' ? texture_.substr(1) : texture_;
         if (Core::resourceManager.HasTexture(id)) {

@@ -4,6 +4,8 @@
 -- screen then shows the developer layer "DebugLayer" over it: "Main menu"
 -- hands over at once, without the zoom, and "Quit" ends the run.
 gameInfo:SetGlobalBool("temp:DevMode", true)
-GUI:LoadLayers("Layers/FastLoad.xml")
 Log_WriteMessage("Fast load mode")
 dofile("start.lua")
+-- After the first screens' pictures, and before the load screen takes the
+-- "Loading Done" that start.lua has posted.
+GUI:LoadLayers("Layers/FastLoad.xml")

@@ -2,7 +2,7 @@
 -- load screen's zoom, or the end of the run.
 function FastLoadHandler(message)
   if message:is("FastLoadMenu", "press") then
-    Screen:setDebugLayer("")
+    Screen:setDebugLayer(nil)
     -- What the load screen's zoom hands over at its end, at once.
     putMessageToLayer(Message("Start", gameInfo:getName() == "" and "First run" or ""), "LoadScreen")
     TellMainMenu("Start")
