@@ -216,7 +216,8 @@ void SubtitleScene::Update(float dt)
 
 bool SubtitleScene::IsFinished() const
 {
-    return std::all_of(lines.begin(), lines.end(), [](const SubtitleLine& line) { return line.state == SubtitleLine::Finished; });
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const SubtitleLine& line) { return line.state == SubtitleLine::Finished; });
 }
 
 void SubtitleScene::CheckFinished()
@@ -241,7 +242,8 @@ void SubtitleScene::Draw()
 
 void SubtitleScene::NextText()
 {
-    auto shown = std::find_if(lines.begin(), lines.end(), [](const SubtitleLine& line) { return line.state == SubtitleLine::Shown; });
+    auto shown = std::find_if(lines.begin(), lines.end(),
+                              [](const SubtitleLine& line) { return line.state == SubtitleLine::Shown; });
     if (shown == lines.end() || !(shown->end > shown->clock))
         return;
     const float skipped = shown->end - shown->clock;
@@ -256,7 +258,8 @@ void SubtitleScene::OnNextClick()
         return;
     for (SubtitleLine& line : lines)
         line.FadeSound();
-    if (std::any_of(lines.begin(), lines.end(), [](const SubtitleLine& line) { return line.state == SubtitleLine::Waiting; })) {
+    if (std::any_of(lines.begin(), lines.end(),
+                    [](const SubtitleLine& line) { return line.state == SubtitleLine::Waiting; })) {
         NextText();
         return;
     }

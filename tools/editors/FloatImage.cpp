@@ -54,7 +54,8 @@ Grid GridOf(const FloatImage::Bytes& source, int sx, int sy, int w, int h, int m
     grid.pixels.resize(std::size_t(grid.width) * std::size_t(grid.height));
     for (int y = 0; y < grid.height; ++y) {
         for (int x = 0; x < grid.width; ++x) {
-            const uint8_t* p = &source.bgra[(std::size_t(y0 + y) * std::size_t(source.width) + std::size_t(x0 + x)) * 4];
+            const std::size_t at = std::size_t(y0 + y) * std::size_t(source.width) + std::size_t(x0 + x);
+            const uint8_t* p = &source.bgra[at * 4];
             grid.At(x, y) = FloatPixel(p[3] / 255.0f, p[2] / 255.0f, p[1] / 255.0f, p[0] / 255.0f);
         }
     }
