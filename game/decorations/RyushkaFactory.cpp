@@ -7,7 +7,6 @@
 #include "foundation/Log.h"
 #include "game/decorations/EffectDecorations.h"
 #include "game/decorations/ImageKinds.h"
-#include "game/decorations/KeptRyushka.h"
 #include "game/decorations/Ryushka.h"
 #include "game/decorations/RyushkaGroup.h"
 #include "game/decorations/RyushkaFaerie.h"

@@ -86,7 +86,7 @@ Credits::Credits(const std::string& name, const TiXmlElement* element) : GUI::Wi
     MakeMotes();
     AssignLetters();
     for (int i = 0; i < kFlames; ++i)
-        flames_.push_back(CreditsFlame::Make(flameEffects_, 1.3448275f));
+        flames_.push_back(Flame::Make(flameEffects_, 1.3448275f));
 }
 
 Credits::~Credits() = default;
@@ -209,7 +209,7 @@ void Credits::AcceptMessage(const Message& message)
 
 void Credits::Update(float dt)
 {
-    for (CreditsFlame& flame : flames_) {
+    for (Flame& flame : flames_) {
         flame.phase += dt * 0.25f;
         flame.Apply(flameEffects_, flame.Position(FPoint(400.0f, 300.0f), 195.0f, 145.0f), 0.35f);
     }

@@ -25,6 +25,8 @@ class Credits : public GUI::Widget {
 public:
     static constexpr int kMotes = 400;
     static constexpr int kFlames = 10;
+    // One wandering flame; the final screen's flames are the same kind.
+    using Flame = CreditsFlame;
 
     struct Label {
         Render::Texture* image = nullptr;
@@ -73,7 +75,7 @@ public:
     float GetLabelTimer() const { return labelTimer_; }
     float GetAlpha() const { return alpha_; }
     bool IsFadingIn() const { return fadingIn_; }
-    const std::vector<CreditsFlame>& GetFlames() const { return flames_; }
+    const std::vector<Flame>& GetFlames() const { return flames_; }
 
 private:
     void MakeMotes();
@@ -89,6 +91,6 @@ private:
     Render::Texture* light_ = nullptr;
     float alpha_ = 0.0f;
     bool fadingIn_ = true;
-    std::vector<CreditsFlame> flames_;
+    std::vector<Flame> flames_;
     EffectsContainer flameEffects_;
 };

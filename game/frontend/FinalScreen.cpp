@@ -51,7 +51,7 @@ FinalScreen::FinalScreen(const std::string& name, const TiXmlElement*) : GUI::Wi
     epilogue_ = Core::resourceManager.GetSharedText("Epilogue");
 
     for (int i = 0; i < kFlames; ++i)
-        flames_.push_back(CreditsFlame::Make(flameEffects_, 0.4f));
+        flames_.push_back(Flame::Make(flameEffects_, 0.4f));
 
     smoke_ = AddEffect("CreditsDym");
     if (smoke_) {
@@ -87,7 +87,7 @@ void FinalScreen::Update(float dt)
     scroll_ += dt * 0.008333334f;
     if (scroll_ >= 1.0f)
         scroll_ = 0.0f;
-    for (CreditsFlame& flame : flames_) {
+    for (Flame& flame : flames_) {
         flame.phase += dt * 0.5f;
         // Over the right column: x 517..797, y -50..650.
         flame.Apply(flameEffects_, flame.Position(FPoint(657.0f, 300.0f), 70.0f, 175.0f), 0.3f);

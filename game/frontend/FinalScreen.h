@@ -21,6 +21,8 @@ class Texture;
 class FinalScreen : public GUI::Widget {
 public:
     static constexpr int kFlames = 5;
+    // One wandering flame, the same kind as the credits' flames.
+    using Flame = CreditsFlame;
     static constexpr int kClouds = 6;
     // Clouds past this x re-enter from the left; the black column starts here.
     static constexpr float kColumnX = 515.0f;
@@ -46,12 +48,12 @@ public:
     std::vector<Cloud>& GetClouds() { return clouds_; }
     float GetScroll() const { return scroll_; }
     float GetTime() const { return time_; }
-    const std::vector<CreditsFlame>& GetFlames() const { return flames_; }
+    const std::vector<Flame>& GetFlames() const { return flames_; }
     // Null once the observer retired it.
     const ParticleEffect* GetSmoke() const { return IsEffectAlive(smoke_) ? smoke_ : nullptr; }
 
 private:
-    std::vector<CreditsFlame> flames_;
+    std::vector<Flame> flames_;
     EffectsContainer flameEffects_;
     std::vector<Cloud> clouds_;
     Render::Texture* sky_ = nullptr;

@@ -26,8 +26,7 @@ std::unique_ptr<Item> Make()
     return std::make_unique<T>();
 }
 
-// Every type name of the scene, in the table's order; the kinds not built
-// yet make no item.
+// Every type name of the scene, in the table's order.
 const std::pair<const char*, Maker> kTypes[] = {
     {"Effect", &Make<EffectItem>},
     {"Texture", &Make<TextureItem>},

@@ -69,7 +69,7 @@ void TextWidget::SetSound(std::shared_ptr<Sound> sound)
 
 // Lines
 
-bool TextWidget::Line::Load(const TiXmlElement* element, Render::Texture* shadingTexture)
+bool SubtitleLine::Load(const TiXmlElement* element, Render::Texture* shadingTexture)
 {
     for (const char* required : {"message", "start", "end"})
         if (!Xml::HasAttr(element, required)) {
@@ -90,7 +90,7 @@ bool TextWidget::Line::Load(const TiXmlElement* element, Render::Texture* shadin
     return true;
 }
 
-void TextWidget::Line::Update(float dt)
+void SubtitleLine::Update(float dt)
 {
     if (state == Finished)
         return;
@@ -121,7 +121,7 @@ void TextWidget::Line::Update(float dt)
     tint = Color(255, 255, 255, static_cast<std::uint8_t>(fade * 255.0f));
 }
 
-void TextWidget::Line::StopSound()
+void SubtitleLine::StopSound()
 {
     if (channel == -1)
         return;
@@ -131,7 +131,7 @@ void TextWidget::Line::StopSound()
     channel = -1;
 }
 
-void TextWidget::Line::FadeSound()
+void SubtitleLine::FadeSound()
 {
     if (sound.empty() || channel == -1 || !TheSound().IsSamplePlaying(channel))
         return;
@@ -139,7 +139,7 @@ void TextWidget::Line::FadeSound()
     channel = -1;
 }
 
-void TextWidget::Line::Draw(const IPoint& scenePosition)
+void SubtitleLine::Draw(const IPoint& scenePosition)
 {
     if (Intro::DeveloperMode()) {
         Render::BindFont("arial");
@@ -161,7 +161,7 @@ void TextWidget::Line::Draw(const IPoint& scenePosition)
 
 // Scenes
 
-void TextWidget::Scene::Start(const std::string& sceneName)
+void SubtitleScene::StartScene(const std::string& sceneName)
 {
     if (sceneName.empty())
         return;
@@ -187,7 +187,7 @@ void TextWidget::Scene::Start(const std::string& sceneName)
     }
     position = IPoint(IntAttr(found, "x"), IntAttr(found, "y"));
     for (const TiXmlElement* e = found->FirstChildElement("text"); e; e = e->NextSiblingElement("text")) {
-        Line line;
+        SubtitleLine line;
         if (line.Load(e, shading))
             lines.push_back(std::move(line));
     }
@@ -204,30 +204,31 @@ void TextWidget::Scene::Start(const std::string& sceneName)
     }
 }
 
-void TextWidget::Scene::Update(float dt)
+void SubtitleScene::Update(float dt)
 {
     if (paused)
         return;
     clock += dt;
-    for (Line& line : lines)
+    for (SubtitleLine& line : lines)
         line.Update(dt);
     CheckFinished();
 }
 
-bool TextWidget::Scene::IsFinished() const
+bool SubtitleScene::IsFinished() const
 {
-    return std::all_of(lines.begin(), lines.end(), [](const Line& line) { return line.state == Finished; });
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const SubtitleLine& line) { return line.state == SubtitleLine::Finished; });
 }
 
-void TextWidget::Scene::CheckFinished()
+void SubtitleScene::CheckFinished()
 {
     if (IsFinished())
         nextTime = -1.0f;
 }
 
-void TextWidget::Scene::Draw()
+void SubtitleScene::Draw()
 {
-    for (Line& line : lines)
+    for (SubtitleLine& line : lines)
         line.Draw(position);
     CheckFinished();
     if (nextTime == -1.0f || !next)
@@ -239,9 +240,10 @@ void TextWidget::Scene::Draw()
     Render::PopAlpha();
 }
 
-void TextWidget::Scene::NextText()
+void SubtitleScene::NextText()
 {
-    auto shown = std::find_if(lines.begin(), lines.end(), [](const Line& line) { return line.state == Shown; });
+    auto shown = std::find_if(lines.begin(), lines.end(),
+                              [](const SubtitleLine& line) { return line.state == SubtitleLine::Shown; });
     if (shown == lines.end() || !(shown->end > shown->clock))
         return;
     const float skipped = shown->end - shown->clock;
@@ -250,13 +252,14 @@ void TextWidget::Scene::NextText()
         later->Update(skipped);
 }
 
-void TextWidget::Scene::OnNextClick()
+void SubtitleScene::OnNextClick()
 {
     if (!(nextTime < clock))
         return;
-    for (Line& line : lines)
+    for (SubtitleLine& line : lines)
         line.FadeSound();
-    if (std::any_of(lines.begin(), lines.end(), [](const Line& line) { return line.state == Waiting; })) {
+    if (std::any_of(lines.begin(), lines.end(),
+                    [](const SubtitleLine& line) { return line.state == SubtitleLine::Waiting; })) {
         NextText();
         return;
     }
@@ -273,7 +276,7 @@ TextWidget::TextWidget(const std::string& name, const TiXmlElement* xml) : GUI::
     scene_.shading = Core::resourceManager.GetTexture("#subtitlesdarker");
     scene_.next = Core::resourceManager.GetTexture("#IntroNext");
     if (xml && Xml::HasAttr(xml, "scene"))
-        scene_.Start(Xml::ReadString(xml, "scene"));
+        scene_.StartScene(Xml::ReadString(xml, "scene"));
 }
 
 bool TextWidget::MouseDown(const IPoint&)
@@ -298,7 +301,7 @@ void TextWidget::Update(float dt)
 void TextWidget::AcceptMessage(const Message& message)
 {
     if (message.is("Start Scene")) {
-        scene_.Start(message.getData());
+        scene_.StartScene(message.getData());
     } else if (message.is("Pause")) {
         scene_.paused = true;
     } else if (message.is("Play")) {
@@ -311,9 +314,9 @@ void TextWidget::AcceptMessage(const Message& message)
     } else if (message.is("KeyPress")) {
         int key = 0;
         if (Intro::DeveloperMode() && ScanInt(message.getData(), key) && key == -116 && !scene_.name.empty())
-            scene_.Start(scene_.name);
+            scene_.StartScene(scene_.name);
     } else if (message.is("FadeSound")) {
-        for (Line& line : scene_.lines)
+        for (SubtitleLine& line : scene_.lines)
             line.FadeSound();
     } else {
         GUI::Widget::AcceptMessage(message);

@@ -18,6 +18,50 @@ namespace Render {
 class Texture;
 }
 
+struct SubtitleLine {
+    enum State { Finished = 0, Waiting = 1, Shown = 2 };
+
+    int state = Waiting;
+    std::shared_ptr<TText> text;  // held, so clearing the text tables does not pull it away
+    Color tint{255, 255, 255, 0};
+    Render::Texture* shading = nullptr;
+    std::string sound;
+    int channel = -1;
+    float start = 0.0f;
+    float end = 0.0f;
+    IPoint position;
+    float clock = 0.0f;
+    float fade = 0.0f;
+
+    // False (with a log line) for an element without "message", "start" or "end".
+    bool Load(const TiXmlElement* element, Render::Texture* shadingTexture);
+    void Update(float dt);
+    void Draw(const IPoint& scenePosition);
+    void StopSound();
+    void FadeSound();
+};
+
+struct SubtitleScene {
+    std::vector<SubtitleLine> lines;
+    std::string name;
+    bool paused = false;
+    Render::Texture* shading = nullptr;
+    Render::Texture* next = nullptr;
+    IPoint position;
+    int channel = -1;
+    IPoint nextPosition;
+    float nextTime = -1.0f;
+    float clock = 0.0f;
+
+    void StartScene(const std::string& sceneName);
+    void Update(float dt);
+    void Draw();
+    void CheckFinished();
+    void NextText();
+    void OnNextClick();
+    bool IsFinished() const;
+};
+
 class TextWidget : public GUI::Widget {
 public:
     // What the lines ask of the sound system; the sound system's own by default.
@@ -32,50 +76,6 @@ public:
     // Null puts the sound system back.
     static void SetSound(std::shared_ptr<Sound> sound);
 
-    enum LineState { Finished = 0, Waiting = 1, Shown = 2 };
-
-    struct Line {
-        int state = Waiting;
-        std::shared_ptr<TText> text;  // held, so clearing the text tables does not pull it away
-        Color tint{255, 255, 255, 0};
-        Render::Texture* shading = nullptr;
-        std::string sound;
-        int channel = -1;
-        float start = 0.0f;
-        float end = 0.0f;
-        IPoint position;
-        float clock = 0.0f;
-        float fade = 0.0f;
-
-        // False (with a log line) for an element without "message", "start" or "end".
-        bool Load(const TiXmlElement* element, Render::Texture* shadingTexture);
-        void Update(float dt);
-        void Draw(const IPoint& scenePosition);
-        void StopSound();
-        void FadeSound();
-    };
-
-    struct Scene {
-        std::vector<Line> lines;
-        std::string name;
-        bool paused = false;
-        Render::Texture* shading = nullptr;
-        Render::Texture* next = nullptr;
-        IPoint position;
-        int channel = -1;
-        IPoint nextPosition;
-        float nextTime = -1.0f;
-        float clock = 0.0f;
-
-        void Start(const std::string& sceneName);
-        void Update(float dt);
-        void Draw();
-        void CheckFinished();
-        void NextText();
-        void OnNextClick();
-        bool IsFinished() const;
-    };
-
     TextWidget(const std::string& name, const TiXmlElement* xml);
 
     bool MouseDown(const IPoint& p) override;
@@ -84,8 +84,8 @@ public:
     void AcceptMessage(const Message& message) override;
     Message QueryState(const Message& message) override;
 
-    const Scene& GetScene() const { return scene_; }
+    const SubtitleScene& GetScene() const { return scene_; }
 
 private:
-    Scene scene_;
+    SubtitleScene scene_;
 };

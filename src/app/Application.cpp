@@ -325,6 +325,7 @@ bool Application::RunPass()
             if (event.type == Platform::EventType::Quit) loopRunning_ = false;
             return loopRunning_;
         }
+        if (mainWindow_) mainWindow_->EndSizeMoveWhenQuiet(std::chrono::steady_clock::now());
         if (paused_.load() && !loading_.load()) return true;
     } else if (paused_.load() && !loading_.load()) {
         return true;

@@ -174,18 +174,25 @@ void MainWindow::WindowProc(const Platform::Event& event) {
         // The maximise box asks for full screen.
         if (windowed_) modeSwitchPending_ = true;
         break;
-    case EventType::FocusLost: application_.SetPause(true); break;
+    case EventType::FocusLost:
+        focused_ = false;
+        application_.SetPause(true);
+        break;
     case EventType::Minimized:
         minimized_ = true;
         application_.SetPause(true);
         break;
     case EventType::FocusGained:
-        if (!minimized_) application_.SetPause(false);
+        focused_ = true;
+        ResumeWhenFree();
         break;
     case EventType::Restored:
         minimized_ = false;
-        application_.SetPause(false);
+        focused_ = true;
+        ResumeWhenFree();
         break;
+    case EventType::Moved:
+    case EventType::Resized: OnSizeMove(); break;
     case EventType::Exposed:
         if (application_.IsPaused()) application_.DrawFrame();
         break;
@@ -200,6 +207,29 @@ void MainWindow::WindowProc(const Platform::Event& event) {
     case EventType::ButtonUp: OnButton(event); break;
     case EventType::Wheel: input_.OnWheel(event.wheelDelta); break;
     }
+}
+
+void MainWindow::ResumeWhenFree() {
+    if (!minimized_ && focused_ && !sizeMoving_) application_.SetPause(false);
+}
+
+void MainWindow::OnSizeMove() {
+    lastSizeMove_ = std::chrono::steady_clock::now();
+    if (sizeMoving_) return;
+    sizeMoving_ = true;
+    // Paused already (out of focus, minimised): that pause keeps its own end.
+    if (application_.IsPaused()) return;
+    pausedBySizeMove_ = true;
+    application_.SetPause(true);
+    application_.DrawFrame();
+}
+
+void MainWindow::EndSizeMoveWhenQuiet(std::chrono::steady_clock::time_point now) {
+    if (!sizeMoving_ || now - lastSizeMove_ < kSizeMoveQuiet) return;
+    sizeMoving_ = false;
+    if (!pausedBySizeMove_) return;
+    pausedBySizeMove_ = false;
+    ResumeWhenFree();
 }
 
 void MainWindow::OnKeyDown(const Platform::Event& event) {

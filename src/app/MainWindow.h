@@ -5,6 +5,7 @@
 
 #include "foundation/IRect.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,13 @@ public:
 
     // The window procedure: one translated event.
     void WindowProc(const Platform::Event& event);
+    // A drag or resize of the window pauses the game while it lasts. The
+    // window reports moves and resizes only as they happen, with no start or
+    // end (and the loop goes on meanwhile), so a run of them is one drag, over
+    // once none has come for kSizeMoveQuiet: the main loop asks every pass.
+    static constexpr std::chrono::milliseconds kSizeMoveQuiet{300};
+    void EndSizeMoveWhenQuiet(std::chrono::steady_clock::time_point now);
+    bool IsSizeMoving() const { return sizeMoving_; }
     // Best effort: another start asked for this window.
     void BringToFront();
 
@@ -60,6 +68,9 @@ private:
     void OnKeyDown(const Platform::Event& event);
     void OnText(const std::string& utf8);
     void OnButton(const Platform::Event& event);
+    void OnSizeMove();
+    // Resumes unless the window is minimised, out of focus or being dragged.
+    void ResumeWhenFree();
 
     WindowApplication& application_;
     WindowDevice& device_;
@@ -70,6 +81,10 @@ private:
     bool windowed_ = true;
     bool modeSwitchPending_ = false;
     bool minimized_ = false;
+    bool focused_ = true;
+    bool sizeMoving_ = false;
+    bool pausedBySizeMove_ = false;
+    std::chrono::steady_clock::time_point lastSizeMove_;
 };
 
 }  // namespace Core

@@ -106,6 +106,8 @@ const std::vector<std::string> kGameWidgetTypes = {
     "CrossFadeLogo",
     "MovieVideoPlayer",
     "ExtrasButton",
+    // The developer screen's float image check, after the others.
+    "FloatImageWidget",
 };
 
 void RegisterEngineTypes(WidgetFactory& widgets, const TypeOffers<WidgetFactory>& widgetOffers)

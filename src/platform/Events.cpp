@@ -48,6 +48,8 @@ bool TranslateWindowEvent(const SDL_WindowEvent& window, Event& out) {
     case SDL_WINDOWEVENT_MAXIMIZED: out.type = EventType::Maximized; return true;
     case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::Exposed; return true;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: out.type = EventType::DisplayChanged; return true;
+    case SDL_WINDOWEVENT_MOVED: out.type = EventType::Moved; return true;
+    case SDL_WINDOWEVENT_RESIZED: out.type = EventType::Resized; return true;
     default: return false;
     }
 }

@@ -17,6 +17,8 @@ enum class EventType {
     Maximized,
     Exposed,       // the window needs a repaint
     DisplayChanged,  // the work area may have changed
+    Moved,         // the window was moved (each step of a drag)
+    Resized,       // the window was resized by the user or the window manager
     MouseMove,
     ButtonDown,
     ButtonUp,

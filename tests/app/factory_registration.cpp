@@ -161,11 +161,11 @@ TEST(TypeOrder, TablesHoldEveryTypeOnce)
 {
     EXPECT_EQ(Core::kEngineWidgetTypes.size(), 16u);
     EXPECT_EQ(Core::kGameControllerTypes.size(), 6u);
-    EXPECT_EQ(Core::kGameWidgetTypes.size(), 52u);
+    EXPECT_EQ(Core::kGameWidgetTypes.size(), 53u);
     EXPECT_EQ(Core::kEngineWidgetTypes.front(), "Button");
-    EXPECT_EQ(Core::kGameWidgetTypes.back(), "ExtrasButton");
+    EXPECT_EQ(Core::kGameWidgetTypes.back(), "FloatImageWidget");
 
     std::set<std::string> widgetNames(Core::kEngineWidgetTypes.begin(), Core::kEngineWidgetTypes.end());
     widgetNames.insert(Core::kGameWidgetTypes.begin(), Core::kGameWidgetTypes.end());
-    EXPECT_EQ(widgetNames.size(), 16u + 52u) << "a game widget name repeats an engine name";
+    EXPECT_EQ(widgetNames.size(), 16u + 53u) << "a game widget name repeats an engine name";
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using InputTest::FakeApplication;
@@ -180,6 +182,40 @@ TEST_F(WindowProcedure, FocusAndMinimisingPauseAndResume) {
     Send(Make(EventType::FocusLost));
     Send(Make(EventType::FocusGained));
     EXPECT_EQ((Strings{"pause", "draw", "pause", "resume", "pause", "resume"}), application.calls);
+}
+
+// A drag or resize pauses with one frame drawn, and resumes once the moves
+// have been quiet for a while; a pause of its own (focus) outlasts it.
+TEST_F(WindowProcedure, DraggingOrResizingPausesUntilTheMovesAreQuiet) {
+    using Clock = std::chrono::steady_clock;
+    Send(Make(EventType::Moved));
+    EXPECT_TRUE(application.paused);
+    EXPECT_TRUE(window->IsSizeMoving());
+    Send(Make(EventType::Moved));
+    Send(Make(EventType::Resized));
+    window->EndSizeMoveWhenQuiet(Clock::now());
+    EXPECT_TRUE(application.paused);
+    window->EndSizeMoveWhenQuiet(Clock::now() + Core::MainWindow::kSizeMoveQuiet * 2);
+    EXPECT_FALSE(application.paused);
+    EXPECT_FALSE(window->IsSizeMoving());
+    EXPECT_EQ((Strings{"pause", "draw", "resume"}), application.calls);
+
+    // Out of focus first: the drag neither pauses again nor ends that pause.
+    application.calls.clear();
+    Send(Make(EventType::FocusLost));
+    Send(Make(EventType::Resized));
+    window->EndSizeMoveWhenQuiet(Clock::now() + Core::MainWindow::kSizeMoveQuiet * 2);
+    EXPECT_TRUE(application.paused);
+    // Focus back during a drag resumes only when the drag is over.
+    Send(Make(EventType::FocusGained));
+    application.calls.clear();
+    Send(Make(EventType::Moved));
+    Send(Make(EventType::FocusLost));
+    Send(Make(EventType::FocusGained));
+    EXPECT_TRUE(application.paused);
+    window->EndSizeMoveWhenQuiet(Clock::now() + Core::MainWindow::kSizeMoveQuiet * 2);
+    EXPECT_FALSE(application.paused);
+    EXPECT_EQ((Strings{"pause", "draw", "pause", "resume"}), application.calls);
 }
 
 TEST_F(WindowProcedure, CloseAndQuitStopAndMaximisingAsksForFullScreen) {

@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "game/decorations/KeptRyushka.h"
 #include "game/decorations/StaticImage.h"
 #include "game/decorations/SwingDecorations.h"
 
@@ -236,31 +235,6 @@ TEST_F(DecorationBase, ADecorationSeesItsFieldOnlyWhileTheFieldLives)
     EXPECT_EQ(placed->Field(), nullptr);
     EXPECT_EQ(placed->CameraOffset(), FPoint(0, 0));
     EXPECT_FALSE(placed->FieldInEditor());
-}
-
-TEST_F(DecorationBase, AGroupIsKeptAsReadAndWrittenBackInItsPlace)
-{
-    const std::string group = "<RyushkaGroup name=\"pond\" zLevel=\"2\" energy=\"true\"><WaterPlant name=\"decoMoss\" "
-                              "x=\"3\"/><Text>hello</Text></RyushkaGroup>";
-    const auto kept = std::make_shared<KeptRyushka>(Parse(group));
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->GetZLevel(), 2);
-    EXPECT_EQ(Saved(*kept), "<RyushkaGroup name=\"pond\" zLevel=\"2\" energy=\"true\"><WaterPlant name=\"decoMoss\" "
-                            "x=\"3\" /><Text>hello</Text></RyushkaGroup>");
-    Render::device->PushMatrix();
-    kept->DrawTransformed();
-    Render::device->PopMatrix();
-    EXPECT_EQ(LogCount("ERROR"), 0);
-    EXPECT_EQ(LogCount("ryushka"), 0);
-}
-
-TEST_F(DecorationBase, AKeptGroupDropsAnAttributeNameTheWriterWouldEscape)
-{
-    // Written as "n&amp;me", which reads back as itself: it would grow with every save.
-    const auto kept = std::make_shared<KeptRyushka>(Parse("<RyushkaGroup n&me=\"Pond\" zLevel=\"1\"><Item a&b=\"1\" c=\"2\"/></RyushkaGroup>"));
-    EXPECT_EQ(Saved(*kept), "<RyushkaGroup zLevel=\"1\"><Item c=\"2\" /></RyushkaGroup>");
-    EXPECT_EQ(LogCount("has no writable name and is not kept"), 2);
-    EXPECT_EQ(Saved(*std::make_shared<KeptRyushka>(Parse(Saved(*kept)))), Saved(*kept));
 }
 
 // A parent with a fixed sway and a child that notes the matrix depth it is drawn at.

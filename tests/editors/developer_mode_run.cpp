@@ -39,6 +39,9 @@ TEST(DeveloperWidgetsRun, EditorsScreenOpensThePaletteAndTheRenderTest)
             "  DeveloperWidgetsHandler(Message('DeveloperWidgetsClose', 'press'))\n"
             "  EditorsHandler(Message('RenderTestButton', 'press'))\n" +
             Mark("render", "Screen:isLayerOnScreen('RenderTest') and 'open' or 'none'") +
+            Mark("editors", "Screen:isLayerOnScreen('Editors') and 'under it' or 'replaced'") +
+            Mark("float", "(GUI:getLayer('RenderTest'):getWidget('FloatImageSpot') and 'spot ' or 'no spot ') .."
+                          "(GUI:getLayer('RenderTest'):getWidget('FloatImagePicture') and 'picture' or 'no picture')") +
             "  timeMachine:doString('StopApplication()', 20)\n"
             "end\n"
             "timeMachine:doString('PaletteMark()', 30)\n");
@@ -47,8 +50,10 @@ TEST(DeveloperWidgetsRun, EditorsScreenOpensThePaletteAndTheRenderTest)
     EXPECT_EQ(ReadText(installation.Path("first")), "LeafyBush");  // tab 1 at the first frame
     EXPECT_EQ(ReadText(installation.Path("tab5")), "FireFlag");
     EXPECT_EQ(ReadText(installation.Path("render")), "open");
+    EXPECT_EQ(ReadText(installation.Path("editors")), "replaced");
+    EXPECT_EQ(ReadText(installation.Path("float")), "spot picture");
     const std::string log = installation.Log();
-    for (const char* fault : {"LUA: ", "Unknown widget type", "Image not found", "no widget"})
+    for (const char* fault : {"LUA: ", "Unknown widget type", "Image not found", "no widget", "Float image:"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     // The sample's four prototypes on tab 0 are the only errors, one line each.
     const auto count = [&log](const std::string& piece) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "foundation/FileAccess.h"
@@ -265,6 +266,25 @@ TEST_F(MorphingEditorTest, LoadingReadsFlagsLifetimesNodesAndEdges)
     EXPECT_EQ(editor().GetLifetime(), 2.5f);
     Command("load", "none");
     EXPECT_EQ(editor().GetLifetime(), 2.5f);
+}
+
+// A lifetime out of range is clamped to 0.5 .. 5 whatever its size: huge and
+// infinite times load as 5, hugely negative ones as 0.5.
+TEST_F(MorphingEditorTest, FarLifetimesClampToTheirRange)
+{
+    const std::pair<const char*, float> cases[] = {
+        {"1e30", 5.0f}, {"inf", 5.0f}, {"-1e40", 0.5f}, {"-inf", 0.5f}, {"4.5", 4.5f}, {"0.25", 0.5f}};
+    std::string storage = "<Morphers>";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        storage += "<Morpher name=\"m" + std::to_string(i) + "\" lifetime=\"" + cases[i].first + "\"/>";
+    std::ofstream(dir_ / "MorphersDB.xml", std::ios::binary) << storage << "</Morphers>";
+    LogCapture log;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Command("lifetime", "inc");
+        Command("load", "m" + std::to_string(i));
+        EXPECT_EQ(editor().GetLifetime(), cases[i].second) << cases[i].first;
+    }
+    EXPECT_EQ(log.Count("not finite or out of range"), 0);
 }
 
 // Numbers that are not finite or far out of range read as 0 (a lifetime as

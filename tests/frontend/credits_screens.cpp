@@ -234,13 +234,13 @@ TEST_F(CreditsTest, AMissingFlameEffectIsSkippedOnceRetired)
 
 TEST_F(CreditsTest, FlamesSetTheirFirstTwoEmittersAlphaByTheirBrightness)
 {
-    const auto alphaOf = [](const CreditsFlame& flame, std::size_t i) {
+    const auto alphaOf = [](const Credits::Flame& flame, std::size_t i) {
         const auto* emitter = dynamic_cast<const ParticleSystemVer2*>(flame.effect->Emitters().at(i).get());
         return emitter ? emitter->GetAlphaFactor() : -1.0f;
     };
     auto credits = MakeCredits("");
     credits->Update(0.1f);
-    for (const CreditsFlame& flame : credits->GetFlames()) {
+    for (const Credits::Flame& flame : credits->GetFlames()) {
         ASSERT_NE(flame.effect, nullptr);
         const float b = flame.Brightness();
         ASSERT_EQ(flame.effect->Emitters().size(), 2u);
@@ -262,7 +262,7 @@ TEST_F(CreditsTest, FlamesSetTheirFirstTwoEmittersAlphaByTheirBrightness)
     ASSERT_TRUE(EffectLibrary::Instance().Load("one_flame.xml", "Common"));
     auto single = MakeCredits("");
     single->Update(0.1f);
-    for (const CreditsFlame& flame : single->GetFlames()) {
+    for (const Credits::Flame& flame : single->GetFlames()) {
         ASSERT_NE(flame.effect, nullptr);
         ASSERT_EQ(flame.effect->Emitters().size(), 1u);
         EXPECT_NEAR(alphaOf(flame, 0), 0.1f + (0.35f - 0.1f) * flame.Brightness(), 1e-5f);

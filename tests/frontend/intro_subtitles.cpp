@@ -51,7 +51,7 @@ protected:
         return widget.QueryState(Message("IsFinished")).getPublisher();
     }
 
-    static const TextWidget::Line& LineOf(const TextWidget& widget, int index)
+    static const SubtitleLine& LineOf(const TextWidget& widget, int index)
     {
         return widget.GetScene().lines.at(index);
     }
@@ -68,16 +68,16 @@ TEST_F(Subtitles, ALineComesUpFadesInAndOutAndFinishes)
         int state;
         int alpha;
     } steps[] = {
-        {4, TextWidget::Waiting, 0},  // clock 1: not yet past the start
-        {1, TextWidget::Shown, 127},  // 1.25
-        {1, TextWidget::Shown, 255},  // 1.5: fully shown
-        {10, TextWidget::Shown, 255}, // 4: not yet past the end
-        {1, TextWidget::Shown, 127},  // 4.25: fading out
-        {1, TextWidget::Finished, 0}, // 4.5
+        {4, SubtitleLine::Waiting, 0},  // clock 1: not yet past the start
+        {1, SubtitleLine::Shown, 127},  // 1.25
+        {1, SubtitleLine::Shown, 255},  // 1.5: fully shown
+        {10, SubtitleLine::Shown, 255}, // 4: not yet past the end
+        {1, SubtitleLine::Shown, 127},  // 4.25: fading out
+        {1, SubtitleLine::Finished, 0}, // 4.5
     };
     for (const auto& step : steps) {
         Run(*widget, step.updates);
-        const TextWidget::Line& line = LineOf(*widget, 0);
+        const SubtitleLine& line = LineOf(*widget, 0);
         SCOPED_TRACE(line.clock);
         EXPECT_EQ(line.state, step.state);
         EXPECT_EQ(int(line.tint.a), step.alpha);
@@ -96,13 +96,13 @@ TEST_F(Subtitles, NextTextMovesTheShownLineToItsEndAndTheLaterOnesAlong)
     widget->AcceptMessage(Message("NextText"));
     EXPECT_FLOAT_EQ(LineOf(*widget, 0).clock, 6.0f);
     EXPECT_FLOAT_EQ(LineOf(*widget, 1).clock, 6.0f);
-    EXPECT_EQ(LineOf(*widget, 1).state, TextWidget::Shown);
+    EXPECT_EQ(LineOf(*widget, 1).state, SubtitleLine::Shown);
     EXPECT_FLOAT_EQ(LineOf(*widget, 2).clock, 6.0f);
-    EXPECT_EQ(LineOf(*widget, 2).state, TextWidget::Waiting);
+    EXPECT_EQ(LineOf(*widget, 2).state, SubtitleLine::Waiting);
     Run(*widget, 1);
     EXPECT_LT(LineOf(*widget, 0).fade, 1.0f);  // fading out now
     Run(*widget, 2);
-    EXPECT_EQ(LineOf(*widget, 0).state, TextWidget::Finished);
+    EXPECT_EQ(LineOf(*widget, 0).state, SubtitleLine::Finished);
 
     // With no line shown nothing moves.
     WriteScenes("<scene name='w'><text message='L1' start='5' end='6' sound=''/></scene>");
@@ -133,7 +133,7 @@ TEST_F(Subtitles, TheNextButtonSkipsALineWhileOneWaitsThenLeavesTheScene)
     EXPECT_TRUE(TakeQueued().empty());
 
     Run(*widget, 5);  // the second line is shown, none waits
-    ASSERT_EQ(LineOf(*widget, 1).state, TextWidget::Shown);
+    ASSERT_EQ(LineOf(*widget, 1).state, SubtitleLine::Shown);
     widget->MouseDown(IPoint(0, 0));
     EXPECT_THAT(TakeQueued(), ElementsAre("IntroNextScene"));
     EXPECT_EQ(sound_->calls.back(), "fade 1 1 0");  // the scene's own sample
@@ -236,7 +236,7 @@ TEST_F(Subtitles, AVoiceEndingEarlyTellsTheMenuAtOnceAndTheTextStays)
     Run(*widget, 1);
     EXPECT_THAT(MenuCalls(), ElementsAre("SoundIntro start", "SoundIntro stop"));
     EXPECT_EQ(LineOf(*widget, 0).channel, -1);
-    EXPECT_EQ(LineOf(*widget, 0).state, TextWidget::Shown);
+    EXPECT_EQ(LineOf(*widget, 0).state, SubtitleLine::Shown);
     Run(*widget, 20);
     EXPECT_EQ(MenuCalls().size(), 2u);  // no second "stop"
 

@@ -58,6 +58,7 @@ const std::vector<EditorCommands>& CommandTable()
           Message("SelectTab", -2147483647 - 1), Message("SelectTab", 2147483647), Message("SelectTab", 5)}},
         {"OrlekTestWidget", {}},
         {"TestWidget", {}},
+        {"FloatImageWidget", {}},
         {"FaerieEditor",
          {Message("StartEditor"), Message("KeyPress", "-65"), Message("KeyPress", "-90"), Message("KeyPress", "97"),
           Message("AnimationControl", "AddMarker"), Message("AnimationControl", "DeleteMarker"),

@@ -485,6 +485,53 @@ TEST(RunSample, TheAchievementsModeShowsTheSampleProfilesPlates)
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
 }
 
+// Each developer mode's start script of the sample, started briefly: the
+// screen on top once it has settled, and what the mode leaves behind.
+TEST(RunSample, EachDeveloperModeStartsOnItsScreen)
+{
+    const std::string top = "Screen:getMainLayerName()";
+    const std::string developer = " .. (gameInfo:IsDeveloperMode() and ', developer mode' or '')";
+    const struct {
+        const char* mode;
+        const char* script;
+        std::string mark;      // Lua text, or empty for the mode that ends by itself
+        const char* expected;
+    } cases[] = {
+        {"menu", "start_menu.lua", top + developer, "MainMenu"},
+        {"fastquest", "start_fastquest.lua", top + " .. (GUI:getLayer('MainMenu') and ', the menu loaded' or '')",
+         "QuestLayer, the menu loaded"},
+        {"fastload", "start_fastload.lua",
+         top + " .. (GUI:getLayer('DebugLayer') and ', its developer layer' or '')" + developer,
+         "LoadScreen, its developer layer, developer mode"},
+        {"test_sound", "start_test.lua", top + " .. ', mode ' .. gameInfo:GetMode()" + developer,
+         "SoundTest, mode editor, developer mode"},
+        {"part", "update_particle_res.lua", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        Installation installation;
+        installation.CopySample(SampleSettings(0, false));
+        if (!c.mark.empty()) {
+            std::filesystem::rename(installation.Path(c.script), installation.Path("sample_mode.lua"));
+            installation.Write(c.script, "dofile('sample_mode.lua')\nfunction ModeMark()\n" +
+                                             gameapp_test::Mark("top", c.mark) +
+                                             "  StopApplication()\nend\ntimeMachine:doString('ModeMark()', 500)\n");
+        }
+        EXPECT_EQ(installation.Run({std::string("--mode=") + c.mode}), 0) << c.mode;
+        const std::string log = installation.Log();
+        if (c.expected) {
+            EXPECT_EQ(gameapp_test::ReadText(installation.Path("top")), c.expected) << c.mode;
+        } else {
+            // The particle update: every effect library read, the groups written at exit.
+            const std::string groups = gameapp_test::ReadText(installation.Path("ParticleGroups.xml"));
+            EXPECT_NE(groups.find("<group name=\"Common\">"), std::string::npos) << groups;
+            EXPECT_NE(groups.find("Textures/Particles/sparks.png"), std::string::npos) << groups;
+            EXPECT_NE(log.find("load_atlas false"), std::string::npos) << log;
+        }
+        for (const char* fault : {"LUA: ", "Unknown widget type", "Not found text", "Image not found", "не найден"})
+            EXPECT_EQ(log.find(fault), std::string::npos) << c.mode << ": " << fault << "\n" << log;
+    }
+}
+
 }  // namespace
 
 namespace {

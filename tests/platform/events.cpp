@@ -96,7 +96,8 @@ TEST_F(EventPumpTest, WindowEventsBecomeApplicationEvents) {
         {SDL_WINDOWEVENT_CLOSE, EventType::Close},         {SDL_WINDOWEVENT_FOCUS_LOST, EventType::FocusLost},
         {SDL_WINDOWEVENT_FOCUS_GAINED, EventType::FocusGained}, {SDL_WINDOWEVENT_MINIMIZED, EventType::Minimized},
         {SDL_WINDOWEVENT_RESTORED, EventType::Restored},   {SDL_WINDOWEVENT_MAXIMIZED, EventType::Maximized},
-        {SDL_WINDOWEVENT_EXPOSED, EventType::Exposed},
+        {SDL_WINDOWEVENT_EXPOSED, EventType::Exposed},     {SDL_WINDOWEVENT_MOVED, EventType::Moved},
+        {SDL_WINDOWEVENT_RESIZED, EventType::Resized},
     };
     for (const auto& c : cases) {
         SDL_Event sdl{};
@@ -113,7 +114,7 @@ TEST_F(EventPumpTest, WindowEventsBecomeApplicationEvents) {
 TEST_F(EventPumpTest, EventsWithoutTranslationAreSkipped) {
     SDL_Event sdl{};
     sdl.type = SDL_WINDOWEVENT;
-    sdl.window.event = SDL_WINDOWEVENT_MOVED;
+    sdl.window.event = SDL_WINDOWEVENT_SHOWN;
     SDL_PushEvent(&sdl);
     Event event;
     EXPECT_FALSE(pump->Poll(event));

@@ -1,6 +1,7 @@
 #include "tools/editors/EditorOffers.h"
 
 #include "tools/editors/FaerieEditor.h"
+#include "tools/editors/FloatImageWidget.h"
 #include "tools/editors/EditorFileList.h"
 #include "tools/editors/GameMapEditor.h"
 #include "tools/editors/LevelPalettes.h"
@@ -26,6 +27,7 @@ Core::TypeOffers<Core::WidgetFactory> EditorWidgetOffers()
         {"RyushkaSelect", &F::Make<RyushkaSelect>},
         {"OrlekTestWidget", &F::Make<OrlekTestWidget>},
         {"TestWidget", &F::Make<TestWidget>},
+        {"FloatImageWidget", &F::Make<FloatImageWidget>},
         {"FaerieEditor", &F::Make<FaerieEditor>},
     };
 }

@@ -133,8 +133,8 @@ void MorphingEditor::Init()
 
 void MorphingEditor::SetLifetime(float seconds)
 {
-    // The clamp would let NaN through.
-    if (std::isfinite(seconds))
+    // The clamp would let NaN through; an infinite time clamps like any other.
+    if (!std::isnan(seconds))
         lifetime_ = math::Clamp(0.5f, 5.0f, seconds);
 }
 
@@ -493,7 +493,14 @@ void MorphingEditor::LoadMorpher(const std::string& name)
     };
     src->SetTexture(Xml::ReadString(morpher, "src_texture_id"));
     dst->SetTexture(Xml::ReadString(morpher, "dst_texture_id"));
-    SetLifetime(morpher->Attribute("lifetime") ? kept(ReadNumber(morpher, "lifetime"), 2.5f) : 2.5f);
+    // A lifetime out of range, infinite included, is clamped by SetLifetime;
+    // only text that is not a number at all falls back.
+    float lifetime = morpher->Attribute("lifetime") ? ReadNumber(morpher, "lifetime") : 2.5f;
+    if (std::isnan(lifetime)) {
+        cleaned = true;
+        lifetime = 2.5f;
+    }
+    SetLifetime(lifetime);
     SetSourceFading(ReadFlag(morpher, "source_fading", false));
     SetFlipH(ReadFlag(morpher, "flip_h", false));
     SetFlipV(ReadFlag(morpher, "flip_v", false));

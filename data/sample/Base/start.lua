@@ -1,7 +1,9 @@
 -- The first game script: the load screen shows while the rest loads; a click
 -- on it then cross-fades to the main menu, "MainMenu", or to the profiles screen
 -- when there is no player yet (Scripts/LoadScreenLayer.lua).
-Screen:pushLayer("LoadScreen")
+-- A start script that names firstScreen ("start_menu.lua", "start_fastquest.lua")
+-- runs this one without the load screen: that screen comes at once instead.
+if not firstScreen then Screen:pushLayer("LoadScreen") end
 -- What the screens need: the fonts and pictures, the texts and effects.
 LoadResource("Resources.xml")
 LoadText("Texts.xml")
@@ -61,4 +63,8 @@ end
 
 -- The menu is set up before the load screen hands it "Start".
 TellMainMenu("Init")
-putMessageToLayer(Message("Loading Done"), "LoadScreen")
+if firstScreen then
+  firstScreen()
+else
+  putMessageToLayer(Message("Loading Done"), "LoadScreen")
+end

@@ -1,5 +1,7 @@
 -- The developer widgets' layers ("EditorList", "RenderTest"): the palette's tab
--- buttons select their tab, "Close" goes back to the editors' screen.
+-- buttons select their tab, "Close" goes back to the editors' screen. Each
+-- replaces the editors' screen while it is open, so nothing of that screen
+-- shows through or under it.
 function DeveloperWidgetsHandler(message)
   if message:getData() ~= "press" then
     return
@@ -14,6 +16,7 @@ function DeveloperWidgetsHandler(message)
     end
   elseif publisher == "DeveloperWidgetsClose" then
     Screen:popLayer()
+    if OpenEditorsScreen then OpenEditorsScreen() end
   end
 end
 
@@ -26,5 +29,6 @@ function OpenDeveloperWidgets(layerName)
     GUI:LoadLayers("Layers/DeveloperWidgets.xml")
     developerWidgetsLoaded = true
   end
+  if Screen:isLayerOnScreen("Editors") then Screen:RemoveLayer("Editors") end
   Screen:pushLayer(layerName)
 end
