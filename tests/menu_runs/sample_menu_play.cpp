@@ -177,11 +177,14 @@ TEST_F(SampleMenuPlay, ANewPlayerMakesAProfileAndOpensTheSealedBook)
     EXPECT_FALSE(Core::screen.isLayerOnScreen("MainMenu"));
     ASSERT_TRUE(game.RunUntil([] { return bookWidget && bookWidget->GetState() == 1; }, 5)) << game.LogText();
     EXPECT_TRUE(info.IsQuest());
-    // The book's first opening: the wizard's speech slides in over it.
+    // The book's first opening: the wizard's speech slides in over it, and
+    // ends when the book hands over to the quest.
     EXPECT_TRUE(LogHas("MainMenu: the book's intro"));
     ASSERT_TRUE(game.RunUntil([] { return bookWidget->GetIntro().GetState() == 3; }, 5))
         << bookWidget->GetIntro().GetState();
     EXPECT_FLOAT_EQ(bookWidget->GetIntro().GetAlpha(), 255.0f);
+    ASSERT_TRUE(RunCoarse([] { return Top() == "QuestLayer"; }, 20)) << Top() << game.LogText();
+    EXPECT_EQ(bookWidget->GetIntro().GetState(), 0);
 }
 
 // A player at level 1: "StartGame" flies into the book, whose level is won
