@@ -172,6 +172,9 @@ public:
     void ClickBookmark(const IPoint& p);
     BookIntro& GetIntro() { return *intro_; }
     float GetStageCountdown() const { return stageCountdown_; }
+    // The level-return indicator's alpha, 1 when it starts, falling to 0.
+    float GetIndicatorAlpha() const { return indicatorAlpha_; }
+    void SetIndicatorAlpha(float alpha) { indicatorAlpha_ = alpha; }
     bool IsLocked() const { return tutorialLock_; }
     bool IsClickToContinue() const { return clickToContinue_; }
     float GetMusicRestartTimer() const { return musicRestart_; }
@@ -259,6 +262,12 @@ private:
     void RenderTurningPage(int turner, bool force);
     void PrepareCardResources();
     void UpdateLaminatingPage(float dt);
+    // The laminating page's two faces: the shown card's marks and text in
+    // front, the first picture in its frame behind; with force false only
+    // the faces whose targets lost their content.
+    void RenderLaminatingFaces(bool force);
+    // The player's "Book show text", true when the player has none.
+    static bool ShowsCardText();
 
     // Sound
     int jingleChannel_ = -1;

@@ -12,6 +12,7 @@
 #include "app/SystemInfo.h"
 #include "foundation/Vector3.h"
 #include "game/book/AnimatedPage.h"
+#include "game/book/BookIntro.h"
 #include "game/book/BookPosition.h"
 #include "game/book/Card.h"
 #include "game/book/LaminatingPage.h"
@@ -20,6 +21,7 @@
 #include "game/book/PseudocardText.h"
 #include "game/field/tasks/GameTaskQueue.h"
 #include "game/quest/screen/QuestWidget.h"
+#include "game/state/AchievementList.h"
 #include "game/state/GameInfo.h"
 #include "game/widgets/TransitionHooks.h"
 #include "gui/GUIManager.h"
@@ -43,6 +45,8 @@ int WindowWidth()
 }
 
 void Translate(float x, float y) { Render::device->Translate(math::Vector3(x, y, 0.0f)); }
+
+constexpr float kPi = 3.14159265f;
 
 }  // namespace
 
@@ -124,7 +128,7 @@ void BookWidget::DrawDeveloperLines()
         return;
     const int level = info->GetLevel();
     Render::BindFont("arial");
-    Render::PrintText(20.0f, 100.0f, "Used memory: " + Core::UsedMemoryText(Core::WorkingSetBytes()));
+    Render::PrintText(20.0f, 100.0f, Core::UsedMemoryText(Core::WorkingSetBytes()));
     Render::PrintText(20.0f, 200.0f, "Level " + std::to_string(level));
     Render::PrintText(20.0f, 180.0f,
                       std::string(info->IsMinigame() ? "MiniGame(true) " : "MiniGame(false) ") +
@@ -135,6 +139,16 @@ void BookWidget::DrawDeveloperLines()
     if (shown < 16)
         if (Card* card = CardAt(shown))
             Render::PrintText(20.0f, 140.0f, "Card stage " + std::to_string(card->GetStageIndex()));
+    // The achievement the developer key "n" would raise.
+    const std::vector<std::string> names = AchievementList::GetDisplayOrder();
+    if (!names.empty()) {
+        const IPoint mouse = Core::Input::GetMousePos();
+        const int count = static_cast<int>(names.size());
+        const int index = std::clamp(count * mouse.x / 800, 0, count - 1);
+        const int achievementLevel = std::clamp(mouse.y / 150, 1, 3);
+        Render::PrintText(680.0f, 480.0f,
+                          "SA(" + std::to_string(achievementLevel) + "): " + names[static_cast<std::size_t>(index)]);
+    }
 }
 
 void BookWidget::DrawBookBack()
@@ -152,6 +166,10 @@ void BookWidget::DrawBookFront()
     DrawRightBookmarks();
     if (state_ != 1 && state_ != 7)
         DrawActiveBookmarkEffects();
+    Render::device->PushMatrix();
+    Translate(intro_->GetPosition().x, intro_->GetPosition().y);
+    intro_->Draw();
+    Render::device->PopMatrix();
 }
 
 void BookWidget::DrawActiveBookmarkEffects()
@@ -416,8 +434,24 @@ void BookWidget::DrawProgressIndicators(int card, int element)
     int n = std::clamp(c->GetStageIndex(), 0, 4);
     if (c->GetStageIndex() >= c->GetStageCount() - 1)
         n = 5;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i + 1 < n; ++i)
         progressIndicators_[e]->Draw(indicators_[e][static_cast<std::size_t>(i)]);
+    if (n == 0)
+        return;
+    // The newest mark fades in over the first half of the indicator's time,
+    // then pulses once, added over itself.
+    const IPoint& last = indicators_[e][static_cast<std::size_t>(n - 1)];
+    Render::PushAlpha(1.0f - 2.0f * std::clamp(indicatorAlpha_ - 0.5f, 0.0f, 0.5f));
+    progressIndicators_[e]->Draw(last);
+    Render::PopAlpha();
+    const float pulse = std::sin(2.0f * kPi * std::clamp(indicatorAlpha_, 0.0f, 0.5f));
+    if (pulse > 0.0f) {
+        Render::device->SetBlendMode(Render::BLEND_ADDITIVE);
+        Render::PushAlpha(pulse);
+        progressIndicators_[e]->Draw(last);
+        Render::PopAlpha();
+        Render::device->SetBlendMode(Render::BLEND_ALPHA);
+    }
 }
 
 void BookWidget::DrawTurningPages()

@@ -401,7 +401,7 @@ void BookWidget::OnLeftDown(const IPoint& p)
         return;
     }
     const int shown = ::GetBookCard();
-    if ((!info || info->GetLocalBoolOrDef("Book show text", true)) && shown != kFinishCard)
+    if (ShowsCardText() && shown != kFinishCard)
         if (Card* card = CardAt(shown))
             card->TextMouseMove(p - RIGHT_TEXT_POS);
     // Clicks wait while the scripts introduce the stage.

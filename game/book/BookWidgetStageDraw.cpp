@@ -28,12 +28,6 @@ bool Minigame()
     return info && info->IsMinigame();
 }
 
-bool ShowText()
-{
-    GameInfo* info = Info();
-    return info && info->GetLocalBoolOrDef("Book show text", false);
-}
-
 template <class Draw>
 void DrawAt(const IPoint& at, Draw draw)
 {
@@ -44,6 +38,12 @@ void DrawAt(const IPoint& at, Draw draw)
 }
 
 }  // namespace
+
+bool BookWidget::ShowsCardText()
+{
+    GameInfo* info = Info();
+    return !info || info->GetLocalBoolOrDef("Book show text", true);
+}
 
 void BookWidget::DrawStageLeftPage(int card)
 {
@@ -104,7 +104,7 @@ void BookWidget::DrawStageRightPage(int card)
             return;
         }
         DrawProgressIndicators(card, element);
-        if (ShowText())
+        if (ShowsCardText())
             DrawCardText(card);
         return;
     }

@@ -806,25 +806,6 @@ void BookWidget::TurnBackLaminatingPage()
     if (!laminatingPage_)
         return;
     // The faces are drawn again: the card under them has moved on.
-    const int shown = ::GetBookCard();
-    GameInfo* info = Info();
-    for (int side = 0; side < 2; ++side) {
-        if (laminatingPage_->BeginRightSide(side, true)) {
-            laminatingPage_->PushRightContentTransform();
-            if (!info || info->GetLocalBoolOrDef("Book show text", true)) {
-                DrawProgressIndicators(shown, ElementOfCard(shown));
-                DrawCardText(shown);
-            }
-            Render::device->PopMatrix();
-            laminatingPage_->FinishRightSide(side);
-        }
-        if (laminatingPage_->BeginLeftSide(side, true)) {
-            laminatingPage_->TranslateToLeftContent();
-            if (Render::Texture* frame = rightStdFrames_[static_cast<std::size_t>(ElementOfCard(shown))])
-                frame->Draw(rightStdFramePos_);
-            laminatingPage_->ResetBlendMode();
-            laminatingPage_->FinishLeftSide(side);
-        }
-    }
+    RenderLaminatingFaces(true);
     laminatingPage_->Start(true);
 }

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Input.h"
 #include "foundation/Log.h"
 #include "foundation/Message.h"
+#include "foundation/Vector3.h"
 #include "game/book/AnimatedPage.h"
 #include "game/book/BookPosition.h"
 #include "game/book/Card.h"
@@ -16,7 +18,9 @@
 #include "game/book/PageTurnPlan.h"
 #include "game/book/Pseudocard.h"
 #include "game/book/TitleAnimatedPage.h"
+#include "game/quest/cardgames/StdScene.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/TransitionHooks.h"
 #include "gui/MessageManagerImpl.h"
 #include "particles/EffectLibrary.h"
 #include "particles/ParticleEffect.h"
@@ -290,13 +294,46 @@ void BookWidget::UpdateLaminatingPage(float dt)
         return;
     if (laminatingEffect_)
         laminatingEffect_->Update(dt);
+    RenderLaminatingFaces(false);
     const bool turning = laminatingPage_->GetState() == LaminatingPage::Turning;
     laminatingPage_->Update(dt);
     if (turning && laminatingEffect_ && laminatingEffect_->paused &&
         laminatingPage_->GetProgress() >= laminatingEffectStart_)
         laminatingEffect_->Unpause();
-    if (turning && laminatingPage_->GetState() != LaminatingPage::Turning)
+    if (turning && laminatingPage_->GetState() != LaminatingPage::Turning) {
+        // What lies under the mouse now is the scene's.
+        stdScene_->MouseMove(Core::Input::GetMousePos() - GetLayerOffset());
         laminatingFade_ = 0.0f;
+    }
+}
+
+void BookWidget::RenderLaminatingFaces(bool force)
+{
+    const int shown = ::GetBookCard();
+    for (int side = 0; side < 2; ++side) {
+        if (laminatingPage_->BeginRightSide(side, force)) {
+            laminatingPage_->PushRightContentTransform();
+            if (ShowsCardText()) {
+                DrawProgressIndicators(shown, ElementOfCard(shown));
+                DrawCardText(shown);
+            }
+            Render::device->PopMatrix();
+            laminatingPage_->FinishRightSide(side);
+        }
+        if (laminatingPage_->BeginLeftSide(side, force)) {
+            laminatingPage_->TranslateToLeftContent();
+            // The first picture in the frame's place, where the second one lies on the page.
+            Render::device->PushMatrix();
+            Render::device->Translate(math::Vector3(
+                static_cast<float>(StdScene::kSecondPicture.x - StdScene::kFirstPicture.x), 0.0f, 0.0f));
+            stdScene_->DrawFirstPicture();
+            Render::device->PopMatrix();
+            if (Render::Texture* frame = rightStdFrames_[static_cast<std::size_t>(ElementOfCard(shown))])
+                frame->Draw(rightStdFramePos_);
+            laminatingPage_->ResetBlendMode();
+            laminatingPage_->FinishLeftSide(side);
+        }
+    }
 }
 
 void BookWidget::StartLaminatingPage()
@@ -310,29 +347,9 @@ void BookWidget::StartLaminatingPage()
         laminatingEffect_->Reset();
         laminatingEffect_->Pause();
     }
-    const int shown = ::GetBookCard();
-    if (Card* previous = CardAt(shown))
+    if (Card* previous = CardAt(::GetBookCard()))
         previous->LastStage();
-    // Front: the previous card's marks and text, on the right faces of both sides.
-    for (int side = 0; side < 2; ++side) {
-        if (laminatingPage_->BeginRightSide(side, true)) {
-            laminatingPage_->PushRightContentTransform();
-            GameInfo* info = Info();
-            if (!info || info->GetLocalBoolOrDef("Book show text", true)) {
-                DrawProgressIndicators(shown, ElementOfCard(shown));
-                DrawCardText(shown);
-            }
-            Render::device->PopMatrix();
-            laminatingPage_->FinishRightSide(side);
-        }
-        if (laminatingPage_->BeginLeftSide(side, true)) {
-            laminatingPage_->TranslateToLeftContent();
-            if (Render::Texture* frame = rightStdFrames_[static_cast<std::size_t>(ElementOfCard(shown))])
-                frame->Draw(rightStdFramePos_);
-            laminatingPage_->ResetBlendMode();
-            laminatingPage_->FinishLeftSide(side);
-        }
-    }
+    RenderLaminatingFaces(true);
     laminatingPage_->Start(false);
 }
 

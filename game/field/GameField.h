@@ -200,7 +200,8 @@ public:
     bool editMode = false;
     int editTool = -1;
     // The editor's display switches, which its keys toggle: the grid, the
-    // snap gadgets, the minimap and the statistics overlay.
+    // snap gadgets and the minimap; the statistics overlay follows the game's
+    // statistics switch, taken at each draw.
     bool showEditorGrid = false;
     bool showSnapGadgets = false;
     bool showEditorMinimap = false;
@@ -781,8 +782,16 @@ public:
     void PrepareLevelForBookMessage();
     void OpenMap();
     void CloseMap();
-    // The book panels the map inside the book is drawn with.
-    GUI::Widget* bookPanels[4] = {};
+    // The book panels the map inside the book is drawn with, in the order
+    // "BookCardsPanel", "BookExtrasPanel", "BookTopPanel", "BookBottomPanel";
+    // held weakly, as the book's layer may go before the field.
+    struct BookPanel {
+        GUI::Widget* widget = nullptr;
+        std::weak_ptr<const void> life;
+        GUI::Widget* Get() const { return life.expired() ? nullptr : widget; }
+    };
+    BookPanel bookPanels[4];
+    void DrawBookPanel(int index);
 
     // Clocks and timers of the update.
     float playTime = 0;
@@ -1100,6 +1109,9 @@ public:
     // before the first receiver loads its altar, unless the library holds its
     // effects already; a receiver whose rectangle leaves the board is refused.
     static void LoadAltarEffects();
+    // The developer's reload: the altar pictures and effects anew, and every
+    // receiver's sprites from them.
+    void ReloadReceiverResources();
     static bool ReceiverOnBoard(const FieldReceiver& receiver);
     // --- the level editor's input and part mover, the level decorations,
     // and the developer and editor keys (GameFieldEditor.cpp,

@@ -323,6 +323,8 @@ void GameField::ApplyStyle(const std::string& name)
     // 1.
     currentStyle = &styles.Get(name);
     styleName = name;
+    // Decorations added from now on take the style's depth colour.
+    decorationColour = currentStyle->ryushkaDepthColor;
     // 2.
     static const int kOrder[6] = {StyleStrata, StyleTransh, StyleBgBottom, StyleBgMiddle, StyleBgTop, StyleBgEmpty};
     for (int i = 0; i < 6; ++i) {

@@ -220,7 +220,10 @@ void GameField::Draw()
         }
         DrawControllers(2);
         overlayEffects.Draw();
-        // The bonus usage overlay.
+        // The bonus usage overlay follows the game's statistics switch: the
+        // level log it shows is only kept while that is on.
+        GameInfo* statisticsInfo = Info();
+        showStatistics = statisticsInfo && statisticsInfo->IsStatisticsEnabled();
         if (editMode && showStatistics)
             DrawBonusUsage();
         device->PopMatrix();

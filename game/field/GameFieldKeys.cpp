@@ -82,9 +82,7 @@ void GameField::KeyPressGroup1(int k, bool& ends)
         case 'a':
             Core::resourceManager.ReloadTexture("#Chips");
             Core::resourceManager.ReloadTexture("#SquareExterns");
-            for (const std::unique_ptr<FieldReceiver>& receiver : receivers)
-                if (receiver)
-                    receiver->LoadAltarSprites();
+            ReloadReceiverResources();
             ends = true;
             return;
         case 'k':

@@ -10,6 +10,7 @@
 #include "game/state/GameInfo.h"
 #include "game/widgets/HandButton.h"
 #include "game/widgets/TransitionHooks.h"
+#include "gui/Widget.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/RenderTargetHolder.h"
 #include "render/Texture.h"
@@ -217,12 +218,22 @@ MapFieldView GameField::MapViewNow()
         if (FieldBook* book = FieldServices::Get().book()) {
             view.drawBookBack = [book](float) { book->DrawBookBack(); };
             view.drawBookFront = [book](float) { book->DrawBookFront(); };
-            view.drawBookPanels = [book](float) {
+            view.drawBookPanels = [this, book](float) {
+                DrawBookPanel(0);
+                DrawBookPanel(1);
                 if (!book->IsTitleHidden())
                     book->DrawTitle();
+                DrawBookPanel(2);
+                DrawBookPanel(3);
             };
         }
     return view;
+}
+
+void GameField::DrawBookPanel(int index)
+{
+    if (GUI::Widget* panel = bookPanels[index].Get())
+        panel->Draw();
 }
 
 void GameField::DrawMapWindow(bool withBook)

@@ -104,10 +104,13 @@ bool GameField::AcceptPlayMessage(const Message& m, bool& known)
         return false;
     }
     if (m.is("SetBookInterface")) {
-        bookPanels[0] = ReadWidget(m, "BookCardsPanel");
-        bookPanels[1] = ReadWidget(m, "BookExtrasPanel");
-        bookPanels[2] = ReadWidget(m, "BookTopPanel");
-        bookPanels[3] = ReadWidget(m, "BookBottomPanel");
+        static const char* const kPanels[4] = {"BookCardsPanel", "BookExtrasPanel", "BookTopPanel",
+                                               "BookBottomPanel"};
+        for (int i = 0; i < 4; ++i) {
+            BookPanel& panel = bookPanels[i];
+            panel.widget = ReadWidget(m, kPanels[i]);
+            panel.life = panel.widget ? panel.widget->GetLifeToken() : std::weak_ptr<const void>();
+        }
         return false;
     }
     if (m.is("ToFaerie")) {

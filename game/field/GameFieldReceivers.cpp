@@ -3,6 +3,7 @@
 #include "game/field/FieldReceiver.h"
 #include "game/field/GameField.h"
 #include "particles/EffectLibrary.h"
+#include "render/ResourceManagerImpl.h"
 
 void GameField::LoadAltarEffects()
 {
@@ -15,6 +16,19 @@ void GameField::LoadAltarEffects()
         if (library.Find(name))
             return;
     library.Load("Effects/AltarsEffects.xml", "Common");
+}
+
+void GameField::ReloadReceiverResources()
+{
+    for (const char* id : {"Receivers_1", "ReceiverWaterTop"}) {
+        Core::resourceManager.ReleaseResource(id);
+        Core::resourceManager.UploadResource(id);
+    }
+    // In place: the receivers' running effects keep their prototypes.
+    EffectLibrary::Instance().Reload("Effects/AltarsEffects.xml", "Common");
+    for (const std::unique_ptr<FieldReceiver>& receiver : receivers)
+        if (receiver)
+            receiver->LoadAltarSprites();
 }
 
 bool GameField::ReceiverOnBoard(const FieldReceiver& receiver)

@@ -157,7 +157,7 @@ void EffectLibrary::Append(Prototypes& read, const std::string& path)
     }
 }
 
-bool EffectLibrary::ReadXmlFile(const std::string& path, const std::string& group)
+bool EffectLibrary::ReadXmlRecords(const std::string& path, const std::string& group, bool reload, Prototypes& read)
 {
     std::unique_ptr<TiXmlDocument> document = Xml::LoadDocument(path);
     const TiXmlElement* root = document ? document->RootElement() : nullptr;
@@ -174,13 +174,12 @@ bool EffectLibrary::ReadXmlFile(const std::string& path, const std::string& grou
         LogError("Unsupported effect version: " + path);
         return false;
     }
-    Prototypes read;
     for (const TiXmlElement* element = root->FirstChildElement("Effect"); element;
          element = element->NextSiblingElement("Effect")) {
         const char* name = element->Attribute("name");
         if (!name)
             continue;
-        if (Find(name) || InList(read, name)) {
+        if ((!reload && Find(name)) || InList(read, name)) {
             LogDuplicate(path, name);
             continue;
         }
@@ -188,6 +187,14 @@ bool EffectLibrary::ReadXmlFile(const std::string& path, const std::string& grou
         effect->ReadXml(element, version);
         read.push_back(std::move(effect));
     }
+    return true;
+}
+
+bool EffectLibrary::ReadXmlFile(const std::string& path, const std::string& group)
+{
+    Prototypes read;
+    if (!ReadXmlRecords(path, group, false, read))
+        return false;
     Append(read, path);
     return true;
 }
@@ -251,6 +258,24 @@ void EffectLibrary::ReloadBinary(const std::string& path, const std::string& gro
     std::uint8_t version = 0;
     if (!ReadBinaryRecords(path, group, true, read, version))
         return;
+    Replace(read);
+}
+
+void EffectLibrary::Reload(const std::string& path, const std::string& group)
+{
+    SetCurrentGroup(group);
+    const std::string twin = TwinPath(path);
+    if (ResourceFileExists(twin)) {
+        ReloadBinary(twin, group);
+        return;
+    }
+    Prototypes read;
+    if (ReadXmlRecords(path, group, true, read))
+        Replace(read);
+}
+
+void EffectLibrary::Replace(Prototypes& read)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& effect : read) {
         if (ParticleEffect* old = FindLocked(effect->name)) {

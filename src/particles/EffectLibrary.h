@@ -25,6 +25,8 @@ public:
     // Like ReadBinaryFile, but a name already present is assigned over the old
     // prototype in its place, without a log line.
     void ReloadBinary(const std::string& path, const std::string& group);
+    // Load's choice of file, read the same way as ReloadBinary.
+    void Reload(const std::string& path, const std::string& group);
 
     // The prototype itself; a missing name is logged.
     ParticleEffect* GetEffect(const std::string& name);
@@ -58,6 +60,9 @@ private:
     ParticleEffect* FindLocked(const std::string& name) const;
     // Appends what is not there yet; the rest is logged as a duplicate.
     void Append(Prototypes& read, const std::string& path);
+    // Assigns each over the prototype of its name, in place, or appends it.
+    void Replace(Prototypes& read);
+    bool ReadXmlRecords(const std::string& path, const std::string& group, bool reload, Prototypes& read);
     // Reads the records of a ".pbi" file; false when the file is damaged.
     bool ReadBinaryRecords(const std::string& path, const std::string& group, bool reload, Prototypes& read,
                            std::uint8_t& version);

@@ -23,6 +23,7 @@
 #include "render/RenderTargetHolder.h"
 #include "render/Texture.h"
 #include "game/book/AnimatedPage.h"
+#include "game/book/BookIntro.h"
 #include "game/book/BookPosition.h"
 #include "game/book/BookTurnerHook.h"
 #include "game/book/BookWidget.h"
@@ -33,6 +34,8 @@
 #include "gui/Layer.h"
 #include "particles/EffectLibrary.h"
 #include "particles/ParticleEffect.h"
+#include "particles/effects/EffectObserver.h"
+#include "particles/effects/EffectsContainer.h"
 #include "support/FileText.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +104,8 @@ protected:
                    [](int x, int) { return x < 100 ? 0xFFFF0000u : x >= 1016 ? 0xFF0000FFu : 0xFF000000u; });
         AddPicture("BookBackground", 800, 600, [](int, int) { return 0xFF203040u; });
         AddPicture("BookLeftPage", 400, 600, [](int, int) { return 0xFF0000FFu; });
+        // The Air marks, 20 x 20 from the indicator positions near the corner.
+        AddPicture("ProgressIndicatorAir", 20, 20, [](int, int) { return 0xFF606060u; });
         Core::resourceManager.UploadGroup("stock");
         LoadTexts({{"bw_text", "Text"}, {"bw_title", "Title"}, {"ExtrasLevelName_Fire_2", "Fire two"}});
         fs::create_directories(dir_ / "Cards");
@@ -328,6 +333,51 @@ TEST_F(BookWidgetTest, TheCardPageDrawsItsCardAndBookmarks)
     ExpectColor(Pixel(15, 165), 0x20, 0x30, 0x40);  // no Water bookmark: the cover
 }
 
+
+TEST_F(BookWidgetTest, TheNewestProgressMarkFadesInThenPulses)
+{
+    Place(5);  // card 1 at its second stage: one mark, at (1, 1)
+    BookWidget& book = Build();
+    book.SetStateFields(2, 2);
+    book.AcceptMessage(Message("InitCardsResources"));
+    book.Update(0.0f);
+    const auto green = [&](float alpha) {
+        book.SetIndicatorAlpha(alpha);
+        Clear();
+        book.Draw();
+        return int(Pixel(10, 10) >> 8 & 0xFF);
+    };
+    const int started = green(1.0f), half = green(0.75f), pulse = green(0.25f), rest = green(0.0f);
+    EXPECT_LT(started + 20, half) << "at 1 the mark is not there yet";
+    EXPECT_LT(half + 20, rest) << "it fades in";
+    EXPECT_GT(pulse, rest + 40) << "the pulse adds the mark over itself";
+    EXPECT_NEAR(rest, 0x60, 3) << "at rest it is drawn once, whole";
+}
+
+TEST_F(BookWidgetTest, TheFrontOfTheBookDrawsTheIntrosSpeakingEffect)
+{
+    testsupport::WriteFile(dir_ / "intro.xml",
+                           "<Effects version='2'><Effect name='Wizard_speak_1'>"
+                           "<ParticleSystem name='s' numOfParticles='1' lifeInitial='100' emitterType='point'/>"
+                           "</Effect></Effects>");
+    EffectLibrary::Instance().Load(dir_ / "intro.xml", "Common");
+    Place(5);
+    BookWidget& book = Build();
+    book.SetStateFields(2, 2);
+    book.AcceptMessage(Message("InitCardsResources"));
+    book.Update(0.0f);
+    book.AcceptMessage(Message("InitIntro"));
+    ASSERT_EQ(book.GetIntro().GetState(), 1);
+    // The observer advances an effect only when its owner drew it: one more
+    // in the intro's container runs with the front of the book.
+    ParticleEffect* speaking = book.GetIntro().GetEffects().AddEffect("Wizard_speak_1");
+    Core::effectObserver.Update(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        book.Draw();
+        Core::effectObserver.Update(0.05f);
+    }
+    EXPECT_NEAR(speaking->time, 0.2f, 1e-4f);
+}
 
 TEST(BookFaerie, TheBookFeedsTheFaerieOnlyWhileTheQuestDoesNotHoldIt)
 {

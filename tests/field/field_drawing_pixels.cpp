@@ -307,6 +307,32 @@ TEST_F(FieldDrawingPixels, TheSwapBonusRingsTheFirstChipAndTheChipUnderTheMouse)
     EXPECT_GT(int(first >> 16 & 0xFF), int(first & 0xFF));
 }
 
+TEST_F(FieldDrawingPixels, TheEditorShowsTheBonusUsageWhileTheGamesStatisticsAreOn)
+{
+    GameInfo info;
+    MakeBoard(2, 2);
+    field_->editMode = true;
+    const auto drawn = [&] {
+        Clear();
+        Render::device->PushMatrix();
+        field_->Draw();
+        Render::device->PopMatrix();
+        return Pixel(3, 3);
+    };
+    info.StatisticsEnable(false);
+    const uint32_t off = drawn();
+    EXPECT_FALSE(field_->showStatistics);
+    info.StatisticsEnable(true);
+    const uint32_t on = drawn();
+    EXPECT_TRUE(field_->showStatistics);
+    // Every log value 0: the heat map's half-transparent green over the square.
+    const auto c = [](uint32_t argb, int shift) { return int(argb >> shift & 0xFF); };
+    ExpectColor(on, c(off, 16) / 2, (c(off, 8) + 255) / 2, c(off, 0) / 2, 3);
+    // Out of the editor the switch shows nothing.
+    field_->editMode = false;
+    ExpectColor(drawn(), c(off, 16), c(off, 8), c(off, 0), 3);
+}
+
 TEST_F(FieldDrawingPixels, PostEffectsNeedTheWaveProgram)
 {
     // No "PostEffectWaves" here: the field draws straight and keeps no wave.

@@ -7,7 +7,10 @@
 #include <filesystem>
 
 #include "editor_support.h"
+#include "field_doubles.h"
 #include "foundation/MessageBoxSink.h"
+#include "particles/EffectLibrary.h"
+#include "particles/ParticleEffect.h"
 
 namespace {
 
@@ -193,6 +196,42 @@ TEST_F(KeysTest, TheSwitchKeysAndTheSpaceAndLoseKeys)
     EXPECT_EQ(LogCount("level t01complete after space pressing"), 1);
     Key(' ');
     EXPECT_EQ(LogCount("level t01complete after space pressing"), 1) << "not twice";
+}
+
+// Counts the reloads of its altar's sprites.
+class AltarReceiver : public fieldtest::RecordingReceiver {
+public:
+    void LoadAltarSprites() override { ++loads; }
+    int loads = 0;
+};
+
+TEST_F(KeysTest, TheKeyAReloadsTheAltarEffectsInPlaceAndEveryReceiversSprites)
+{
+    const auto writeAltars = [this](int systems) {
+        std::filesystem::create_directories(work_ / "Effects");
+        std::string text = "<Effects version='2'><Effect name='Altar_Air'>";
+        for (int i = 0; i < systems; ++i)
+            text += "<ParticleSystem name='s" + std::to_string(i) + "'/>";
+        std::ofstream(work_ / "Effects/AltarsEffects.xml", std::ios::binary) << text << "</Effect></Effects>";
+    };
+    EffectLibrary& library = EffectLibrary::Instance();
+    library.Clear();
+    writeAltars(1);
+    GameField::LoadAltarEffects();
+    ParticleEffect* altar = library.Find("Altar_Air");
+    ASSERT_NE(altar, nullptr);
+    ASSERT_EQ(altar->Emitters().size(), 1u);
+    auto receiver = std::make_unique<AltarReceiver>();
+    AltarReceiver* seen = receiver.get();
+    field->receivers.push_back(std::move(receiver));
+
+    writeAltars(3);
+    Key('a');
+    EXPECT_EQ(library.Find("Altar_Air"), altar) << "the prototype stays where it was";
+    EXPECT_EQ(altar->Emitters().size(), 3u) << "with the file's new content";
+    EXPECT_EQ(seen->loads, 1);
+    EXPECT_EQ(LogCount("already exist"), 0);
+    library.Clear();
 }
 
 TEST_F(KeysTest, NoEditorKeysOutsideTheEditorAndDeveloperMode)

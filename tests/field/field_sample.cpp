@@ -6,9 +6,16 @@
 #include "game/app/GameMain.h"
 #include "game/field/FieldView.h"
 #include "game/field/FieldWidgetOffers.h"
+#include "foundation/Vector3.h"
+#include "game/decorations/DecorationInstall.h"
+#include "game/field/FieldDecoration.h"
+#include "game/field/FieldServices.h"
 #include "game/field/GameField.h"
+#include "game/state/GameInfo.h"
 #include "gui/ScreenImpl.h"
+#include "render/RenderDeviceImpl.h"
 #include "render/StreamingAnimation.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -125,6 +132,48 @@ TEST_F(FieldSample, PlayBuildsTheFieldFromTheSampleFiles)
     layer->AcceptMessage(Message("Back", "press"));
     EXPECT_FALSE(Core::screen.isLayerOnScreen("GameLayer"));
     EXPECT_EQ(log_.Count("LUA"), 0);
+}
+
+TEST_F(FieldSample, TheDecorationsOfT03TakeTheDepthColourOfItsStyle)
+{
+    Core::resourceManager.LoadResourceFile("Match3Resources.xml");
+    Core::resourceManager.LoadResourceFile("RyushkiResource.xml");
+    Core::gui.LoadLayers("Layers/GameLayer.xml");
+    auto* field = dynamic_cast<GameField*>(Core::gui.getLayer("GameLayer")->getWidget("GameField"));
+    ASSERT_NE(field, nullptr);
+    testsupport::TempFolder save{"vantorel-t03-"};
+    GameInfo info;
+    info.SetSaveFolder(save.Path());
+    info.AddNewPlayer("Anna");
+    info.setActivePlayer("Anna");
+    info.LoadLevelMaps();
+    info.SetLevel(2);
+    InstallDecorations(FieldServices::Get());
+    ASSERT_TRUE(field->LoadLevel("t03", true));
+    EXPECT_EQ(field->styleName, "AirSorceress");
+    EXPECT_EQ(field->decorationColour, Color(220, 235, 255));
+    ASSERT_EQ(field->decorations.size(), 2u);
+    Render::device->EnableAlphaBlending(true);
+    for (const auto& decoration : field->decorations) {
+        const IRect r = decoration->GetRect();
+        const IPoint centre(100 + r.width / 2, 100 + r.height / 2);
+        const auto drawn = [&] {
+            Render::device->EnableTexturing(false);
+            FillRect(0, 0, 800, 600, 0xFF000000u);
+            Render::device->EnableTexturing(true);
+            Render::device->PushMatrix();
+            Render::device->Translate(math::Vector3(float(100 - r.x), float(100 - r.y), 0.0f));
+            decoration->DrawTransformed();
+            Render::device->PopMatrix();
+            return Pixel(centre.x, centre.y);
+        };
+        const uint32_t tinted = drawn();
+        decoration->SetTintColor(Color(255, 255, 255));
+        const uint32_t plain = drawn();
+        const auto c = [](uint32_t argb, int shift) { return int(argb >> shift & 0xFF); };
+        ASSERT_GT(c(plain, 16) + c(plain, 8) + c(plain, 0), 60) << std::hex << plain;
+        ExpectColor(tinted, c(plain, 16) * 220 / 255, c(plain, 8) * 235 / 255, c(plain, 0), 3);
+    }
 }
 
 TEST_F(FieldSample, TheFieldViewSpansAWideWindow)

@@ -19,6 +19,7 @@
 #include "app/MainWindow.h"
 #include "field/harness/PlayHarness.h"
 #include "game/app/MyApplication.h"
+#include "game/book/BookIntro.h"
 #include "game/book/BookWidget.h"
 #include "game/field/GameField.h"
 #include "game/frontend/MainMenu.h"
@@ -176,6 +177,14 @@ TEST_F(SampleMenuPlay, ANewPlayerMakesAProfileAndOpensTheSealedBook)
     EXPECT_FALSE(Core::screen.isLayerOnScreen("MainMenu"));
     ASSERT_TRUE(game.RunUntil([] { return bookWidget && bookWidget->GetState() == 1; }, 5)) << game.LogText();
     EXPECT_TRUE(info.IsQuest());
+    // The book's first opening: the wizard's speech slides in over it, and
+    // ends when the book hands over to the quest.
+    EXPECT_TRUE(LogHas("MainMenu: the book's intro"));
+    ASSERT_TRUE(game.RunUntil([] { return bookWidget->GetIntro().GetState() == 3; }, 5))
+        << bookWidget->GetIntro().GetState();
+    EXPECT_FLOAT_EQ(bookWidget->GetIntro().GetAlpha(), 255.0f);
+    ASSERT_TRUE(RunCoarse([] { return Top() == "QuestLayer"; }, 20)) << Top() << game.LogText();
+    EXPECT_EQ(bookWidget->GetIntro().GetState(), 0);
 }
 
 // A player at level 1: "StartGame" flies into the book, whose level is won
@@ -206,6 +215,7 @@ TEST_F(SampleMenuPlay, StartGamePlaysALevelFromTheBookAndTheWayOutReturnsToTheMe
     ASSERT_TRUE(RunCoarse([] { return BookOnTop() && bookWidget->GetState() == 2; }, 20))
         << Top() << game.LogText();
     EXPECT_TRUE(LogHas("MainMenu: the book is open"));
+    EXPECT_FALSE(LogHas("MainMenu: the book's intro")) << "the book was opened before";
 
     // "t02" from the book, won with the developer's key, back to the book.
     bookWidget->AcceptMessage(Message("Start", "press"));

@@ -109,6 +109,9 @@ function BookToMatch3AtCross()
 end
 
 function FromBookToQuestCross()
+  -- The wizard's speech ends with the book: left running, it would start
+  -- the book by itself once the player is back.
+  tellBook("StopIntro")
   CrossFadeTo("QuestLayer")
 end
 

@@ -2,6 +2,8 @@
 -- stored in the player file), then the editors' screen.
 gameInfo:SetGlobalBool("temp:DevMode", true)
 LoadResource("Resources.xml")
+-- The decorations the level editor places and the levels carry.
+LoadResource("RyushkiResource.xml")
 LoadText("Texts.xml")
 LoadEffects("Effects.xml")
 morphMap:Load("Morphers.xml")

@@ -38,6 +38,9 @@ function MainMenuIntoBook()
   mainMenuFlying = true
   if not LoadSampleBookOnce then dofile("Book.lua") end
   LoadSampleBookOnce()
+  -- A player who never opened the book has no page saved yet: the wizard's
+  -- intro speech greets them once the book is open.
+  mainMenuBookIntro = gameInfo:GetLocalIntOrDef("BookState", 0) == 0
   local book = BookWidgetOf()
   if book then book:AcceptMessage(Message("InitState")) end
   TellMainMenu("FromMainMenuToBook")
@@ -52,6 +55,12 @@ function MainMenuBookReached()
   Screen:RemoveLayer("MainMenu")
   Screen:pushLayer("BookLayer")
   Log_WriteMessage("MainMenu: the book is open")
+  if mainMenuBookIntro then
+    mainMenuBookIntro = false
+    local book = BookWidgetOf()
+    if book then book:AcceptMessage(Message("InitIntro")) end
+    Log_WriteMessage("MainMenu: the book's intro")
+  end
 end
 
 -- Out of the book: the title page turns back, the menu comes back under the book's
