@@ -119,6 +119,13 @@ bool PlayHarness::Start(unsigned seed)
     info_->SetSaveFolder(data);
     info_->SetDefaultPlayerFile(PlayerFile::kFileName);
     info_->Load();
+    // The first start's drawing-speed test costs seconds of rasterizing per
+    // test, and its verdict on the post effect depends on the machine's load:
+    // every run takes the slow machine's verdict instead.
+    if (info_->GetGlobalBoolOrDef("FirstStart", true)) {
+        info_->SetGlobalBool("FirstStart", false);
+        info_->SetGlobalBool("ShowPostEffect", false);
+    }
 
     InstallParticleModule();
     app_ = std::make_unique<MyApplication>(*info_, false);
@@ -146,6 +153,7 @@ void PlayHarness::Frame()
         return;
     app_->TakeWaitingEvents();
     fakeTicks += static_cast<std::int64_t>(frameTime * kTicksPerSecond);
+    app_->SetDrawInterval(drawInterval);
     app_->RunPass();
 }
 
