@@ -37,7 +37,11 @@ else()
 endif()
 
 # What every test runs under: the headless video driver and OpenAL's null output.
-set(VANTOREL_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C.UTF-8")
+# The software rasterizer starts a drawing thread per core in every process
+# unless told otherwise; a parallel run of tests then has hundreds of them
+# fight over the cores, so each test process gets two.
+set(VANTOREL_TEST_LP_THREADS 2)
+set(VANTOREL_TEST_ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C.UTF-8;LP_NUM_THREADS=${VANTOREL_TEST_LP_THREADS}")
 
 # The sanitizers' settings, compiled once and linked into every program.
 if(VANTOREL_SANITIZE OR VANTOREL_FUZZ)
@@ -72,12 +76,26 @@ function(vantorel_tests)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       TEST_LIST ${exe}_TESTS
       PROPERTIES TIMEOUT ${VANTOREL_TEST_TIMEOUT})
+    # A test that plays the whole game keeps more than one core busy, and CTest
+    # counts it so, so that a parallel run does not start more of them than
+    # there are cores: the real program started headless draws every frame on
+    # its main thread and the rasterizer's; the play harness draws one frame
+    # in several, its main thread busy and the rasterizer's in bursts.
+    file(STRINGS ${src} runs_program LIMIT_COUNT 1 REGEX "#include \"(game_app/)?installation_support\\.h\"")
+    file(STRINGS ${src} plays_harness LIMIT_COUNT 1 REGEX "#include \"field/harness/PlayHarness\\.h\"")
+    set(processors 1)
+    if(runs_program)
+      math(EXPR processors "${VANTOREL_TEST_LP_THREADS} + 1")
+    elseif(plays_harness)
+      set(processors 2)
+    endif()
     # Discovery splits a list-valued property into words, so the environment
     # is set on the found tests by a file that CTest reads after them.
     set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake)
     file(WRITE ${env_file}
          "if(${exe}_TESTS)\n"
-         "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"${VANTOREL_TEST_ENVIRONMENT}\")\n"
+         "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"${VANTOREL_TEST_ENVIRONMENT}\"\n"
+         "                       PROCESSORS ${processors})\n"
          "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
   endforeach()

@@ -371,7 +371,12 @@ bool Application::RunPass()
     AttachPendingControllers();
 
     // 8. Draw.
-    DrawFrame();
+    if (++passesSinceDraw_ >= drawInterval_) {
+        passesSinceDraw_ = 0;
+        DrawFrame();
+    } else {
+        LimitFrame();
+    }
     ++frameCounter_;
     AttachPendingControllers();
 

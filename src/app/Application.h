@@ -120,6 +120,9 @@ public:
     bool IsCustomCursorEnabled() const { return customCursorEnabled_; }
     bool IsCustomCursorShown() const { return customCursorShown_; }
     void SetDebugInfo(bool on) { debugInfo_ = on; }
+    // One pass in `passes` draws (1, the default: every pass); the updates run
+    // every pass. Headless runs that never look at the picture draw less.
+    void SetDrawInterval(int passes) { drawInterval_ = passes < 1 ? 1 : passes; }
     // The controller added before the first frame (the effects' observer).
     void SetEffectObserver(IController* observer) { effectObserver_ = observer; }
     Timer& GetTimer() { return timer_; }
@@ -217,6 +220,8 @@ private:
     bool loopRunning_ = false;
     float secondsAccumulator_ = 0.0f;
     int frameCounter_ = 0;
+    int drawInterval_ = 1;
+    int passesSinceDraw_ = 0;
 };
 
 }  // namespace Core

@@ -61,6 +61,7 @@ TEST(FieldFaerieScene, TheFeaturesLevelShowsTheAirFaerieFlyingAndSpeaking)
     // The game's own faeries, as its start-up makes them.
     InstallFaerieFactory();
     PlayHarness game;
+    game.drawInterval = 1;  // the field moves its faerie widget as it draws it
     ASSERT_TRUE(game.Start(7)) << game.LogText();
     // Lines the first screen logs are not this scene's.
     const std::size_t logged = game.LogText().size();

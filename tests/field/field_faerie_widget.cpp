@@ -34,6 +34,7 @@ public:
 TEST(FieldFaerieWidget, TheFieldHostsTheRegisteredWidgetOncePerFrame)
 {
     PlayHarness game;
+    game.drawInterval = 1;  // the draws and updates of every frame are counted
     ASSERT_TRUE(game.Start(3)) << game.LogText();
     int presses = 0;
     FaerieCalls calls;

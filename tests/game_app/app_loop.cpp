@@ -34,8 +34,10 @@ public:
         if (splash) splash(*this);
     }
     void RunStartScript() override { startScriptRan = true; }
+    void DrawBeforeScreen() override { ++draws; }
 
     std::vector<float> updates;
+    int draws = 0;
     bool startScriptRan = false;
     std::function<void(LoopApplication&)> splash;
 };
@@ -109,6 +111,23 @@ TEST_F(MainLoop, TheLimiterPlansTheRestOfTheFrameBudget)
         StartLoop();
         Frame(c.worked);
         EXPECT_NEAR(app_->GetPlannedSleep(), c.planned, 1e-5f) << c.worked;
+    }
+}
+
+TEST_F(MainLoop, ADrawIntervalDrawsOnePassInSoManyAndUpdatesEveryPass)
+{
+    const struct {
+        int interval;
+        int draws;
+    } cases[] = {{1, 6}, {3, 2}, {4, 1}, {0, 6}, {-2, 6}};
+    for (const auto& c : cases) {
+        app_ = std::make_unique<LoopApplication>();
+        app_->SetDrawInterval(c.interval);
+        StartLoop();
+        for (int i = 0; i < 6; ++i)
+            Frame(0.01f);
+        EXPECT_EQ(app_->updates.size(), 6u) << c.interval;
+        EXPECT_EQ(app_->draws, c.draws) << c.interval;
     }
 }
 

@@ -1,8 +1,11 @@
 #include "field/harness/PlayHarness.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <sched.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +43,30 @@ namespace {
 constexpr std::int64_t kTicksPerSecond = 1000000;
 std::int64_t fakeTicks = 0;
 std::int64_t FakeCounter() { return fakeTicks; }
+
+// The game's timer binds its thread to one core when a reading has not moved
+// on, as the test clock's readings within a frame have not; the core comes
+// from the seeded generator, so every test process takes the same one, and
+// the threads started after (the rasterizer's) inherit it. Every thread of the
+// process gets back the cores the harness started with.
+cpu_set_t startCores;
+bool startCoresKnown = false;
+
+void KeepStartCores()
+{
+    if (!startCoresKnown)
+        return;
+    cpu_set_t now;
+    CPU_ZERO(&now);
+    if (sched_getaffinity(0, sizeof now, &now) == 0 && CPU_EQUAL(&now, &startCores))
+        return;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* task = readdir(tasks))
+            if (task->d_name[0] != '.')
+                sched_setaffinity(static_cast<pid_t>(std::atoi(task->d_name)), sizeof startCores, &startCores);
+        closedir(tasks);
+    }
+}
 
 std::string ReadText(const std::filesystem::path& path)
 {
@@ -90,6 +117,8 @@ bool PlayHarness::Start(unsigned seed)
         return false;
     usedInProcess = true;
     started_ = true;
+    CPU_ZERO(&startCores);
+    startCoresKnown = sched_getaffinity(0, sizeof startCores, &startCores) == 0;
     // The sample's game folder and the folders beside it.
     const std::filesystem::path sample(VANTOREL_SAMPLE_DIR);
     const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
@@ -119,6 +148,13 @@ bool PlayHarness::Start(unsigned seed)
     info_->SetSaveFolder(data);
     info_->SetDefaultPlayerFile(PlayerFile::kFileName);
     info_->Load();
+    // The first start's drawing-speed test costs seconds of rasterizing per
+    // test, and its verdict on the post effect depends on the machine's load:
+    // every run takes the slow machine's verdict instead.
+    if (info_->GetGlobalBoolOrDef("FirstStart", true)) {
+        info_->SetGlobalBool("FirstStart", false);
+        info_->SetGlobalBool("ShowPostEffect", false);
+    }
 
     InstallParticleModule();
     app_ = std::make_unique<MyApplication>(*info_, false);
@@ -136,6 +172,7 @@ bool PlayHarness::Start(unsigned seed)
     app_->SetLoadScreen(nullptr);
     app_->OffsetLayers(IPoint(0, 0));
     app_->BeginLoop();
+    KeepStartCores();
     const std::string first = firstLayer;
     return RunUntil([first] { return Core::screen.isLayerOnScreen(first); }, 5.0f);
 }
@@ -146,7 +183,9 @@ void PlayHarness::Frame()
         return;
     app_->TakeWaitingEvents();
     fakeTicks += static_cast<std::int64_t>(frameTime * kTicksPerSecond);
+    app_->SetDrawInterval(drawInterval);
     app_->RunPass();
+    KeepStartCores();
 }
 
 void PlayHarness::Frames(int count)

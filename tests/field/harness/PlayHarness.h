@@ -58,6 +58,10 @@ public:
     std::string Path(const std::string& name) const;
 
     float frameTime = 1.0f / 60.0f;
+    // One frame in this many is drawn; the game updates every frame. Drawing
+    // is nearly all of a headless frame's cost on the software rasterizer; a
+    // test that reads the picture draws the frame it reads itself, or sets 1.
+    int drawInterval = 8;
     // The test's own lines after the sample's start script, set before Start;
     // empty: straight to "SampleScreens" without the splashes. Start then waits
     // for `firstLayer` on screen.
