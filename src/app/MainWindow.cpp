@@ -212,7 +212,8 @@ void MainWindow::OnKeyDown(const Platform::Event& event) {
         return;
     }
     input_.SetKeyDown(code, true);
-    if (code < 91) application_.RunKeyScript(code);
+    // A key that a text field or a developer key takes is not a key-map key.
+    if (code < 91 && !input_.ScreenTakesKey(code)) application_.RunKeyScript(code);
     input_.OnChar(-code);
     // Text input carries no control characters; these keys type them.
     if (code == 8 || code == 9 || code == kEnter || code == kEscape) input_.OnChar(code);
