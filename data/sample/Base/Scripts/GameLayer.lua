@@ -13,8 +13,10 @@ function GameLayerHandler(message)
     GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("ExitToBook"))
   elseif message:is("CompleteLevelCrossToBook") or message:is("CompleteLevelCrossToEditor") then
     GUI:getLayer("LevelComplete"):getWidget("LevelComplete"):AcceptMessage(Message("Init"))
-    -- The book's card takes its next stage at the cross, when the book is loaded.
-    if sampleBookLoaded and message:is("CompleteLevelCrossToBook") then
+    -- The book's card takes its next stage at the cross, when the book is
+    -- loaded; a sample screen's level gives the player's place back instead.
+    local sample = EndMatch3Sample and EndMatch3Sample()
+    if sampleBookLoaded and message:is("CompleteLevelCrossToBook") and not sample then
       CrossFadeWithLevelCompleteTo("BookLayer", "BookUpdateCardAtCross")
     else
       CrossFadeWithLevelCompleteTo("MainMenu")
