@@ -132,12 +132,17 @@ protected:
         return true;
     }
 
-    // "Match3" pressed on the sample screens' page; true once its level is at play.
+    // "Match3" pressed on the sample screens' page; true once the field's screen is up.
+    bool PressMatch3()
+    {
+        return ClickWhenShown("SampleScreens", "Match3") &&
+               game.RunUntil([] { return Top() == "GameLayer" && GameField::Current(); }, 5);
+    }
+
+    // Then true once a new level is at play.
     bool PlayMatch3()
     {
-        if (!ClickWhenShown("SampleScreens", "Match3"))
-            return false;
-        if (!game.RunUntil([] { return Top() == "GameLayer" && GameField::Current(); }, 5))
+        if (!PressMatch3())
             return false;
         GameField* field = GameField::Current();
         return RunCoarse([field] { return !field->startSequenceRunning && field->energyStarted && !field->paused; }, 30);
@@ -274,8 +279,9 @@ TEST_F(SamplePlayerInput, BackAfterARestartSavesTheLevelAndMatch3RestoresIt)
     ASSERT_TRUE(ClickWhenShown("MainMenu", "Options", 10)) << Top();
     ASSERT_TRUE(ClickWhenShown("Options", "SampleScreens")) << Top();
     ASSERT_TRUE(game.RunUntil([] { return Top() == "SampleScreens"; }, 2)) << Top();
-    ASSERT_TRUE(PlayMatch3()) << Top() << game.LogText();
+    ASSERT_TRUE(PressMatch3()) << Top() << game.LogText();
     field = GameField::Current();
+    game.Frames(10);
     EXPECT_TRUE(LogHas("Restoing game!")) << game.LogText();
     EXPECT_TRUE(field->restored);
     EXPECT_EQ(field->levelName, "t01");
