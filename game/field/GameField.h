@@ -109,6 +109,9 @@ public:
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;
     Message QueryState(const Message& message) override;
+    // In developer or editor mode the letters of the developer keys are the
+    // field's: the key map's scripts do not run for them.
+    bool TakesKey(int virtualKey) const override;
 
     // --- the board ---
     // col and row may lie anywhere: outside -1 .. 200 (and where no square

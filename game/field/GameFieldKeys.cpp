@@ -37,6 +37,29 @@ bool CtrlHeld() { return (GetKeyStateWord(17) & 0x8000) != 0; }
 
 }  // namespace
 
+bool GameField::TakesKey(int virtualKey) const
+{
+    GameInfo* info = Info();
+    const bool developer = info && info->IsDeveloperMode();
+    if (!developer && !editMode)
+        return false;
+    if (CtrlHeld())
+        return false;
+    // Key downs the field reads as virtual keys.
+    if (developer && virtualKey == 'R')
+        return true;
+    if (virtualKey == 'E' && (selectedDecoration || editTool == kToolBombs))
+        return true;
+    if (virtualKey < 'A' || virtualKey > 'Z')
+        return false;
+    // The typed letters of the developer keys; Shift types capitals, of which
+    // only these are the field's.
+    if (IsShiftDown())
+        return virtualKey == 'R' || (virtualKey == 'M' && selectedDecoration);
+    static const std::string kLetters = "abcefhkmnpqrstuvwxyz";
+    return kLetters.find(static_cast<char>(virtualKey - 'A' + 'a')) != std::string::npos;
+}
+
 // --- group 1 ---
 
 void GameField::KeyPressGroup1(int k, bool& ends)

@@ -283,6 +283,8 @@ void GameField::WriteStatisticsRow()
     const std::string path = StatisticsFilePath();
     if (path.empty())
         return;
+    // A fresh data folder has no "Log/CommonLog" yet.
+    CreateDirectoryTree(path.substr(0, path.rfind('/')));
     std::vector<DataElemSet> rows = ReadStatisticsRows(ReadDiskText(path));
     const bool merged = levelNumber >= 0 && levelNumber < kStatisticsLevels;
     if (merged) {

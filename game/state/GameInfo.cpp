@@ -277,7 +277,13 @@ std::string GameInfo::SaveText()
         for (const auto& [name, player] : players_) {
             TiXmlElement* element = Xml::AddChild(players, "Player");
             Xml::WriteString(element, "name", name);
-            player.variables.WriteXml(element);
+            if (progressHeld_ && name == heldPlayer_) {
+                GameVarSet written = player.variables;
+                PutPlaceBack(written, heldProgress_);
+                written.WriteXml(element);
+            } else {
+                player.variables.WriteXml(element);
+            }
             player.achievements.SaveProgress(Xml::AddChild(element, "Achievements"));
             Xml::WriteString(element, "ignoreShowedHints", player.ignoreShownHints ? "true" : "false");
             WriteNames(element, "ShowedHints", "Hint", player.shownHints);

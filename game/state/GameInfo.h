@@ -152,6 +152,15 @@ public:
     void SetISpyHintTimer(float seconds);
     float GetBonusHintTimer();
     void SetBonusHintTimer(float seconds);
+    // A level played outside the path (the sample screens' field) holds the
+    // active player's place: while held, play may move "Level", "BonusLevel",
+    // "Quest", "Minigame", "GameOver", "Extras" and the bonus flags, but the
+    // player file keeps the place the hold began with, and the release puts it
+    // back (on the player who held it, if still there) and saves. A second
+    // hold keeps the first; a release without one changes nothing.
+    void HoldProgress();
+    void ReleaseProgress();
+    bool IsProgressHeld();
 
     // --- the level tables ("LevelMap.xml", "BonusLevelMap.xml") ---
     // Reads both tables afresh through the file layer.
@@ -358,6 +367,14 @@ private:
     bool keepUnreadableFile_ = false;
     Timer playTimer_;
     std::map<std::string, ShuffleBag> bags_;
+    // Puts the place variables of `held` over those of `vars`: one that was
+    // missing when the hold began is missing again.
+    static void PutPlaceBack(GameVarSet& vars, const GameVarSet& held);
+
+    // The held place (HoldProgress): whose, and its variables as they were.
+    bool progressHeld_ = false;
+    std::string heldPlayer_;
+    GameVarSet heldProgress_;
     // Taken before the state's lock, by Save only.
     std::mutex saveMutex_;
 };

@@ -177,6 +177,62 @@ void GameInfo::AdvanceProgress()
     Save();
 }
 
+namespace {
+
+bool IsPlaceVariable(const std::string& name)
+{
+    static const char* const kNames[] = {"Level", "BonusLevel", "Quest", "Minigame", "GameOver", "Extras"};
+    for (const char* place : kNames)
+        if (name == place)
+            return true;
+    return name.rfind("BonusLevel_", 0) == 0;
+}
+
+}  // namespace
+
+void GameInfo::PutPlaceBack(GameVarSet& vars, const GameVarSet& held)
+{
+    for (const std::string& name : vars.Names())
+        if (IsPlaceVariable(name) && !held.Contains(name))
+            vars.Erase(name);
+    for (const std::string& name : held.Names())
+        vars.Put(name, held.Get(name));
+}
+
+void GameInfo::HoldProgress()
+{
+    Lock lock(*this);
+    if (progressHeld_ || !active_ || activeName_.empty())
+        return;
+    heldProgress_.Clear();
+    for (const std::string& name : active_->variables.Names())
+        if (IsPlaceVariable(name))
+            heldProgress_.Put(name, active_->variables.Get(name));
+    heldPlayer_ = activeName_;
+    progressHeld_ = true;
+}
+
+void GameInfo::ReleaseProgress()
+{
+    {
+        Lock lock(*this);
+        if (!progressHeld_)
+            return;
+        progressHeld_ = false;
+        const auto player = players_.find(heldPlayer_);
+        if (player == players_.end())
+            return;
+        PutPlaceBack(player->second.variables, heldProgress_);
+    }
+    Save();
+}
+
+bool GameInfo::IsProgressHeld()
+{
+    Lock lock(*this);
+    return progressHeld_;
+}
+
 void GameInfo::ResetProgressLocked(GameVarSet& vars, PlayerInfo& player)
 {
     SetLevelLocked(0);

@@ -53,6 +53,8 @@ public:
     void Clear() { vars_.clear(); }
     // A copy of the entry; a typeless one for a missing name (nothing added).
     GameVar Get(const std::string& name) const;
+    void Put(const std::string& name, const GameVar& var) { vars_[name] = var; }
+    void Erase(const std::string& name) { vars_.erase(name); }
     std::vector<std::string> Names() const;
 
     // Clears the set, then reads the element's "DataElem" children in order; a

@@ -75,7 +75,10 @@ void MovieVideoPlayer::Draw() {
 void MovieVideoPlayer::Update(float dt) {
     if (video_) video_->Update(dt);
     elapsed_ += dt;
-    if (elapsed_ > kCloseAfter && !closing_) {
+    // A file shorter than the movie's time ends it at its own end, rather than
+    // holding its last picture.
+    const bool videoEnded = video_ && video_->IsFinished();
+    if ((elapsed_ > kCloseAfter || videoEnded) && !closing_) {
         closing_ = true;
         PostClose();
     }

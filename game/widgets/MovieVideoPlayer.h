@@ -1,7 +1,7 @@
 #pragma once
 // The game's full-window movie: a 16:9 band across the window with a skip
-// picture in the corner. It asks to be closed ("CloseWindow") on a click or
-// once 78 seconds have passed.
+// picture in the corner. It asks to be closed ("CloseWindow") on a click, at
+// the end of its file, or once 78 seconds have passed.
 
 #include <functional>
 #include <memory>

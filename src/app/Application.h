@@ -86,7 +86,8 @@ public:
     void SetPause(bool pause) override;
     void Stop() override;
     virtual void FinishLoading() { loading_.store(false); }
-    void OnWindowModeApplied() override {}
+    // The game hears the mode the window really took, whoever asked for it.
+    void OnWindowModeApplied() override { OnWindowModeChanged(fullScreen_); }
     virtual void OpenExternalFile(const std::string& /*path*/) {}
     // A web page in the desktop's browser.
     virtual void OpenWebAddress(const std::string& /*address*/) {}

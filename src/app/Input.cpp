@@ -79,6 +79,8 @@ void InputState::OnChar(int code) {
     if (code == 13) links_.messages->putMessage(Message("Enter"));
 }
 
+bool InputState::ScreenTakesKey(int code) const { return links_.screen && links_.screen->TakesKey(code); }
+
 InputState& Input::State() {
     static InputState state;
     return state;

@@ -42,6 +42,8 @@ public:
     void OnWheel(int delta);
     void SetKeyDown(int code, bool down);
     void OnChar(int code);
+    // Whether the screen takes the key down as its own (see InputScreen).
+    bool ScreenTakesKey(int code) const;
 
 private:
     bool IsPaused() const;

@@ -12,6 +12,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace Core {
 
@@ -132,8 +134,19 @@ void MainWindow::SetWindowed(bool windowed) {
     application_.SetFullScreen(!windowed);
     if (!windowed) {
         // Full screen covers the desktop mode; no rectangle to place.
+        const IRect before = GetClientRect();
         window_->SetFullScreen(true);
         window_->Raise();
+        if (!FullScreenTook(before)) {
+            // Nothing resized the window (no window manager): it stays windowed,
+            // drawn and hit at the size it really has.
+            LogError("Full screen is not available: the window kept its size");
+            window_->SetFullScreen(false);
+            windowed_ = true;
+            application_.SetFullScreen(false);
+            application_.OnWindowModeApplied();
+            return;
+        }
         const IRect client = GetClientRect();
         device_.Reset(false, client.width, client.height);
         application_.SetCustomCursorShown(true);
@@ -149,6 +162,19 @@ void MainWindow::SetWindowed(bool windowed) {
         window_->CenterInUsableBounds();
     }
     application_.OnWindowModeApplied();
+}
+
+bool MainWindow::FullScreenTook(const IRect& before) {
+    const IRect asked = GetClientRect();
+    if (asked.width == before.width && asked.height == before.height) return true;
+    // The server's answer comes once the window manager has resized the window.
+    for (int wait = 0; wait < 25; ++wait) {
+        Platform::WindowSize real;
+        if (!window_->GetServerDrawableSize(real)) return true;
+        if (real.width != before.width || real.height != before.height) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 bool MainWindow::IsMouseInClient() const { return window_ && window_->IsMouseInside(); }
@@ -242,7 +268,8 @@ void MainWindow::OnKeyDown(const Platform::Event& event) {
         return;
     }
     input_.SetKeyDown(code, true);
-    if (code < 91) application_.RunKeyScript(code);
+    // A key that a text field or a developer key takes is not a key-map key.
+    if (code < 91 && !input_.ScreenTakesKey(code)) application_.RunKeyScript(code);
     input_.OnChar(-code);
     // Text input carries no control characters; these keys type them.
     if (code == 8 || code == 9 || code == kEnter || code == kEscape) input_.OnChar(code);

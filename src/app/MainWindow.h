@@ -66,6 +66,9 @@ public:
 private:
     void TakeWorkArea();
     void OnKeyDown(const Platform::Event& event);
+    // After a full-screen request: whether the window really left the size it
+    // had (`before`); false when nothing resized it.
+    bool FullScreenTook(const IRect& before);
     void OnText(const std::string& utf8);
     void OnButton(const Platform::Event& event);
     void OnSizeMove();

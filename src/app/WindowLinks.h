@@ -39,6 +39,9 @@ public:
     virtual void MouseWheel(int step) = 0;
     // Negative: the virtual-key code of a key press; positive: a character.
     virtual void KeyPress(int code) = 0;
+    // True when a widget that gets the keys takes this key down as its own (a
+    // text field typing a letter): no key script runs for it.
+    virtual bool TakesKey(int /*code*/) { return false; }
 };
 
 class MessageSink {

@@ -159,6 +159,18 @@ void Layer::BroadcastMessage(const Message& message)
 
 void Layer::KeyPress(int code) { BroadcastMessage(Message("KeyPress", IntToString(code))); }
 
+bool Layer::TakesKey(int virtualKey) const
+{
+    for (const std::unique_ptr<GUI::Widget>& widget : widgets_) {
+        bool shown = true;
+        for (const GUI::Widget* w = widget.get(); w && shown; w = w->GetParent())
+            shown = w->isVisible();
+        if (shown && widget->TakesKey(virtualKey))
+            return true;
+    }
+    return false;
+}
+
 template <class Visit>
 void Layer::ForEachTopLevel(bool lastFirst, Visit visit)
 {

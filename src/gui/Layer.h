@@ -55,6 +55,8 @@ public:
     void AcceptMessage(const Message& message);
     void BroadcastMessage(const Message& message);
     void KeyPress(int code);
+    // Whether a shown widget of the layer takes the key down as its own.
+    bool TakesKey(int virtualKey) const;
 
     // Screen points; the layer turns them into its own.
     bool MouseDown(const IPoint& p);

@@ -526,6 +526,20 @@ void ScreenImpl::KeyPress(int code)
     RouteToStack([code](Layer* layer) { layer->KeyPress(code); });
 }
 
+bool ScreenImpl::TakesKey(int code)
+{
+    ScreenLock lock(mutex_);
+    // The layers the key goes to, as KeyPress routes it.
+    const std::vector<Layer*> stack = GetLayers();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if ((*it)->TakesKey(code))
+            return true;
+        if (!(*it)->IsInputTransparent())
+            break;
+    }
+    return debugLayer_ && debugLayer_->TakesKey(code);
+}
+
 void ScreenImpl::MouseWheel(int step)
 {
     ScreenLock lock(mutex_);

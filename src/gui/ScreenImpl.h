@@ -90,6 +90,7 @@ public:
     void MouseDoubleClick(const IPoint& position) override;
     void MouseWheel(int step) override;
     void KeyPress(int code) override;
+    bool TakesKey(int code) override;
 
     void SwitchAlternativeLayers(bool on);
     bool IsAlternativeOn() const;

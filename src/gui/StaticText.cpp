@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "app/Input.h"
 #include "foundation/LanguageSettings.h"
 #include "foundation/MathUtils.h"
 #include "foundation/Message.h"
@@ -117,6 +118,15 @@ void EditBox::AcceptMessage(const Message& message)
     else if (message.is("Clear"))
         content_.clear();
 }
+
+bool EditBox::IsTypingKey(int virtualKey)
+{
+    const bool typing = virtualKey == 8 || virtualKey == 13 || virtualKey == 32 ||
+                        (virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z');
+    return typing && !IsControlDown();
+}
+
+bool EditBox::TakesKey(int virtualKey) const { return IsTypingKey(virtualKey); }
 
 Message EditBox::QueryState(const Message& message)
 {

@@ -39,6 +39,11 @@ public:
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;
     Message QueryState(const Message& message) override;
+    bool TakesKey(int virtualKey) const override;
+
+    // The keys that type into a one-line text: backspace, Enter, space, the
+    // digits and the letters, while Control is not held.
+    static bool IsTypingKey(int virtualKey);
 
     const std::string& GetContent() const { return content_; }
     float GetCaretPhase() const { return caretPhase_; }

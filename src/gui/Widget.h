@@ -64,6 +64,9 @@ public:
     virtual void AcceptMessage(const Message& message);
     virtual Message QueryState(const Message& message);
     virtual void DrawTree();
+    // True when the key going down (a virtual-key code) is the widget's own,
+    // as a letter typed into a text field: no key script runs for it.
+    virtual bool TakesKey(int /*virtualKey*/) const { return false; }
 
     // Each dispatch hands the point, made relative to this widget, to the
     // children and then to the widget itself. A press asks the children from

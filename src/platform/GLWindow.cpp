@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
+
+#include <cstring>
 
 namespace Platform {
 
@@ -103,6 +106,21 @@ WindowSize GLWindow::GetDrawableSize() const {
     WindowSize size;
     SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
     return size;
+}
+
+bool GLWindow::GetServerDrawableSize(WindowSize& size) const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0 || SDL_GL_GetCurrentWindow() != window_) return false;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable) return false;
+    unsigned int width = 0, height = 0;
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &width);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &height);
+    if (width == 0 || height == 0) return false;
+    size.width = static_cast<int>(width);
+    size.height = static_cast<int>(height);
+    return true;
 }
 
 WindowSize GLWindow::GetWindowSize() const {

@@ -50,6 +50,11 @@ public:
 
     // Back buffer in pixels (differs from the window size on HiDPI screens).
     WindowSize GetDrawableSize() const;
+    // The drawable's size as the X server has it, when the window draws
+    // through GLX; false elsewhere. SDL's sizes follow its requests: with no
+    // window manager to carry out a full-screen request, the window keeps its
+    // size while SDL reports the desktop's.
+    bool GetServerDrawableSize(WindowSize& size) const;
     WindowSize GetWindowSize() const;
     void SetWindowSize(int width, int height);
     void SetPosition(int x, int y);

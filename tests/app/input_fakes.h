@@ -5,6 +5,7 @@
 #include "app/WindowLinks.h"
 #include "foundation/Message.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     void MouseDoubleClick(const IPoint& p) override { calls.push_back(At("double", p)); }
     void MouseWheel(int step) override { calls.push_back("wheel " + std::to_string(step)); }
     void KeyPress(int code) override { calls.push_back("key " + std::to_string(code)); }
+    // The key-down codes a widget of the screen takes as its own.
+    std::vector<int> taken;
+    bool TakesKey(int code) override { return std::find(taken.begin(), taken.end(), code) != taken.end(); }
 };
 
 class FakeMessages : public Core::MessageSink {

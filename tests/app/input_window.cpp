@@ -131,6 +131,18 @@ TEST_F(WindowProcedure, KeyDownSetsTheFlagRunsTheScriptAndReachesTheScreenNegate
     EXPECT_EQ((Strings{"key -65", "key -65", "key -112"}), screen.calls);
 }
 
+TEST_F(WindowProcedure, AKeyTheScreenTakesRunsNoScriptButStillReachesTheScreen) {
+    screen.taken = {'F', 'Q'};
+    for (int code : {int('F'), int('Q'), int('W')}) Send(Key(EventType::KeyDown, code));
+    EXPECT_EQ((Strings{"script 87"}), application.calls);
+    EXPECT_EQ((Strings{"key -70", "key -81", "key -87"}), screen.calls);
+    EXPECT_TRUE(input.IsKeyDown('F'));
+    // Alt+F4 is the system's, whatever the screen takes.
+    screen.taken.push_back(115);
+    Send(Key(EventType::KeyDown, 115, true));
+    EXPECT_EQ((Strings{"script 87", "stop"}), application.calls);
+}
+
 TEST_F(WindowProcedure, ControlKeysTypeTheirCharactersAndEscapeAndEnterPostMessages) {
     for (int code : {8, 9, 13, 27}) Send(Key(EventType::KeyDown, code));
     EXPECT_EQ((Strings{"key -8", "key 8", "key -9", "key 9", "key -13", "key 13", "key -27", "key 27"}),

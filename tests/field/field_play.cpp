@@ -1,6 +1,6 @@
 // The sample played headless with the mouse: "Match3" on the first screen starts
 // "t01", a chain over the wall column opens it, the energy reaches the receiver
-// and the level ends back on the first screen one level on.
+// and the level ends back on the first screen, the player's own level kept.
 
 #include <gtest/gtest.h>
 
@@ -83,13 +83,14 @@ TEST_F(FieldPlay, PlayStartsT01AndAChainOverTheWallColumnWinsIt)
     EXPECT_NE(game.LogText().find("level t01 complete after receiver activating"), std::string::npos);
 
     // The level ends: the layer's script cross-fades with the emblem back to
-    // the first screen, and the player stands on level 1.
+    // the first screen, and the player stands on the level held before it.
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("MainMenu") && !Core::screen.isLayerOnScreen("GameLayer"); },
                               20))
         << game.LogText();
-    EXPECT_EQ(game.Info().GetLevel(), 1);
-    // The first screen's line shows the new level.
-    EXPECT_TRUE(game.RunUntil([this] { return game.Info().getProperty("MenuPlayerLevel", "") == "1"; }, 3));
+    EXPECT_EQ(game.Info().GetLevel(), 12);
+    EXPECT_FALSE(game.Info().IsProgressHeld());
+    // The first screen's line shows the player's level.
+    EXPECT_TRUE(game.RunUntil([this] { return game.Info().getProperty("MenuPlayerLevel", "") == "12"; }, 3));
     EXPECT_EQ(game.LogText().find("LUA: "), std::string::npos) << game.LogText();
 }
 

@@ -177,6 +177,14 @@ protected:
     std::unique_ptr<GameField> field;
 };
 
+TEST_F(StatisticsFiles, TheFirstRowOfAFreshDataFolderMakesItsFolder)
+{
+    std::filesystem::remove_all(work_ / "save/Log/CommonLog");
+    Play("-", 1, 0, 40);
+    field->WriteStatisticsRow();
+    EXPECT_EQ(Rows().size(), 65u);
+}
+
 TEST_F(StatisticsFiles, RowWritesMergeTheLevelAndKeepOtherRows)
 {
     EXPECT_EQ(field->StatisticsFilePath(), RowsPath());

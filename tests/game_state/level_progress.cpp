@@ -361,3 +361,46 @@ TEST_F(LevelTablesInGame, LookupsFollowTheMode)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Progress, AHeldPlaceIsWhatThePlayerFileKeepsAndTheReleasePutsItBack)
+{
+    info_->SetLocalInt("Level", 12);
+    info_->SetQuest(false);
+    info_->DebugSetMinigame(false);
+    ASSERT_FALSE(info_->HasBonusLevelFlag(0, 1));
+    info_->HoldProgress();
+    ASSERT_TRUE(info_->IsProgressHeld());
+
+    // A level played on the held place: it moves, wins and opens things.
+    info_->SetLevel(0);
+    info_->SetQuest(true);
+    info_->OpenBonusLevel(0, 1);
+    EXPECT_TRUE(Saves([&] { info_->AdvanceProgress(); }));
+    info_->SetLocalBool("GameSaved", true);
+    info_->HoldProgress();  // the first hold stays
+    ASSERT_TRUE(info_->Save());
+    std::unique_ptr<GameInfo> saved = MakeInfo();
+    saved->Load();
+    EXPECT_EQ(saved->GetLevel(), 12);
+    EXPECT_FALSE(saved->IsQuest());
+    EXPECT_FALSE(saved->HasBonusLevelFlag(0, 1));
+    EXPECT_TRUE(saved->GetLocalBoolOrDef("GameSaved", false)) << "not a place: saved as it is";
+    EXPECT_EQ(info_->GetLevel(), 0);
+
+    EXPECT_TRUE(Saves([&] { info_->ReleaseProgress(); }));
+    EXPECT_FALSE(info_->IsProgressHeld());
+    EXPECT_EQ(info_->GetLevel(), 12);
+    EXPECT_FALSE(info_->IsQuest());
+    EXPECT_FALSE(info_->HasBonusLevelFlag(0, 1));
+    EXPECT_TRUE(info_->GetLocalBoolOrDef("GameSaved", false));
+    EXPECT_FALSE(Saves([&] { info_->ReleaseProgress(); })) << "no hold, nothing to put back";
+
+    // No player, no hold.
+    std::unique_ptr<GameInfo> nobody = MakeInfo();
+    nobody->HoldProgress();
+    EXPECT_FALSE(nobody->IsProgressHeld());
+}
+
+}  // namespace

@@ -107,6 +107,20 @@ TEST_F(MoviePlayerTest, ClicksAndTheTimerAskToClose) {
     EXPECT_EQ(CloseRequests(), 0);
 }
 
+TEST_F(MoviePlayerTest, TheEndOfItsFileAsksToCloseOnce) {
+    Play();
+    int requests = 0;
+    for (int i = 0; i < 200; ++i) {  // ten seconds for a clip of twelve frames
+        ticks += 50;
+        player_->Update(0.05f);
+        requests += CloseRequests();
+    }
+    ASSERT_TRUE(player_->GetVideo()->IsFinished());
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(player_->IsClosing());
+    EXPECT_LT(player_->GetElapsed(), MovieVideoPlayer::kCloseAfter);
+}
+
 TEST_F(MoviePlayerTest, StartFadeClosesSilently) {
     Play();
     player_->AcceptMessage(Message("StartFade"));

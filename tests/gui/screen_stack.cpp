@@ -2,6 +2,8 @@
 
 #include "screen_support.h"
 
+#include "gui/StaticText.h"
+
 using ::testing::HasSubstr;
 using namespace screentest;
 
@@ -243,6 +245,24 @@ TEST_F(ScreenInput, OtherEventsStopAtTheFirstOpaqueLayer)
                      "wD wheel -1"}));
     screen_->KeyPress(-13);
     EXPECT_EQ(journal_.Take(), (Lines{"wC KeyPress -13", "wB KeyPress -13", "wA KeyPress -13", "wD KeyPress -13"}));
+}
+
+TEST_F(ScreenInput, AShownTextFieldWhereTheKeysGoTakesTheTypingKeys)
+{
+    EXPECT_FALSE(screen_->TakesKey('F'));
+    auto owned = std::make_unique<GUI::EditBox>("box", nullptr);
+    GUI::EditBox* box = owned.get();
+    L("A")->AddWidget(std::move(owned));
+    for (int code : {int('F'), int('Q'), int('W'), int('Z'), int('0'), int('9'), int(' '), 8, 13})
+        EXPECT_TRUE(screen_->TakesKey(code)) << code;
+    for (int code : {27, 37, 46, 112, 122, int('@'), int('[')})
+        EXPECT_FALSE(screen_->TakesKey(code)) << code;
+    box->setVisible(false);
+    EXPECT_FALSE(screen_->TakesKey('F'));
+    box->setVisible(true);
+    // Off the screen's stack, the box has no keys.
+    screen_->RemoveLayer("A");
+    EXPECT_FALSE(screen_->TakesKey('F'));
 }
 
 TEST_F(ScreenInput, DuringATransitionOnlyMovesAndReleasesPassAndItsLayersGetNone)

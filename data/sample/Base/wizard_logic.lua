@@ -3,11 +3,15 @@
 -- about to) when pressed; the menu calls it with "OnFinishProgress" and
 -- "OnEntryFromBook" when the player comes back from the book.
 
+-- Left of his head, over the empty part of the room, clear of the menu's
+-- book and logo.
+kBubbleX, kBubbleY = -290, 280
+
 local wizardIdleTexts = {"WizardIdle1", "WizardIdle2"}
 local wizardNextIdle = 1
 
--- Queues a text in the wizard's bubble, anchored at (x, y) in the menu, shown
--- after delay seconds.
+-- Queues a text in the wizard's bubble, anchored at (x, y) from the wizard's
+-- own place (he draws it with his pictures), shown after delay seconds.
 function WizardSay(textId, x, y, delay)
   local layer = GUI:getLayer("MainMenu")
   local menu = layer and layer:getWidget("MainMenuWidget")
@@ -22,13 +26,13 @@ end
 function WizardEvent(message)
   Log_WriteMessage("WizardEvent: " .. message:getPublisher() .. " " .. message:getData())
   if message:is("OnUserTimerEnd") then
-    WizardSay(wizardIdleTexts[wizardNextIdle], 640, 420, 0.5)
+    WizardSay(wizardIdleTexts[wizardNextIdle], kBubbleX, kBubbleY, 0.5)
     wizardNextIdle = wizardNextIdle % #wizardIdleTexts + 1
   elseif message:is("OnFinishProgress") then
-    WizardSay("WizardProgress", 640, 420, 1.0)
+    WizardSay("WizardProgress", kBubbleX, kBubbleY, 1.0)
   elseif message:is("OnEntryFromBook") then
-    WizardSay("WizardWelcomeBack", 640, 420, 1.0)
+    WizardSay("WizardWelcomeBack", kBubbleX, kBubbleY, 1.0)
   elseif message:is("OnClick", "Off") then
-    WizardSay("WizardHello", 640, 420, 0.2)
+    WizardSay("WizardHello", kBubbleX, kBubbleY, 0.2)
   end
 end

@@ -6,6 +6,7 @@
 #include "game/state/GameInfo.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
+#include "gui/StaticText.h"
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
 #include "render/Draw2DShapes.h"
@@ -97,6 +98,8 @@ void ClickMessageEdit::AcceptMessage(const Message& message)
         deltaY_ = IntVariable(message, "deltaY");
     }
 }
+
+bool ClickMessageEdit::TakesKey(int virtualKey) const { return GUI::EditBox::IsTypingKey(virtualKey); }
 
 void ClickMessageEdit::EditWithKey(int code)
 {

@@ -35,6 +35,7 @@ public:
     void Draw() override;
     void Update(float dt) override;
     void AcceptMessage(const Message& message) override;
+    bool TakesKey(int virtualKey) const override;
 
     const std::string& Text() const { return text_; }
     const std::string& From() const { return from_; }

@@ -13,8 +13,10 @@ function GameLayerHandler(message)
     GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("ExitToBook"))
   elseif message:is("CompleteLevelCrossToBook") or message:is("CompleteLevelCrossToEditor") then
     GUI:getLayer("LevelComplete"):getWidget("LevelComplete"):AcceptMessage(Message("Init"))
-    -- The book's card takes its next stage at the cross, when the book is loaded.
-    if sampleBookLoaded and message:is("CompleteLevelCrossToBook") then
+    -- The book's card takes its next stage at the cross, when the book is
+    -- loaded; a sample screen's level gives the player's place back instead.
+    local sample = EndMatch3Sample and EndMatch3Sample()
+    if sampleBookLoaded and message:is("CompleteLevelCrossToBook") and not sample then
       CrossFadeWithLevelCompleteTo("BookLayer", "BookUpdateCardAtCross")
     else
       CrossFadeWithLevelCompleteTo("MainMenu")
@@ -30,7 +32,14 @@ function GameLayerHandler(message)
     Log_WriteMessage("GameLayer: the statistics summary is written")
   elseif message:is("LoseLife") then
     Log_WriteMessage("GameLayer: a life is lost, the level starts again")
-    GUI:getLayer("GameLayer"):getWidget("GameField"):AcceptMessage(Message("StartLevelAfterLoseLife"))
+    local field = GUI:getLayer("GameLayer"):getWidget("GameField")
+    field:AcceptMessage(Message("StartLevelAfterLoseLife"))
+    -- Started again as at first: its tasks run, and the first level, whose
+    -- source no task opens, gets it opened here.
+    field:AcceptMessage(Message("Start"))
+    if gameInfo:GetLevel() == 0 then
+      field:AcceptMessage(Message("OpenEnergySource"))
+    end
   -- A Lua field the energy reached, and the editor of its text.
   elseif message:is("LuaField") then
     Log_WriteMessage("GameLayer: LuaField " .. message:getData())

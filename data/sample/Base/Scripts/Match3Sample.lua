@@ -30,14 +30,21 @@ function LoadMatch3SampleOnce()
   end
 end
 
-function PlayMatch3Sample()
+-- The sample's level is played on a held place: the player's own level and
+-- stage come back when the field is left, and the player file never holds
+-- the sample's. `level` (optional) picks a sample level.
+function PlayMatch3Sample(level)
   LoadMatch3SampleOnce()
   Screen:pushLayer("GameLayer")
-  local level = gameInfo:GetLevel()
+  gameInfo:HoldProgress()
+  gameInfo:SetExtras(false)
+  level = level or gameInfo:GetLevel()
   if not sampleLevels[level] then
     level = 0
-    gameInfo:SetLevel(0)
   end
+  gameInfo:SetLevel(level)
+  gameInfo:SetLocalBool("Quest", false)
+  gameInfo:DebugSetMinigame(false)
   local field = GUI:getLayer("GameLayer"):getWidget("GameField")
   local saved = Match3SampleLevelSaved(level)
   field:AcceptMessage(Message("PrepareLevelForBook"))
@@ -92,13 +99,23 @@ function StartLevelBGM(level)
   Sound:PlayTrack("music", true, 1)
 end
 
+-- Leaving a sample level gives the player's place back.
+function EndMatch3Sample()
+  if gameInfo:IsProgressHeld() then
+    gameInfo:ReleaseProgress()
+    return true
+  end
+  return false
+end
+
 function FromMatch3ToMainMenu()
+  EndMatch3Sample()
   CrossFadeTo("MainMenu")
 end
 
 -- Back to the book when it is loaded, else to the first screen.
 function FromMatch3ToBookWithLevelComplete()
-  if sampleBookLoaded then
+  if not EndMatch3Sample() and sampleBookLoaded then
     CrossFromMatch3ToBook()
   else
     CrossFadeTo("MainMenu")

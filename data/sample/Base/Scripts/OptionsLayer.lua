@@ -29,9 +29,12 @@ function OptionsSetSoundVolume(percent)
   Log_WriteMessage("Options: sound volume " .. percent)
 end
 
+-- The box then shows the mode the window took: a display that cannot go full
+-- screen leaves it windowed.
 function OptionsSetFullScreen(on)
   gameInfo:setFullScreen(on)
   if on then SetFullscreenMode() else SetWindowedMode() end
+  Widget("FullScreen"):AcceptMessage(Message("SetState", gameInfo:isFullScreen() and "1" or "0"))
   Log_WriteMessage("Options: full screen " .. (on and "on" or "off"))
 end
 

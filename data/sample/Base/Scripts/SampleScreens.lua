@@ -91,8 +91,7 @@ function SampleScreensHandler(message)
     if not PlayMatch3Sample then
       dofile("Scripts/Match3Sample.lua")
     end
-    gameInfo:SetLevel(3)
-    PlayMatch3Sample()
+    PlayMatch3Sample(3)
   elseif message:is("Fades", "press") then
     OpenFadesPanel()
   elseif message:is("Intro", "press") then
