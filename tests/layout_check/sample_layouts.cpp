@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -208,6 +209,7 @@ struct ShownText {
     std::string widget;
     IRect box;
     std::uint32_t colour;
+    IRect panel;  // empty outside a panel
 };
 
 // The box a text covers when drawn at the anchor (y up, the anchor at its top
@@ -242,7 +244,14 @@ protected:
     {
         width_ = windowWidth;
         game.windowWidth = windowWidth;
+        const auto t0 = std::chrono::steady_clock::now();
+        auto stamp = [&t0](const char* what) {
+            if (std::getenv("VANTOREL_LAYOUT_DUMP"))
+                std::fprintf(stderr, "%s at %.1f s\n", what,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        };
         ASSERT_TRUE(game.Start(3));
+        stamp("started");
         offset_ = IPoint((windowWidth - PlayHarness::kWidth) / 2, 0);
         for (const char* list : kResourceLists)
             Lua_DoString(std::string("LoadResource('") + list + "')");
@@ -261,7 +270,9 @@ protected:
                 Lua_DoString(std::string("LoadLayersOnce('") + file + "')");
         }
         game.Frames(2);
+        stamp("loaded");
         for (const std::string& name : order) {
+            stamp(name.c_str());
             SCOPED_TRACE(name);
             ASSERT_TRUE(Core::gui.IsLayerLoaded(name));
             Layer* layer = Core::gui.getLayer(name);
@@ -269,7 +280,7 @@ protected:
             const bool push = !kNotPushed.count(name) && name != "SampleScreens";
             if (push) {
                 Core::screen.pushLayer(layer);
-                game.Frames(2);
+                game.Frame();
             }
             CheckWidgets(*layer);
             if (push || name == "SampleScreens") {
@@ -403,8 +414,12 @@ protected:
             if (!text || text->IsEmpty())
                 continue;
             const IRect box = TextBox(*text, anchor);
+            GUI::Widget* parent = widget->GetParent();
+            const IRect panel = parent && Kind(layer.GetName(), parent->GetName()) == "Panel"
+                                    ? OnScreen(layer, *parent)
+                                    : IRect();
             if (box.width > 0 && box.height > 0)
-                texts.push_back({widget->GetName(), box, TextColour(*text)});
+                texts.push_back({widget->GetName(), box, TextColour(*text), panel});
         }
         return texts;
     }
@@ -439,6 +454,13 @@ protected:
         const std::vector<ShownText> texts = Texts(layer);
         if (texts.empty())
             return;
+        for (const ShownText& text : texts) {
+            if (!Within(IRect(0, 0, width_, PlayHarness::kHeight), text.box))
+                Fail(layer.GetName(), text.widget, kInside, "its text " + Text(text.box) + " is outside the window");
+            else if (text.panel.width > 0 && !Within(text.panel, text.box))
+                Fail(layer.GetName(), text.widget, kInside,
+                     "its text " + Text(text.box) + " sticks out of its panel " + Text(text.panel));
+        }
         const Render::FrameImage image = Draw(nullptr);
         const double sx = double(image.width) / width_, sy = double(image.height) / PlayHarness::kHeight;
         for (const ShownText& text : texts) {
