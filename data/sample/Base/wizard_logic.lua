@@ -22,13 +22,13 @@ end
 function WizardEvent(message)
   Log_WriteMessage("WizardEvent: " .. message:getPublisher() .. " " .. message:getData())
   if message:is("OnUserTimerEnd") then
-    WizardSay(wizardIdleTexts[wizardNextIdle], 640, 420, 0.5)
+    WizardSay(wizardIdleTexts[wizardNextIdle], 300, 470, 0.5)
     wizardNextIdle = wizardNextIdle % #wizardIdleTexts + 1
   elseif message:is("OnFinishProgress") then
-    WizardSay("WizardProgress", 640, 420, 1.0)
+    WizardSay("WizardProgress", 300, 470, 1.0)
   elseif message:is("OnEntryFromBook") then
-    WizardSay("WizardWelcomeBack", 640, 420, 1.0)
+    WizardSay("WizardWelcomeBack", 300, 470, 1.0)
   elseif message:is("OnClick", "Off") then
-    WizardSay("WizardHello", 640, 420, 0.2)
+    WizardSay("WizardHello", 300, 470, 0.2)
   end
 end
