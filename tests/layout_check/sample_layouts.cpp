@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +38,7 @@
 #include "gui/Widget.h"
 #include "render/FrameCapture.h"
 #include "render/RenderDeviceImpl.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -244,14 +243,7 @@ protected:
     {
         width_ = windowWidth;
         game.windowWidth = windowWidth;
-        const auto t0 = std::chrono::steady_clock::now();
-        auto stamp = [&t0](const char* what) {
-            if (std::getenv("VANTOREL_LAYOUT_DUMP"))
-                std::fprintf(stderr, "%s at %.1f s\n", what,
-                             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        };
         ASSERT_TRUE(game.Start(3));
-        stamp("started");
         offset_ = IPoint((windowWidth - PlayHarness::kWidth) / 2, 0);
         for (const char* list : kResourceLists)
             Lua_DoString(std::string("LoadResource('") + list + "')");
@@ -270,9 +262,7 @@ protected:
                 Lua_DoString(std::string("LoadLayersOnce('") + file + "')");
         }
         game.Frames(2);
-        stamp("loaded");
         for (const std::string& name : order) {
-            stamp(name.c_str());
             SCOPED_TRACE(name);
             ASSERT_TRUE(Core::gui.IsLayerLoaded(name));
             Layer* layer = Core::gui.getLayer(name);
@@ -483,9 +473,6 @@ protected:
             std::nth_element(under.begin(), under.begin() + under.size() / 2, under.end());
             const double ground = under[under.size() / 2];
             const double ratio = Contrast(Luminance(text.colour), ground);
-            if (std::getenv("VANTOREL_LAYOUT_DUMP"))
-                std::fprintf(stderr, "text %s/%s ratio %.2f own %d under %zu colour %08x\n", layer.GetName().c_str(),
-                             text.widget.c_str(), ratio, own, under.size(), text.colour);
             // A box that is nearly all of the text's own colour lies on that colour.
             const bool drowned = own > int(under.size()) * 4;
             if (ratio < 3.0 || drowned)
@@ -496,7 +483,10 @@ protected:
 
     void CheckOpaque(Layer& layer)
     {
+        if (FindException(layer.GetName(), "", kOpaque))
+            return;
         const Render::FrameImage image = Draw(&layer);
+        // VANTOREL_LAYOUT_DUMP names a folder for each layer's picture, to look at a fault.
         if (const char* dump = std::getenv("VANTOREL_LAYOUT_DUMP"))
             Render::SaveFramePng(image, std::string(dump) + "/" + layer.GetName() + ".png");
         // The window may be drawn scaled to fit the display: the play area in its pixels.
@@ -526,6 +516,88 @@ protected:
 };
 
 TEST_F(SampleLayouts, EveryLayerFitsAn800x600Window) { Run(800); }
+
+// The page pushed over the main menu hides the menu's buttons under its
+// backdrop; over the menu, the options panel holds all its buttons. The
+// menu is reached as a player reaches it, through the load screen.
+TEST_F(SampleLayouts, ThePageHidesTheMenuAndTheOptionsPanelHoldsItsButtons)
+{
+    // The sample's "Guest" past the menu's first run, so the menu shows its buttons.
+    testsupport::TempFolder data("vantorel-layouts-");
+    ASSERT_TRUE(data.Made());
+    std::string player = ReadText(std::string(VANTOREL_SAMPLE_DIR) + "/GameInfo.xml");
+    const std::string level = "<DataElem name=\"Level\" type=\"int\" value=\"12\" />";
+    const std::size_t at = player.find(level);
+    ASSERT_NE(at, std::string::npos);
+    player.insert(at + level.size(), "<DataElem name=\"IntroShown\" type=\"bool\" value=\"1\" />");
+    std::ofstream(data.Path() + "/GameInfo.xml", std::ios::binary) << player;
+    game.dataFolder = data.Path();
+    // The sample's own start: its load screen hands over to the menu at a click.
+    game.startScript = "-- the sample's own start\n";
+    game.firstLayer = "LoadScreen";
+    ASSERT_TRUE(game.Start(3));
+    game.frameTime = 1.0f / 20.0f;
+    for (int i = 0; i < 60 && Core::screen.isLayerOnScreen("LoadScreen"); ++i) {
+        game.Click(IPoint(PlayHarness::kWidth / 2, PlayHarness::kHeight / 2));
+        game.Frames(10);
+    }
+    ASSERT_TRUE(game.RunUntil(
+        [] { return Core::screen.getMainLayerName() == "MainMenu" && !Core::screen.HasTransitions(); }, 10));
+    game.Frames(40);
+    Lua_DoString("LoadLayersOnce('Layers/Options.xml')");
+    Layer* menu = Core::gui.getLayer("MainMenu");
+    ASSERT_NE(menu, nullptr);
+    const char* const menuButtons[] = {"StartGame", "Achievements", "Options", "Exit"};
+    const std::uint32_t face = 0xFF3070C0u;
+    Render::FrameImage image = Draw(nullptr);
+    if (const char* dump = std::getenv("VANTOREL_LAYOUT_DUMP"))
+        Render::SaveFramePng(image, std::string(dump) + "/menu.png");
+    // A point of each button's face above its caption, between the page's panel and its right column.
+    auto facePoint = [menu](const char* name) {
+        GUI::Widget* button = menu->getWidget(name);
+        const IRect r = button ? OnScreen(*menu, *button) : IRect();
+        return IPoint(r.x + 118, r.y + r.height - 8);
+    };
+    for (const char* name : menuButtons) {
+        ASSERT_NE(menu->getWidget(name), nullptr) << name;
+        const IPoint at = facePoint(name);
+        EXPECT_LE(ChannelDistance(image.At(at.x, at.y), face), 8)
+            << name << " on the menu: " << std::hex << image.At(at.x, at.y);
+    }
+
+    Core::screen.pushLayer("SampleScreens");
+    game.Frame();
+    image = Draw(nullptr);
+    for (const char* name : menuButtons) {
+        const IPoint at = facePoint(name);
+        EXPECT_EQ(image.At(at.x, at.y) & 0xFFFFFFu, 0x1C2230u) << name << " shows through the page";
+    }
+
+    Core::screen.PopAllLayers();
+    Core::screen.pushLayer("MainMenu");
+    Core::screen.pushLayer("Options");
+    game.Frame();
+    image = Draw(nullptr);
+    Layer* options = Core::gui.getLayer("Options");
+    ASSERT_NE(options, nullptr);
+    GUI::Widget* panel = options->getWidget("OptionsPanel");
+    ASSERT_NE(panel, nullptr);
+    const IRect p = OnScreen(*options, *panel);
+    const std::uint32_t plate = 0x283040u;
+    for (const char* name : {"SampleScreens", "Credits", "Back"}) {
+        GUI::Widget* button = options->getWidget(name);
+        ASSERT_NE(button, nullptr) << name;
+        const IRect r = OnScreen(*options, *button);
+        const int y = r.y + r.height / 2, top = r.y + r.height - 8;
+        // The face above its caption, with the panel's plate on both sides of it.
+        EXPECT_LE(ChannelDistance(image.At(r.x + 20, top), face), 8) << name;
+        EXPECT_LE(ChannelDistance(image.At(r.x + r.width - 20, top), face), 8) << name;
+        EXPECT_EQ(image.At(r.x - 4, y) & 0xFFFFFFu, plate) << name << " at its left";
+        EXPECT_EQ(image.At(r.x + r.width + 4, y) & 0xFFFFFFu, plate) << name << " at its right";
+        EXPECT_GT(r.x, p.x) << name;
+        EXPECT_LT(r.x + r.width, p.x + p.width) << name;
+    }
+}
 
 TEST_F(SampleLayouts, EveryLayerFitsA1067x600Window) { Run(1067); }
 
