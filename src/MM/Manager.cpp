@@ -262,6 +262,14 @@ int Manager::Play(const std::string& name, bool loop, float volume, bool isTrack
 
 int Manager::PlaySample(const std::string& name, bool loop) { return Play(name, loop, 1.0f, false, 1.0f); }
 
+bool Manager::HasSample(const std::string& name) {
+    Guard guard(lock_);
+    SortSamples();
+    const auto at = std::lower_bound(samples_.begin(), samples_.end(), name,
+                                     [](const Sample& sample, const std::string& id) { return sample.id < id; });
+    return at != samples_.end() && at->id == name;
+}
+
 int Manager::PlaySampleAtSpeed(const std::string& name, float speed) {
     return Play(name, false, 1.0f, false, speed);
 }

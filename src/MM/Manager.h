@@ -46,6 +46,8 @@ public:
 
     int Play(const std::string& name, bool loop, float volume, bool isTrack, float speed);
     int PlaySample(const std::string& name, bool loop);
+    // Whether a sample of that id was added; reports nothing.
+    bool HasSample(const std::string& name);
     int PlaySampleAtSpeed(const std::string& name, float speed);
     bool PlayTrack(const std::string& name, bool loop, float volume);
     bool StopSample(int id);

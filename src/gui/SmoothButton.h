@@ -62,6 +62,7 @@ public:
 
     int GetState() const { return state_; }
     int GetSignal() const { return signal_; }
+    const IPoint& GetCaptionOffset() const { return captionOffset_; }
 
 private:
     bool ChangeState(int state);
@@ -96,6 +97,7 @@ public:
     Message QueryState(const Message& message) override;
 
     bool GetState() const { return state_; }
+    const IPoint& GetCaptionOffset() const { return captionOffset_; }
 
 private:
     IPoint captionOffset_{50, 0};

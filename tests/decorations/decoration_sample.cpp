@@ -1,5 +1,5 @@
 // The sample's decoration list and its "features" level: every prototype is
-// made, the load screen's check finds only the group's moss missing, and the
+// made, the load screen's check finds every texture it names, and the
 // level shows its decorations in the field's passes; a press sends its cone
 // falling.
 
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(DecorationSample, EveryPrototypeOfTheListIsMadeAndOnlyTheMossIsMissing)
+TEST_F(DecorationSample, EveryPrototypeOfTheListIsMadeAndEveryTextureExists)
 {
     int size = 0;
     const std::unique_ptr<char[]> text = ReadWholeFile("SpisokRyushek.xml", &size, 1);
@@ -52,15 +52,12 @@ TEST_F(DecorationSample, EveryPrototypeOfTheListIsMadeAndOnlyTheMossIsMissing)
         EXPECT_TRUE(e->first_attribute("name") && e->first_attribute("tab")) << kinds.back();
     }
     EXPECT_EQ(kinds.size(), 20u);
-    // Only the pond's missing moss, which its water plant still asks for.
-    EXPECT_EQ(LogCount("ERROR"), 2) << LogText();
-    EXPECT_EQ(LogCount("Image not found decoMoss"), 1) << LogText();
+    EXPECT_EQ(LogCount("ERROR"), 0) << LogText();
 
     DecorationLists lists;
     lists.ReadTextures("RyushkiResource.xml");
     lists.CheckSets("SpisokRyushek.xml");
-    EXPECT_EQ(LogCount("Not find texture: "), 1) << LogText();
-    EXPECT_EQ(LogCount("Not find texture: decoMoss"), 1);
+    EXPECT_EQ(LogCount("Not find texture: "), 0) << LogText();
 }
 
 TEST_F(DecorationSample, TheFeaturesLevelShowsItsDecorationsInThePassesAndItsConeFalls)

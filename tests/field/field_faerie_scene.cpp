@@ -103,18 +103,11 @@ TEST(FieldFaerieScene, TheFeaturesLevelShowsTheAirFaerieFlyingAndSpeaking)
     EXPECT_GT(Differ(with, without, nearPoint), changed * 3 / 4);
 
     const std::string log = game.LogText().substr(logged);
-    // The field's pictures the sample does not make yet are logged as missing
-    // by every level; nothing else may be.
+    // Every picture the field names exists, so the level logs no error.
     std::size_t errors = 0;
     for (std::size_t at = log.find("ERROR : "); at != std::string::npos; at = log.find("ERROR : ", at + 1)) {
-        const std::string line = log.substr(at, log.find("<BR>", at) - at);
-        bool known = false;
-        for (const char* id : {"(Coin)", "(EditLeftRight)", "(LightBall)", "(Mouse)", "found Coin*",
-                               "found EditLeftRight*", "found LightBall*", "found Mouse*"})
-            known = known || line.find(id) != std::string::npos;
-        errors += !known;
-        if (!known)
-            ADD_FAILURE() << line;
+        ADD_FAILURE() << log.substr(at, log.find("<BR>", at) - at);
+        ++errors;
     }
     EXPECT_EQ(errors, 0u);
     EXPECT_EQ(log.find("LUA: "), std::string::npos) << log;

@@ -112,14 +112,14 @@ TEST_F(MenuSample, TheWizardsStoreHoldsEveryNameHeUsesAndHePlaysWithoutAnError)
     wizard->AcceptMessage(Message("StartIntro"));
     for (int i = 0; i < 400; ++i) {
         list_.Update(0.05f);
-        list_.MouseMove(IPoint(540 + (i % 9) * 30, 40 + (i % 13) * 30));
+        list_.MouseMove(IPoint(200 + (i % 9) * 30, 90 + (i % 13) * 30));
         if (i == 100)
             wizard->AcceptMessage(Message("StopIntro"));
     }
     Clear();
     list_.Draw();
     // His robe's blue under his head.
-    const uint32_t robe = Pixel(540 + 125, 40 + 40);
+    const uint32_t robe = Pixel(200 + 125, 90 + 40);
     EXPECT_GT(int(robe & 0xFF), int(robe >> 16 & 0xFF)) << std::hex << robe;
     EXPECT_EQ(log.Count("ERROR"), 0) << log.Text();
     MorphMap::Get().Clear();

@@ -149,6 +149,7 @@ int WriteDecorationSamples(const std::string& installation)
         {folder + "deco_bush.png", EncodePng(Ellipse(64, 48, 60, 170, 70))},
         {folder + "deco_stone.png", EncodePng(Ellipse(48, 32, 150, 150, 160))},
         {folder + "deco_leaf.png", EncodePng(Ellipse(20, 14, 200, 160, 40))},
+        {folder + "deco_moss.png", EncodePng(Ellipse(20, 60, 70, 140, 60))},
         {folder + "deco_cone.png", EncodePng(Cone())},
         {folder + "deco_flag.png", EncodePng(Flag())},
         {folder + "deco_lamp.png", EncodePng(Lamp())},

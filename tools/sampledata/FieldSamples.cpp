@@ -292,6 +292,11 @@ int WriteFieldSamples(const std::string& installation)
     files.push_back({field + "frame_piece.png", EncodePng(FieldDisc(16, Rgb(255, 255, 255)))});
     files.push_back({field + "edit_panel.png", EncodePng(FieldFrame(800, 44, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
     files.push_back({field + "edit_vert_panel.png", EncodePng(FieldFrame(84, 556, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
+    files.push_back({field + "edit_left_right.png", EncodePng(FieldFrame(88, 44, 2, Rgb(60, 60, 60), Rgb(200, 200, 200, 200)))});
+    // The coin of the field's score, the mouse of its hints and the light of the energy's head.
+    files.push_back({field + "coin.png", EncodePng(FieldDisc(32, Rgb(230, 190, 60)))});
+    files.push_back({field + "mouse.png", EncodePng(FieldFrame(32, 48, 3, Rgb(40, 40, 40), Rgb(230, 230, 230)))});
+    files.push_back({field + "light_ball.png", EncodePng(FieldDisc(64, Rgb(255, 250, 220, 200)))});
     files.push_back({field + "noise_volume.dds", EncodeVolumeDds(16, 16, 16, [](int x, int y, int z) {
                          const int v = (x * 37 + y * 61 + z * 89) % 256;
                          return 0xFF000000u | uint32_t(v) << 16 | uint32_t(255 - v) << 8 | uint32_t((v * 3) % 256);

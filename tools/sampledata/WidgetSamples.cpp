@@ -71,6 +71,13 @@ int WriteWidgetSamples(const std::string& installation)
         {"button_active.png", Rounded(160, 40, 10, 0x4C90E8)},
         {"button_pressed.png", Rounded(160, 40, 10, 0x204880)},
         {"button_deactive.png", Rounded(160, 40, 10, 0x707070)},
+        // The editors' tool buttons and check boxes, packed closer than the screens' ones.
+        {"tool_button_normal.png", Rounded(124, 36, 8, 0x3070C0)},
+        {"tool_button_active.png", Rounded(124, 36, 8, 0x4C90E8)},
+        {"tool_button_pressed.png", Rounded(124, 36, 8, 0x204880)},
+        {"tool_button_deactive.png", Rounded(124, 36, 8, 0x707070)},
+        {"tool_check_off.png", Rounded(12, 12, 2, 0xE0E0E0)},
+        {"tool_check_on.png", Ticked(12, 0xE0E0E0, 0x20A040)},
         {"check_off.png", Rounded(24, 24, 4, 0xE0E0E0)},
         {"check_on.png", Ticked(24, 0xE0E0E0, 0x20A040)},
         {"slider_track.png", Rounded(200, 12, 5, 0x404850)},

@@ -154,6 +154,10 @@ int main(int argc, char** argv) {
         {"badge.png", EncodePng(Checker(32, 32, 4, 0xFFFF00FF, 0xFF000000))},
         {"button.png", EncodePng(button)},
         {"button.alphamap", EncodeAlphaMap(button)},
+        // The backdrops of the screens that replace the one under them: the
+        // pages and editors, and the movies' black.
+        {"page_backdrop.png", EncodePng(Flat(800, 600, 0xFF1C2230))},
+        {"movie_backdrop.png", EncodePng(Flat(800, 600, 0xFF000000))},
         // Full-screen backgrounds of the transition layers.
         {"transitions_dawn.png", EncodePng(Flat(800, 600, 0xFF3060A0))},
         {"transitions_dusk.png", EncodePng(Flat(800, 600, 0xFFC07030))},

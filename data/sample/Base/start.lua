@@ -61,6 +61,10 @@ function OnFirstScreen()
   end
 end
 
+-- The logo's link lies on the logo the menu draws, which has its origin at
+-- (640, 330) of the 1116 pixel scene, 158 pixels left of the play area's.
+gameInfo:SetGlobalInt("logoX", 552)
+gameInfo:SetGlobalInt("logoY", 370)
 -- The menu is set up before the load screen hands it "Start".
 TellMainMenu("Init")
 if firstScreen then

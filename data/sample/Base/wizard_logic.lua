@@ -3,9 +3,9 @@
 -- about to) when pressed; the menu calls it with "OnFinishProgress" and
 -- "OnEntryFromBook" when the player comes back from the book.
 
--- Left of his head, over the empty part of the room, clear of the menu's
+-- Right of his head, over the empty part of the room, clear of the menu's
 -- book and logo.
-kBubbleX, kBubbleY = -290, 280
+kBubbleX, kBubbleY = 130, 240
 
 local wizardIdleTexts = {"WizardIdle1", "WizardIdle2"}
 local wizardNextIdle = 1

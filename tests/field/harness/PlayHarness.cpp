@@ -161,16 +161,17 @@ bool PlayHarness::Start(unsigned seed)
     app_->SetNumOfSplashes(0);
     Core::InstallEffects(*app_);
     Core::ConnectMessageQueue();
-    app_->SetSize(kWidth, kHeight);
-    Render::device->SetScreenSize(kWidth, kHeight);
-    app_->SetLayerOffset(IPoint(0, 0));
-    SetFieldViewForWindow(kWidth, 0);
+    const IPoint offset((windowWidth - kWidth) / 2, 0);
+    app_->SetSize(windowWidth, kHeight);
+    Render::device->SetScreenSize(windowWidth, kHeight);
+    app_->SetLayerOffset(offset);
+    SetFieldViewForWindow(windowWidth, offset.x);
     app_->SetSaveTextureInfo(false);
     app_->StartWithGameTime(false);
     // The seams the game leaves empty get their doubles.
     InstallDoubles(FieldServices::Get());
     app_->SetLoadScreen(nullptr);
-    app_->OffsetLayers(IPoint(0, 0));
+    app_->OffsetLayers(offset);
     app_->BeginLoop();
     KeepStartCores();
     const std::string first = firstLayer;

@@ -71,6 +71,9 @@ public:
     // empty: a fresh one beside the game's copy. A later run (in another
     // process) may be given an earlier run's folder and finds its files.
     std::string dataFolder;
+    // The window's width, set before Start: a wider one centres the 800 x 600
+    // play area in it, as the game does on a wide display.
+    int windowWidth = kWidth;
 
 private:
     void PushMouse(unsigned type, const IPoint& point);
