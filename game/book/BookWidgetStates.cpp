@@ -33,6 +33,7 @@
 #include "game/quest/screen/QuestWidget.h"
 #include "game/state/Achievements.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/ChildrenListWidget.h"
 #include "gui/ControllerManager.h"
 #include "gui/Layer.h"
 #include "gui/MessageManagerImpl.h"
@@ -126,6 +127,12 @@ void BookWidget::SetState(int value)
             LogError("BookWidget: saved \"BookState\" " + std::to_string(s) + " is not a state; restored from the progress");
             s = IsQuest() ? 1 : 2;
         }
+        // A profile that never opened the book opens on the quest page only
+        // while its quest is due; the book's own run mode shows no quest page.
+        if (s == 0 && !IsQuest())
+            s = 2;
+        if (BookRunMode() && (s == 0 || s == 1 || s == 7))
+            s = 2;
         if (s == 0) {
             state_ = targetState_ = 1;
         } else {
@@ -721,8 +728,10 @@ void BookWidget::Update(float dt)
     if (tasks_)
         tasks_->Update(dt);
     UpdateFaerie(dt);
-    if (layer_)
+    if (layer_) {
+        NameInnerLayerWidgets(*layer_, GetLayerName());
         layer_->Update(dt);
+    }
     if (tutorialLock_ && !pendingStart_.getPublisher().empty()) {
         stageCountdown_ += dt;
         if (stageCountdown_ > 0.0f) {

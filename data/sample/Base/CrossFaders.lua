@@ -72,3 +72,16 @@ function ResetFadeScreens()
   local black = cross and cross:getWidget("BlackScreen")
   if black then black:setColor(Color(0, 0, 0, 0)) end
 end
+
+-- The screen the ways out of a level lead to: the main menu, or the editors'
+-- screen in the editors' run, which has no menu.
+function FirstScreenLayer()
+  if editorsScreenLoaded and not TellMainMenu then return "Editors" end
+  return "MainMenu"
+end
+
+-- At the cross to the first screen: the menu, whose book flew into the camera
+-- on the way to the level, is set back at rest with its buttons.
+function FirstScreenAtCross()
+  if TellMainMenu then TellMainMenu("InitForMatch3") end
+end

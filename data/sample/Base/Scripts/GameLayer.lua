@@ -17,7 +17,7 @@ function GameLayerHandler(message)
     if sampleBookLoaded and message:is("CompleteLevelCrossToBook") then
       CrossFadeWithLevelCompleteTo("BookLayer", "BookUpdateCardAtCross")
     else
-      CrossFadeWithLevelCompleteTo("MainMenu")
+      CrossFadeWithLevelCompleteTo(FirstScreenLayer(), "FirstScreenAtCross")
     end
   elseif message:is("SampleDevMode") then
     -- For the run only: the player file never holds "temp:" names.

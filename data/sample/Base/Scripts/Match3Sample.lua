@@ -93,7 +93,7 @@ function StartLevelBGM(level)
 end
 
 function FromMatch3ToMainMenu()
-  CrossFadeTo("MainMenu")
+  CrossFadeTo(FirstScreenLayer(), "FirstScreenAtCross")
 end
 
 -- Back to the book when it is loaded, else to the first screen.
@@ -101,7 +101,7 @@ function FromMatch3ToBookWithLevelComplete()
   if sampleBookLoaded then
     CrossFromMatch3ToBook()
   else
-    CrossFadeTo("MainMenu")
+    CrossFadeTo(FirstScreenLayer(), "FirstScreenAtCross")
   end
 end
 
