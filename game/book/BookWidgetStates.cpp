@@ -112,6 +112,25 @@ void BookWidget::StartElementQuest()
     Core::resourceManager.UploadGroup("QuestLayer");
 }
 
+void BookWidget::StartExtrasTurn()
+{
+    const int from = ::GetBookCard();
+    TurnRecord& record = turns_[0];
+    record.from = from;
+    record.to = extrasElement_;
+    record.forward = true;
+    record.bookmark = -1;
+    record.delay = 0.0f;
+    record.running = true;
+    AnimatedPage& turner = *turners_[0];
+    turner.SetPendingMessage(Message());
+    turner.SetBookmark(-1, false);
+    turner.PlayFirstHalf(0.0f, pagingDuration_);
+    RenderTurningPage(0, true);
+    activeTurns_ = 1;
+    expectedTurnEnds_ += 1;
+}
+
 void BookWidget::SetState(int value)
 {
     GameInfo* info = Info();
@@ -328,26 +347,18 @@ void BookWidget::SetState(int value)
                 if (all)
                     FeedAchievement("Egg", 10);
             }
+            // From a card or the quest page the whole page turns to the
+            // extras, so that the left half leaves the page shown before.
+            if (state_ != 7 && state_ != 0 && activeTurns_ == 0) {
+                extrasElement_ = extrasLeftElement_ = extrasRightElement_ = 0;
+                StartExtrasTurn();
+            }
         } else {
             extrasElement_ = extrasLeftElement_ = extrasRightElement_ = 0;
             SelectLastBonusLevels();
             if (::GetBookCard() == kFinishCard)
                 state_ = 5;
-            const int from = ::GetBookCard();
-            TurnRecord& record = turns_[0];
-            record.from = from;
-            record.to = extrasElement_;
-            record.forward = true;
-            record.bookmark = -1;
-            record.delay = 0.0f;
-            record.running = true;
-            AnimatedPage& turner = *turners_[0];
-            turner.SetPendingMessage(Message());
-            turner.SetBookmark(-1, false);
-            turner.PlayFirstHalf(0.0f, pagingDuration_);
-            RenderTurningPage(0, true);
-            activeTurns_ = 1;
-            expectedTurnEnds_ += 1;
+            StartExtrasTurn();
             SendPanel("BookCardsPanel", "move to out");
             SendPanel("BookBottomPanel", "move to out");
         }
