@@ -172,7 +172,9 @@ void BookWidget::SetState(int value)
     if (!extras && info)
         info->SetLocalInt("BookState", targetState_ == 3 ? 2 : targetState_);
 
-    if (BookRunMode() && targetState_ != 2 && targetState_ != 4) {
+    // The book's run mode shows the cards and their games; the field page
+    // goes on too, so that "Start" plays the card's level.
+    if (BookRunMode() && targetState_ != 2 && targetState_ != 3 && targetState_ != 4) {
         SendPanel("BookBottomPanel", "move to in");
         SendPanel("BookTopPanel", "move to in");
         if (state_ == 0)

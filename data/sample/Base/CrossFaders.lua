@@ -73,15 +73,23 @@ function ResetFadeScreens()
   if black then black:setColor(Color(0, 0, 0, 0)) end
 end
 
--- The screen the ways out of a level lead to: the main menu, or the editors'
--- screen in the editors' run, which has no menu.
+-- The screen the ways out of a level lead to: the main menu; in a run with
+-- no menu, the editors' screen of the editors' run or the book of the book's.
 function FirstScreenLayer()
-  if editorsScreenLoaded and not TellMainMenu then return "Editors" end
+  if TellMainMenu then return "MainMenu" end
+  if editorsScreenLoaded then return "Editors" end
+  if sampleBookLoaded then return "BookLayer" end
   return "MainMenu"
 end
 
 -- At the cross to the first screen: the menu, whose book flew into the camera
--- on the way to the level, is set back at rest with its buttons.
+-- on the way to the level, is set back at rest with its buttons; the book
+-- of the book's run opens on its cards again.
 function FirstScreenAtCross()
-  if TellMainMenu then TellMainMenu("InitForMatch3") end
+  if TellMainMenu then
+    TellMainMenu("InitForMatch3")
+  elseif FirstScreenLayer() == "BookLayer" then
+    local book = BookWidgetOf()
+    if book then book:AcceptMessage(Message("InitStateCards")) end
+  end
 end

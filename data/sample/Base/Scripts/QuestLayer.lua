@@ -45,11 +45,7 @@ end
 -- middle, and the menu, whose book flew into the camera on the way in, comes
 -- back at rest. A run with no menu (the book's run mode) goes to the book.
 function FromQuestToMainMenu()
-  if not TellMainMenu then
-    CrossFadeTo("BookLayer", "QuestClearAtCross")
-    return
-  end
-  CrossFadeTo("MainMenu", "QuestToMainMenuAtCross")
+  CrossFadeTo(FirstScreenLayer(), "QuestToMainMenuAtCross")
 end
 
 function QuestClearAtCross()
