@@ -134,7 +134,7 @@ TEST_F(BookInputPlay, AnIconTurnsToItsCardAndStartPlaysTheCardsLevel)
         return;
     ASSERT_TRUE(game.RunUntil([] { return Top() == "GameLayer" && GameField::Current(); }, 20))
         << Top() << game.LogText();
-    EXPECT_EQ(GameField::Current()->levelName, "t04");
+    EXPECT_EQ(GameField::Current()->levelName, "t12");
     EXPECT_EQ(info.GetLevel(), 12);
     EXPECT_EQ(GetBookCard(info), 3);
     EXPECT_FALSE(LogHas("не найден")) << game.LogText();
@@ -167,7 +167,7 @@ TEST_F(BookInputPlay, ExtrasTurnsTheWholePageAndPlaysTheBonusLevelPicked)
         return;
     ASSERT_TRUE(game.RunUntil([] { return Top() == "GameLayer" && GameField::Current(); }, 20))
         << Top() << game.LogText();
-    EXPECT_EQ(GameField::Current()->levelName, "t05");
+    EXPECT_EQ(GameField::Current()->levelName, "Bonus_Air_Kites");
     EXPECT_FALSE(LogHas("Can not load level")) << game.LogText();
 }
 
