@@ -420,6 +420,8 @@ private:
     void StartElementQuest();
     // "move to in" / "move to out" / "reset in" / "reset out" to a panel of the book's layer.
     void SendPanel(const char* panel, const char* move, int delay = 0);
+    // One page turn from the shown card onto the extras page of the shown extras element.
+    void StartExtrasTurn();
     void UpdateStageGame(float dt);
     void FinishStageGame();
     void UpdateCardsState(float dt);

@@ -31,6 +31,7 @@
 #include "game/state/AchievementList.h"
 #include "game/state/Achievements.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/ChildrenListWidget.h"
 #include "game/widgets/TransitionHooks.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
@@ -386,6 +387,8 @@ void BookWidget::OnLeftDown(const IPoint& p)
         return;
     if (FaerieFree() && FaerieMouseDown(p))
         return;
+    if (layer_)
+        NameInnerLayerWidgets(*layer_, GetLayerName());
     if (layer_ && !tutorialLock_ && layer_->MouseDown(p))
         return;
     if (state_ == 1)

@@ -33,6 +33,7 @@
 #include "game/quest/screen/QuestWidget.h"
 #include "game/state/Achievements.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/ChildrenListWidget.h"
 #include "gui/ControllerManager.h"
 #include "gui/Layer.h"
 #include "gui/MessageManagerImpl.h"
@@ -111,6 +112,25 @@ void BookWidget::StartElementQuest()
     Core::resourceManager.UploadGroup("QuestLayer");
 }
 
+void BookWidget::StartExtrasTurn()
+{
+    const int from = ::GetBookCard();
+    TurnRecord& record = turns_[0];
+    record.from = from;
+    record.to = extrasElement_;
+    record.forward = true;
+    record.bookmark = -1;
+    record.delay = 0.0f;
+    record.running = true;
+    AnimatedPage& turner = *turners_[0];
+    turner.SetPendingMessage(Message());
+    turner.SetBookmark(-1, false);
+    turner.PlayFirstHalf(0.0f, pagingDuration_);
+    RenderTurningPage(0, true);
+    activeTurns_ = 1;
+    expectedTurnEnds_ += 1;
+}
+
 void BookWidget::SetState(int value)
 {
     GameInfo* info = Info();
@@ -126,6 +146,12 @@ void BookWidget::SetState(int value)
             LogError("BookWidget: saved \"BookState\" " + std::to_string(s) + " is not a state; restored from the progress");
             s = IsQuest() ? 1 : 2;
         }
+        // A profile that never opened the book opens on the quest page only
+        // while its quest is due; the book's own run mode shows no quest page.
+        if (s == 0 && !IsQuest())
+            s = 2;
+        if (BookRunMode() && (s == 0 || s == 1 || s == 7))
+            s = 2;
         if (s == 0) {
             state_ = targetState_ = 1;
         } else {
@@ -146,7 +172,9 @@ void BookWidget::SetState(int value)
     if (!extras && info)
         info->SetLocalInt("BookState", targetState_ == 3 ? 2 : targetState_);
 
-    if (BookRunMode() && targetState_ != 2 && targetState_ != 4) {
+    // The book's run mode shows the cards and their games; the field page
+    // goes on too, so that "Start" plays the card's level.
+    if (BookRunMode() && targetState_ != 2 && targetState_ != 3 && targetState_ != 4) {
         SendPanel("BookBottomPanel", "move to in");
         SendPanel("BookTopPanel", "move to in");
         if (state_ == 0)
@@ -321,26 +349,18 @@ void BookWidget::SetState(int value)
                 if (all)
                     FeedAchievement("Egg", 10);
             }
+            // From a card or the quest page the whole page turns to the
+            // extras, so that the left half leaves the page shown before.
+            if (state_ != 7 && state_ != 0 && activeTurns_ == 0) {
+                extrasElement_ = extrasLeftElement_ = extrasRightElement_ = 0;
+                StartExtrasTurn();
+            }
         } else {
             extrasElement_ = extrasLeftElement_ = extrasRightElement_ = 0;
             SelectLastBonusLevels();
             if (::GetBookCard() == kFinishCard)
                 state_ = 5;
-            const int from = ::GetBookCard();
-            TurnRecord& record = turns_[0];
-            record.from = from;
-            record.to = extrasElement_;
-            record.forward = true;
-            record.bookmark = -1;
-            record.delay = 0.0f;
-            record.running = true;
-            AnimatedPage& turner = *turners_[0];
-            turner.SetPendingMessage(Message());
-            turner.SetBookmark(-1, false);
-            turner.PlayFirstHalf(0.0f, pagingDuration_);
-            RenderTurningPage(0, true);
-            activeTurns_ = 1;
-            expectedTurnEnds_ += 1;
+            StartExtrasTurn();
             SendPanel("BookCardsPanel", "move to out");
             SendPanel("BookBottomPanel", "move to out");
         }
@@ -721,8 +741,10 @@ void BookWidget::Update(float dt)
     if (tasks_)
         tasks_->Update(dt);
     UpdateFaerie(dt);
-    if (layer_)
+    if (layer_) {
+        NameInnerLayerWidgets(*layer_, GetLayerName());
         layer_->Update(dt);
+    }
     if (tutorialLock_ && !pendingStart_.getPublisher().empty()) {
         stageCountdown_ += dt;
         if (stageCountdown_ > 0.0f) {

@@ -3,6 +3,7 @@
 #include "app/TypeRegistration.h"
 #include "foundation/Log.h"
 #include "foundation/XmlAttributes.h"
+#include "gui/Layer.h"
 #include "game/widgets/TransitionHooks.h"
 #include "render/RenderDeviceImpl.h"
 
@@ -46,8 +47,16 @@ void ChildrenListWidget::AddListChild(std::unique_ptr<GUI::Widget> child)
         listChildren_.push_back(std::move(child));
 }
 
+void ChildrenListWidget::ShareLayerName()
+{
+    for (const auto& child : listChildren_)
+        if (child->GetLayerName() != layerName_)
+            child->SetLayerName(layerName_);
+}
+
 bool ChildrenListWidget::MouseDown(const IPoint& p)
 {
+    ShareLayerName();
     const IPoint local = p - position_;
     bool taken = false;
     for (std::size_t i = listChildren_.size(); i-- > 0;)
@@ -57,6 +66,7 @@ bool ChildrenListWidget::MouseDown(const IPoint& p)
 
 void ChildrenListWidget::MouseUp(const IPoint& p)
 {
+    ShareLayerName();
     const IPoint local = p - position_;
     for (std::size_t i = listChildren_.size(); i-- > 0;)
         listChildren_[i]->MouseUp(local);
@@ -89,6 +99,7 @@ void ChildrenListWidget::Draw()
 
 void ChildrenListWidget::Update(float dt)
 {
+    ShareLayerName();
     for (const auto& child : listChildren_)
         child->Update(dt);
 }
@@ -107,4 +118,13 @@ void ChildrenListWidget::SendToChild(const std::string& childName, const Message
             return;
         }
     }
+}
+
+void NameInnerLayerWidgets(const Layer& inner, const std::string& screenLayer)
+{
+    if (screenLayer.empty())
+        return;
+    for (const auto& widget : inner.GetWidgets())
+        if (widget->GetLayerName() != screenLayer)
+            widget->SetLayerName(screenLayer);
 }

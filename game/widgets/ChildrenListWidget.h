@@ -8,7 +8,10 @@
 #include "gui/Widget.h"
 
 #include <memory>
+#include <string>
 #include <vector>
+
+class Layer;
 
 class ChildrenListWidget : public GUI::Widget {
 public:
@@ -34,6 +37,14 @@ public:
 
 private:
     void ReadChildren(const TiXmlElement* children);
+    // The children press and focus in the container's screen layer, which
+    // the layer names only after the container is made.
+    void ShareLayerName();
 
     std::vector<std::unique_ptr<GUI::Widget>> listChildren_;
 };
+
+// A widget's own layer (the panels of the book or of the quest screen) is no
+// screen layer: its widgets take the name of the screen layer that holds the
+// widget, so their presses and focus go there.
+void NameInnerLayerWidgets(const Layer& inner, const std::string& screenLayer);

@@ -27,6 +27,8 @@
 #include "game/quest/cardgames/MosaicGrid.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/ChildrenListWidget.h"
+#include "gui/Layer.h"
 #include "gui/ScreenImpl.h"
 #include "platform/GLWindow.h"
 #include "support/TempFolder.h"
@@ -62,6 +64,25 @@ protected:
     {
         return Core::screen.isLayerOnScreen("BookLayer") && bookWidget && bookWidget->GetState() == 2 &&
                bookWidget->GetTargetState() == 2 && bookWidget->GetPageTurnsInProgress() == 0;
+    }
+
+    // Clicks a button of one of the book's panels where it is drawn, once the
+    // panel has slid in and the button takes presses again.
+    void ClickPanelButton(const std::string& panelName, const std::string& button)
+    {
+        auto* panel = dynamic_cast<ChildrenListWidget*>(bookWidget->GetBookLayer()->getWidget(panelName));
+        ASSERT_NE(panel, nullptr) << panelName;
+        ASSERT_TRUE(game.RunUntil([panel] { return panel->QueryState(Message("IsIn")).getIntegerParam() == 1; }, 3))
+            << panelName << " stays out";
+        game.Frames(60);
+        for (const auto& child : panel->GetListChildren())
+            if (child->GetName() == button) {
+                const IRect rect = child->GetRect();
+                game.Click(bookWidget->GetPosition() + panel->GetPosition() +
+                           IPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+                return;
+            }
+        FAIL() << "no " << button << " on " << panelName;
     }
 
     // Starts the game with the runs' player file and makes the profile the
@@ -115,7 +136,9 @@ TEST_F(BookSamplePlay, TheBookOpensPlaysItsCardsLevelAndTakesThePlayerBack)
     ASSERT_TRUE(game.RunUntil([this] { return BookOnCards(); }, 5)) << game.LogText();
     EXPECT_EQ(GetBookCard(info), 0);
 
-    bookWidget->AcceptMessage(Message("Start", "press"));
+    ClickPanelButton("BookBottomPanel", "Start");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(game.RunUntil(
         [] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current() && !Core::screen.isLayerOnScreen("BookLayer"); },
         20))
@@ -166,13 +189,15 @@ TEST_F(BookSamplePlay, TheBookOpensPlaysItsCardsLevelAndTakesThePlayerBack)
     EXPECT_EQ(info.GetLevel(), 4);
     EXPECT_NE(game.LogText().find("BookEvent: OnEndMiniGame  0"), std::string::npos);
     // The click turns to card 1.
-    bookWidget->OnLeftDown(IPoint(400, 300));
+    game.Click(IPoint(400, 300));
     ASSERT_TRUE(game.RunUntil([&info, this] { return BookOnCards() && GetBookCard(info) == 1; }, 10)) << game.LogText();
     ASSERT_GE(bookWidget->GetCards().size(), 2u);
     EXPECT_EQ(bookWidget->GetCards()[1]->GetStageIndex(), 0);
 
     // Card 1 plays level 4 ("t04"), which one chain down its wall column wins.
-    bookWidget->AcceptMessage(Message("Start", "press"));
+    ClickPanelButton("BookBottomPanel", "Start");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(game.RunUntil(
         [] { return Core::screen.isLayerOnScreen("GameLayer") && GameField::Current() && !Core::screen.isLayerOnScreen("BookLayer"); },
         20))
@@ -218,7 +243,9 @@ TEST_F(BookSamplePlay, TheQuestPageStartsTheAirQuest)
     ASSERT_NE(questWidget, nullptr);
     EXPECT_EQ(questWidget->element, 0);
 
-    bookWidget->AcceptMessage(Message("Start", "press"));
+    ClickPanelButton("BookQuestPanel", "Start");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(game.RunUntil([] { return Core::screen.isLayerOnScreen("QuestLayer") && !Core::screen.isLayerOnScreen("BookLayer"); }, 10))
         << game.LogText();
     EXPECT_EQ(questWidget->element, 0);

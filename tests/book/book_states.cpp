@@ -204,6 +204,7 @@ TEST_F(BookStatesTest, RestoresTheSavedStateAsTheProgressSays)
     };
     const Case cases[] = {
         {"a new player", 0, false, true, false, -100, 1},
+        {"a player who never opened the book, no quest due", 12, false, false, false, 0, 2},
         {"a stage state with no game due", 20, false, false, false, 4, 2},
         {"a stage state with the game due", 20, true, false, false, 4, 4},
         {"the extras page outside Extras", 20, false, false, false, 7, 1},
@@ -387,6 +388,40 @@ TEST_F(BookStatesTest, RunModeBookKeepsTheCardsPage)
     TakeCalls();
     book.OnStart();
     EXPECT_EQ(TakeCalls(), "");
+
+    // The run opens on the cards whatever page was saved, and "Start" there
+    // goes on to the field page, whose turn ends on it.
+    for (int saved : {0, 1, 7}) {
+        info_->SetLocalInt("BookState", saved);
+        book.AcceptMessage(Message("InitState"));
+        EXPECT_EQ(book.GetState(), 2) << saved;
+    }
+    TakeCalls();
+    book.AcceptMessage(Message("Start", "press"));
+    EXPECT_EQ(book.GetTargetState(), 3);
+    EXPECT_EQ(TakeCalls(), "OnClickStartButton;GameFieldPrepareLevel;FromBookToMatch3;");
+    book.AcceptMessage(Message("PageAnimationEnd"));
+    EXPECT_EQ(book.GetState(), 3);
+}
+
+// "Extras" from the cards or the quest page turns the whole page: both
+// halves show the extras once the turn ends.
+TEST_F(BookStatesTest, ExtrasTurnsTheWholePage)
+{
+    for (int from : {1, 2}) {
+        SCOPED_TRACE(from);
+        Place(20);
+        info_->SetLocalInt("BookState", from);
+        BookWidget& book = Build();
+        book.AcceptMessage(Message("InitState"));
+        ASSERT_EQ(book.GetState(), from);
+        book.AcceptMessage(Message("Extras", "press"));
+        EXPECT_EQ(book.GetTargetState(), 7);
+        EXPECT_EQ(book.GetPageTurnsInProgress(), 1);
+        book.AcceptMessage(Message("PageAnimationEnd"));
+        EXPECT_EQ(book.GetState(), 7);
+        info_->SetExtras(false);
+    }
 }
 
 TEST_F(BookStatesTest, BookmarksOpenOnlyWhatTheProgressReached)

@@ -23,7 +23,9 @@
 #include "game/book/BookWidget.h"
 #include "game/field/GameField.h"
 #include "game/frontend/MainMenu.h"
+#include "game/quest/screen/QuestWidget.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/ChildrenListWidget.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/ScreenImpl.h"
@@ -125,6 +127,25 @@ protected:
         return met;
     }
 
+    static bool IsIn(GUI::Widget* panel)
+    {
+        return panel && panel->QueryState(Message("IsIn")).getIntegerParam() == 1;
+    }
+
+    // The centre of a button inside a sliding panel, the panel's owner at `owner`.
+    static IPoint ChildCentre(const IPoint& owner, GUI::Widget* panel, const std::string& name)
+    {
+        auto* list = dynamic_cast<ChildrenListWidget*>(panel);
+        if (!list)
+            return IPoint(-1, -1);
+        for (const auto& child : list->GetListChildren())
+            if (child->GetName() == name) {
+                const IRect rect = child->GetRect();
+                return owner + panel->GetPosition() + IPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+            }
+        return IPoint(-1, -1);
+    }
+
     static bool BookOnTop() { return Top() == "BookLayer" && bookWidget && bookWidget->GetPageTurnsInProgress() == 0; }
 
     testsupport::TempFolder data_{"vantorel-menu-runs-"};
@@ -133,7 +154,8 @@ protected:
 
 // No player yet: the profiles screen first; the new profile's first run dims
 // the menu until the sealed book is pressed, and the book flies in and opens
-// on the Air quest's page.
+// on the Air quest's page. Its "Start" opens the quest with its panels, whose
+// "Menu" leads back to a menu that works.
 TEST_F(SampleMenuPlay, ANewPlayerMakesAProfileAndOpensTheSealedBook)
 {
     StartAt("<?xml version=\"1.0\"?><root version=\"Vantorel 30.09.2008\"><GameInfo version=\"1\"/><Players/></root>");
@@ -177,14 +199,43 @@ TEST_F(SampleMenuPlay, ANewPlayerMakesAProfileAndOpensTheSealedBook)
     EXPECT_FALSE(Core::screen.isLayerOnScreen("MainMenu"));
     ASSERT_TRUE(game.RunUntil([] { return bookWidget && bookWidget->GetState() == 1; }, 5)) << game.LogText();
     EXPECT_TRUE(info.IsQuest());
-    // The book's first opening: the wizard's speech slides in over it, and
-    // ends when the book hands over to the quest.
+    // The book's first opening: the wizard's speech slides in over it.
     EXPECT_TRUE(LogHas("MainMenu: the book's intro"));
     ASSERT_TRUE(game.RunUntil([] { return bookWidget->GetIntro().GetState() == 3; }, 5))
         << bookWidget->GetIntro().GetState();
     EXPECT_FLOAT_EQ(bookWidget->GetIntro().GetAlpha(), 255.0f);
-    ASSERT_TRUE(RunCoarse([] { return Top() == "QuestLayer"; }, 20)) << Top() << game.LogText();
+
+    // "Start" on the quest page, where the quest panel shows it: the quest
+    // screen with "Menu", "Hint" and the slot panel in, and no "Skip".
+    GUI::Widget* questPanel = bookWidget->GetBookLayer()->getWidget("BookQuestPanel");
+    ASSERT_TRUE(RunCoarse([questPanel] { return IsIn(questPanel); }, 3));
+    game.Frames(30);
+    game.Click(ChildCentre(bookWidget->GetPosition(), questPanel, "Start"));
+    ASSERT_TRUE(RunCoarse([] { return Top() == "QuestLayer" && !Core::screen.isLayerOnScreen("BookLayer"); }, 10))
+        << Top() << game.LogText();
+    QuestWidget* quest = questWidget;
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->element, 0);
+    Layer& panels = quest->interfaceLayer;
+    ASSERT_TRUE(RunCoarse(
+        [quest, &panels] { return quest->panelHide == 0.0f && IsIn(panels.getWidget("QuestPanelUp")); }, 10))
+        << quest->panelHide;
+    EXPECT_TRUE(IsIn(panels.getWidget("QuestPanelDown")));
+    EXPECT_FALSE(IsIn(panels.getWidget("QuestPanelSkip")));
+    // The speech ended when the book handed over to the quest.
     EXPECT_EQ(bookWidget->GetIntro().GetState(), 0);
+
+    // Its "Menu" brings back the menu at rest, whose "Play" flies into the book again.
+    game.Frames(30);
+    game.Click(ChildCentre(IPoint(), panels.getWidget("QuestPanelUp"), "Menu"));
+    ASSERT_TRUE(RunCoarse([] { return Top() == "MainMenu" && !Core::screen.isLayerOnScreen("QuestLayer"); }, 10))
+        << Top() << game.LogText();
+    GUI::Widget* play = Core::gui.getLayer("MainMenu")->getWidget("StartGame");
+    ASSERT_TRUE(RunCoarse([play] { return play->isVisible(); }, 5));
+    game.Frames(30);
+    game.Click(game.WidgetCentre("MainMenu", "StartGame"));
+    ASSERT_TRUE(RunCoarse([] { return Top() == "BookLayer"; }, 20)) << Top() << game.LogText();
+    EXPECT_FALSE(LogHas("не найден")) << game.LogText();
 }
 
 // A player at level 1: "StartGame" flies into the book, whose level is won

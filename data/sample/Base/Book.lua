@@ -108,11 +108,18 @@ function BookToMatch3AtCross()
   OpenMatch3SampleLevel(f, gameInfo:GetLevel(), bookLevelSaved)
 end
 
+-- The quest screen takes the player in at the cross: its panels slide in
+-- and the book's frames zoom into the scene.
 function FromBookToQuestCross()
   -- The wizard's speech ends with the book: left running, it would start
   -- the book by itself once the player is back.
   tellBook("StopIntro")
-  CrossFadeTo("QuestLayer")
+  CrossFadeTo("QuestLayer", "BookToQuestAtCross")
+end
+
+function BookToQuestAtCross()
+  local quest = QuestScreenWidget and QuestScreenWidget()
+  if quest then quest:AcceptMessage(Message("StartLevel")) end
 end
 
 -- The way back from a level: the book's card takes its next stage.

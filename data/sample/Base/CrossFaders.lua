@@ -72,3 +72,29 @@ function ResetFadeScreens()
   local black = cross and cross:getWidget("BlackScreen")
   if black then black:setColor(Color(0, 0, 0, 0)) end
 end
+
+-- The screen the ways out of a level lead to: the editors' screen when a
+-- level editor was opened over it, else the main menu; in a run with no
+-- menu, the book of the book's run.
+function FirstScreenLayer()
+  if editorsScreenLoaded and Screen:isLayerOnScreen("Editors") then
+    firstScreen = "Editors"
+  elseif TellMainMenu or not sampleBookLoaded then
+    firstScreen = "MainMenu"
+  else
+    firstScreen = "BookLayer"
+  end
+  return firstScreen
+end
+
+-- At the cross to the first screen: the menu, whose book flew into the camera
+-- on the way to the level, is set back at rest with its buttons; the book
+-- of the book's run opens on its cards again.
+function FirstScreenAtCross()
+  if firstScreen == "MainMenu" and TellMainMenu then
+    TellMainMenu("InitForMatch3")
+  elseif firstScreen == "BookLayer" then
+    local book = BookWidgetOf()
+    if book then book:AcceptMessage(Message("InitStateCards")) end
+  end
+end

@@ -23,6 +23,7 @@
 #include "game/quest/screen/QuestFoundControllerInterface.h"
 #include "game/quest/screen/QuestIntroFlight.h"
 #include "game/state/GameInfo.h"
+#include "game/widgets/ChildrenListWidget.h"
 #include "game/widgets/TransitionHooks.h"
 #include "render/Animation.h"
 #include "render/ColorStack.h"
@@ -381,6 +382,7 @@ void QuestWidget::Update(float dt)
             MM::Manager::Instance().SetTrackVolume(
                 std::max(0.0f, 1.0f + trackFadeDepth * std::sin(trackFade * 3.1415927f)));
     }
+    NameInnerLayerWidgets(interfaceLayer, GetLayerName());
     interfaceLayer.Update(dt);
     updatedOnce = true;
     if (GUI::Widget* faerie = FaerieWidget())
@@ -558,6 +560,7 @@ bool QuestWidget::MouseDown(const IPoint& pt)
         return false;
     playerActed = true;
 
+    NameInnerLayerWidgets(interfaceLayer, GetLayerName());
     if (!heldSplitItem && interfaceLayer.MouseDown(pt)) {
         if (miniGameActive)
             Faerie::HideAllHints();

@@ -46,6 +46,10 @@ end
 
 -- The name field and the load list only hand their presses on.
 function FaerieEditorPartsHandler(message)
+  if message:is("FaerieEditorEscape") then
+    CloseFaerieEditor()
+    return
+  end
   if message:getData() == "press" and message:getPublisher() ~= "AnimationsUp"
       and message:getPublisher() ~= "AnimationsDown" then
     Tell(message:getPublisher())

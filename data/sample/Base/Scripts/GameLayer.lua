@@ -19,7 +19,7 @@ function GameLayerHandler(message)
     if sampleBookLoaded and message:is("CompleteLevelCrossToBook") and not sample then
       CrossFadeWithLevelCompleteTo("BookLayer", "BookUpdateCardAtCross")
     else
-      CrossFadeWithLevelCompleteTo("MainMenu")
+      CrossFadeWithLevelCompleteTo(FirstScreenLayer(), "FirstScreenAtCross")
     end
   elseif message:is("SampleDevMode") then
     -- For the run only: the player file never holds "temp:" names.

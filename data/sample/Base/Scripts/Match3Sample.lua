@@ -110,7 +110,7 @@ end
 
 function FromMatch3ToMainMenu()
   EndMatch3Sample()
-  CrossFadeTo("MainMenu")
+  CrossFadeTo(FirstScreenLayer(), "FirstScreenAtCross")
 end
 
 -- Back to the book when it is loaded, else to the first screen.
@@ -118,7 +118,7 @@ function FromMatch3ToBookWithLevelComplete()
   if not EndMatch3Sample() and sampleBookLoaded then
     CrossFromMatch3ToBook()
   else
-    CrossFadeTo("MainMenu")
+    CrossFadeTo(FirstScreenLayer(), "FirstScreenAtCross")
   end
 end
 

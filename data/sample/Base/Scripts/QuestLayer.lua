@@ -41,9 +41,11 @@ function QuestLayerHandler(message)
   end
 end
 
--- Leaving for the first screen: the cross-fade clears the quest at its middle.
+-- Leaving for the first screen: the cross-fade clears the quest at its
+-- middle, and the menu, whose book flew into the camera on the way in, comes
+-- back at rest. A run with no menu (the book's run mode) goes to the book.
 function FromQuestToMainMenu()
-  CrossFadeTo("MainMenu", "QuestClearAtCross")
+  CrossFadeTo(FirstScreenLayer(), "QuestToMainMenuAtCross")
 end
 
 function QuestClearAtCross()
@@ -51,11 +53,16 @@ function QuestClearAtCross()
   if quest then quest:AcceptMessage(Message("Clear")) end
 end
 
+function QuestToMainMenuAtCross()
+  QuestClearAtCross()
+  FirstScreenAtCross()
+end
+
 -- The end of the way back to the book: the sample has no book screen on
 -- this way, so the first screen stands for it.
 function FromQuestToBookCross()
   Log_WriteMessage("Quest: back at the book")
-  CrossFadeTo("MainMenu", "QuestClearAtCross")
+  FromQuestToMainMenu()
 end
 
 -- The faeries' reset tells the scripts their tutorial state.
