@@ -19,7 +19,7 @@ QuestWidget& Screen()
 {
     static std::unique_ptr<Platform::GLWindow> window;
     static std::unique_ptr<QuestWidget> screen;
-    if (!screen) {
+    if (!window) {
         // Mesa's JIT rasteriser crashes under the guard-page allocator the
         // seeds also run with; the plain software one draws the same.
         setenv("GALLIUM_DRIVER", "softpipe", 0);
@@ -41,9 +41,13 @@ QuestWidget& Screen()
         device.LoadIdentity();
         device.BeginScene();
         device.Begin2D();
-        fuzz::WriteWorkFile("BookIntroQuest.xml", "");
-        screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
     }
+    // A screen of its own for each input, made as before the first one, and
+    // no sound of the last one playing on.
+    screen.reset();
+    MM::Manager::Instance().Stop();
+    fuzz::WriteWorkFile("BookIntroQuest.xml", "");
+    screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
     return *screen;
 }
 

@@ -20,7 +20,7 @@ QuestWidget& Screen()
 {
     static std::unique_ptr<Platform::GLWindow> window;
     static std::unique_ptr<QuestWidget> screen;
-    if (!screen) {
+    if (!window) {
         // Mesa's JIT rasteriser crashes under the guard-page allocator the
         // seeds also run with; the plain software one draws the same.
         setenv("GALLIUM_DRIVER", "softpipe", 0);
@@ -45,8 +45,10 @@ QuestWidget& Screen()
         std::filesystem::create_directories("QuestLevels");
         // The game's item classes, so that their readers of level elements run.
         Quest::RegisterItemClasses();
-        screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
     }
+    // A screen of its own for each input, made as before the first one.
+    screen.reset();
+    screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
     return *screen;
 }
 

@@ -52,6 +52,8 @@ void OpenWindow()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     OpenWindow();
+    // No sound of the last input's buttons plays on into this one.
+    MM::Manager::Instance().Stop();
     fuzz::WriteWorkFile("Quest_Settings.xml", fuzz::Bytes(data, size));
     QuestWidget screen("QuestWidgetName", nullptr);
     screen.ShowPanels();
