@@ -23,19 +23,23 @@ const char* const kLevel =
     "<Level><Barriers><Barrier><Stone x=\"2\" y=\"2\"/><Sensor x=\"0\" y=\"0\"/><Sensor x=\"5\" y=\"5\"/>"
     "</Barrier><Barrier><Sensor x=\"0\" y=\"5\"/></Barrier></Barriers></Level>";
 
-// Made again for each input (fuzz::RenewField).
-GameField* MakeField()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
     InstallBarriers(FieldServices::Get());
     // No sound device: the sound library's own start-up is not clean
     // under the guard-page allocator.
     MM::Manager::Instance().Shutdown();
-    auto* made = new GameField("GameField");
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 6; ++r)
             made->squares.emplace_back(c, r);
     made->RebuildBoard();
-    return made;
 }
 
 GameField& Field() { return fuzz::CurrentField(); }
@@ -63,7 +67,8 @@ std::vector<std::uint8_t> Saved()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = fuzz::RenewField(MakeField);
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     Barriers& barriers = TheBarriers();
     ReadLevel();
     const std::vector<std::uint8_t> before = Saved();

@@ -35,20 +35,24 @@ rapidxml::xml_document<char>& Level()
     return document;
 }
 
-// Made again for each input (fuzz::RenewField).
-GameField* MakeField()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
     InstallBlocksPuzzles(FieldServices::Get());
     // No sound device: the sound library's own start-up is not clean
     // under the guard-page allocator.
     MM::Manager::Instance().Shutdown();
-    auto* made = new GameField("GameField");
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 4; ++r)
             made->squares.emplace_back(c, r);
     made->RebuildBoard();
     made->features[GameField::kBlocksPuzzles]->ReadLevelElement(*Level().first_node("Level"));
-    return made;
 }
 
 GameField& Field() { return fuzz::CurrentField(); }
@@ -67,7 +71,8 @@ std::vector<std::uint8_t> Saved()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = fuzz::RenewField(MakeField);
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     BlocksPuzzles& blocks = Blocks();
     const std::vector<std::uint8_t> before = Saved();
     // A block of exactly the input, so a read past it is caught.

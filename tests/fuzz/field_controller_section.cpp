@@ -17,14 +17,19 @@
 
 namespace {
 
-// Made again for each input (fuzz::RenewField).
-GameField* MakeField()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
     InstallFieldControllers(FieldServices::Get());
     // No sound device: the panel texts play a sample on loading, and the
     // sound library's own start-up is not clean under the guard-page allocator.
     MM::Manager::Instance().Shutdown();
-    auto* made = new GameField("GameField");
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 6; ++r) {
             Square square(c, r);
@@ -34,14 +39,14 @@ GameField* MakeField()
     made->RebuildBoard();
     // The bonus panel the fillings name.
     made->bonusIndicators.resize(4);
-    return made;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = fuzz::RenewField(MakeField);
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     // A block of exactly the input, so a read past it is caught.
     const std::vector<std::uint8_t> bytes(data, data + size);
     FieldStateReader in(bytes.data(), bytes.data() + bytes.size());

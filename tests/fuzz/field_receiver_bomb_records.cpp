@@ -17,12 +17,17 @@
 
 namespace {
 
-// Made again for each input (fuzz::RenewField).
-GameField* MakeField()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
     InstallReceiversAndBombs(FieldServices::Get());
     MM::Manager::Instance().Shutdown();
-    auto* made = new GameField("GameField");
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
             Square square(c, r);
@@ -31,7 +36,6 @@ GameField* MakeField()
             made->squares.push_back(square);
         }
     made->RebuildBoard();
-    return made;
 }
 
 }  // namespace
@@ -40,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    GameField& field = fuzz::RenewField(MakeField);
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     // A block of exactly the input, so a read past it is caught.
     const std::vector<std::uint8_t> bytes(data + 1, data + size);
     FieldStateReader in(bytes.data(), bytes.data() + bytes.size());

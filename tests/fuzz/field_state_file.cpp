@@ -122,7 +122,7 @@ const char* const kLevel = R"(<Level name="features">
   <Ryushki/>
 </Level>)";
 
-// Made again for each input (fuzz::RenewField).
+// Made for each input (fuzz::FreshField).
 GameField* MakeField()
 {
     FieldServices& services = FieldServices::Get();
@@ -201,7 +201,8 @@ void CheckRestored(GameField& field)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = fuzz::RenewField(MakeField);
+    const fuzz::FreshField fresh(MakeField);
+    GameField& field = *fresh;
     // A block of exactly the input, so a read past it is caught.
     const std::vector<std::uint8_t> bytes(data, data + size);
     FieldStateReader in(bytes.data(), bytes.data() + bytes.size());

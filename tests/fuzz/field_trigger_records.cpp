@@ -17,15 +17,19 @@
 
 namespace {
 
-// Made again for each input (fuzz::RenewField).
-GameField* MakeField()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
-    auto* made = new GameField("GameField");
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 6; ++r)
             made->squares.emplace_back(c, r);
     made->RebuildBoard();
-    return made;
 }
 
 GameField& Field() { return fuzz::CurrentField(); }
@@ -63,7 +67,8 @@ bool ReadOne(T& collection, FieldStateReader& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = fuzz::RenewField(MakeField);
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     // A block of exactly the input, so a read past it is caught.
     const std::vector<std::uint8_t> bytes(data, data + size);
     FieldStateReader in(bytes.data(), bytes.data() + bytes.size());

@@ -33,7 +33,7 @@
 
 namespace {
 
-// Made again for each input (fuzz::RenewField).
+// Made for each input (fuzz::FreshField).
 GameField* MakeField()
 {
     // The features' elements are read and written by the game's own collections.
@@ -183,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteWorkFile("placeholder", "");
     std::filesystem::create_directories("Levels");
     fuzz::WriteWorkFile("Levels/fuzz.xml", fuzz::Bytes(data, size));
-    GameField& field = fuzz::RenewField(MakeField);
+    const fuzz::FreshField fresh(MakeField);
+    GameField& field = *fresh;
     const std::size_t before = field.squares.size();
     if (!field.LoadLevel("fuzz", true)) {
         FUZZ_CHECK(field.squares.size() == before);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MM/Manager.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/quest/screen/QuestIntroFlight.h"
 #include "game/quest/screen/QuestWidget.h"
@@ -32,6 +33,10 @@ QuestWidget& Screen()
         });
         Platform::GLWindowDesc desc;
         desc.hidden = true;
+        // Drawn as on an 800 x 600 screen; the software rasteriser fills only the
+        // small window's corner.
+        desc.width = fuzz::kSmallWindowWidth;
+        desc.height = fuzz::kSmallWindowHeight;
         window = Platform::GLWindow::Create(desc);
         FUZZ_CHECK(window);
         Render::RenderDeviceImpl& device = *Render::device;

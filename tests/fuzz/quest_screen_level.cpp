@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MM/Manager.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/quest/registration/RegisterItemClasses.h"
 #include "game/quest/screen/QuestWidget.h"
@@ -31,6 +32,10 @@ QuestWidget& Screen()
         std::atexit([] { screen.reset(); });
         Platform::GLWindowDesc desc;
         desc.hidden = true;
+        // Drawn as on an 800 x 600 screen; the software rasteriser fills only the
+        // small window's corner.
+        desc.width = fuzz::kSmallWindowWidth;
+        desc.height = fuzz::kSmallWindowHeight;
         window = Platform::GLWindow::Create(desc);
         FUZZ_CHECK(window);
         Render::RenderDeviceImpl& device = *Render::device;

@@ -33,21 +33,25 @@ rapidxml::xml_document<char>& Level()
     return document;
 }
 
-// Made again for each input (fuzz::RenewField).
-GameField* MakeField()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
     InstallRingsPuzzles(FieldServices::Get());
     // No sound device: the sound library's own start-up is not clean
     // under the guard-page allocator.
     MM::Manager::Instance().Shutdown();
     FieldViewRect = IRect(0, 0, 800, 600);
-    auto* made = new GameField("GameField");
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
     for (int c = 0; c < 10; ++c)
         for (int r = 0; r < 10; ++r)
             made->squares.emplace_back(c, r);
     made->RebuildBoard();
     made->features[GameField::kRingsPuzzles]->ReadLevelElement(*Level().first_node("Level"));
-    return made;
 }
 
 GameField& Field() { return fuzz::CurrentField(); }
@@ -66,7 +70,7 @@ std::vector<std::uint8_t> Saved()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::RenewField(MakeField);
+    const fuzz::ReusedField reused(MakeField, LayField);
     RingsPuzzles& rings = Rings();
     const std::vector<std::uint8_t> before = Saved();
     // A block of exactly the input, so a read past it is caught.

@@ -17,12 +17,18 @@
 
 namespace {
 
-// Made again for each input (fuzz::RenewField).
-GameField* MakeField()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
     // The tasks' samples play nowhere: no sound device is opened.
     MM::Manager::Instance().Shutdown();
-    return new GameField("GameField");
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
+    (void)made;
 }
 
 void Run(GameTaskQueue& queue)
@@ -50,7 +56,8 @@ void Run(GameTaskQueue& queue)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = fuzz::RenewField(MakeField);
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     const std::string file = fuzz::WriteWorkFile("Tasks.xml", fuzz::Bytes(data, size));
     bookTaskQueue.LoadTasks(file);
     FUZZ_CHECK(bookTaskQueue.GetOwner() == nullptr);

@@ -30,17 +30,21 @@ rapidxml::xml_document<char>& Level()
     return document;
 }
 
-// Made again for each input (fuzz::RenewField).
-GameField* MakeField()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
     InstallTubesPuzzles(FieldServices::Get());
-    auto* made = new GameField("GameField");
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 5; ++r)
             made->squares.emplace_back(c, r);
     made->RebuildBoard();
     made->features[GameField::kTubesPuzzles]->ReadLevelElement(*Level().first_node("Level"));
-    return made;
 }
 
 GameField& Field() { return fuzz::CurrentField(); }
@@ -59,7 +63,8 @@ std::vector<std::uint8_t> Saved()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = fuzz::RenewField(MakeField);
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     TubesPuzzles& tubes = Tubes();
     const std::vector<std::uint8_t> before = Saved();
     // A block of exactly the input, so a read past it is caught.
