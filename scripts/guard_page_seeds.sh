@@ -28,6 +28,15 @@ if [[ -z $efence ]]; then
   echo "guard-page: libefence.so.0 is missing: scripts/setup.sh lists it (electric-fence)" >&2
   exit 1
 fi
+# Electric Fence has no aligned_alloc: libc's would hand its free a block it did
+# not make (OpenAL allocates so). The normal build's small preload maps it to
+# Electric Fence's memalign and goes in front of it.
+aligned=$build_dir/tests/fuzz/libguard_page_aligned_alloc.so
+if [[ ! -e $aligned ]]; then
+  echo "guard-page: $aligned is missing: build the target guard_page_aligned_alloc" >&2
+  exit 1
+fi
+preload=$aligned:$efence
 if [[ ! -d $inputs ]]; then
   echo "guard-page: no input folder $inputs" >&2
   exit 1
@@ -59,13 +68,13 @@ run_target() {
     echo "guard-page: no inputs in $folder" >"$log.failed"
     return
   fi
-  if LD_PRELOAD=$efence EF_ALLOW_MALLOC_0=1 "$runner" "$folder" >"$log" 2>&1; then
+  if LD_PRELOAD=$preload EF_ALLOW_MALLOC_0=1 "$runner" "$folder" >"$log" 2>&1; then
     return
   fi
   local input
   for input in "$folder"/*; do
     [[ -f $input ]] || continue
-    LD_PRELOAD=$efence EF_ALLOW_MALLOC_0=1 "$runner" "$input" >"$log.one" 2>&1
+    LD_PRELOAD=$preload EF_ALLOW_MALLOC_0=1 "$runner" "$input" >"$log.one" 2>&1
     local status=$?
     if (( status != 0 )); then
       local how="exit $status"
@@ -84,7 +93,7 @@ run_target() {
   fi
 }
 export -f run_target
-export runners inputs logs efence
+export runners inputs logs preload
 
 start=$SECONDS
 printf '%s\n' "${targets[@]}" | xargs -P "${JOBS:-4}" -I{} bash -c 'run_target "$@"' _ {}

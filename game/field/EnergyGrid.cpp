@@ -1,6 +1,9 @@
 #include "game/field/EnergyGrid.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "foundation/Random.h"
 #include "game/field/FieldState.h"
@@ -53,36 +56,54 @@ bool EnergyPart::Load(FieldStateReader& in)
     return true;
 }
 
-EnergyGrid::EnergyGrid() : slots_(new std::uint16_t[kCells * kLayers]) { WallAll(); }
+// A slot is kept XOR kWall, so that zeroed memory is every slot walled: the
+// grid is allocated whole at once as before, but a new one is walled without
+// writing 16 MiB, and the pages a field never reaches are never touched.
+EnergyGrid::EnergyGrid() : slots_(static_cast<std::uint16_t*>(std::calloc(kCells * kLayers, sizeof(std::uint16_t))))
+{
+    if (!slots_)
+        throw std::bad_alloc();
+}
 
 std::uint16_t EnergyGrid::Part(int subX, int subY, int layer) const
 {
     if (!Inside(subX, subY) || layer < 0 || layer >= kLayers)
         return kWall;
-    return slots_[Index(subX, subY, layer)] & kPartMask;
+    return static_cast<std::uint16_t>(slots_.get()[Index(subX, subY, layer)] ^ kWall) & kPartMask;
 }
 
 void EnergyGrid::SetPart(int subX, int subY, int layer, std::uint16_t part)
 {
     if (!Inside(subX, subY) || layer < 0 || layer >= kLayers)
         return;
-    std::uint16_t& slot = slots_[Index(subX, subY, layer)];
-    slot = static_cast<std::uint16_t>((slot & kPending) | (part & kPartMask));
+    std::uint16_t& slot = slots_.get()[Index(subX, subY, layer)];
+    const std::uint16_t value = static_cast<std::uint16_t>(slot ^ kWall);
+    slot = static_cast<std::uint16_t>(((value & kPending) | (part & kPartMask)) ^ kWall);
+    written_ = true;
 }
 
 bool EnergyGrid::IsPending(int subX, int subY, int layer) const
 {
     if (!Inside(subX, subY) || layer < 0 || layer >= kLayers)
         return false;
-    return (slots_[Index(subX, subY, layer)] & kPending) != 0;
+    return ((slots_.get()[Index(subX, subY, layer)] ^ kWall) & kPending) != 0;
 }
 
 void EnergyGrid::SetPending(int subX, int subY, int layer, bool pending)
 {
     if (!Inside(subX, subY) || layer < 0 || layer >= kLayers)
         return;
-    std::uint16_t& slot = slots_[Index(subX, subY, layer)];
-    slot = static_cast<std::uint16_t>(pending ? (slot | kPending) : (slot & kPartMask));
+    std::uint16_t& slot = slots_.get()[Index(subX, subY, layer)];
+    const std::uint16_t value = static_cast<std::uint16_t>(slot ^ kWall);
+    slot = static_cast<std::uint16_t>((pending ? (value | kPending) : (value & kPartMask)) ^ kWall);
+    written_ = true;
 }
 
-void EnergyGrid::WallAll() { std::fill(slots_.get(), slots_.get() + kCells * kLayers, kWall); }
+// Nothing to do while no slot was written since the last walling.
+void EnergyGrid::WallAll()
+{
+    if (!written_)
+        return;
+    std::memset(slots_.get(), 0, kCells * kLayers * sizeof(std::uint16_t));
+    written_ = false;
+}

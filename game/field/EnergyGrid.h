@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     static constexpr std::size_t kCells = static_cast<std::size_t>(kSide) * kSide;
     static constexpr std::size_t kStorageBytes = kCells * kLayers * sizeof(std::uint16_t);
 
-    // Allocated once, every slot walled.
+    // Allocated once, every slot walled (zeroed memory: slots are kept XOR kWall).
     EnergyGrid();
 
     // subX, subY from -1 to 2000. Outside, reads answer the wall and not
@@ -74,7 +75,11 @@ private:
         return (static_cast<std::size_t>(subX + 1) * kSide + static_cast<std::size_t>(subY + 1)) * kLayers +
                static_cast<std::size_t>(layer);
     }
-    std::unique_ptr<std::uint16_t[]> slots_;
+    struct Free {
+        void operator()(std::uint16_t* slots) const { std::free(slots); }
+    };
+    std::unique_ptr<std::uint16_t, Free> slots_;
+    bool written_ = false;  // a slot changed since the grid was last all wall
 };
 
 static_assert(EnergyGrid::kStorageBytes <= 16u * 1024u * 1024u, "the energy grid stays within 16 MiB");

@@ -3,6 +3,7 @@
 #include "foundation/Random.h"
 #include "foundation/XmlAttributes.h"
 #include "game/field/FieldXml.h"
+#include "gui/Widget.h"
 
 void GamePanel::Reset()
 {
@@ -31,8 +32,10 @@ void GamePanel::Read(const TiXmlElement* root, const IPoint& offset, const std::
             FieldXml::LogSkipped(fileName, "\"Bonus\" of slot " + std::to_string(i), "it has no \"Position\"");
             continue;
         }
+        // Kept to a layout's size, so that the offset cannot overflow it.
         slots_[static_cast<std::size_t>(i)].position =
-            IPoint(Xml::ReadInt(position, "x") + offset.x, Xml::ReadInt(position, "y") + offset.y);
+            IPoint(GUI::Widget::ClampToLayout(Xml::ReadInt(position, "x")) + offset.x,
+                   GUI::Widget::ClampToLayout(Xml::ReadInt(position, "y")) + offset.y);
     }
     for (BonusSlot& slot : slots_)
         slot.charge = 5;

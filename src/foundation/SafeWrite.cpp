@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,7 @@ namespace {
 
 std::mutex hookMutex;
 std::function<bool(const char*)> faultHook;
+std::atomic<bool> syncing{true};
 
 bool StepAllowed(const char* step)
 {
@@ -50,6 +52,8 @@ bool WriteAll(int fd, const char* bytes, std::size_t size)
 
 void SyncFolder(const std::string& folder)
 {
+    if (!syncing.load())
+        return;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -64,6 +68,8 @@ void SetSafeWriteFaultHook(std::function<bool(const char* step)> hook)
     std::lock_guard<std::mutex> lock(hookMutex);
     faultHook = std::move(hook);
 }
+
+void SetSafeWriteSync(bool on) { syncing.store(on); }
 
 bool WriteFileSafely(const std::string& givenPath, const void* data, std::size_t size)
 {
@@ -83,7 +89,7 @@ bool WriteFileSafely(const std::string& givenPath, const void* data, std::size_t
         failedStep = "open";
     } else if (!StepAllowed("write") || !WriteAll(fd, static_cast<const char*>(data), size)) {
         failedStep = "write";
-    } else if (!StepAllowed("sync") || ::fsync(fd) != 0) {
+    } else if (!StepAllowed("sync") || (syncing.load() && ::fsync(fd) != 0)) {
         failedStep = "sync";
     }
     if (fd >= 0 && ::close(fd) != 0 && !failedStep)

@@ -18,3 +18,8 @@ bool WriteFileSafely(const std::string& path, const std::string& text);
 // ("open", "write", "sync", "rename"); returning false makes that step fail.
 // An empty function (the default) lets every step run.
 void SetSafeWriteFaultHook(std::function<bool(const char* step)> hook);
+
+// Tests and fuzz drivers only: false leaves out the two syncs (file and
+// folder); the write, its steps and the rename are the same, only what a power
+// cut would keep differs. True (the default) syncs.
+void SetSafeWriteSync(bool on);

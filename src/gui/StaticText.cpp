@@ -1,11 +1,14 @@
 #include "gui/StaticText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <tinyxml.h>
 
 #include "app/Input.h"
 #include "foundation/LanguageSettings.h"
+#include "foundation/Log.h"
 #include "foundation/MathUtils.h"
 #include "foundation/Message.h"
 #include "foundation/NumberText.h"
@@ -159,10 +162,16 @@ TextList::TextList(const std::string& name, const TiXmlElement* xml) : Widget(na
             scrollDownButton_ = e->GetText();
         }
     }
-    width_ = Xml::ReadIntOr(xml, "width", width_);
+    width_ = ClampToLayout(Xml::ReadIntOr(xml, "width", width_));
     rect_ = IRect(position_, width_, height_);
-    step_ = Xml::ReadIntOr(xml, "step", step_);
-    visibleCount_ = Xml::ReadIntOr(xml, "numOfItems", visibleCount_);
+    // A row is at most a layout's size, and no list shows more rows than
+    // kMaxVisibleRows: the rows' places stay far inside int.
+    step_ = ClampToLayout(Xml::ReadIntOr(xml, "step", step_));
+    const int rows = Xml::ReadIntOr(xml, "numOfItems", visibleCount_);
+    visibleCount_ = std::clamp(rows, 0, kMaxVisibleRows);
+    if (visibleCount_ != rows)
+        LogError("ListBox " + name_ + ": numOfItems " + std::to_string(rows) + " is taken as " +
+                 std::to_string(visibleCount_));
 }
 
 TextList::~TextList()

@@ -63,6 +63,9 @@ class TextList : public Widget {
 public:
     class ScrollTextController;
 
+    // The most rows a list shows at once ("numOfItems" is clamped to it).
+    static constexpr int kMaxVisibleRows = 4096;
+
     TextList(const std::string& name, const TiXmlElement* xml);
     ~TextList() override;
 

@@ -7,6 +7,7 @@
 #include "game/field/FieldSettings.h"
 #include "game/field/FieldStyles.h"
 #include "game/field/GamePanel.h"
+#include "gui/Widget.h"
 
 namespace {
 
@@ -148,6 +149,13 @@ TEST_F(SettingsFiles, PanelSlotsTakeTwiceThePlayAreaOffset)
         EXPECT_LT(slots[i].phase, 1.0f);
     }
     EXPECT_EQ(LogCount("has no \"Position\""), 1);
+
+    // A place past int is a layout's far edge, the offset added without overflow.
+    Write("GamePanel.xml", R"(<Panel><Bonuses>
+  <Bonus><Position x="24444444444444444444480" y="-2147483648"/></Bonus>
+</Bonuses></Panel>)");
+    panel.Load(IPoint(316, 0));
+    EXPECT_EQ(panel.Slots()[0].position, IPoint(GUI::Widget::kLayoutLimit + 316, -GUI::Widget::kLayoutLimit));
 }
 
 TEST_F(SettingsFiles, StylesAndTheirFiles)

@@ -1,9 +1,12 @@
 // The bonus controllers, the reshuffle's chips, the move hint, the mover and
 // the field's texts and delayed messages on a bare field.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "controllers_support.h"
 #include "game/field/FieldControllerSection.h"
@@ -463,6 +466,68 @@ TEST_F(TimedKinds, RecordSizesAndDamagedRecords)
     EXPECT_FALSE(damaged(longChain, 12, 3));
     EXPECT_FALSE(damaged(noMoves, 4, 0));  // speed 0.0f is all zero bytes
     EXPECT_FALSE(damaged(adding, 8, 0));
+}
+
+// A record's places lie on or near the board: a swap restored 10^31 pixels
+// away once reached an int cast in the chain bomb that followed it.
+TEST_F(TimedKinds, ARecordPlacedFarOffTheBoardIsRefused)
+{
+    Lay({"AB", "CD"});
+    SwapChip swap(0, 1.5f, field.get(), IPoint(0, 0), IPoint(1, 0), FPoint(0, 0));
+    ReshuffleChipNew reshuffle(2, field.get(), 0, 1, 1);
+    ShowLongChainText longChain(field.get(), 2, -0.3f, 200, 100);
+    Game::ChipRemover remover(44, 88, 0, 3, 0.25f, "ChipFire", 0.1f, field.get());
+    Game::ChipExplodeRemover thrown(IPoint(1, 1), 44, 44, 0, 10, 20, field.get());
+    ChipPiecesFly pieces(44, 44, "#IcePieces", Color(255, 255, 255, 255), field.get(), 0, 3, 1, 1);
+    // Where a coordinate of a place lies in each record.
+    struct Case {
+        GameFieldController& kind;
+        std::size_t at;
+    };
+    const Case cases[] = {{swap, 28},      {swap, 56},      {swap, 96},      {reshuffle, 20}, {reshuffle, 28},
+                          {longChain, 16}, {longChain, 24}, {remover, 12},   {remover, 20},   {thrown, 16},
+                          {pieces, 16},    {pieces, 20 + 56 * 5}};
+    const auto loads = [&](GameFieldController& kind, std::size_t at, float value) {
+        std::vector<std::uint8_t> bytes = Record(kind);
+        std::uint32_t raw = 0;
+        std::memcpy(&raw, &value, 4);
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw >> (8 * i));
+        auto back = FieldServices::Get().restorers.Restore(kind.name, field.get());
+        FieldStateReader in(bytes);
+        return back->LoadState(in);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.name + " at " + std::to_string(c.at));
+        EXPECT_TRUE(loads(c.kind, c.at, fieldrecord::kMaxReach));
+        EXPECT_TRUE(loads(c.kind, c.at, -fieldrecord::kMaxReach));
+        EXPECT_FALSE(loads(c.kind, c.at, fieldrecord::kMaxReach + 44));
+        EXPECT_FALSE(loads(c.kind, c.at, -1e31f));
+    }
+}
+
+// The fuzzer's section: a swap whose start lies 10^31 pixels away, then a destroyer.
+TEST_F(TimedKinds, TheFarSwapSectionIsRefusedWithALogLine)
+{
+    Lay({"AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA", "AAAAAA"});
+    std::ifstream file(std::string(VANTOREL_TEST_DATA_DIR) + "/../fuzz/seeds/field_controller_section/regression_far_swap.bin",
+                       std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 258u);
+    {
+        FieldStateReader in(bytes);
+        RestoredControllers restored;
+        EXPECT_FALSE(LoadControllerSection(*field, in, restored));
+        EXPECT_TRUE(restored.empty());
+        EXPECT_TRUE(field->controllers.empty());
+    }
+    EXPECT_NE(LogText().find("the record of the controller SwapChip is damaged"), std::string::npos) << LogText();
+    // The same section with the start at 0 is read whole.
+    std::fill(bytes.begin() + 0x5e, bytes.begin() + 0x62, std::uint8_t(0));
+    FieldStateReader in(bytes);
+    RestoredControllers restored;
+    EXPECT_TRUE(LoadControllerSection(*field, in, restored));
+    EXPECT_EQ(restored.size(), 2u);
 }
 
 TEST_F(TimedKinds, ASwapAndAReshuffleSavedHalfWayContinueAfterLoading)

@@ -64,6 +64,23 @@ TEST(SafeWrite, AFailureAtAnyStepKeepsTheOldFile)
     }
 }
 
+// Without the syncs a write is the same: whole, renamed, its steps refusable.
+TEST(SafeWrite, WithoutSyncingAWriteKeepsItsSteps)
+{
+    HookReset reset;
+    SetSafeWriteSync(false);
+    testsupport::TempFolder folder("safewrite");
+    ASSERT_TRUE(folder.Made());
+    const std::string path = folder / "a.xml";
+    EXPECT_TRUE(WriteFileSafely(path, std::string("old")));
+    SetSafeWriteFaultHook([](const char* now) { return std::string(now) != "sync"; });
+    EXPECT_FALSE(WriteFileSafely(path, std::string("new")));
+    SetSafeWriteFaultHook(nullptr);
+    SetSafeWriteSync(true);
+    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(FilesIn(folder.Path()), 1u);
+}
+
 TEST(SafeWrite, RefusesAMissingFolderOrAFolderName)
 {
     testsupport::TempFolder folder("safewrite");

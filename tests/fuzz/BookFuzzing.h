@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "MM/Manager.h"
 #include "platform/GLWindow.h"
@@ -28,8 +29,10 @@ inline void OpenBookDevice()
         MM::Manager::Instance();
         std::atexit([] { MM::Manager::Instance().Shutdown(); });
         Platform::GLWindowDesc desc;
-        desc.width = 800;
-        desc.height = 600;
+        // Small: the book is drawn as on an 800 x 600 screen, but the software
+        // rasteriser fills only the window's corner.
+        desc.width = kSmallWindowWidth;
+        desc.height = kSmallWindowHeight;
         desc.hidden = true;
         std::unique_ptr<Platform::GLWindow> made = Platform::GLWindow::Create(desc);
         FUZZ_CHECK(made);

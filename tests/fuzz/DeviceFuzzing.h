@@ -1,7 +1,8 @@
 #pragma once
 
-// A hidden 800 x 600 window bound to the device once, in 2D mode, for the
-// targets that draw.
+// A hidden window bound to the device once as an 800 x 600 screen, in 2D mode,
+// for the targets that draw. The window itself is small: everything is drawn
+// as on the full screen, but the software rasteriser fills only its corner.
 
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,10 @@
 
 namespace fuzz {
 
+// The size of the drawing targets' windows; the device is told 800 x 600.
+constexpr int kSmallWindowWidth = 80;
+constexpr int kSmallWindowHeight = 60;
+
 inline void OpenHiddenDevice()
 {
     static std::unique_ptr<Platform::GLWindow> window = [] {
@@ -20,6 +25,8 @@ inline void OpenHiddenDevice()
         setenv("GALLIUM_DRIVER", "softpipe", 0);
         Platform::GLWindowDesc desc;
         desc.hidden = true;
+        desc.width = kSmallWindowWidth;
+        desc.height = kSmallWindowHeight;
         std::unique_ptr<Platform::GLWindow> made = Platform::GLWindow::Create(desc);
         FUZZ_CHECK(made);
         Render::RenderDeviceImpl& device = *Render::device;

@@ -8,6 +8,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldState.h"
@@ -22,22 +23,26 @@ const char* const kLevel =
     "<Level><Barriers><Barrier><Stone x=\"2\" y=\"2\"/><Sensor x=\"0\" y=\"0\"/><Sensor x=\"5\" y=\"5\"/>"
     "</Barrier><Barrier><Sensor x=\"0\" y=\"5\"/></Barrier></Barriers></Level>";
 
-GameField& Field()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
-    static GameField* field = [] {
-        InstallBarriers(FieldServices::Get());
-        // No sound device: the sound library's own start-up is not clean
-        // under the guard-page allocator.
-        MM::Manager::Instance().Shutdown();
-        auto* made = new GameField("GameField");
-        for (int c = 0; c < 6; ++c)
-            for (int r = 0; r < 6; ++r)
-                made->squares.emplace_back(c, r);
-        made->RebuildBoard();
-        return made;
-    }();
-    return *field;
+    InstallBarriers(FieldServices::Get());
+    // No sound device: the sound library's own start-up is not clean
+    // under the guard-page allocator.
+    MM::Manager::Instance().Shutdown();
+    return new fuzz::BareableField("GameField");
 }
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            made->squares.emplace_back(c, r);
+    made->RebuildBoard();
+}
+
+GameField& Field() { return fuzz::CurrentField(); }
 
 Barriers& TheBarriers() { return static_cast<Barriers&>(*Field().features[GameField::kBarriers]); }
 
@@ -62,7 +67,8 @@ std::vector<std::uint8_t> Saved()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = Field();
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     Barriers& barriers = TheBarriers();
     ReadLevel();
     const std::vector<std::uint8_t> before = Saved();

@@ -9,6 +9,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "MM/Manager.h"
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldState.h"
@@ -34,23 +35,27 @@ rapidxml::xml_document<char>& Level()
     return document;
 }
 
-GameField& Field()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
-    static GameField* field = [] {
-        InstallBlocksPuzzles(FieldServices::Get());
-        // No sound device: the sound library's own start-up is not clean
-        // under the guard-page allocator.
-        MM::Manager::Instance().Shutdown();
-        auto* made = new GameField("GameField");
-        for (int c = 0; c < 8; ++c)
-            for (int r = 0; r < 4; ++r)
-                made->squares.emplace_back(c, r);
-        made->RebuildBoard();
-        made->features[GameField::kBlocksPuzzles]->ReadLevelElement(*Level().first_node("Level"));
-        return made;
-    }();
-    return *field;
+    InstallBlocksPuzzles(FieldServices::Get());
+    // No sound device: the sound library's own start-up is not clean
+    // under the guard-page allocator.
+    MM::Manager::Instance().Shutdown();
+    return new fuzz::BareableField("GameField");
 }
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 4; ++r)
+            made->squares.emplace_back(c, r);
+    made->RebuildBoard();
+    made->features[GameField::kBlocksPuzzles]->ReadLevelElement(*Level().first_node("Level"));
+}
+
+GameField& Field() { return fuzz::CurrentField(); }
 
 BlocksPuzzles& Blocks() { return static_cast<BlocksPuzzles&>(*Field().features[GameField::kBlocksPuzzles]); }
 
@@ -66,7 +71,8 @@ std::vector<std::uint8_t> Saved()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = Field();
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     BlocksPuzzles& blocks = Blocks();
     const std::vector<std::uint8_t> before = Saved();
     // A block of exactly the input, so a read past it is caught.

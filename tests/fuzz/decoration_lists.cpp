@@ -2,7 +2,10 @@
 // first zero byte are "RyushkiResource.xml", the rest "SpisokRyushek.xml".
 // Any bytes are read or refused; a set can only flag textures the first list has.
 // The field's look-up of a decoration by name reads the second list too, and
-// the editor's palette builds its tabs from it and makes its first name.
+// the editor's palette builds its tabs from it (a nameless element as "") and
+// makes its first name.
+
+#include <algorithm>
 
 #include "foundation/Log.h"
 #include "fuzz/FuzzSupport.h"
@@ -10,6 +13,7 @@
 #include "game/decorations/Ryushka.h"
 #include "game/widgets/DecorationLists.h"
 #include "foundation/RapidFileDocument.h"
+#include "foundation/XmlAttributes.h"
 #include "tools/editors/RyushkaSelect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -42,8 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RyushkaSelect::TabLists tabs = RyushkaSelect::ReadTabs(document.Root());
     std::size_t children = 0;
     for (const rapidxml::xml_node<char>* child = document.Root() ? document.Root()->first_node() : nullptr; child;
-         child = child->next_sibling())
-        children += child->type() == rapidxml::node_element;
+         child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        ++children;
+        // An element without a name on a tab is listed as "", which no look-up finds.
+        const int tab = Xml::RapidReadInt(child, "tab");
+        if (!child->first_attribute("name") && tab >= 1 && tab <= RyushkaSelect::kTabCount) {
+            const std::vector<std::string>& names = tabs[tab - 1];
+            FUZZ_CHECK(std::find(names.begin(), names.end(), std::string()) != names.end());
+        }
+    }
     std::size_t listed = 0;
     const std::string* first = nullptr;
     for (const auto& tab : tabs) {
@@ -53,10 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(listed <= children);
     if (first && read) {
+        // Found unless nameless; "" finds only an element named "".
         const rapidxml::xml_node<char>* prototype = file.Find(*first);
-        FUZZ_CHECK(prototype != nullptr);
-        if (std::shared_ptr<Ryushka> preview = CreateRyushka(*prototype))
-            preview->Update(0.1f);
+        FUZZ_CHECK(prototype != nullptr || first->empty());
+        if (prototype)
+            if (std::shared_ptr<Ryushka> preview = CreateRyushka(*prototype))
+                preview->Update(0.1f);
     }
     return 0;
 }

@@ -43,7 +43,8 @@ struct World {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static World world;
+    // Made for each input: a block that loads leaves states the next must not see.
+    World world;
     MyFaerieWidget& widget = *world.widget;
     widget.RestoreState(0, 1);
     for (auto& faerie : world.faeries) {

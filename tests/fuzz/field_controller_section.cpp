@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldControllerSection.h"
 #include "game/field/FieldServices.h"
@@ -16,33 +17,36 @@
 
 namespace {
 
-GameField& Field()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
-    static GameField* field = [] {
-        InstallFieldControllers(FieldServices::Get());
-        // No sound device: the panel texts play a sample on loading, and the
-        // sound library's own start-up is not clean under the guard-page allocator.
-        MM::Manager::Instance().Shutdown();
-        auto* made = new GameField("GameField");
-        for (int c = 0; c < 6; ++c)
-            for (int r = 0; r < 6; ++r) {
-                Square square(c, r);
-                square.chip = (c + r) % 3;
-                made->squares.push_back(square);
-            }
-        made->RebuildBoard();
-        // The bonus panel the fillings name.
-        made->bonusIndicators.resize(4);
-        return made;
-    }();
-    return *field;
+    InstallFieldControllers(FieldServices::Get());
+    // No sound device: the panel texts play a sample on loading, and the
+    // sound library's own start-up is not clean under the guard-page allocator.
+    MM::Manager::Instance().Shutdown();
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            Square square(c, r);
+            square.chip = (c + r) % 3;
+            made->squares.push_back(square);
+        }
+    made->RebuildBoard();
+    // The bonus panel the fillings name.
+    made->bonusIndicators.resize(4);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = Field();
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     // A block of exactly the input, so a read past it is caught.
     const std::vector<std::uint8_t> bytes(data, data + size);
     FieldStateReader in(bytes.data(), bytes.data() + bytes.size());

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldState.h"
@@ -16,23 +17,25 @@
 
 namespace {
 
-GameField& Field()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
-    static GameField* field = [] {
-        InstallReceiversAndBombs(FieldServices::Get());
-        MM::Manager::Instance().Shutdown();
-        auto* made = new GameField("GameField");
-        for (int c = 0; c < 8; ++c)
-            for (int r = 0; r < 8; ++r) {
-                Square square(c, r);
-                square.chip = (c + r) % 3;
-                square.energyCount[0] = c == 4 && r == 4;
-                made->squares.push_back(square);
-            }
-        made->RebuildBoard();
-        return made;
-    }();
-    return *field;
+    InstallReceiversAndBombs(FieldServices::Get());
+    MM::Manager::Instance().Shutdown();
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            Square square(c, r);
+            square.chip = (c + r) % 3;
+            square.energyCount[0] = c == 4 && r == 4;
+            made->squares.push_back(square);
+        }
+    made->RebuildBoard();
 }
 
 }  // namespace
@@ -41,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    GameField& field = Field();
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     // A block of exactly the input, so a read past it is caught.
     const std::vector<std::uint8_t> bytes(data + 1, data + size);
     FieldStateReader in(bytes.data(), bytes.data() + bytes.size());

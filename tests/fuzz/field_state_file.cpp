@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldState.h"
@@ -121,28 +122,26 @@ const char* const kLevel = R"(<Level name="features">
   <Ryushki/>
 </Level>)";
 
-GameField& Field()
+// Made for each input (fuzz::FreshField).
+GameField* MakeField()
 {
-    static GameField* field = [] {
-        FieldServices& services = FieldServices::Get();
-        InstallFieldControllers(services);
-        InstallTriggerFeatures(services);
-        InstallReceiversAndBombs(services);
-        InstallTubesPuzzles(services);
-        InstallBarriers(services);
-        InstallRingsPuzzles(services);
-        InstallBlocksPuzzles(services);
-        // No sound device: the sound library's own start-up is not clean
-        // under the guard-page allocator.
-        MM::Manager::Instance().Shutdown();
-        fuzz::WriteWorkFile("placeholder", "");
-        std::filesystem::create_directories("Levels");
-        fuzz::WriteWorkFile("Levels/features.xml", kLevel);
-        auto* made = new GameField("GameField");
-        made->bonusIndicators.resize(4);
-        return made;
-    }();
-    return *field;
+    FieldServices& services = FieldServices::Get();
+    InstallFieldControllers(services);
+    InstallTriggerFeatures(services);
+    InstallReceiversAndBombs(services);
+    InstallTubesPuzzles(services);
+    InstallBarriers(services);
+    InstallRingsPuzzles(services);
+    InstallBlocksPuzzles(services);
+    // No sound device: the sound library's own start-up is not clean
+    // under the guard-page allocator.
+    MM::Manager::Instance().Shutdown();
+    fuzz::WriteWorkFile("placeholder", "");
+    std::filesystem::create_directories("Levels");
+    fuzz::WriteWorkFile("Levels/features.xml", kLevel);
+    auto* made = new GameField("GameField");
+    made->bonusIndicators.resize(4);
+    return made;
 }
 
 void CheckFeatures(GameField& field)
@@ -202,7 +201,8 @@ void CheckRestored(GameField& field)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = Field();
+    const fuzz::FreshField fresh(MakeField);
+    GameField& field = *fresh;
     // A block of exactly the input, so a read past it is caught.
     const std::vector<std::uint8_t> bytes(data, data + size);
     FieldStateReader in(bytes.data(), bytes.data() + bytes.size());

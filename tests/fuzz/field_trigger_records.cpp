@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldState.h"
@@ -16,18 +17,22 @@
 
 namespace {
 
-GameField& Field()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
-    static GameField* field = [] {
-        auto* made = new GameField("GameField");
-        for (int c = 0; c < 6; ++c)
-            for (int r = 0; r < 6; ++r)
-                made->squares.emplace_back(c, r);
-        made->RebuildBoard();
-        return made;
-    }();
-    return *field;
+    return new fuzz::BareableField("GameField");
 }
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            made->squares.emplace_back(c, r);
+    made->RebuildBoard();
+}
+
+GameField& Field() { return fuzz::CurrentField(); }
 
 template <class T>
 std::vector<std::uint8_t> Written(const T& collection)
@@ -62,7 +67,8 @@ bool ReadOne(T& collection, FieldStateReader& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = Field();
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     // A block of exactly the input, so a read past it is caught.
     const std::vector<std::uint8_t> bytes(data, data + size);
     FieldStateReader in(bytes.data(), bytes.data() + bytes.size());

@@ -10,6 +10,8 @@
 #include <tinyxml.h>
 
 #include "foundation/XmlAttributes.h"
+#include "MM/Manager.h"
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldServices.h"
 #include "game/field/GameField.h"
@@ -31,19 +33,20 @@
 
 namespace {
 
-GameField& Field()
+// Made for each input (fuzz::FreshField).
+GameField* MakeField()
 {
-    static GameField* field = [] {
-        // The features' elements are read and written by the game's own collections.
-        InstallTriggerFeatures(FieldServices::Get());
-        InstallReceiversAndBombs(FieldServices::Get());
-        InstallTubesPuzzles(FieldServices::Get());
-        InstallBarriers(FieldServices::Get());
-        InstallRingsPuzzles(FieldServices::Get());
-        InstallBlocksPuzzles(FieldServices::Get());
-        return new GameField("GameField");
-    }();
-    return *field;
+    // The features' elements are read and written by the game's own collections.
+    InstallTriggerFeatures(FieldServices::Get());
+    InstallReceiversAndBombs(FieldServices::Get());
+    InstallTubesPuzzles(FieldServices::Get());
+    InstallBarriers(FieldServices::Get());
+    InstallRingsPuzzles(FieldServices::Get());
+    InstallBlocksPuzzles(FieldServices::Get());
+    // No sound device: the field's samples play nowhere, so no input leaves
+    // one playing for the next.
+    MM::Manager::Instance().Shutdown();
+    return new GameField("GameField");
 }
 
 template <class T>
@@ -180,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteWorkFile("placeholder", "");
     std::filesystem::create_directories("Levels");
     fuzz::WriteWorkFile("Levels/fuzz.xml", fuzz::Bytes(data, size));
-    GameField& field = Field();
+    const fuzz::FreshField fresh(MakeField);
+    GameField& field = *fresh;
     const std::size_t before = field.squares.size();
     if (!field.LoadLevel("fuzz", true)) {
         FUZZ_CHECK(field.squares.size() == before);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/Message.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/decorations/MorphMap.h"
 #include "game/frontend/MenuItemList.h"
@@ -38,6 +39,10 @@ bool Prepare()
     setenv("GALLIUM_DRIVER", "softpipe", 0);
     Platform::GLWindowDesc desc;
     desc.hidden = true;
+    // Drawn as on an 800 x 600 screen; the software rasteriser fills only the
+    // small window's corner.
+    desc.width = fuzz::kSmallWindowWidth;
+    desc.height = fuzz::kSmallWindowHeight;
     static std::unique_ptr<Platform::GLWindow> window = Platform::GLWindow::Create(desc);
     FUZZ_CHECK(window);
     Render::RenderDeviceImpl& device = *Render::device;
@@ -69,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(list.Captured() != nullptr);
         if (frame % 3 == 0)
             list.MouseUp(p);
-        list.Draw(frame % 4 == 3);
+        // Drawn now and then, both ways and after the long step: drawing is
+        // most of a run's time, and the list's reading is the subject.
+        if (frame == 0 || frame == 3 || frame == 6 || frame == 11)
+            list.Draw(frame % 4 == 3);
     }
     // The shadow's messages, then the wizard's.
     const Message messages[] = {Message("hide"),         Message("show"),

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/frontend/WindPictures.h"
 #include "platform/GLWindow.h"
@@ -19,6 +20,10 @@ bool Prepare()
     setenv("GALLIUM_DRIVER", "softpipe", 0);
     Platform::GLWindowDesc desc;
     desc.hidden = true;
+    // Drawn as on an 800 x 600 screen; the software rasteriser fills only the
+    // small window's corner.
+    desc.width = fuzz::kSmallWindowWidth;
+    desc.height = fuzz::kSmallWindowHeight;
     static std::unique_ptr<Platform::GLWindow> window = Platform::GLWindow::Create(desc);
     FUZZ_CHECK(window);
     Render::RenderDeviceImpl& device = *Render::device;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MM/Manager.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/quest/screen/QuestIntroFlight.h"
 #include "game/quest/screen/QuestWidget.h"
@@ -19,7 +20,7 @@ QuestWidget& Screen()
 {
     static std::unique_ptr<Platform::GLWindow> window;
     static std::unique_ptr<QuestWidget> screen;
-    if (!screen) {
+    if (!window) {
         // Mesa's JIT rasteriser crashes under the guard-page allocator the
         // seeds also run with; the plain software one draws the same.
         setenv("GALLIUM_DRIVER", "softpipe", 0);
@@ -32,6 +33,10 @@ QuestWidget& Screen()
         });
         Platform::GLWindowDesc desc;
         desc.hidden = true;
+        // Drawn as on an 800 x 600 screen; the software rasteriser fills only the
+        // small window's corner.
+        desc.width = fuzz::kSmallWindowWidth;
+        desc.height = fuzz::kSmallWindowHeight;
         window = Platform::GLWindow::Create(desc);
         FUZZ_CHECK(window);
         Render::RenderDeviceImpl& device = *Render::device;
@@ -41,9 +46,13 @@ QuestWidget& Screen()
         device.LoadIdentity();
         device.BeginScene();
         device.Begin2D();
-        fuzz::WriteWorkFile("BookIntroQuest.xml", "");
-        screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
     }
+    // A screen of its own for each input, made as before the first one, and
+    // no sound of the last one playing on.
+    screen.reset();
+    MM::Manager::Instance().Stop();
+    fuzz::WriteWorkFile("BookIntroQuest.xml", "");
+    screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
     return *screen;
 }
 

@@ -57,6 +57,9 @@ void Drag(Game& game)
     static const IPoint kPoints[] = {{150, 150}, {650, 450}, {400, 300}, {200, 400}, {600, 80}};
     static bool right = false;
     static IPoint mouse;
+    // Where the last input left the mouse is no part of this one.
+    mouse = IPoint();
+    right = false;
     Quest::SetMiniGameMouseSource([] { return mouse; }, [] { return right; });
     game.AcceptMessage("show");
     for (int i = 0; i < 30; ++i) {

@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MM::Manager::Instance();
         std::atexit([] { MM::Manager::Instance().Shutdown(); });
     }
+    // No sound of the last input's actions plays on into this one.
+    MM::Manager::Instance().Stop();
     const std::string input = fuzz::Bytes(data, size);
     TiXmlDocument document;
     if (!Xml::ParsePaddedText(document, input) || !document.RootElement())

@@ -73,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MM::Manager::Instance();
         std::atexit([] { MM::Manager::Instance().Shutdown(); });
     }
-    static AirLevel level;
+    // No sound of the last input's actions plays on into this one.
+    MM::Manager::Instance().Stop();
+    // Made for each input: a restore changes the level's regions and splits.
+    AirLevel level;
     QuestSaveLevel view{level.drawList, *level.regions, *level.splits, level.descriptors};
 
     QuestSaveFields fields;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MM/Manager.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/quest/registration/RegisterItemClasses.h"
 #include "game/quest/screen/QuestWidget.h"
@@ -20,7 +21,7 @@ QuestWidget& Screen()
 {
     static std::unique_ptr<Platform::GLWindow> window;
     static std::unique_ptr<QuestWidget> screen;
-    if (!screen) {
+    if (!window) {
         // Mesa's JIT rasteriser crashes under the guard-page allocator the
         // seeds also run with; the plain software one draws the same.
         setenv("GALLIUM_DRIVER", "softpipe", 0);
@@ -31,6 +32,10 @@ QuestWidget& Screen()
         std::atexit([] { screen.reset(); });
         Platform::GLWindowDesc desc;
         desc.hidden = true;
+        // Drawn as on an 800 x 600 screen; the software rasteriser fills only the
+        // small window's corner.
+        desc.width = fuzz::kSmallWindowWidth;
+        desc.height = fuzz::kSmallWindowHeight;
         window = Platform::GLWindow::Create(desc);
         FUZZ_CHECK(window);
         Render::RenderDeviceImpl& device = *Render::device;
@@ -45,8 +50,10 @@ QuestWidget& Screen()
         std::filesystem::create_directories("QuestLevels");
         // The game's item classes, so that their readers of level elements run.
         Quest::RegisterItemClasses();
-        screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
     }
+    // A screen of its own for each input, made as before the first one.
+    screen.reset();
+    screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
     return *screen;
 }
 

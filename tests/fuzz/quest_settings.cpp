@@ -8,6 +8,7 @@
 
 #include "MM/Manager.h"
 #include "app/TypeRegistration.h"
+#include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/widgets/WidgetKitOffers.h"
@@ -36,6 +37,10 @@ void OpenWindow()
     std::atexit([] { MM::Manager::Instance().Shutdown(); });
     Platform::GLWindowDesc desc;
     desc.hidden = true;
+    // Drawn as on an 800 x 600 screen; the software rasteriser fills only the
+    // small window's corner.
+    desc.width = fuzz::kSmallWindowWidth;
+    desc.height = fuzz::kSmallWindowHeight;
     window = Platform::GLWindow::Create(desc);
     FUZZ_CHECK(window);
     Render::RenderDeviceImpl& device = *Render::device;
@@ -52,6 +57,8 @@ void OpenWindow()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     OpenWindow();
+    // No sound of the last input's buttons plays on into this one.
+    MM::Manager::Instance().Stop();
     fuzz::WriteWorkFile("Quest_Settings.xml", fuzz::Bytes(data, size));
     QuestWidget screen("QuestWidgetName", nullptr);
     screen.ShowPanels();

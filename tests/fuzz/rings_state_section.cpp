@@ -9,6 +9,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "MM/Manager.h"
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldState.h"
@@ -19,30 +20,41 @@
 
 namespace {
 
-GameField& Field()
+// The level, parsed once: the parse works in its text.
+rapidxml::xml_document<char>& Level()
 {
-    static GameField* field = [] {
-        InstallRingsPuzzles(FieldServices::Get());
-        // No sound device: the sound library's own start-up is not clean
-        // under the guard-page allocator.
-        MM::Manager::Instance().Shutdown();
-        FieldViewRect = IRect(0, 0, 800, 600);
-        auto* made = new GameField("GameField");
-        for (int c = 0; c < 10; ++c)
-            for (int r = 0; r < 10; ++r)
-                made->squares.emplace_back(c, r);
-        made->RebuildBoard();
-        static std::string text =
-            "<Level><Rings><Puzzle x=\"2\" y=\"2\" holes=\"1010\"><Ring/><Ring holes=\"1010\"/><Ring dir=\"2\" "
-            "holes=\"1010\"/></Puzzle><Puzzle x=\"6\" y=\"6\"><Ring/><Ring/><Ring holes=\"0111\"/><Ring/>"
-            "<Ring dir=\"5\"/></Puzzle></Rings></Level>";
-        static rapidxml::xml_document<char> document;
-        document.parse<0>(text.data());
-        made->features[GameField::kRingsPuzzles]->ReadLevelElement(*document.first_node("Level"));
-        return made;
-    }();
-    return *field;
+    static std::string text =
+        "<Level><Rings><Puzzle x=\"2\" y=\"2\" holes=\"1010\"><Ring/><Ring holes=\"1010\"/><Ring dir=\"2\" "
+        "holes=\"1010\"/></Puzzle><Puzzle x=\"6\" y=\"6\"><Ring/><Ring/><Ring holes=\"0111\"/><Ring/>"
+        "<Ring dir=\"5\"/></Puzzle></Rings></Level>";
+    static rapidxml::xml_document<char> document;
+    static const bool parsed = (document.parse<0>(text.data()), true);
+    (void)parsed;
+    return document;
 }
+
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
+{
+    InstallRingsPuzzles(FieldServices::Get());
+    // No sound device: the sound library's own start-up is not clean
+    // under the guard-page allocator.
+    MM::Manager::Instance().Shutdown();
+    FieldViewRect = IRect(0, 0, 800, 600);
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
+    for (int c = 0; c < 10; ++c)
+        for (int r = 0; r < 10; ++r)
+            made->squares.emplace_back(c, r);
+    made->RebuildBoard();
+    made->features[GameField::kRingsPuzzles]->ReadLevelElement(*Level().first_node("Level"));
+}
+
+GameField& Field() { return fuzz::CurrentField(); }
 
 RingsPuzzles& Rings() { return static_cast<RingsPuzzles&>(*Field().features[GameField::kRingsPuzzles]); }
 
@@ -58,6 +70,7 @@ std::vector<std::uint8_t> Saved()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const fuzz::ReusedField reused(MakeField, LayField);
     RingsPuzzles& rings = Rings();
     const std::vector<std::uint8_t> before = Saved();
     // A block of exactly the input, so a read past it is caught.

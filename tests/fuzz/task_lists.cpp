@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MM/Manager.h"
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
@@ -16,14 +17,18 @@
 
 namespace {
 
-GameField& Field()
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
 {
-    static GameField* field = [] {
-        // The tasks' samples play nowhere: no sound device is opened.
-        MM::Manager::Instance().Shutdown();
-        return new GameField("GameField");
-    }();
-    return *field;
+    // The tasks' samples play nowhere: no sound device is opened.
+    MM::Manager::Instance().Shutdown();
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
+    (void)made;
 }
 
 void Run(GameTaskQueue& queue)
@@ -51,7 +56,8 @@ void Run(GameTaskQueue& queue)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = Field();
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     const std::string file = fuzz::WriteWorkFile("Tasks.xml", fuzz::Bytes(data, size));
     bookTaskQueue.LoadTasks(file);
     FUZZ_CHECK(bookTaskQueue.GetOwner() == nullptr);
@@ -65,5 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameTask::SetGameField(&field);
     Run(gameFieldTaskQueue);
     gameFieldTaskQueue.Clear();
+    // The next input makes a field of its own.
+    GameTask::SetGameField(nullptr);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "fuzz/FieldFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/field/FieldServices.h"
 #include "game/field/FieldState.h"
@@ -17,25 +18,36 @@
 
 namespace {
 
-GameField& Field()
+// The level, parsed once: the parse works in its text.
+rapidxml::xml_document<char>& Level()
 {
-    static GameField* field = [] {
-        InstallTubesPuzzles(FieldServices::Get());
-        auto* made = new GameField("GameField");
-        for (int c = 0; c < 5; ++c)
-            for (int r = 0; r < 5; ++r)
-                made->squares.emplace_back(c, r);
-        made->RebuildBoard();
-        static std::string text =
-            "<Level><Tubes><Puzzle><Tube x=\"1\" y=\"1\" type=\"1\" shuffle=\"1\"/><Tube x=\"2\" y=\"1\" type=\"4\"/>"
-            "</Puzzle><Puzzle glass=\"1\"><Tube x=\"1\" y=\"3\" type=\"2\" end=\"1\"/></Puzzle></Tubes></Level>";
-        static rapidxml::xml_document<char> document;
-        document.parse<0>(text.data());
-        made->features[GameField::kTubesPuzzles]->ReadLevelElement(*document.first_node("Level"));
-        return made;
-    }();
-    return *field;
+    static std::string text =
+        "<Level><Tubes><Puzzle><Tube x=\"1\" y=\"1\" type=\"1\" shuffle=\"1\"/><Tube x=\"2\" y=\"1\" type=\"4\"/>"
+        "</Puzzle><Puzzle glass=\"1\"><Tube x=\"1\" y=\"3\" type=\"2\" end=\"1\"/></Puzzle></Tubes></Level>";
+    static rapidxml::xml_document<char> document;
+    static const bool parsed = (document.parse<0>(text.data()), true);
+    (void)parsed;
+    return document;
 }
+
+// Made once (fuzz::ReusedField).
+fuzz::BareableField* MakeField()
+{
+    InstallTubesPuzzles(FieldServices::Get());
+    return new fuzz::BareableField("GameField");
+}
+
+// How each input finds the field.
+void LayField(GameField* made)
+{
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            made->squares.emplace_back(c, r);
+    made->RebuildBoard();
+    made->features[GameField::kTubesPuzzles]->ReadLevelElement(*Level().first_node("Level"));
+}
+
+GameField& Field() { return fuzz::CurrentField(); }
 
 TubesPuzzles& Tubes() { return static_cast<TubesPuzzles&>(*Field().features[GameField::kTubesPuzzles]); }
 
@@ -51,7 +63,8 @@ std::vector<std::uint8_t> Saved()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    GameField& field = Field();
+    const fuzz::ReusedField reused(MakeField, LayField);
+    GameField& field = *reused;
     TubesPuzzles& tubes = Tubes();
     const std::vector<std::uint8_t> before = Saved();
     // A block of exactly the input, so a read past it is caught.

@@ -180,6 +180,31 @@ TEST_F(TextWidgets, ListClicksPickRowsWithItems)
     EXPECT_EQ(list.GetCurrent(), 0);
 }
 
+// A layer that once named 10^8 rows: the clicks walked them all and the rows'
+// places overflowed int.
+TEST_F(TextWidgets, ListShowsAtMostItsRowLimitWhateverTheFileSays)
+{
+    std::string items;
+    for (int i = 0; i < GUI::TextList::kMaxVisibleRows + 10; ++i)
+        items += "<item>r</item>";
+    LoadControls("<ListBox name=\"l\" t=\"30\" width=\"100\" step=\"20\" numOfItems=\"99999999\">"
+                 "<position x=\"400\" y=\"300\"/><items>" + items + "</items></ListBox>"
+                 "<ListBox name=\"wide\" width=\"2000000000\" step=\"2000000000\" numOfItems=\"2000000000\"/>");
+    GUI::TextList& list = Get<GUI::TextList>("l");
+    const int last = GUI::TextList::kMaxVisibleRows - 1;
+    EXPECT_TRUE(list.MouseDown(IPoint(400, 300 - 20 * last)));
+    EXPECT_EQ(list.GetCurrent(), last);
+    EXPECT_FALSE(list.MouseDown(IPoint(400, 300 - 20 * (last + 1)))) << "no row past the limit";
+    EXPECT_EQ(list.GetCurrent(), last);
+    list.Draw();
+
+    GUI::TextList& wide = Get<GUI::TextList>("wide");
+    wide.AcceptMessage(Message("Add", "a"));
+    EXPECT_FALSE(wide.MouseDown(IPoint(-2147483647, 2147483647)));
+    EXPECT_TRUE(wide.MouseDown(IPoint(0, 0)));
+    wide.Draw();
+}
+
 TEST_F(TextWidgets, ListAndScrollStepOutliveEachOther)
 {
     LoadList(5).AcceptMessage(Message("ScrollDown"));

@@ -27,7 +27,7 @@ bool ReadVector(FieldStateReader& in, math::Vector3& p)
     in.ReadFloat(p.x);
     in.ReadFloat(p.y);
     in.ReadFloat(p.z);
-    return in.Ok() && Finite(p.x) && Finite(p.y) && Finite(p.z);
+    return in.Ok() && NearBoard(p);
 }
 
 // A key whose gradient is 0: the curve eases in and out of it.

@@ -50,7 +50,7 @@ bool ReadPosition(FieldStateReader& in, math::Vector3& p)
     in.ReadFloat(p.x);
     in.ReadFloat(p.y);
     in.ReadFloat(p.z);
-    return in.Ok() && Finite(p.x) && Finite(p.y) && Finite(p.z);
+    return in.Ok() && NearBoard(p);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ bool CellOk(int col, int row) { return col >= 0 && col <= kMaxCell && row >= 0 &
 bool ChipOk(int chip) { return chip >= -1 && chip <= 33; }
 bool Finite(float value) { return std::isfinite(value); }
 bool SpeedOk(float value) { return std::isfinite(value) && value > 0; }
+bool NearBoard(float value) { return std::isfinite(value) && std::fabs(value) <= kMaxReach; }
+bool NearBoard(const math::Vector3& p) { return NearBoard(p.x) && NearBoard(p.y) && NearBoard(p.z); }
 
 bool Check(FieldStateReader& in, bool ok)
 {

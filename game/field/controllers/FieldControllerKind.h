@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/FRect.h"
+#include "foundation/Vector3.h"
 #include "game/field/FieldState.h"
 #include "game/field/GameFieldController.h"
 
@@ -32,13 +33,19 @@ protected:
     Render::Texture* Picture(const std::string& id) const;
 };
 
-// Record checks: a cell on the board, a chip code, a finite float, a speed that runs.
+// Record checks: a cell on the board, a chip code, a finite float, a speed that
+// runs, a place on or near the board.
 namespace fieldrecord {
 constexpr int kMaxCell = 199;
+// Pixels: twice the board's side, as far as the blocks' slides may reach.
+constexpr float kMaxReach = 2.0f * (kMaxCell + 1) * 44;
 bool CellOk(int col, int row);
 bool ChipOk(int chip);
 bool Finite(float value);
 bool SpeedOk(float value);
+// Finite and at most kMaxReach from the board's corner, each coordinate.
+bool NearBoard(float value);
+bool NearBoard(const math::Vector3& p);
 // Fails the reader (and answers false) when `ok` is false.
 bool Check(FieldStateReader& in, bool ok);
 }  // namespace fieldrecord

@@ -230,8 +230,7 @@ bool ShowLongChainText::LoadState(FieldStateReader& in)
     in.ReadFloat(position.x);
     in.ReadFloat(position.y);
     in.ReadFloat(position.z);
-    const bool ok = Finite(time) && SpeedOk(speed) && (kind == 1 || kind == 2) && Finite(position.x) &&
-                    Finite(position.y) && Finite(position.z);
+    const bool ok = Finite(time) && SpeedOk(speed) && (kind == 1 || kind == 2) && NearBoard(position);
     if (!Check(in, ok))
         return false;
     Build();

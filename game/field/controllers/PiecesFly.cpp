@@ -43,7 +43,7 @@ bool FlyingPiece::Read(FieldStateReader& in)
         in.ReadU8(part);
     colour = Color(rgba[0], rgba[1], rgba[2], rgba[3]);
     in.ReadFloat(fade);
-    return Check(in, finite && Finite(fade));
+    return Check(in, finite && NearBoard(x) && NearBoard(y) && Finite(fade));
 }
 
 PiecesFlyBase::PiecesFlyBase(const std::string& name, const std::string& pictureId, GameField* owner)

@@ -162,8 +162,7 @@ bool ReshuffleChipNew::LoadState(FieldStateReader& in)
     in.ReadInt(newChip);
     in.ReadFloat(switchTime);
     in.ReadInt(alpha);
-    const bool ok = Finite(time) && SpeedOk(speed) && Finite(startOffset.x) && Finite(startOffset.y) &&
-                    Finite(startOffset.z) && Finite(switchTime) && ChipOk(newChip) && CellOk(cell.x, cell.y) &&
+    const bool ok = Finite(time) && SpeedOk(speed) && NearBoard(startOffset) && Finite(switchTime) && ChipOk(newChip) && CellOk(cell.x, cell.y) &&
                     field && field->HasSquare(cell.x, cell.y);
     if (!Check(in, ok))
         return false;
