@@ -1,9 +1,9 @@
-#include "game/quest/cardgames/CardGameText.h"
+#include "game/cardgames/CardGameText.h"
 
 #include <locale>
 #include <sstream>
 
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 
 namespace CardGames {
 

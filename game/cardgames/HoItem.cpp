@@ -1,4 +1,4 @@
-#include "game/quest/cardgames/HoItem.h"
+#include "game/cardgames/HoItem.h"
 
 #include <tinyxml.h>
 
@@ -9,7 +9,7 @@
 #include "foundation/MathUtils.h"
 #include "foundation/Random.h"
 #include "foundation/XmlAttributes.h"
-#include "game/quest/effects/EffectText.h"
+#include "game/questeffects/EffectText.h"
 #include "gui/TText.h"
 #include "render/ColorStack.h"
 #include "render/Image.h"

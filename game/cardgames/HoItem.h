@@ -13,7 +13,7 @@
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"
 #include "foundation/KeySpline.h"
-#include "game/quest/effects/HoDot.h"
+#include "game/questeffects/HoDot.h"
 
 class EffectText;
 class TiXmlElement;

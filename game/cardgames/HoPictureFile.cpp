@@ -1,4 +1,4 @@
-#include "game/quest/cardgames/HoPictureFile.h"
+#include "game/cardgames/HoPictureFile.h"
 
 #include <vector>
 
@@ -63,7 +63,7 @@ void PictureFile::NextPicture()
 }  // namespace Ho
 
 #include "foundation/Log.h"
-#include "game/quest/cardgames/HoItem.h"
+#include "game/cardgames/HoItem.h"
 
 namespace Ho {
 

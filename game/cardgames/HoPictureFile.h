@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/quest/effects/HoTitle.h"
+#include "game/questeffects/HoTitle.h"
 
 class TiXmlElement;
 namespace Xml {

@@ -1,4 +1,4 @@
-#include "game/quest/cardgames/HoScene.h"
+#include "game/cardgames/HoScene.h"
 
 #include <algorithm>
 #include <set>
@@ -7,10 +7,10 @@
 #include "foundation/Log.h"
 #include "foundation/Message.h"
 #include "foundation/Random.h"
-#include "game/quest/cardgames/CardGameText.h"
-#include "game/quest/cardgames/HoPictureFile.h"
-#include "game/quest/effects/EffectText.h"
-#include "game/quest/effects/FlyingEffect.h"
+#include "game/cardgames/CardGameText.h"
+#include "game/cardgames/HoPictureFile.h"
+#include "game/questeffects/EffectText.h"
+#include "game/questeffects/FlyingEffect.h"
 #include "gui/Widget.h"
 #include "render/ColorStack.h"
 #include "render/RenderDeviceImpl.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/FPoint.h"
-#include "game/quest/cardgames/HoItem.h"
-#include "game/quest/effects/HoTitle.h"
+#include "game/cardgames/HoItem.h"
+#include "game/questeffects/HoTitle.h"
 #include "particles/ParticleEffectWrapper.h"
 
 class EffectText;

@@ -1,4 +1,4 @@
-#include "game/quest/cardgames/MosaicCell.h"
+#include "game/cardgames/MosaicCell.h"
 
 #include <cmath>
 

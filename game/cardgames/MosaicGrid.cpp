@@ -1,4 +1,4 @@
-#include "game/quest/cardgames/MosaicGrid.h"
+#include "game/cardgames/MosaicGrid.h"
 
 #include <tinyxml.h>
 
@@ -12,9 +12,9 @@
 #include "foundation/NumberText.h"
 #include "foundation/Random.h"
 #include "foundation/XmlAttributes.h"
-#include "game/quest/cardgames/CardGameText.h"
-#include "game/quest/cardgames/MosaicTexture.h"
-#include "game/quest/effects/FlyingEffect.h"
+#include "game/cardgames/CardGameText.h"
+#include "game/cardgames/MosaicTexture.h"
+#include "game/questeffects/FlyingEffect.h"
 #include "game/state/GameInfo.h"
 #include "gui/Widget.h"
 #include "render/ColorStack.h"

@@ -11,7 +11,7 @@
 #include "foundation/Color.h"
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"
-#include "game/quest/cardgames/MosaicCell.h"
+#include "game/cardgames/MosaicCell.h"
 #include "game/state/SliderBar.h"
 #include "particles/ParticleEffectWrapper.h"
 

@@ -1,4 +1,4 @@
-#include "game/quest/cardgames/MosaicTexture.h"
+#include "game/cardgames/MosaicTexture.h"
 
 MosaicTexture::MosaicTexture() : Render::RenderTargetHolder(kWidth, kHeight, true, false)
 {

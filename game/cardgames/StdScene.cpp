@@ -1,15 +1,15 @@
-#include "game/quest/cardgames/StdScene.h"
+#include "game/cardgames/StdScene.h"
 
 #include <algorithm>
 
 #include "foundation/Log.h"
 #include "foundation/MathUtils.h"
 #include "foundation/Message.h"
-#include "game/quest/cardgames/CardGameText.h"
-#include "game/quest/cardgames/HoPictureFile.h"
-#include "game/quest/effects/FlyingEffect.h"
-#include "game/quest/effects/StdFlame2.h"
-#include "game/quest/effects/StdIndicator.h"
+#include "game/cardgames/CardGameText.h"
+#include "game/cardgames/HoPictureFile.h"
+#include "game/questeffects/FlyingEffect.h"
+#include "game/questeffects/StdFlame2.h"
+#include "game/questeffects/StdIndicator.h"
 #include "gui/Widget.h"
 #include "render/ColorStack.h"
 #include "render/RenderDeviceImpl.h"

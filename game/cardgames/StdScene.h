@@ -10,7 +10,7 @@
 
 #include "foundation/IPoint.h"
 #include "foundation/IRect.h"
-#include "game/quest/cardgames/HoItem.h"
+#include "game/cardgames/HoItem.h"
 #include "particles/ParticleEffectWrapper.h"
 
 class FlyingEffect;

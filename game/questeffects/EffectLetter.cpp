@@ -1,8 +1,8 @@
-#include "game/quest/effects/EffectLetter.h"
+#include "game/questeffects/EffectLetter.h"
 
 #include "foundation/MathUtils.h"
 #include "foundation/Random.h"
-#include "game/quest/effects/LetterMotion.h"
+#include "game/questeffects/LetterMotion.h"
 
 namespace {
 

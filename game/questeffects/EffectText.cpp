@@ -1,4 +1,4 @@
-#include "game/quest/effects/EffectText.h"
+#include "game/questeffects/EffectText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/MathUtils.h"
 #include "foundation/Random.h"
-#include "game/quest/effects/LetterLayout.h"
+#include "game/questeffects/LetterLayout.h"
 #include "render/ColorStack.h"
 #include "render/RenderDeviceImpl.h"
 

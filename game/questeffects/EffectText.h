@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/FPoint.h"
-#include "game/quest/effects/EffectLetter.h"
-#include "game/quest/effects/HoTitle.h"
+#include "game/questeffects/EffectLetter.h"
+#include "game/questeffects/HoTitle.h"
 
 class EffectText {
 public:

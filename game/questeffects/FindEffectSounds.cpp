@@ -1,4 +1,4 @@
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 
 #include "MM/Manager.h"
 

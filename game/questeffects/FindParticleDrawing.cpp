@@ -1,4 +1,4 @@
-#include "game/quest/effects/FindParticleDrawing.h"
+#include "game/questeffects/FindParticleDrawing.h"
 
 #include "foundation/MathUtils.h"
 #include "render/ColorStack.h"

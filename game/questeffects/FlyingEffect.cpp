@@ -1,8 +1,8 @@
-#include "game/quest/effects/FlyingEffect.h"
+#include "game/questeffects/FlyingEffect.h"
 
 #include "foundation/IRect.h"
 #include "foundation/Log.h"
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 #include "particles/EffectLibrary.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/quest/effects/HoDot.h"
+#include "game/questeffects/HoDot.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include "foundation/Color.h"
 #include "foundation/FPoint.h"
 #include "foundation/KeySpline.h"
-#include "game/quest/effects/FindParticleDrawing.h"
-#include "game/quest/effects/ParabolaPath.h"
+#include "game/questeffects/FindParticleDrawing.h"
+#include "game/questeffects/ParabolaPath.h"
 
 namespace Render {
 class Texture;

@@ -1,8 +1,8 @@
-#include "game/quest/effects/LetterLayout.h"
+#include "game/questeffects/LetterLayout.h"
 
 #include <algorithm>
 
-#include "game/quest/effects/LetterMotion.h"
+#include "game/questeffects/LetterMotion.h"
 #include "gui/TText.h"
 #include "render/FontTable.h"
 

@@ -1,4 +1,4 @@
-#include "game/quest/effects/LetterMotion.h"
+#include "game/questeffects/LetterMotion.h"
 
 #include "foundation/MathUtils.h"
 #include "foundation/Random.h"

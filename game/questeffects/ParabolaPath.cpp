@@ -1,4 +1,4 @@
-#include "game/quest/effects/ParabolaPath.h"
+#include "game/questeffects/ParabolaPath.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/quest/effects/StdFlame2.h"
+#include "game/questeffects/StdFlame2.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "foundation/IPoint.h"
 #include "foundation/KeySpline.h"
 #include "foundation/SplinePath.h"
-#include "game/quest/effects/FindParticleDrawing.h"
+#include "game/questeffects/FindParticleDrawing.h"
 
 namespace Render {
 class Texture;

@@ -1,4 +1,4 @@
-#include "game/quest/effects/StdIndicator.h"
+#include "game/questeffects/StdIndicator.h"
 
 #include "foundation/Log.h"
 #include "particles/EffectLibrary.h"
