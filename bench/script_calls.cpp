@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "app/LuaRuntime.h"
-#include "app/bind/Bind.h"
+#include "scriptbind/Bind.h"
 #include "lauxlib.h"
 #include "lualib.h"
 

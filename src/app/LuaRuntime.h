@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/bind/Bind.h"
+#include "scriptbind/Bind.h"
 
 // The interpreter created at start-up; never closed.
 extern lua_State* Lua_MainState;

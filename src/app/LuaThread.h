@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/bind/Bind.h"
+#include "scriptbind/Bind.h"
 
 class LuaThread;
 using LuaThreadPtr = std::shared_ptr<LuaThread>;

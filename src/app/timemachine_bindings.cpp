@@ -1,7 +1,7 @@
 #include "app/timemachine_bindings.h"
 
 #include "app/TimeMachine.h"
-#include "app/bind/Bind.h"
+#include "scriptbind/Bind.h"
 
 void RegisterTimeMachineScriptClass(lua_State* L)
 {

@@ -1,10 +1,10 @@
-#include "app/bind/detail/Core.h"
+#include "scriptbind/detail/Core.h"
 
 #include <atomic>
 #include <climits>
 #include <cxxabi.h>
 
-#include "app/bind/Bind.h"
+#include "scriptbind/Bind.h"
 
 namespace Bind {
 namespace detail {

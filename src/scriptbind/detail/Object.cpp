@@ -1,8 +1,8 @@
-#include "app/bind/detail/Object.h"
+#include "scriptbind/detail/Object.h"
 
 #include <utility>
 
-#include "app/bind/detail/Core.h"
+#include "scriptbind/detail/Core.h"
 #include "lauxlib.h"
 
 namespace Bind {
