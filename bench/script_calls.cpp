@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "app/LuaRuntime.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "lauxlib.h"
 #include "lualib.h"
 

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/foundation_bindings.h"
 #include "lauxlib.h"
 #include "lualib.h"

@@ -5,7 +5,7 @@
 #include "app/Application.h"
 #include "app/ScriptLockRelease.h"
 #include "app/ScriptRegistration.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "game/app/game_bindings.h"
 #include "game/app/gameinfo_bindings.h"
 #include "game/decorations/morphmap_bindings.h"

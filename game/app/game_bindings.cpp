@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "app/SystemInfo.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/FileAccess.h"
 #include "foundation/Log.h"
 #include "foundation/Message.h"

@@ -1,6 +1,6 @@
 #include "game/app/gameinfo_bindings.h"
 
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/IPoint.h"
 #include "foundation/Log.h"
 #include "game/app/GameInfoScreenOps.h"

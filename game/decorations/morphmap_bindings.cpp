@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/ScriptLockRelease.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "game/decorations/MorphMap.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The script class "Faerie", the function "DebuggingFaerie" and the faerie
 // globals.
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/IPoint.h"
 #include "foundation/Message.h"
 #include "game/faerie/Faerie.h"

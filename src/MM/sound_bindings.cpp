@@ -1,7 +1,7 @@
 #include "MM/sound_bindings.h"
 
 #include "MM/Manager.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 
 void RegisterSoundSystemScriptClass(lua_State* L) {
     using MM::Manager;

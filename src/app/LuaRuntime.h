@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 
 // The interpreter created at start-up; never closed.
 extern lua_State* Lua_MainState;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 
 class LuaThread;
 using LuaThreadPtr = std::shared_ptr<LuaThread>;

@@ -2,7 +2,7 @@
 
 #include "app/TimeMachine.h"
 #include "app/application_bindings.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "app/luathread_bindings.h"
 #include "app/timemachine_bindings.h"
 #include "foundation/Log.h"

@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/ScriptLockRelease.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "render/ResourceManagerImpl.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/luathread_bindings.h"
 
 #include "app/LuaThreadManager.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 
 void RegisterLuaThreadScriptApi(lua_State* L) {
     Bind::Class<LuaThreadManager>(L, "LuaThreadManager")

@@ -1,7 +1,7 @@
 #include "app/timemachine_bindings.h"
 
 #include "app/TimeMachine.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 
 void RegisterTimeMachineScriptClass(lua_State* L)
 {

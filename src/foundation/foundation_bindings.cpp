@@ -1,6 +1,6 @@
 #include "foundation/foundation_bindings.h"
 
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/Color.h"
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"

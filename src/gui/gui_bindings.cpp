@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/TypeRegistration.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/VariableSet.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"

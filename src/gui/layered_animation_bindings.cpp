@@ -1,7 +1,7 @@
 #include "gui/layered_animation_bindings.h"
 
 #include "app/LuaRuntime.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "gui/LayerSet.h"
 #include "gui/LayeredAnimation.h"
 

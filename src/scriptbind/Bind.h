@@ -38,10 +38,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "scriptbind/detail/Callable.h"
-#include "scriptbind/detail/Convert.h"
-#include "scriptbind/detail/Core.h"
-#include "scriptbind/detail/Object.h"
+#include "app/bind/detail/Callable.h"
+#include "app/bind/detail/Convert.h"
+#include "app/bind/detail/Core.h"
+#include "app/bind/detail/Object.h"
 
 namespace Bind {
 

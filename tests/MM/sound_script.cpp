@@ -8,7 +8,7 @@
 #include "MM/Manager.h"
 #include "MM/sound_bindings.h"
 #include "app/ScriptRegistration.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "lualib.h"
 #include "sound_support.h"
 #include "support/TempFolder.h"

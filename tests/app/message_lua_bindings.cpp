@@ -1,7 +1,7 @@
 #include "foundation/Message.h"
 #include "foundation/foundation_bindings.h"
 
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 
 #include "lauxlib.h"
 #include "lua.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "lualib.h"
 
 // A fresh state per test; Run executes a chunk and returns its error text

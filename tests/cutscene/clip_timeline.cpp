@@ -7,7 +7,7 @@
 #include "MM/cutscene/MoviePlayerMovie.h"
 #include "MM/cutscene/MoviePlayerObject.h"
 #include "MM/cutscene/MoviePlayerResources.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "cutscene_support.h"
 #include "foundation/PackedTextures.h"
 #include "support/TarBuilder.h"

@@ -8,7 +8,7 @@
 
 #include "app/LuaRuntime.h"
 #include "app/ScriptRegistration.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "effects_support.h"
 #include "foundation/Log.h"
 #include "game/app/GameRegistration.h"

@@ -8,7 +8,7 @@
 #include "foundation/Utf8CharIterator.h"
 #include "foundation/foundation_bindings.h"
 
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "files_fixture.h"
 
 #include "lauxlib.h"

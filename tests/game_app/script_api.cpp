@@ -8,7 +8,7 @@
 #include "app/SystemInfo.h"
 #include "app/TimeMachine.h"
 #include "app/TypeRegistration.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/Color.h"
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"

@@ -6,7 +6,7 @@
 
 #include "app/lua_support.h"
 #include "app/TypeRegistration.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/foundation_bindings.h"
 #include "gui/gui_bindings.h"
 #include "render/FrameCapture.h"

@@ -4,7 +4,7 @@
 #include "screen_support.h"
 
 #include "app/LuaHandlerFunc.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/foundation_bindings.h"
 #include "render/device_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/LuaRuntime.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/Random.h"
 #include "foundation/foundation_bindings.h"
 #include "game/faerie/SaveStream.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "MM/cutscene/MoviePlayerResources.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "foundation/Log.h"
 #include "foundation/MathUtils.h"
 #include "foundation/Vector3.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/ScriptLockRelease.h"
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 #include "gui/Widget.h"
 #include "particles/EffectLibrary.h"
 

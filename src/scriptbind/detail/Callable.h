@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "scriptbind/detail/Convert.h"
+#include "app/bind/detail/Convert.h"
 
 namespace Bind {
 namespace detail {

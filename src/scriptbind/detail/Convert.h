@@ -12,8 +12,8 @@
 #include <string>
 #include <type_traits>
 
-#include "scriptbind/detail/Core.h"
-#include "scriptbind/detail/Object.h"
+#include "app/bind/detail/Core.h"
+#include "app/bind/detail/Object.h"
 
 namespace Bind {
 namespace detail {

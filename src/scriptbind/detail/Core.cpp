@@ -1,10 +1,10 @@
-#include "scriptbind/detail/Core.h"
+#include "app/bind/detail/Core.h"
 
 #include <atomic>
 #include <climits>
 #include <cxxabi.h>
 
-#include "scriptbind/Bind.h"
+#include "app/bind/Bind.h"
 
 namespace Bind {
 namespace detail {

@@ -1,8 +1,8 @@
-#include "scriptbind/detail/Object.h"
+#include "app/bind/detail/Object.h"
 
 #include <utility>
 
-#include "scriptbind/detail/Core.h"
+#include "app/bind/detail/Core.h"
 #include "lauxlib.h"
 
 namespace Bind {
