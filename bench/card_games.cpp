@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "foundation/Random.h"
-#include "game/quest/cardgames/HoItem.h"
-#include "game/quest/cardgames/HoPictureFile.h"
+#include "game/cardgames/HoItem.h"
+#include "game/cardgames/HoPictureFile.h"
 #include "render/PngWriter.h"
 #include "render_harness.h"
 #include "support/TempFolder.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/Random.h"
-#include "game/quest/effects/EffectText.h"
+#include "game/questeffects/EffectText.h"
 #include "render/FontTable.h"
 #include "render/TextPrint.h"
 #include "render_harness.h"

@@ -39,6 +39,7 @@
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/ScreenImpl.h"
+#include "gui/TextMarkup.h"
 #include "gui/Widget.h"
 #include "particles/MorphSeam.h"
 #include "platform/ShellOpen.h"
@@ -99,6 +100,8 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
 {
     SetFrameServices(services_.get());
     SetLayerOffsetSource([this] { return GetLayerOffset(); });
+    // Rich texts show the game's properties, the player's name among them.
+    SetTextPropertySource(&IGameInfo::InstanceProperty);
     GetTransitionHooks().lastReceiverComplete = &GameField::IsLastReceiverComplete;
     FillGameScriptRegistrars();
     for (int i = 0; i < kFaerieCount; ++i)
@@ -128,6 +131,7 @@ MyApplication::MyApplication(GameInfo& gameInfo, bool fullScreen)
 MyApplication::~MyApplication()
 {
     SetLayerOffsetSource(nullptr);
+    SetTextPropertySource(nullptr);
     GetTransitionHooks().lastReceiverComplete = nullptr;
     Core::gui.SetLayerPlacement(nullptr);
     GUI::Widget::SetCursor(nullptr);

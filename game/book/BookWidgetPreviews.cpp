@@ -13,7 +13,7 @@
 #include "game/book/Card.h"
 #include "game/book/CardStage.h"
 #include "game/field/GameField.h"
-#include "game/quest/cardgames/HoScene.h"
+#include "game/cardgames/HoScene.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/widgets/TransitionHooks.h"
 #include "gui/GUIManager.h"

@@ -7,7 +7,7 @@
 #include "foundation/Random.h"
 #include "foundation/Vector3.h"
 #include "game/book/BookGlyphs.h"
-#include "game/quest/effects/EffectText.h"
+#include "game/questeffects/EffectText.h"
 #include "gui/TText.h"
 #include "render/FontTable.h"
 #include "render/RenderDeviceImpl.h"

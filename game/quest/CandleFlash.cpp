@@ -1,6 +1,6 @@
 #include "game/quest/CandleFlash.h"
 
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 
 void CandleFlash::Reset(float flashDuration)
 {

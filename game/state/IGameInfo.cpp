@@ -31,6 +31,12 @@ IGameInfo::~IGameInfo()
 
 IGameInfo* IGameInfo::Instance() { return g_instance.load(); }
 
+std::string IGameInfo::InstanceProperty(const std::string& name)
+{
+    IGameInfo* info = Instance();
+    return info ? info->getProperty(name, std::string()) : std::string();
+}
+
 IGameInfo::Lock::Lock(const IGameInfo& owner) : owner_(owner)
 {
     owner_.mutex_.lock();

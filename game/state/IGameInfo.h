@@ -30,6 +30,9 @@ public:
 
     // The instance alive now, or null.
     static IGameInfo* Instance();
+    // The property of the instance alive now; empty without one. What rich
+    // texts show for "#name#".
+    static std::string InstanceProperty(const std::string& name);
 
     std::string getProperty(const std::string& name, const std::string& fallback);
     // Stores the text; a "const:" name is ignored. Every call, the ignored one

@@ -40,6 +40,13 @@ std::vector<std::string> CollectTextVariables(const std::string& text);
 // pass. True when some reference was replaced.
 bool ExpandMarkedReferences(std::string& text, char mark, const std::function<std::string(const std::string&)>& lookup);
 
+// What "#name#" reads: the game's property of that name, the player's name
+// and variables among them. The game fills it at start-up, as the property
+// store lies above this library; without it a reference reads as empty.
+// Returns the previous source.
+using TextPropertySource = std::function<std::string(const std::string& name)>;
+TextPropertySource SetTextPropertySource(TextPropertySource source);
+
 // The game properties, then the text-table texts; true when the text shows a
 // property, directly or through a dynamic text it includes. Reads the game
 // state and the text store under their own locks, one value at a time.

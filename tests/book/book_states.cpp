@@ -20,7 +20,7 @@
 #include "game/book/BookIntro.h"
 #include "game/book/BookPosition.h"
 #include "game/book/BookWidget.h"
-#include "game/quest/cardgames/HoScene.h"
+#include "game/cardgames/HoScene.h"
 #include "game/book/Card.h"
 #include "game/book/ChapterTitle.h"
 #include "game/quest/screen/QuestWidget.h"

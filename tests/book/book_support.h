@@ -13,6 +13,7 @@
 #include "game/state/GameInfo.h"
 #include "gui/MessageManagerImpl.h"
 #include "render/RenderDeviceImpl.h"
+#include "support/PropertyTexts.h"
 #include "support/TestFont.h"
 
 namespace booktest {
@@ -58,6 +59,8 @@ protected:
     }
 
     std::unique_ptr<GameInfo> info_;
+    // The card texts show the player's values, as in the game.
+    testsupport::PropertyTexts propertyTexts_;
 };
 
 }  // namespace booktest

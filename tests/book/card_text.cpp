@@ -11,7 +11,7 @@
 #include "foundation/Random.h"
 #include "game/book/BookGlyphs.h"
 #include "game/book/CardText.h"
-#include "game/quest/effects/EffectText.h"
+#include "game/questeffects/EffectText.h"
 #include "gui/TText.h"
 #include "render/FontTable.h"
 

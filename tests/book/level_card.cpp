@@ -16,7 +16,7 @@
 #include "game/book/CardStage.h"
 #include "game/book/CardText.h"
 #include "game/book/TrackVolumeController.h"
-#include "game/quest/effects/EffectText.h"
+#include "game/questeffects/EffectText.h"
 #include "gui/ControllerManager.h"
 #include "particles/EffectLibrary.h"
 #include "render/ResourceManagerImpl.h"

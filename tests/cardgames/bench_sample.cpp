@@ -6,7 +6,7 @@
 #include "CardGameBench.h"
 #include "MM/SoundSeams.h"
 #include "foundation/Random.h"
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 #include "particles/EffectLibrary.h"
 #include "render/FrameCapture.h"
 

@@ -18,7 +18,7 @@
 #include "foundation/Random.h"
 #include "foundation/files_fixture.h"
 #include "foundation/foundation_bindings.h"
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 #include "gui/Widget.h"
 #include "particles/EffectLibrary.h"
 #include "render/PngWriter.h"

@@ -3,9 +3,9 @@
 
 #include "cardgames_fixture.h"
 
-#include "game/quest/cardgames/HoScene.h"
-#include "game/quest/effects/EffectText.h"
-#include "game/quest/effects/FlyingEffect.h"
+#include "game/cardgames/HoScene.h"
+#include "game/questeffects/EffectText.h"
+#include "game/questeffects/FlyingEffect.h"
 
 namespace cardtest {
 namespace {

@@ -6,8 +6,8 @@
 #include <tinyxml.h>
 
 #include "foundation/XmlDocument.h"
-#include "game/quest/cardgames/MosaicGrid.h"
-#include "game/quest/cardgames/MosaicTexture.h"
+#include "game/cardgames/MosaicGrid.h"
+#include "game/cardgames/MosaicTexture.h"
 #include "render/FrameCapture.h"
 
 namespace cardtest {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "game/quest/cardgames/HoItem.h"
-#include "game/quest/cardgames/HoPictureFile.h"
+#include "game/cardgames/HoItem.h"
+#include "game/cardgames/HoPictureFile.h"
 #include "render/Texture.h"
 
 namespace cardtest {

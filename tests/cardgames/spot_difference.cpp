@@ -3,9 +3,9 @@
 
 #include "cardgames_fixture.h"
 
-#include "game/quest/cardgames/StdScene.h"
-#include "game/quest/effects/FlyingEffect.h"
-#include "game/quest/effects/StdFlame2.h"
+#include "game/cardgames/StdScene.h"
+#include "game/questeffects/FlyingEffect.h"
+#include "game/questeffects/StdFlame2.h"
 #include "game/widgets/TransitionHooks.h"
 
 namespace cardtest {

@@ -10,11 +10,11 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/Message.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/quest/cardgames/HoScene.h"
-#include "game/quest/cardgames/MosaicGrid.h"
-#include "game/quest/cardgames/MosaicTexture.h"
-#include "game/quest/cardgames/StdScene.h"
-#include "game/quest/effects/EffectText.h"
+#include "game/cardgames/HoScene.h"
+#include "game/cardgames/MosaicGrid.h"
+#include "game/cardgames/MosaicTexture.h"
+#include "game/cardgames/StdScene.h"
+#include "game/questeffects/EffectText.h"
 #include "render/PngWriter.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "render/ResourceManagerImpl.h"
 #include "render/texture_helpers.h"
 #include "support/MapGameInfo.h"
+#include "support/PropertyTexts.h"
 #include "support/TempFolder.h"
 #include "support/TestFont.h"
 
@@ -20,7 +21,10 @@ namespace guitest {
 // "log.htm" in a folder of its own for the object's life, read back by Count.
 using files_test::LogCapture;
 
-using testsupport::MapGameInfo;
+// The property store that rich texts read for its life, as in the game.
+class MapGameInfo : public testsupport::MapGameInfo {
+    testsupport::PropertyTexts texts_;
+};
 
 // Metrics of the fonts the layout tests use (support/TestFont.h): "default"
 // of line height LineHeight and "tall" of TallLineHeight.

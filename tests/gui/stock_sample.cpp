@@ -10,6 +10,7 @@
 #include "foundation/foundation_bindings.h"
 #include "gui/gui_bindings.h"
 #include "game/state/GameInfo.h"
+#include "support/PropertyTexts.h"
 #include "render/FrameCapture.h"
 
 namespace {
@@ -62,6 +63,7 @@ TEST_F(StockSample, SampleScreensShowTheirStockControls)
 TEST_F(StockSample, SampleScreensNameThePlayerTheLevelAndTheScreen)
 {
     GameInfo game;
+    const testsupport::PropertyTexts texts;
     game.AddNewPlayer("Anna");
     game.SetLevel(5);
     // What the start layer's handler writes from "gameInfo".

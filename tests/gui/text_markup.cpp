@@ -298,4 +298,30 @@ TEST_F(DynamicTextTest, ApplyVariablesRepeatsTheExpansionOnAWidthChange)
     EXPECT_EQ(text.GetLine(0).GetWord(0).GetStyle().color, wider.color);
 }
 
+// The engine reads properties only through the source the game sets: without
+// one a reference is empty though a store holds the value, and a source set
+// later is asked for each name and replaces the one before it.
+TEST(TextPropertySource, ReferencesReadOnlyTheSourceSet)
+{
+    LogCapture log;
+    testsupport::MapGameInfo store;
+    store.setProperty("name", "Ann");
+    const TextPropertySource before = SetTextPropertySource(nullptr);
+    EXPECT_EQ(TText("[#name#]").ToString(), "[]");
+
+    std::vector<std::string> asked;
+    SetTextPropertySource([&asked](const std::string& name) {
+        asked.push_back(name);
+        return "<" + name + ">";
+    });
+    TText text("#local:ActivePlayer# and #name#");
+    EXPECT_EQ(text.ToString(), "<local:ActivePlayer> and <name>");
+    EXPECT_TRUE(text.IsDynamic());
+    EXPECT_EQ(asked, (std::vector<std::string>{"local:ActivePlayer", "name"}));
+
+    EXPECT_TRUE(SetTextPropertySource(nullptr));
+    EXPECT_EQ(TText("#name#").ToString(), "");
+    SetTextPropertySource(before);
+}
+
 }  // namespace

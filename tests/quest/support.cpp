@@ -12,7 +12,7 @@
 #include "game/quest/QuestCursor.h"
 #include "game/quest/QuestObject.h"
 #include "game/quest/QuestSupport.h"
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 #include "game/state/GameInfo.h"
 #include "quest_fixture.h"
 #include "render/Texture.h"

@@ -13,7 +13,7 @@
 
 #include "foundation/Random.h"
 #include "foundation/files_fixture.h"
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 #include "game/state/GameInfo.h"
 #include "particles/EffectLibrary.h"
 #include "render/ResourceManagerImpl.h"

@@ -8,8 +8,8 @@
 
 #include "foundation/Random.h"
 #include "foundation/files_fixture.h"
-#include "game/quest/effects/EffectText.h"
-#include "game/quest/effects/LetterLayout.h"
+#include "game/questeffects/EffectText.h"
+#include "game/questeffects/LetterLayout.h"
 #include "game/state/GameInfo.h"
 #include "render/FrameCapture.h"
 #include "render/RenderDeviceImpl.h"

@@ -6,8 +6,8 @@
 
 #include "foundation/Random.h"
 #include "foundation/files_fixture.h"
-#include "game/quest/effects/HoDot.h"
-#include "game/quest/effects/StdFlame2.h"
+#include "game/questeffects/HoDot.h"
+#include "game/questeffects/StdFlame2.h"
 #include "render/device_fixture.h"
 
 namespace {

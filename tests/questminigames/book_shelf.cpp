@@ -8,7 +8,7 @@
 
 #include "foundation/Random.h"
 #include "game/faerie/SaveStream.h"
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 #include "game/quest/minigames/QuestBooksMiniGame.h"
 #include "game/widgets/MessageReceiver.h"
 #include "minigame_fixture.h"

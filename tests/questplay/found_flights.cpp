@@ -15,7 +15,7 @@
 #include "game/quest/screen/QuestLightsController.h"
 #include "game/quest/QuestObject.h"
 #include "game/quest/QuestSplitItem.h"
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 #include "particles/EffectLibrary.h"
 #include "quest/quest_fixture.h"
 #include "render/Texture.h"

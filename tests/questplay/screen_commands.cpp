@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "game/quest/QuestItemDescriptor.h"
-#include "game/quest/effects/FlyingEffect.h"
+#include "game/questeffects/FlyingEffect.h"
 #include "game/quest/screen/QuestFoundController.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "game/quest/QuestObject.h"
 #include "game/quest/QuestRegion.h"
 #include "game/quest/QuestSplitItem.h"
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/quest/screen/QuestWidgetPlay.h"
 #include "game/state/GameInfo.h"

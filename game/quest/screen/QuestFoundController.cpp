@@ -7,7 +7,7 @@
 #include "game/quest/QuestItemDescriptor.h"
 #include "game/quest/QuestObject.h"
 #include "game/quest/QuestSplitItem.h"
-#include "game/quest/effects/FindEffectSounds.h"
+#include "game/questeffects/FindEffectSounds.h"
 #include "render/ColorStack.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/ResourceManagerImpl.h"

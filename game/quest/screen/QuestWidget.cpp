@@ -19,7 +19,7 @@
 #include "game/quest/QuestObject.h"
 #include "game/quest/QuestRegion.h"
 #include "game/quest/QuestSplitItem.h"
-#include "game/quest/effects/FlyingEffect.h"
+#include "game/questeffects/FlyingEffect.h"
 #include "game/quest/screen/QuestFoundControllerInterface.h"
 #include "game/quest/screen/QuestIntroFlight.h"
 #include "game/state/GameInfo.h"

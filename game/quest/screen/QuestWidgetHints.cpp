@@ -9,8 +9,8 @@
 #include "game/quest/QuestObject.h"
 #include "game/quest/QuestRegion.h"
 #include "game/quest/QuestSplitItem.h"
-#include "game/quest/effects/FindEffectSounds.h"
-#include "game/quest/effects/FlyingEffect.h"
+#include "game/questeffects/FindEffectSounds.h"
+#include "game/questeffects/FlyingEffect.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/quest/screen/QuestWidgetPlay.h"
 

@@ -12,7 +12,7 @@
 #include "game/quest/QuestItemDescriptor.h"
 #include "game/quest/QuestRegion.h"
 #include "game/quest/QuestSplitItem.h"
-#include "game/quest/effects/FlyingEffect.h"
+#include "game/questeffects/FlyingEffect.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "game/widgets/TransitionHooks.h"
 #include "render/ColorStack.h"
