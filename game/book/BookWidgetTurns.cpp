@@ -18,7 +18,7 @@
 #include "game/book/PageTurnPlan.h"
 #include "game/book/Pseudocard.h"
 #include "game/book/TitleAnimatedPage.h"
-#include "game/quest/cardgames/StdScene.h"
+#include "game/cardgames/StdScene.h"
 #include "game/state/GameInfo.h"
 #include "game/widgets/TransitionHooks.h"
 #include "gui/MessageManagerImpl.h"
