@@ -97,7 +97,7 @@ TEST(RunSample, SplashesLoadScreenAndAClickHandOverToTheFirstScreen)
         const std::string log = installation.Log();
         EXPECT_NE(log.find("End load"), std::string::npos) << c.name;
         EXPECT_NE(log.find("Count load res: "), std::string::npos) << c.name;
-        EXPECT_NE(log.find("Not find texture: decoMoss"), std::string::npos) << c.name;
+        EXPECT_EQ(log.find("Not find texture"), std::string::npos) << c.name << log;
         EXPECT_NE(log.find("Application shutdown!"), std::string::npos) << c.name;
         EXPECT_EQ(log.find("LUA: "), std::string::npos) << c.name << log;
         EXPECT_EQ(log.find("Not found text"), std::string::npos) << c.name << log;

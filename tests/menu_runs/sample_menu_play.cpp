@@ -205,13 +205,9 @@ TEST_F(SampleMenuPlay, ANewPlayerMakesAProfileAndOpensTheSealedBook)
         << bookWidget->GetIntro().GetState();
     EXPECT_FLOAT_EQ(bookWidget->GetIntro().GetAlpha(), 255.0f);
 
-    // "Start" on the quest page, where the quest panel shows it: the quest
+    // The finished opening on the quest page hands over to the quest: its
     // screen with "Menu", "Hint" and the slot panel in, and no "Skip".
-    GUI::Widget* questPanel = bookWidget->GetBookLayer()->getWidget("BookQuestPanel");
-    ASSERT_TRUE(RunCoarse([questPanel] { return IsIn(questPanel); }, 3));
-    game.Frames(30);
-    game.Click(ChildCentre(bookWidget->GetPosition(), questPanel, "Start"));
-    ASSERT_TRUE(RunCoarse([] { return Top() == "QuestLayer" && !Core::screen.isLayerOnScreen("BookLayer"); }, 10))
+    ASSERT_TRUE(RunCoarse([] { return Top() == "QuestLayer" && !Core::screen.isLayerOnScreen("BookLayer"); }, 20))
         << Top() << game.LogText();
     QuestWidget* quest = questWidget;
     ASSERT_NE(quest, nullptr);

@@ -4,6 +4,8 @@
 -- screen's "Editors" button leads on to the editors' screen.
 gameInfo:SetGlobalBool("temp:DevMode", true)
 LoadResource("Resources.xml")
+-- The decorations, for the editors this run leads on to.
+LoadResource("RyushkiResource.xml")
 LoadText("Texts.xml")
 LoadEffects("Effects.xml")
 morphMap:Load("Morphers.xml")

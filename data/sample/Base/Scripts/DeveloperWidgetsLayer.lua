@@ -20,11 +20,10 @@ function DeveloperWidgetsHandler(message)
   end
 end
 
--- The layers and their resources are read at the first opening. The palette's
--- previews need the decorations' pictures, which editor mode has not loaded.
+-- The layers and their resources are read at the first opening (the palette's
+-- previews use the decorations' pictures, which every start script loads).
 function OpenDeveloperWidgets(layerName)
   if not developerWidgetsLoaded then
-    LoadResource("RyushkiResource.xml")
     LoadResource("DeveloperWidgetsResources.xml")
     GUI:LoadLayers("Layers/DeveloperWidgets.xml")
     developerWidgetsLoaded = true
