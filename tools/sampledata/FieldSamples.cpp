@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace sampledata {
 namespace {
@@ -79,6 +81,36 @@ Picture Fish(int w, int h, uint32_t body, uint32_t stripe, int frame)
             p.At(x, y) = striped ? stripe : body;
         }
     p.At(int(w * 0.18f), int(h * 0.4f)) = 0xFF000000u;
+    return p;
+}
+
+// The editor's panels with a framed cell for each tool, where the field finds
+// its presses and lights the chosen one, each cell in a colour of its own so
+// a designer tells the tools apart (the field names the one under the mouse).
+// Cells are given as (left, top) pixels of 40 x 40 squares.
+Picture EditorToolPanel(int w, int h, const std::vector<std::pair<int, int>>& cells, int firstTool)
+{
+    Picture p(w, h, Rgb(60, 60, 60));
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x)
+            p.At(x, y) = Rgb(160, 160, 160, 200);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int tool = firstTool + int(i);
+        // Spread the tools round the colour wheel, neighbours far apart.
+        const float hue = std::fmod(tool * 0.381966f, 1.0f) * 6.0f;
+        const float f = hue - std::floor(hue);
+        const int sector = int(hue) % 6;
+        const int hi = 220, lo = 70, up = lo + int((hi - lo) * f), down = hi - int((hi - lo) * f);
+        const int rgb[6][3] = {{hi, up, lo}, {down, hi, lo}, {lo, hi, up}, {lo, down, hi}, {up, lo, hi}, {hi, lo, down}};
+        const uint32_t fill = Rgb(rgb[sector][0], rgb[sector][1], rgb[sector][2]);
+        const auto [left, top] = cells[i];
+        for (int y = top; y < top + 40 && y < h; ++y)
+            for (int x = left; x < left + 40 && x < w; ++x) {
+                const int dx = x - left, dy = y - top;
+                const bool rim = dx < 3 || dy < 3 || dx >= 37 || dy >= 37;
+                p.At(x, y) = rim ? Rgb(30, 30, 30) : fill;
+            }
+    }
     return p;
 }
 
@@ -290,8 +322,18 @@ int WriteFieldSamples(const std::string& installation)
     files.push_back({field + "haze_distortion.png", EncodePng(Checker(64, 8, Rgb(100, 150, 0), Rgb(150, 100, 0)))});
     files.push_back({field + "energy_null_mask.png", EncodePng(Picture(32, 32, Rgb(255, 255, 255)))});
     files.push_back({field + "frame_piece.png", EncodePng(FieldDisc(16, Rgb(255, 255, 255)))});
-    files.push_back({field + "edit_panel.png", EncodePng(FieldFrame(800, 44, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
-    files.push_back({field + "edit_vert_panel.png", EncodePng(FieldFrame(84, 556, 2, Rgb(60, 60, 60), Rgb(160, 160, 160, 200)))});
+    // The toolbar's 19 tools side by side; the right panel (its bottom 44
+    // pixels above the toolbar) holds 19-27 in its right column and 28-30 at
+    // the bottom of its left one.
+    std::vector<std::pair<int, int>> barCells, panelCells;
+    for (int tool = 0; tool <= 18; ++tool)
+        barCells.push_back({40 * tool + 2, 2});
+    for (int tool = 19; tool <= 27; ++tool)
+        panelCells.push_back({42, 556 - (40 * (tool - 18) + 6 - 44) - 40});
+    for (int tool = 28; tool <= 30; ++tool)
+        panelCells.push_back({2, 556 - (40 * (tool - 27) + 6 - 44) - 40});
+    files.push_back({field + "edit_panel.png", EncodePng(EditorToolPanel(800, 44, barCells, 0))});
+    files.push_back({field + "edit_vert_panel.png", EncodePng(EditorToolPanel(84, 556, panelCells, 19))});
     files.push_back({field + "edit_left_right.png", EncodePng(FieldFrame(88, 44, 2, Rgb(60, 60, 60), Rgb(200, 200, 200, 200)))});
     // The coin of the field's score, the mouse of its hints and the light of the energy's head.
     files.push_back({field + "coin.png", EncodePng(FieldDisc(32, Rgb(230, 190, 60)))});
