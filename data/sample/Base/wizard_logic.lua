@@ -3,9 +3,9 @@
 -- about to) when pressed; the menu calls it with "OnFinishProgress" and
 -- "OnEntryFromBook" when the player comes back from the book.
 
--- Right of his head, over the empty part of the room, clear of the menu's
--- book and logo.
-kBubbleX, kBubbleY = 130, 240
+-- Right of his hat, over the empty part of the room, above the logo and the
+-- menu's book.
+kBubbleX, kBubbleY = 235, 336
 
 local wizardIdleTexts = {"WizardIdle1", "WizardIdle2"}
 local wizardNextIdle = 1
