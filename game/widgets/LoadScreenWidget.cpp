@@ -313,7 +313,9 @@ void LoadScreenWidget::RenderPicture()
     const float zoomBack = std::max(0.0f, 1.0f - std::cos(a2 * kPi / 2.0f));
     const float zoomFront = std::max(0.0f, 1.0f - std::cos(f * kPi / 2.0f));
 
-    picture_.BeginRender(Color(0, 200, 0, 0));
+    // The picture replaces the screen: where the background leaves the window
+    // bare (the margins of a wide window) it shows black, as the other phases do.
+    picture_.BeginRender(Color(0, 0, 0, 255));
     device.PushMatrix();
     device.Translate(math::Vector3(w / 2.0f, h / 2.0f, 0.0f));
     device.PushMatrix();

@@ -456,6 +456,24 @@ TEST_F(LoadScreen, TheEndEffectIsCutToThePicturesColumns)
     GUI::SetWidgetEffectsMaker(nullptr);
 }
 
+// The zoom's picture replaces the screen: the margins beside a background
+// narrower than the window stay black, as before the press.
+TEST_F(LoadScreen, TheZoomKeepsTheMarginsBlack)
+{
+    LoadScreenPictures();
+    app_->SetSize(Width, Height);
+    game_->AddNewPlayer("Ann");
+    LoadScreenWidget widget("LoadScreen", nullptr);
+    widget.AcceptMessage(Message("Loading Done"));
+    widget.Update(0.1f);
+    widget.MouseDown(IPoint(400, 300));
+    widget.Update(0.01f);
+    ASSERT_EQ(widget.GetPhase(), LoadScreenWidget::kZooming);
+    FillRect(0, 0, Width, Height, 0xFF000000u);
+    widget.Draw();
+    for (const int x : {0, 100, 380, 420, 799}) EXPECT_EQ(Pixel(x, 300) & 0xFFFFFFu, 0u) << x;
+}
+
 TEST_F(LoadScreen, APressHandsOverByProfileAndMode)
 {
     const struct {
