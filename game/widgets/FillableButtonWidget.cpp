@@ -17,6 +17,9 @@
 namespace {
 
 constexpr float kFillEdge = 2.0f;
+// The caption's baseline sits this far below the picture's middle (y counts
+// up), so the capitals stand in the middle as on the stock buttons.
+constexpr int kCaptionDrop = -8;
 
 bool DeveloperMode()
 {
@@ -31,6 +34,8 @@ FillableButtonWidget::FillableButtonWidget(const std::string& name, const TiXmlE
 {
     IPoint effectOffset;
     float fillTime = 0.0f;
+    std::string caption;
+    std::string captionFont;
     if (xml) {
         if (Xml::HasAttr(xml, "fillTime"))
             fillTime = Xml::ReadFloat(xml, "fillTime");
@@ -49,6 +54,9 @@ FillableButtonWidget::FillableButtonWidget(const std::string& name, const TiXmlE
             } else if (tag == "effect") {
                 effectOffset = IPoint(ClampToLayout(Xml::ReadInt(e, "x")), ClampToLayout(Xml::ReadInt(e, "y")));
                 effectName_ = Xml::ReadString(e, "name");
+            } else if (tag == "text") {
+                caption = e->GetText() ? e->GetText() : "";
+                captionFont = Xml::ReadString(e, "font");
             }
         }
     }
@@ -56,6 +64,8 @@ FillableButtonWidget::FillableButtonWidget(const std::string& name, const TiXmlE
     effectPosition_ = buttonPosition_ + effectOffset;
     button_ = std::make_unique<HandButtonSimple>(name, this, buttonPosition_.x, buttonPosition_.y, normal_, active_,
                                                  pressedTexture_, inactive_);
+    if (!caption.empty())
+        button_->SetCaption(0, kCaptionDrop, caption, captionFont);
     // Only a whole widget is reachable by name (it may be built on a loader thread).
     EnterName();
 }

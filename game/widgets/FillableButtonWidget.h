@@ -3,6 +3,7 @@
 // shows the "inactive" picture while the "normal" picture fills up over it;
 // once "fillTime" has passed it is usable again, plays "FillHint" and starts
 // its effect. It is also a receiver under its "name" (texts are ignored).
+// A "text" child ("font" attribute) is the caption on the button's face.
 
 #include "game/widgets/HandButtonSimple.h"
 #include "game/widgets/MessageReceiver.h"

@@ -224,6 +224,20 @@ void LoadScreenWidget::DrawCentred(Render::Texture* texture) const
     if (texture) texture->Draw(IPoint((screenWidth_ - texture->allocatedWidth) / 2, 0));
 }
 
+void LoadScreenWidget::DrawEndEffect() const
+{
+    if (!endEffects_) return;
+    // The shimmer spreads past the picture's sides: in a window wider than the
+    // picture it stays on the picture instead of spilling into the margins.
+    Render::RenderDeviceImpl& device = *Render::device;
+    const bool clip = background_ && background_->width < screenWidth_;
+    if (clip)
+        device.PushClipRect(IRect((screenWidth_ - background_->allocatedWidth) / 2, 0, background_->width, screenHeight_),
+                            true, false, true, false);
+    endEffects_->Draw();
+    if (clip) device.PopClipRect();
+}
+
 void LoadScreenWidget::DrawGauge(float progress) const
 {
     Render::RenderDeviceImpl& device = *Render::device;
@@ -299,7 +313,9 @@ void LoadScreenWidget::RenderPicture()
     const float zoomBack = std::max(0.0f, 1.0f - std::cos(a2 * kPi / 2.0f));
     const float zoomFront = std::max(0.0f, 1.0f - std::cos(f * kPi / 2.0f));
 
-    picture_.BeginRender(Color(0, 200, 0, 0));
+    // The picture replaces the screen: where the background leaves the window
+    // bare (the margins of a wide window) it shows black, as the other phases do.
+    picture_.BeginRender(Color(0, 0, 0, 255));
     device.PushMatrix();
     device.Translate(math::Vector3(w / 2.0f, h / 2.0f, 0.0f));
     device.PushMatrix();
@@ -325,7 +341,7 @@ void LoadScreenWidget::RenderPicture()
 
     if (endEffects_) {
         Render::PushAlpha(std::clamp(1.0f - 3.0f * e, 0.0f, 1.0f));
-        endEffects_->Draw();
+        DrawEndEffect();
         Render::PopAlpha();
     }
     picture_.EndRender();
@@ -356,7 +372,7 @@ void LoadScreenWidget::Draw()
         DrawGauge(progress_);
         device.PopMatrix();
         DrawCentred(faeries_);
-        if (endEffects_) endEffects_->Draw();
+        DrawEndEffect();
         DrawText();
         if (phase_ == kFadingToBlack) {
             device.EnableTexturing(false);

@@ -65,6 +65,8 @@ private:
     void RenderPicture();
     void DrawText() const;
     void DrawCentred(Render::Texture* texture) const;
+    // The end effect, cut to the picture's columns.
+    void DrawEndEffect() const;
 
     float progress_ = 0.0f;
     int loadedNow_ = 0;

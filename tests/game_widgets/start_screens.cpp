@@ -424,6 +424,56 @@ TEST_F(LoadScreen, TheEndEffectIsDrawnOnlyWhereTheWidgetDrawsIt)
     GUI::SetWidgetEffectsMaker(nullptr);
 }
 
+// Effects that spread over the whole window's width, in white across rows
+// 500 to 540.
+class WideBandEffects : public CountingEffects {
+public:
+    void Draw() override
+    {
+        Render::device->EnableTexturing(false);
+        FillDeviceRect(0, 500, 800, 40, kWhite);
+        Render::device->EnableTexturing(true);
+    }
+};
+
+// In a window wider than the picture the shimmer stays on the picture's
+// columns (the 16 pixel background lies at x 392 to 408) and keeps out of
+// the margins.
+TEST_F(LoadScreen, TheEndEffectIsCutToThePicturesColumns)
+{
+    LoadScreenPictures();
+    app_->SetSize(Width, Height);
+    GUI::SetWidgetEffectsMaker([] { return std::make_unique<WideBandEffects>(); });
+    {
+        LoadScreenWidget widget("LoadScreen", nullptr);
+        widget.AcceptMessage(Message("Loading Done"));
+        widget.Update(0.1f);
+        FillRect(0, 0, Width, Height, 0xFF000000u);
+        widget.Draw();
+        for (const int x : {393, 400, 407}) EXPECT_EQ(Pixel(x, 520) & 0xFFFFFFu, 0xFFFFFFu) << x;
+        for (const int x : {0, 200, 390, 410, 600, 799}) EXPECT_EQ(Pixel(x, 520) & 0xFFFFFFu, 0u) << x;
+    }
+    GUI::SetWidgetEffectsMaker(nullptr);
+}
+
+// The zoom's picture replaces the screen: the margins beside a background
+// narrower than the window stay black, as before the press.
+TEST_F(LoadScreen, TheZoomKeepsTheMarginsBlack)
+{
+    LoadScreenPictures();
+    app_->SetSize(Width, Height);
+    game_->AddNewPlayer("Ann");
+    LoadScreenWidget widget("LoadScreen", nullptr);
+    widget.AcceptMessage(Message("Loading Done"));
+    widget.Update(0.1f);
+    widget.MouseDown(IPoint(400, 300));
+    widget.Update(0.01f);
+    ASSERT_EQ(widget.GetPhase(), LoadScreenWidget::kZooming);
+    FillRect(0, 0, Width, Height, 0xFF000000u);
+    widget.Draw();
+    for (const int x : {0, 100, 380, 420, 799}) EXPECT_EQ(Pixel(x, 300) & 0xFFFFFFu, 0u) << x;
+}
+
 TEST_F(LoadScreen, APressHandsOverByProfileAndMode)
 {
     const struct {
