@@ -422,6 +422,8 @@ private:
     void SendPanel(const char* panel, const char* move, int delay = 0);
     // One page turn from the shown card onto the extras page of the shown extras element.
     void StartExtrasTurn();
+    // The one turner set up for a turn of its own from one page to another.
+    AnimatedPage& BeginSingleTurn(int from, int to, bool forward);
     void UpdateStageGame(float dt);
     void FinishStageGame();
     void UpdateCardsState(float dt);

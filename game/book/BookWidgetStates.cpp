@@ -114,17 +114,7 @@ void BookWidget::StartElementQuest()
 
 void BookWidget::StartExtrasTurn()
 {
-    const int from = ::GetBookCard();
-    TurnRecord& record = turns_[0];
-    record.from = from;
-    record.to = extrasElement_;
-    record.forward = true;
-    record.bookmark = -1;
-    record.delay = 0.0f;
-    record.running = true;
-    AnimatedPage& turner = *turners_[0];
-    turner.SetPendingMessage(Message());
-    turner.SetBookmark(-1, false);
+    AnimatedPage& turner = BeginSingleTurn(::GetBookCard(), extrasElement_, true);
     turner.PlayFirstHalf(0.0f, pagingDuration_);
     RenderTurningPage(0, true);
     activeTurns_ = 1;

@@ -112,23 +112,29 @@ bool BookWidget::TurnToCard(int target, bool startAfterTurn)
     return true;
 }
 
+AnimatedPage& BookWidget::BeginSingleTurn(int from, int to, bool forward)
+{
+    TurnRecord& record = turns_[0];
+    record.from = from;
+    record.to = to;
+    record.forward = forward;
+    record.bookmark = -1;
+    record.delay = 0.0f;
+    record.running = true;
+    AnimatedPage& turner = *turners_[0];
+    turner.SetPendingMessage(Message());
+    turner.SetBookmark(-1, false);
+    return turner;
+}
+
 void BookWidget::TurnToExtrasElement(int element)
 {
     element = std::clamp(element, 0, 3);
     if (element == extrasElement_ || activeTurns_ > 0)
         return;
     const bool forward = element >= extrasElement_;
-    TurnRecord& record = turns_[0];
-    record.from = extrasElement_;
-    record.to = element;
-    record.forward = forward;
-    record.bookmark = -1;
-    record.delay = 0.0f;
-    record.running = true;
     turningForward_ = forward;
-    AnimatedPage& turner = *turners_[0];
-    turner.SetPendingMessage(Message());
-    turner.SetBookmark(-1, false);
+    AnimatedPage& turner = BeginSingleTurn(extrasElement_, element, forward);
     if (forward) {
         extrasRightElement_ = element;
         turner.PlayFirstHalf(0.0f, pagingDuration_);
