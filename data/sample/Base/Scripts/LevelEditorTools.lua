@@ -28,9 +28,26 @@ local shows = {
 -- The file list's buttons hand their names on as its messages.
 local fileButtons = {FileLoad = "Load", FileSave = "Save", FileDelete = "Delete"}
 
+-- The map editor shows the level's page as the player meets it when the book
+-- starts the level: the field draws the book's panels over the map, in their
+-- places on the cards' page while the editor is open.
+local mapEditorPanels = {"BookTopPanel", "BookCardsPanel", "BookBottomPanel"}
+
+local function SlideMapEditorPanels(how)
+  local layer = GUI:getLayer("BookLayer")
+  local book = layer and layer:getWidget("BookWidget")
+  if not book then return end
+  for _, panel in ipairs(mapEditorPanels) do
+    book:AcceptMessage(Message(how, panel))
+  end
+end
+
 function LevelEditorToolsHandler(message)
   local publisher = message:getPublisher()
   if shows[publisher] then
+    if publisher == "StartGameMapEditor" then
+      SlideMapEditorPanels("reset in")
+    end
     Screen:pushLayer(shows[publisher])
   elseif fileButtons[publisher] and message:getData() == "press" then
     FileList():AcceptMessage(Message(fileButtons[publisher]))
@@ -50,6 +67,7 @@ function LevelEditorToolsHandler(message)
   elseif message:is("StopGameMapEditor") then
     -- The editor closes its own layer, and only that one.
     GUI:getLayer("GameMapEditor"):getWidget("GameMapEditor"):AcceptMessage(message)
+    SlideMapEditorPanels("reset out")
   elseif message:is("Hide") then
     RemoveIfShown("RemoteBarriersSelecter")
     RemoveIfShown("TubeSelecter")
