@@ -44,8 +44,8 @@ int PictureWidth(const Render::Texture* t) { return t ? t->GetRect().width : 0; 
 int PictureHeight(const Render::Texture* t) { return t ? t->GetRect().height : 0; }
 
 // The seven frame pictures in drawing order, each at its lower left corner.
-// The top bar is drawn wider than its picture when the window is wider than
-// the play area, so the frame closes up to the right edge.
+// The top and bottom bars are drawn wider than their pictures when the window
+// is wider than the play area, so the frame closes up to the right edge.
 struct PanelPicture {
     Render::Texture* texture;
     IPoint at;
@@ -81,11 +81,13 @@ std::array<PanelPicture, 7> PanelPictures(Lookup tex, const IPoint& window)
     Render::Texture* right = tex("#RamkaRight");
     Render::Texture* leftTop = tex("#PanelMatch3LeftTop");
     Render::Texture* rightBottom = tex("#PanelMatch3RightBottom");
+    Render::Texture* bottom = tex("#PanelMatch3Bottom");
     const int topWidth = std::max(PictureWidth(top), window.x - 122);
+    const int bottomWidth = std::max(PictureWidth(bottom), window.x - 212);
     return {{{top, IPoint(122, window.y - PictureHeight(top)), topWidth},
              {tex("#RamkaLeft"), IPoint(-3, 0)},
              {right, IPoint(window.x - PictureWidth(right) + 3, 0)},
-             {tex("#PanelMatch3Bottom"), IPoint(212, 0)},
+             {bottom, IPoint(212, 0), bottomWidth},
              {tex("#PanelMatch3LeftBottom"), IPoint(0, 0)},
              {leftTop, IPoint(0, window.y - PictureHeight(leftTop))},
              {rightBottom, IPoint(window.x - PictureWidth(rightBottom), 0)}}};

@@ -1,8 +1,8 @@
 // The sample in a window wider than the play area (a 1600 x 900 display gives
 // 1067 x 600), played headless with the mouse: the page's backdrop fills the
-// side margins, and in "t01" the frame's top bar runs to the window's right
-// edge, the board stands in the middle of the window and the bonus indicators
-// show above the chip-set strip.
+// side margins, and in "t01" the frame's top and bottom bars run to the
+// window's right edge, the board stands in the middle of the window and the
+// bonus indicators show above the chip-set strip.
 
 #include <gtest/gtest.h>
 
@@ -85,15 +85,22 @@ TEST_F(FieldWideWindow, ThePageFillsTheWindowAndTheFieldsFrameAndBoardSpanIt)
     game.Frames(2);
     image = Screen();
 
-    // The top bar's wood, 6 pixels below the window's top, out past the play
-    // area's 800 pixels to the right frame; the mouse finds it there too.
-    for (int x : {130, 700, 900, 1040}) {
-        const uint32_t wood = At(image, x, 594);
-        EXPECT_NEAR(int(wood >> 16 & 0xFF), 150, 14) << x;
-        EXPECT_NEAR(int(wood >> 8 & 0xFF), 105, 14) << x;
+    // The wood of the top bar, 6 pixels below the window's top, out past the
+    // play area's 800 pixels to the right frame, and of the bottom bar, also
+    // between the second bonus indicator's chip icon and the third one; the
+    // mouse finds them there too.
+    const struct {
+        int x, y;
+    } wood[] = {{130, 594}, {700, 594}, {900, 594}, {1040, 594}, {300, 20}, {849, 30}};
+    for (const auto& at : wood) {
+        const uint32_t p = At(image, at.x, at.y);
+        EXPECT_NEAR(int(p >> 16 & 0xFF), 150, 14) << at.x << ", " << at.y;
+        EXPECT_NEAR(int(p >> 8 & 0xFF), 105, 14) << at.x << ", " << at.y;
     }
-    game.MoveMouse(IPoint(1040, 594));
-    EXPECT_TRUE(field->IsMouseOverPanel());
+    for (const IPoint& on : {IPoint(1040, 594), IPoint(849, 30)}) {
+        game.MoveMouse(on);
+        EXPECT_TRUE(field->IsMouseOverPanel()) << on.x << ", " << on.y;
+    }
     game.MoveMouse(IPoint(1040, 300));
     EXPECT_FALSE(field->IsMouseOverPanel());
 
@@ -103,8 +110,8 @@ TEST_F(FieldWideWindow, ThePageFillsTheWindowAndTheFieldsFrameAndBoardSpanIt)
     EXPECT_GT(left, 133.0f);
     EXPECT_NEAR((left + right) / 2, kWide / 2.0f, 22.0f) << left << " .. " << right;
 
-    // Each indicator stands on the strip with only its foot behind it: its
-    // empty box shows 20 pixels left of and below its centre.
+    // Each indicator stands on the chip-set strip with only its foot behind
+    // it: its empty box shows 20 pixels left of and below its centre.
     ASSERT_EQ(field->bonusIndicators.size(), 4u);
     for (const auto& indicator : field->bonusIndicators) {
         const IPoint at = indicator.position + IPoint(-20, -20);

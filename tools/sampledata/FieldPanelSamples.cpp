@@ -26,20 +26,6 @@ Picture Board(int w, int h)
     return p;
 }
 
-// The chip-set strip: a shelf drawn over the lower part of the four bonus
-// indicators (centred 24, 114, 204 and 292 pixels from its left, their boxes
-// 64 high from 9 pixels above its lower edge), cut open where each stands so
-// that only its foot is hidden.
-Picture Stands()
-{
-    Picture p = Board(380, 40);
-    for (int centre : {24, 114, 204, 292})
-        for (int y = 0; y < 40 - 9; ++y)
-            for (int x = std::max(0, centre - 30); x < std::min(380, centre + 30); ++x)
-                p.At(x, y) = 0;
-    return p;
-}
-
 // A glass tube: a light rim with a faint inside, rounded at its upper end.
 Picture Tube(int w, int h, uint32_t rim, uint32_t inside)
 {
@@ -86,7 +72,9 @@ int WriteFieldPanelSamples(const std::string& installation)
     files.push_back({field + "prob_up.png", EncodePng(up)});
     files.push_back({field + "prob_up2.png", EncodePng(up2)});
     // The chip-set strip under the bonus indicators, and the stand under each chip icon.
-    files.push_back({field + "bonus_stands.png", EncodePng(Stands())});
+    // The strip is drawn over the indicators, whose boxes reach down to 9 pixels
+    // above its lower edge: a low shelf hides no more than their feet.
+    files.push_back({field + "bonus_stands.png", EncodePng(Board(380, 12))});
     files.push_back({field + "minichip_shadows.png", EncodePng(FieldDisc(24, Rgb(40, 25, 10, 150)))});
 
     std::error_code error;
