@@ -44,9 +44,35 @@ int PictureWidth(const Render::Texture* t) { return t ? t->GetRect().width : 0; 
 int PictureHeight(const Render::Texture* t) { return t ? t->GetRect().height : 0; }
 
 // The seven frame pictures in drawing order, each at its lower left corner.
+// The top and bottom bars are drawn wider than their pictures when the window
+// is wider than the play area, so the frame closes up to the right edge.
 struct PanelPicture {
     Render::Texture* texture;
     IPoint at;
+    int width = 0;  // drawn width; 0 draws the picture at its own size
+
+    void Draw() const
+    {
+        if (width <= 0 || width == PictureWidth(texture)) {
+            texture->Draw(at);
+            return;
+        }
+        texture->DrawRectUV(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(width),
+                            static_cast<float>(PictureHeight(texture)),
+                            FRect(0.0f, texture->uvScaleX, 0.0f, texture->uvScaleY));
+    }
+    // A point of the window, mapped back onto the picture when it is drawn stretched.
+    bool HitTest(const IPoint& point) const
+    {
+        IPoint local = point - at;
+        const int own = PictureWidth(texture);
+        if (width > 0 && width != own) {
+            if (local.x < 0 || local.x >= width)
+                return false;
+            local.x = local.x * own / width;
+        }
+        return texture->HitTestPoint(local);
+    }
 };
 template <class Lookup>
 std::array<PanelPicture, 7> PanelPictures(Lookup tex, const IPoint& window)
@@ -55,10 +81,13 @@ std::array<PanelPicture, 7> PanelPictures(Lookup tex, const IPoint& window)
     Render::Texture* right = tex("#RamkaRight");
     Render::Texture* leftTop = tex("#PanelMatch3LeftTop");
     Render::Texture* rightBottom = tex("#PanelMatch3RightBottom");
-    return {{{top, IPoint(122, window.y - PictureHeight(top))},
+    Render::Texture* bottom = tex("#PanelMatch3Bottom");
+    const int topWidth = std::max(PictureWidth(top), window.x - 122);
+    const int bottomWidth = std::max(PictureWidth(bottom), window.x - 212);
+    return {{{top, IPoint(122, window.y - PictureHeight(top)), topWidth},
              {tex("#RamkaLeft"), IPoint(-3, 0)},
              {right, IPoint(window.x - PictureWidth(right) + 3, 0)},
-             {tex("#PanelMatch3Bottom"), IPoint(212, 0)},
+             {bottom, IPoint(212, 0), bottomWidth},
              {tex("#PanelMatch3LeftBottom"), IPoint(0, 0)},
              {leftTop, IPoint(0, window.y - PictureHeight(leftTop))},
              {rightBottom, IPoint(window.x - PictureWidth(rightBottom), 0)}}};
@@ -112,7 +141,7 @@ void GameField::DrawPanel()
     // 1. The frame pictures.
     for (const PanelPicture& one : PanelPictures([this](const char* id) { return Tex(id); }, window))
         if (one.texture)
-            one.texture->Draw(one.at);
+            one.Draw();
 
     // 2. The time bar, only for a level with a receiver.
     float p = 0;
@@ -290,7 +319,7 @@ bool GameField::IsMouseOverPanel() const
 {
     const IPoint mouse = Core::Input::GetMousePos();
     for (const PanelPicture& one : PanelPictures([this](const char* id) { return Tex(id); }, WindowSize()))
-        if (one.texture && one.texture->HitTestPoint(mouse - one.at))
+        if (one.texture && one.HitTest(mouse))
             return true;
     return false;
 }

@@ -22,6 +22,25 @@ std::string ElementText(const TiXmlElement* element)
     return text ? std::string(text) : std::string();
 }
 
+// A background as big as the play area is the screen's backdrop: in a window
+// wider than it, its outer columns are drawn out to the window's edges, so
+// the side margins do not show the screen beneath.
+void DrawBackdropMargins(Render::Texture& background, float layerX)
+{
+    const IRect own = background.GetRect();
+    if (own.width < 800 || own.height < 600)
+        return;
+    const float windowWidth = float(Render::device->GetTargetWidth());
+    const float left = -layerX, right = windowWidth - layerX;
+    const float u = background.uvScaleX, v = background.uvScaleY;
+    const float column = u / float(own.width);
+    const float w = float(own.width), h = float(own.height);
+    if (left < 0.0f)
+        background.DrawRectUV(left, 0.0f, -left, h, FRect(0.0f, column, 0.0f, v));
+    if (right > w)
+        background.DrawRectUV(w, 0.0f, right - w, h, FRect(u - column, u, 0.0f, v));
+}
+
 }  // namespace
 
 Layer::Layer()
@@ -256,6 +275,7 @@ void Layer::Draw(float scaleFactor, float extraAngle)
     if (background_) {
         background_->Bind(0, 0);
         background_->Draw(IPoint(0, 0));
+        DrawBackdropMargins(*background_, position.x);
     }
     ForEachTopLevel(false, [](GUI::Widget& widget) {
         widget.DrawTree();

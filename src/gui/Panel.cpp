@@ -271,8 +271,16 @@ SolidRect::SolidRect(const std::string& name, const TiXmlElement* xml) : Widget(
 
 void SolidRect::Draw()
 {
+    IRect r = rect_;
+    // A top-level rectangle over the whole play area is its screen's backdrop:
+    // in a wider window it reaches out to both sides, whatever the layer's offset.
+    const int extra = Render::device->GetTargetWidth() - 800;
+    if (!GetParent() && extra > 0 && r.x <= 0 && r.y <= 0 && r.x + r.width >= 800 && r.y + r.height >= 600) {
+        r.x -= extra;
+        r.width += 2 * extra;
+    }
     Render::device->EnableTexturing(false);
-    Render::DrawRect(rect_);
+    Render::DrawRect(r);
     Render::device->EnableTexturing(true);
 }
 

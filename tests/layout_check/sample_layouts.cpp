@@ -38,6 +38,7 @@
 #include "gui/Widget.h"
 #include "render/FrameCapture.h"
 #include "render/RenderDeviceImpl.h"
+#include "render/Texture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -490,15 +491,39 @@ protected:
         if (const char* dump = std::getenv("VANTOREL_LAYOUT_DUMP"))
             Render::SaveFramePng(image, std::string(dump) + "/" + layer.GetName() + ".png");
         // The window may be drawn scaled to fit the display: the play area in its pixels.
+        // A screen with a backdrop covers the whole window, its side margins too.
         const double sx = double(image.width) / width_;
-        const int x0 = int(std::ceil(offset_.x * sx)), x1 = int((offset_.x + PlayHarness::kWidth) * sx);
+        const bool backdrop = HasBackdrop(layer);
+        const int x0 = backdrop ? 0 : int(std::ceil(offset_.x * sx));
+        const int x1 = backdrop ? image.width : int((offset_.x + PlayHarness::kWidth) * sx);
         int holes = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = x0; x < x1 && x < image.width; ++x)
                 holes += ChannelDistance(image.At(x, y), 0xFFFF00FFu) <= 8;
         if (holes > 0)
             Fail(layer.GetName(), "", kOpaque,
-                 std::to_string(holes) + " pixels of the play area show the screen under it");
+                 std::to_string(holes) + " pixels of the " + (backdrop ? "window" : "play area") +
+                     " show the screen under it");
+    }
+
+    // A background picture or a top-level solid rectangle over the whole play area.
+    bool HasBackdrop(const Layer& layer) const
+    {
+        if (const Render::Texture* background = layer.GetBackground()) {
+            const IRect r = background->GetRect();
+            if (r.width >= PlayHarness::kWidth && r.height >= PlayHarness::kHeight)
+                return true;
+        }
+        for (const auto& owned : layer.GetWidgets()) {
+            const GUI::Widget* widget = owned.get();
+            if (widget->GetParent() || !widget->isVisible() || Kind(layer.GetName(), widget->GetName()) != "SolidRect")
+                continue;
+            const IPoint at = widget->GetPosition();
+            if (at.x <= 0 && at.y <= 0 && at.x + widget->GetWidth() >= PlayHarness::kWidth &&
+                at.y + widget->GetHeight() >= PlayHarness::kHeight)
+                return true;
+        }
+        return false;
     }
 
     // Back to the page alone, whatever the layer pushed meanwhile.

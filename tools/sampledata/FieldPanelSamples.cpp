@@ -72,7 +72,9 @@ int WriteFieldPanelSamples(const std::string& installation)
     files.push_back({field + "prob_up.png", EncodePng(up)});
     files.push_back({field + "prob_up2.png", EncodePng(up2)});
     // The chip-set strip under the bonus indicators, and the stand under each chip icon.
-    files.push_back({field + "bonus_stands.png", EncodePng(Board(380, 40))});
+    // The strip is drawn over the indicators, whose boxes reach down to 9 pixels
+    // above its lower edge: a low shelf hides no more than their feet.
+    files.push_back({field + "bonus_stands.png", EncodePng(Board(380, 12))});
     files.push_back({field + "minichip_shadows.png", EncodePng(FieldDisc(24, Rgb(40, 25, 10, 150)))});
 
     std::error_code error;

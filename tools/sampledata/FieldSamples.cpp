@@ -114,6 +114,31 @@ Picture EditorToolPanel(int w, int h, const std::vector<std::pair<int, int>>& ce
     return p;
 }
 
+// The receiver arrow: the field draws each half of the picture stretched to
+// the whole 128 x 128 square, turned so that the picture's up points the way;
+// the left half is the arrow, the right half its shadow, drawn first and moved
+// down and right. Both are small round the centre: drawn at the view's inner
+// edge, the arrow stays clear of the time bar.
+Picture ReceiverArrow()
+{
+    Picture p(128, 128, 0);
+    // Inside the arrow, in drawn coordinates from the centre along (a) and across (b) it.
+    auto inside = [](float a, float b) {
+        if (a >= -22 && a < 0)
+            return std::fabs(b) <= 6;
+        return a >= 0 && a <= 16 && std::fabs(b) <= 16 * (1 - a / 16);
+    };
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float dx = (x + 0.5f) * 2 - 64, dy = 63.5f - y;
+            if (inside(dy, dx))
+                p.At(x, y) = Rgb(255, 220, 60);
+            if (inside(dy, dx))
+                p.At(x + 64, y) = Rgb(20, 15, 0, 110);
+        }
+    return p;
+}
+
 }  // namespace
 
 // A frame of the colour, `border` pixels wide, clear or filled inside.
@@ -318,7 +343,7 @@ int WriteFieldSamples(const std::string& installation)
         }
     files.push_back({field + "field_ring_normal.png", EncodePng(ringNormal)});
     files.push_back({field + "ray.png", EncodePng(FieldFrame(64, 16, 4, Rgb(255, 255, 255, 80), Rgb(255, 255, 255, 200)))});
-    files.push_back({field + "rec_arrow.png", EncodePng(FieldDisc(128, Rgb(255, 220, 60)))});
+    files.push_back({field + "rec_arrow.png", EncodePng(ReceiverArrow())});
     files.push_back({field + "haze_distortion.png", EncodePng(Checker(64, 8, Rgb(100, 150, 0), Rgb(150, 100, 0)))});
     files.push_back({field + "energy_null_mask.png", EncodePng(Picture(32, 32, Rgb(255, 255, 255)))});
     files.push_back({field + "frame_piece.png", EncodePng(FieldDisc(16, Rgb(255, 255, 255)))});

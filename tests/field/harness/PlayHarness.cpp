@@ -210,17 +210,29 @@ void PlayHarness::PushMouse(unsigned type, const IPoint& point)
     SDL_Event event{};
     event.type = type;
     const Uint32 window = app_ && app_->GetMainWindow() ? app_->GetMainWindow()->GetWindow()->GetId() : 0;
-    // SDL counts rows from the top.
-    const int y = kHeight - 1 - point.y;
+    // A window the display could not hold at its size shows the game scaled
+    // into it: the point goes where the player sees it. SDL counts rows from the top.
+    int x = point.x, y = kHeight - 1 - point.y;
+    const Render::RenderDeviceImpl* device = Render::device;
+    if (device && device->GetWindowWidth() > 0 && device->GetWindowHeight() > 0 && device->GetTargetWidth() > 0 &&
+        device->GetTargetHeight() > 0 &&
+        (device->GetWindowWidth() != device->GetTargetWidth() || device->GetWindowHeight() != device->GetTargetHeight())) {
+        const FRect content = device->GetContentRect();
+        const float sx = (content.xEnd - content.xStart) / static_cast<float>(device->GetTargetWidth());
+        const float sy = (content.yEnd - content.yStart) / static_cast<float>(device->GetTargetHeight());
+        x = static_cast<int>(content.xStart + (static_cast<float>(point.x) + 0.5f) * sx);
+        y = device->GetWindowHeight() - 1 -
+            static_cast<int>(content.yStart + (static_cast<float>(point.y) + 0.5f) * sy);
+    }
     if (type == SDL_MOUSEMOTION) {
         event.motion.windowID = window;
-        event.motion.x = point.x;
+        event.motion.x = x;
         event.motion.y = y;
     } else {
         event.button.windowID = window;
         event.button.button = SDL_BUTTON_LEFT;
         event.button.clicks = 1;
-        event.button.x = point.x;
+        event.button.x = x;
         event.button.y = y;
     }
     SDL_PushEvent(&event);
