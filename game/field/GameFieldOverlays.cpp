@@ -19,14 +19,25 @@
 #include "render/TextPrint.h"
 #include "render/Texture.h"
 
+namespace {
+
+// The overlay's rows are this far apart, unless the font is taller.
+constexpr int kOverlayLineStep = 20;
+
+}  // namespace
+
 std::vector<GameField::OverlayText> GameField::DeveloperOverlayTexts(const IPoint& mouse)
 {
     std::vector<OverlayText> texts;
+    // The lines stand in rows of 20 pixels from 440 up, or of the font's
+    // height when it is taller, so that no line is printed over the next.
+    const int step = std::max(kOverlayLineStep, Render::GetFontHeight("arial"));
+    auto row = [step](int n) { return 440 + n * step; };
     const Square* hover = GetSquare(hoverCell.x, hoverCell.y);
-    texts.push_back({IPoint(30, 500), "color = " + std::to_string(hover->chip)});
-    texts.push_back({IPoint(30, 520), "wall = " + std::to_string(hover->earth)});
-    texts.push_back({IPoint(30, 460), "col = " + std::to_string(hoverCell.x)});
-    texts.push_back({IPoint(30, 440), "row = " + std::to_string(hoverCell.y)});
+    texts.push_back({IPoint(30, row(3)), "color = " + std::to_string(hover->chip)});
+    texts.push_back({IPoint(30, row(4)), "wall = " + std::to_string(hover->earth)});
+    texts.push_back({IPoint(30, row(1)), "col = " + std::to_string(hoverCell.x)});
+    texts.push_back({IPoint(30, row(0)), "row = " + std::to_string(hoverCell.y)});
     texts.push_back({IPoint(20, 50), styleName});
 
     if (!receivers.empty() && receivers.front() && !editMode) {
@@ -36,7 +47,7 @@ std::vector<GameField::OverlayText> GameField::DeveloperOverlayTexts(const IPoin
             shownLevelTime = std::max(0.0f, std::trunc(first.timeLimit - first.timer));
         }
         const int seconds = static_cast<int>(shownLevelTime);
-        texts.push_back({IPoint(680, 500), "Time: " + std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60)});
+        texts.push_back({IPoint(680, row(3)), "Time: " + std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60)});
     }
 
     const std::vector<std::string> names = AchievementList::GetDisplayOrder();
@@ -44,7 +55,7 @@ std::vector<GameField::OverlayText> GameField::DeveloperOverlayTexts(const IPoin
         const int n = static_cast<int>(names.size());
         const int index = std::clamp(static_cast<int>(static_cast<float>(n) * static_cast<float>(mouse.x) / 801.0f), 0, n - 1);
         const int level = std::clamp(mouse.y / 150, 1, 3);
-        texts.push_back({IPoint(680, 480), "SA(" + std::to_string(level) + "): " + names[static_cast<std::size_t>(index)]});
+        texts.push_back({IPoint(680, row(2)), "SA(" + std::to_string(level) + "): " + names[static_cast<std::size_t>(index)]});
     }
 
     const Core::ResourceManagerImpl::OnDemandTextureStats stats = Core::resourceManager.GetOnDemandTextureStats();
