@@ -38,14 +38,15 @@ int WriteBookSamples(const std::string& installation)
     std::error_code error;
     std::filesystem::create_directories(fonts, error);
     // The extras list prints its names on the cream page in the fonts' own
-    // dark inks: brown, and red-brown for the chosen level.
+    // dark inks: near black (a locked level's name, at half alpha, still
+    // reads), and red-brown for the chosen level.
     const struct {
         const char* name;
         int scale;
         uint32_t ink;
     } bookFonts[] = {{"BookLevelName", 3, 0xFFFFFF},
                      {"LoseLifeText", 4, 0xFFFFFF},
-                     {"ExtrasLevelName", 2, 0x3C2410},
+                     {"ExtrasLevelName", 2, 0x1E1208},
                      {"ExtrasLevelNameActive", 2, 0x9A2A10}};
     for (const auto& font : bookFonts)
         if (!WriteSampleFont(fonts, font.name, font.scale, font.ink)) {
