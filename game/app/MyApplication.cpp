@@ -334,12 +334,17 @@ void MyApplication::DrawDebugInfo()
 {
     if (!gameInfo_.IsDeveloperMode()) return;
     Render::BindFont("arial");
-    Render::PrintTextAt(790, 550, "fps " + std::to_string(GetFps()), 1.0f, 1, false, true);
-    Render::PrintTextAt(790, 530, "mem " + std::to_string(Render::device->GetUsedVideoMemoryMB()), 1.0f, 1, false,
-                        true);
-    // GL draw calls of the last whole frame: the immediate draws merge into batches.
-    Render::PrintTextAt(790, 510, "draws " + std::to_string(Render::device->GetLastFrameDrawCallCount()), 1.0f, 1,
+    // Rows of 20 pixels, or of the font's height when it is taller, so that
+    // "mem" stands under "fps" and the field's developer lines below them.
+    const int step = std::max(20, Render::GetFontHeight("arial"));
+    const int top = GameField::DeveloperCountersTop(step);
+    Render::PrintTextAt(790, top, "fps " + std::to_string(GetFps()), 1.0f, 1, false, true);
+    Render::PrintTextAt(790, top - step, "mem " + std::to_string(Render::device->GetUsedVideoMemoryMB()), 1.0f, 1,
                         false, true);
+    // GL draw calls of the last whole frame: the immediate draws merge into
+    // batches. Above "fps", where the column has room.
+    Render::PrintTextAt(790, top + step, "draws " + std::to_string(Render::device->GetLastFrameDrawCallCount()),
+                        1.0f, 1, false, true);
 }
 
 namespace {

@@ -1015,6 +1015,12 @@ public:
     // The developer overlay's lines at the mouse, in drawing order; refreshes
     // the shown level time.
     std::vector<OverlayText> DeveloperOverlayTexts(const IPoint& mouse);
+    // Where the application prints its "fps" counter with rows of the step
+    // ("mem" a step below, "draws" a step above): 550 while the rows fit.
+    static int DeveloperCountersTop(int step);
+    // Where the task queue prints its "Active task" line: the third row of the
+    // overlay's left column, which the field leaves free.
+    static IPoint ActiveTaskLinePlace();
     void DrawDeveloperOverlay();
     // The largest logValue, at least 0.
     float LargestLogValue() const;

@@ -19,14 +19,47 @@
 #include "render/TextPrint.h"
 #include "render/Texture.h"
 
+namespace {
+
+// The overlay's rows are this far apart, unless the font is taller.
+constexpr int kOverlayLineStep = 20;
+// The right column ends here, as the application's counters above it do.
+constexpr int kRightEdge = 790;
+
+}  // namespace
+
+int GameField::DeveloperCountersTop(int step)
+{
+    // The application's "draws" line stands a step above, under the top edge.
+    return std::min(550, 600 - 2 * step);
+}
+
+IPoint GameField::ActiveTaskLinePlace()
+{
+    return IPoint(20, 440 + 2 * std::max(kOverlayLineStep, Render::GetFontHeight("arial")));
+}
+
 std::vector<GameField::OverlayText> GameField::DeveloperOverlayTexts(const IPoint& mouse)
 {
     std::vector<OverlayText> texts;
+    // Rows of 20 pixels, or of the font's height when it is taller, so that
+    // no line is printed over the next. The left column runs up from 440; its
+    // third row is the task queue's "Active task" line. The right column
+    // starts 10 pixels below the application's counters (draws, fps, mem from
+    // 550 + step down) and runs down.
+    const int step = std::max(kOverlayLineStep, Render::GetFontHeight("arial"));
+    auto left = [step](int n) { return 440 + n * step; };
+    const int top = DeveloperCountersTop(step);
+    auto right = [step, top](int n) { return top - 10 - (2 + n) * step; };
+    // A right-column line that would run past the edge is moved left.
+    auto rightX = [](const std::string& text) {
+        return std::min(680, kRightEdge - Render::GetTextWidthInFont(text, "arial"));
+    };
     const Square* hover = GetSquare(hoverCell.x, hoverCell.y);
-    texts.push_back({IPoint(30, 500), "color = " + std::to_string(hover->chip)});
-    texts.push_back({IPoint(30, 520), "wall = " + std::to_string(hover->earth)});
-    texts.push_back({IPoint(30, 460), "col = " + std::to_string(hoverCell.x)});
-    texts.push_back({IPoint(30, 440), "row = " + std::to_string(hoverCell.y)});
+    texts.push_back({IPoint(30, left(3)), "color = " + std::to_string(hover->chip)});
+    texts.push_back({IPoint(30, left(4)), "wall = " + std::to_string(hover->earth)});
+    texts.push_back({IPoint(30, left(1)), "col = " + std::to_string(hoverCell.x)});
+    texts.push_back({IPoint(30, left(0)), "row = " + std::to_string(hoverCell.y)});
     texts.push_back({IPoint(20, 50), styleName});
 
     if (!receivers.empty() && receivers.front() && !editMode) {
@@ -36,7 +69,8 @@ std::vector<GameField::OverlayText> GameField::DeveloperOverlayTexts(const IPoin
             shownLevelTime = std::max(0.0f, std::trunc(first.timeLimit - first.timer));
         }
         const int seconds = static_cast<int>(shownLevelTime);
-        texts.push_back({IPoint(680, 500), "Time: " + std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60)});
+        const std::string time = "Time: " + std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
+        texts.push_back({IPoint(rightX(time), right(0)), time});
     }
 
     const std::vector<std::string> names = AchievementList::GetDisplayOrder();
@@ -44,13 +78,34 @@ std::vector<GameField::OverlayText> GameField::DeveloperOverlayTexts(const IPoin
         const int n = static_cast<int>(names.size());
         const int index = std::clamp(static_cast<int>(static_cast<float>(n) * static_cast<float>(mouse.x) / 801.0f), 0, n - 1);
         const int level = std::clamp(mouse.y / 150, 1, 3);
-        texts.push_back({IPoint(680, 480), "SA(" + std::to_string(level) + "): " + names[static_cast<std::size_t>(index)]});
+        const std::string preview = "SA(" + std::to_string(level) + "): " + names[static_cast<std::size_t>(index)];
+        texts.push_back({IPoint(rightX(preview), right(1)), preview});
     }
 
+    // When the whole line would run past the right edge, it is wrapped at
+    // its blanks into rows above the memory line, clear of the columns.
     const Core::ResourceManagerImpl::OnDemandTextureStats stats = Core::resourceManager.GetOnDemandTextureStats();
-    texts.push_back({IPoint(300, 580), "Smart Textures (total pcs / uploaded pcs / uploaded size): " +
-                                           std::to_string(stats.count) + " / " + std::to_string(stats.uploaded) + " / " +
-                                           std::to_string(stats.uploadedBytes / 1048576)});
+    const std::string smart = "Smart Textures (total pcs / uploaded pcs / uploaded size): " +
+                              std::to_string(stats.count) + " / " + std::to_string(stats.uploaded) + " / " +
+                              std::to_string(stats.uploadedBytes / 1048576);
+    if (300 + Render::GetTextWidthInFont(smart, "arial") <= kRightEdge) {
+        texts.push_back({IPoint(300, 580), smart});
+    } else {
+        std::vector<std::string> rows(1);
+        std::size_t from = 0;
+        while (from < smart.size()) {
+            std::size_t blank = smart.find(' ', from);
+            const std::string word = smart.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
+            from = blank == std::string::npos ? smart.size() : blank + 1;
+            const std::string longer = rows.back().empty() ? word : rows.back() + " " + word;
+            if (rows.back().empty() || 20 + Render::GetTextWidthInFont(longer, "arial") <= kRightEdge)
+                rows.back() = longer;
+            else
+                rows.push_back(word);
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            texts.push_back({IPoint(20, 100 + int(rows.size() - i) * step), rows[i]});
+    }
     texts.push_back({IPoint(20, 100), Core::UsedMemoryText(Core::WorkingSetBytes())});
     return texts;
 }

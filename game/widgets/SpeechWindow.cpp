@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kMinHeight = 67;
+// Pixels between the click hint's line and the bubble's bottom edge.
+constexpr int kClickHintMargin = 4;
 
 // The frame texture's columns and rows, as fractions of the picture.
 constexpr float kColumn1 = 0.3291139f;
@@ -239,8 +241,13 @@ void SpeechWindow::Draw()
         text_->Draw(float(x), float(extraHeight_ / 2 + textHeight_ / 2 + height_ / 2));
         Render::PopColor();
     }
-    if (showClickHint_ && clickHint_)
-        clickHint_->Draw(float(x), 17.0f);
+    if (showClickHint_ && clickHint_) {
+        // The line hangs down from its anchor: at 17 a line taller than that
+        // would cross the bubble's bottom edge, so it stands clear of the rim.
+        clickHint_->Rebuild();
+        const int lineHeight = clickHint_->GetSize().y;
+        clickHint_->Draw(float(x), float(std::max(17, lineHeight + kClickHintMargin)));
+    }
     Render::device->PopMatrix();
 }
 

@@ -7,12 +7,15 @@
 #include "game/field/FieldReceiver.h"
 #include "game/state/AchievementList.h"
 #include "play_support.h"
+#include "render/FontTable.h"
 #include "render/ResourceManagerImpl.h"
+#include "render/TextPrint.h"
 
 namespace {
 
 using fieldtest::FieldTest;
 using fieldtest::ReadFile;
+using testsupport::WriteFile;
 
 class FieldOverlays : public FieldTest {
 protected:
@@ -120,6 +123,80 @@ TEST_F(FieldOverlays, BonusRecordsCountPerKindAndTheHeatMapRunsGreenToRed)
     field->squares.push_back(Square(1, 0));
     field->squares[1].logValue = 7.5f;
     EXPECT_FLOAT_EQ(field->LargestLogValue(), 7.5f);
+}
+
+// In the sample's font, and in the same font drawn half as large again, no
+// line of the overlay lies on another, nor on the lines the task queue and
+// the application print into the same columns, and every line stays inside
+// the 800 x 600 play area.
+TEST_F(FieldOverlays, TheDeveloperLinesDoNotOverlap)
+{
+    field->squares.push_back(Square(3, 4));
+    field->RebuildBoard();
+    field->hoverCell = IPoint(3, 4);
+    field->styleName = "AirSorceress";
+    auto receiver = std::make_unique<playtest::PlainReceiver>(0, 0, 1, 1);
+    receiver->timeLimit = 130.0f;
+    field->receivers.push_back(std::move(receiver));
+    std::filesystem::copy_file(std::string(VANTOREL_SAMPLE_DIR) + "/Achievements_settings.xml",
+                               work_ / "Achievements_settings.xml");
+    AchievementList::SetSettingsFile("Achievements_settings.xml");
+    auto info = MakeInfo(0);
+    // The longest achievement name, at the mouse's place for it.
+    const std::vector<std::string> names = AchievementList::GetDisplayOrder();
+    ASSERT_FALSE(names.empty());
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].size() > names[longest].size())
+            longest = i;
+    const IPoint mouse(int((double(longest) + 0.5) * 801.0 / double(names.size())), 300);
+
+    for (const char* scale : {"1", "1.5"}) {
+        SCOPED_TRACE(std::string("scale ") + scale);
+        WriteFile(work_ / "Fonts.xml", "<Resources><Fonts><font name=\"arial\" path=\"" +
+                                           std::string(VANTOREL_SAMPLE_DIR) + "/font/arial\" track=\"1\" scale=\"" +
+                                           scale + "\"/></Fonts></Resources>");
+        Core::resourceManager.LoadResourceFile("Fonts.xml");
+        const int height = Render::GetFontHeight("arial");
+        ASSERT_GT(height, 10);
+
+        struct Line {
+            std::string text;
+            IRect box;  // y up, from the line's foot
+        };
+        std::vector<Line> lines;
+        auto add = [&](const std::string& text, int x, int y, bool rightAligned) {
+            const int w = Render::GetTextWidthInFont(text, "arial");
+            lines.push_back({text, IRect(rightAligned ? x - w : x, y, w, height)});
+        };
+        const std::vector<GameField::OverlayText> texts = field->DeveloperOverlayTexts(mouse);
+        ASSERT_GE(texts.size(), 9u);
+        for (const GameField::OverlayText& line : texts)
+            add(line.text, line.at.x, line.at.y, false);
+        const int step = std::max(20, height);
+        const IPoint task = GameField::ActiveTaskLinePlace();
+        add("Active task: M3SecondMatch", task.x, task.y, false);
+        const int top = GameField::DeveloperCountersTop(step);
+        add("draws 432", 790, top + step, true);
+        add("fps 60", 790, top, true);
+        add("mem 128", 790, top - step, true);
+
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const IRect& a = lines[i].box;
+            EXPECT_TRUE(a.x >= 0 && a.x + a.width <= 800 && a.y >= 0 && a.y + a.height <= 600)
+                << lines[i].text << " at " << a.x << ", " << a.y << " is " << a.width << " wide";
+            for (std::size_t j = i + 1; j < lines.size(); ++j) {
+                const IRect& b = lines[j].box;
+                EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                             b.y < a.y + a.height)
+                    << lines[i].text << " lies on " << lines[j].text;
+            }
+        }
+    }
+    info.reset();
+    AchievementList::SetSettingsFile("");
+    // The other tests measure without the font.
+    Render::AliasFont("arial", "no such font");
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ Picture Bands(int w, int h)
     Picture p(w, h);
     for (int y = 0; y < h; ++y) {
         const float k = 0.5f + 0.5f * std::cos(float(y) / float(h) * 6.2831853f);
-        const uint32_t v = uint32_t(40 + 24 * k);
+        // Dark enough that a caption greyed out for a level not yet reached still reads.
+        const uint32_t v = uint32_t(14 + 16 * k);
         for (int x = 0; x < w; ++x)
             p.At(x, y) = 0xFF000000u | v << 16 | (v + 8) << 8 | (v + 20);
     }

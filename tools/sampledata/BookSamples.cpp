@@ -37,9 +37,20 @@ int WriteBookSamples(const std::string& installation)
     const std::string fonts = installation + "/font";
     std::error_code error;
     std::filesystem::create_directories(fonts, error);
-    for (const auto& font : {std::make_pair("BookLevelName", 3), std::make_pair("LoseLifeText", 4)})
-        if (!WriteSampleFont(fonts, font.first, font.second)) {
-            std::fprintf(stderr, "sampledata: cannot write the font %s\n", font.first);
+    // The extras list prints its names on the cream page in the fonts' own
+    // dark inks: near black (a locked level's name, at half alpha, still
+    // reads), and red-brown for the chosen level.
+    const struct {
+        const char* name;
+        int scale;
+        uint32_t ink;
+    } bookFonts[] = {{"BookLevelName", 3, 0xFFFFFF},
+                     {"LoseLifeText", 4, 0xFFFFFF},
+                     {"ExtrasLevelName", 2, 0x1E1208},
+                     {"ExtrasLevelNameActive", 2, 0x9A2A10}};
+    for (const auto& font : bookFonts)
+        if (!WriteSampleFont(fonts, font.name, font.scale, font.ink)) {
+            std::fprintf(stderr, "sampledata: cannot write the font %s\n", font.name);
             ++failed;
         }
     const std::string textures = installation + "/textures/book";

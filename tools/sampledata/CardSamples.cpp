@@ -82,7 +82,8 @@ int WriteCardSamples(const std::string& installation)
     int failed = 0;
     std::error_code error;
     std::filesystem::create_directories(installation + "/font", error);
-    if (!WriteSampleFont(installation + "/font", "BookTitle", 3)) {
+    // The cards' titles stand on the cream page: dark brown ink.
+    if (!WriteSampleFont(installation + "/font", "BookTitle", 3, 0x3C2410)) {
         std::fprintf(stderr, "sampledata: cannot write the font BookTitle\n");
         ++failed;
     }

@@ -73,7 +73,7 @@ int ShapeWidth(const Shape& s) { return int(std::string(s.rows[0]).size()); }
 
 }  // namespace
 
-bool WriteSampleFont(const std::string& folder, const std::string& name, int scale) {
+bool WriteSampleFont(const std::string& folder, const std::string& name, int scale, uint32_t ink) {
     // Cell metrics: the line holds the glyph with a descent below and as much
     // room above; the cell adds a margin above and below the line.
     const int descent = scale;
@@ -113,7 +113,7 @@ bool WriteSampleFont(const std::string& folder, const std::string& name, int sca
                 if (s.rows[r][c] == '#')
                     for (int dy = 0; dy < scale; ++dy)
                         for (int dx = 0; dx < scale; ++dx)
-                            picture.At(cellX + c * scale + dx, glyphTop + r * scale + dy) = 0xFFFFFFFFu;
+                            picture.At(cellX + c * scale + dx, glyphTop + r * scale + dy) = 0xFF000000u | ink;
         // The reader turns y into the bottom-up row height - 2 margin - y -
         // descent - 1, which must be the cell's bottom row.
         const int y = cellTop + cellHeight - 2 * margin - descent - 1;

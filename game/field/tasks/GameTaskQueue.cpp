@@ -274,7 +274,8 @@ void GameTaskQueue::DrawDebug()
     auto* info = dynamic_cast<GameInfo*>(IGameInfo::Instance());
     if (info && info->IsDeveloperMode()) {
         Render::BindFont("arial");
-        Render::PrintTextAt(20, 500, "Active task: " + (current_ ? current_->GetName() : std::string()), 1.0f);
+        const IPoint at = GameField::ActiveTaskLinePlace();
+        Render::PrintTextAt(at.x, at.y, "Active task: " + (current_ ? current_->GetName() : std::string()), 1.0f);
     }
 }
 
