@@ -752,15 +752,23 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     if (!bounded) {
         batch.unbounded = true;
     } else {
+        const auto grow = [](BatchBox& into, const BatchBox& by) {
+            into.x0 = std::min(into.x0, by.x0);
+            into.y0 = std::min(into.y0, by.y0);
+            into.x1 = std::max(into.x1, by.x1);
+            into.y1 = std::max(into.y1, by.y1);
+        };
         if (batch.boxes.empty()) {
             batch.all = box;
         } else {
-            batch.all.x0 = std::min(batch.all.x0, box.x0);
-            batch.all.y0 = std::min(batch.all.y0, box.y0);
-            batch.all.x1 = std::max(batch.all.x1, box.x1);
-            batch.all.y1 = std::max(batch.all.y1, box.y1);
+            grow(batch.all, box);
         }
-        batch.boxes.push_back(box);
+        // Past the limit the latest box grows instead: coarser, never smaller,
+        // and the checks of later draws stay short.
+        if (batch.boxes.size() < size_t(kBatchBoxLimit))
+            batch.boxes.push_back(box);
+        else
+            grow(batch.boxes.back(), box);
     }
     batchVertexCount_ += count;
 }

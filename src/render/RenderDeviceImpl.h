@@ -400,6 +400,7 @@ private:
         std::vector<BatchBox> boxes;
     };
     static constexpr int kPendingBatchLimit = 16;
+    static constexpr int kBatchBoxLimit = 256;  // boxes kept per batch
     std::vector<PendingBatch> pending_;  // kept for reuse; the first pendingCount_ hold draws
     int pendingCount_ = 0;
     // The pending batch a draw with this texture and box (null: none) joins, or
