@@ -2,7 +2,8 @@
 // drawn as the book draws itself while pages turn (the book into its
 // full-screen target, then that picture and the turning pages) beside the same
 // book and pages drawn directly. "ratio" is the target frame's time over the
-// direct frame's.
+// direct frame's; "draws" and "draws_unbatched" count the GL draw calls of one
+// frame with the device's batching on and off ("_direct" for the direct one).
 
 #include "render_harness.h"
 
@@ -112,6 +113,8 @@ void BookTurnThroughTargetVersusDirect(benchmark::State& state)
                 frame.EndFrame();
             };
             bench::RunWithRatio(state, throughTarget, direct);
+            bench::SetDrawCallCounters(state, throughTarget);
+            bench::SetDrawCallCounters(state, direct, "_direct");
             state.counters["pages"] = book.GetPageTurnsInProgress();
         }
     }

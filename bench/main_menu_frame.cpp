@@ -2,7 +2,9 @@
 // book: the scene, the 3D book at the end of its flight and the book widget's
 // picture over it at alpha; beside a frame of the same menu at rest. Both on
 // the sample's menu files and book. "ratio" is the cross-fade frame's time
-// over the resting frame's.
+// over the resting frame's; "draws" and "draws_unbatched" count the GL draw
+// calls of one frame with the device's batching on and off ("_rest" for the
+// resting one).
 
 #include "render_harness.h"
 
@@ -124,6 +126,8 @@ void MainMenuCrossFadeVersusRest(benchmark::State& state)
             run();
         };
         bench::RunWithRatio(state, fading, rest);
+        bench::SetDrawCallCounters(state, fading);
+        bench::SetDrawCallCounters(state, rest, "_rest");
     }
     Core::gui.Clear();
     EffectLibrary::Instance().Clear();

@@ -49,9 +49,17 @@ std::unique_ptr<GUI::Widget> Make(const std::string& xml)
     return Core::widgetFactory.Create(document.RootElement());
 }
 
+// One folder for the whole run: the resource manager keeps the face's id and
+// path after a screen goes, and every later screen loads its face from there.
+const testsupport::TempFolder& Folder()
+{
+    static const testsupport::TempFolder folder{"vantorel-bench-widgets-"};
+    return folder;
+}
+
 struct Screen {
     bench::HeadlessDevice frame{800, 600};
-    testsupport::TempFolder folder{"vantorel-bench-widgets-"};
+    const testsupport::TempFolder& folder = Folder();
     Layer layer;
     Render::Texture* face = nullptr;
 

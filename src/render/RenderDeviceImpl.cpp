@@ -118,7 +118,6 @@ void RenderDeviceImpl::BindWindowDX(Platform::GLWindow* window, int width, int h
 
     if (!batchVertices_) {
         batchVertices_ = std::make_unique<unsigned char[]>(size_t(kBatchVertexLimit) * sizeof(VertexTex3));
-        batchIndices_ = std::make_unique<uint16_t[]>(size_t(kBatchVertexLimit) / 4 * 6);
         swizzled_.reserve(size_t(kBatchVertexLimit) * 4);
     }
     SetDefaultRenderStates();
@@ -649,6 +648,9 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         DrawFromMemory(quad ? GL_TRIANGLE_STRIP : GL_TRIANGLES, vertices, count, stride, uvSets);
         return;
     }
+    const int used = quad ? 6 : count / 3 * 3;
+    if (used == 0)
+        return;
     if (HasPendingBatch() &&
         (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
         FlushBatch();
@@ -660,13 +662,71 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         frontFaceInTarget_ = inTarget;
         glFrontFace(inTarget ? GL_CW : GL_CCW);
     }
+
+    // The draw's box in the batch's coordinates. Boxes compare like the screen
+    // when the rest of the way to the screen is one affine map of x and y for
+    // every pending draw: the world in the vertices, z adding nothing.
+    const math::Matrix& w = transforms_[WORLD_SLOT];
+    const bool moved = worldOnCpu && !IsIdentity(w);
+    BatchBox box{};
+    bool bounded = false;
+    if (worldOnCpu) {
+        const math::Matrix toScreen = view_ * transforms_[PROJECTION_SLOT];
+        bounded = toScreen.m[2][0] == 0.0f && toScreen.m[2][1] == 0.0f && toScreen.m[0][3] == 0.0f &&
+                  toScreen.m[1][3] == 0.0f && toScreen.m[2][3] == 0.0f;
+    }
+    if (bounded) {
+        const auto* in = static_cast<const unsigned char*>(vertices);
+        for (int i = 0; i < count; ++i, in += stride) {
+            float p[3];
+            std::memcpy(p, in, sizeof p);
+            float x = p[0], y = p[1];
+            if (moved) {
+                x = p[0] * w.m[0][0] + p[1] * w.m[1][0] + p[2] * w.m[2][0] + w.m[3][0];
+                y = p[0] * w.m[0][1] + p[1] * w.m[1][1] + p[2] * w.m[2][1] + w.m[3][1];
+            }
+            if (i == 0) {
+                box = {x, y, x, y};
+            } else {
+                box.x0 = std::min(box.x0, x);
+                box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x);
+                box.y1 = std::max(box.y1, y);
+            }
+        }
+        // NaN or infinite positions give no box to trust.
+        bounded = box.x0 - box.x0 == 0.0f && box.y0 - box.y0 == 0.0f && box.x1 - box.x1 == 0.0f &&
+                  box.y1 - box.y1 == 0.0f;
+    }
+
+    int filter = -1, addressMode = -1;
+    const unsigned texture = BatchTexture(&filter, &addressMode);
+    // Batches without a texture to bind draw with whatever GL holds: they never
+    // stand beside batches that bind their own.
+    if (HasPendingBatch() && (texture == 0) != (pending_[pendingCount_ - 1].texture == 0))
+        FlushBatch();
+    int join = BatchToJoin(texture, bounded ? &box : nullptr);
+    if (join < 0) {
+        if (pendingCount_ == kPendingBatchLimit)
+            FlushBatch();
+        if (int(pending_.size()) <= pendingCount_)
+            pending_.emplace_back();
+        join = pendingCount_++;
+        PendingBatch& fresh = pending_[size_t(join)];
+        fresh.texture = texture;
+        fresh.filter = filter;
+        fresh.addressMode = addressMode;
+        fresh.indices.clear();
+        fresh.boxes.clear();
+        fresh.unbounded = false;
+        fresh.firstVertex = batchVertexCount_;
+    }
     batchStride_ = stride;
     batchUvSets_ = uvSets;
 
     unsigned char* out = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
     std::memcpy(out, vertices, size_t(count) * size_t(stride));
-    const math::Matrix& w = transforms_[WORLD_SLOT];
-    if (worldOnCpu && !IsIdentity(w)) {
+    if (moved) {
         for (int i = 0; i < count; ++i, out += stride) {
             float p[3];
             std::memcpy(p, out, sizeof p);
@@ -677,40 +737,104 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         }
     }
 
+    PendingBatch& batch = pending_[size_t(join)];
     const auto first = uint16_t(batchVertexCount_);
     if (quad) {
         // The strip's two triangles with the windings GL gives them.
-        uint16_t* index = batchIndices_.get() + batchIndexCount_;
         const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-        for (int k = 0; k < 6; ++k)
-            index[k] = uint16_t(first + order[k]);
-        batchIndexCount_ += 6;
+        for (uint16_t k : order)
+            batch.indices.push_back(uint16_t(first + k));
     } else {
-        const int used = count / 3 * 3;
-        uint16_t* index = batchIndices_.get() + batchIndexCount_;
         for (int k = 0; k < used; ++k)
-            index[k] = uint16_t(first + k);
-        batchIndexCount_ += used;
+            batch.indices.push_back(uint16_t(first + k));
+    }
+    batch.lastVertex = batchVertexCount_ + count - 1;
+    if (!bounded) {
+        batch.unbounded = true;
+    } else {
+        const auto grow = [](BatchBox& into, const BatchBox& by) {
+            into.x0 = std::min(into.x0, by.x0);
+            into.y0 = std::min(into.y0, by.y0);
+            into.x1 = std::max(into.x1, by.x1);
+            into.y1 = std::max(into.y1, by.y1);
+        };
+        if (batch.boxes.empty()) {
+            batch.all = box;
+        } else {
+            grow(batch.all, box);
+        }
+        // Past the limit the latest box grows instead: coarser, never smaller,
+        // and the checks of later draws stay short.
+        if (batch.boxes.size() < size_t(kBatchBoxLimit))
+            batch.boxes.push_back(box);
+        else
+            grow(batch.boxes.back(), box);
     }
     batchVertexCount_ += count;
+}
+
+// The latest batch of the texture, when no batch after it holds a draw that
+// may overlap the new one: drawing the new one earlier then shows the same.
+// Boxes that only touch count as overlapping.
+int RenderDeviceImpl::BatchToJoin(unsigned texture, const BatchBox* box) const
+{
+    for (int i = pendingCount_ - 1; i >= 0; --i) {
+        const PendingBatch& batch = pending_[size_t(i)];
+        if (batch.texture == texture)
+            return i;
+        if (!box || batch.unbounded)
+            return -1;
+        if (!batch.all.Overlaps(*box))
+            continue;
+        for (const BatchBox& other : batch.boxes)
+            if (other.Overlaps(*box))
+                return -1;
+    }
+    return -1;
+}
+
+const RenderDeviceImpl::PendingBatch* RenderDeviceImpl::PendingBatchWith(unsigned name) const
+{
+    if (name == 0)
+        return nullptr;
+    for (int i = 0; i < pendingCount_; ++i)
+        if (pending_[size_t(i)].texture == name)
+            return &pending_[size_t(i)];
+    return nullptr;
 }
 
 void RenderDeviceImpl::FlushBatch()
 {
     if (!HasPendingBatch() || !OnMainThread())
         return;
+    const int batches = pendingCount_;
     const int vertices = batchVertexCount_;
-    const int indices = batchIndexCount_;
+    pendingCount_ = 0;
     batchVertexCount_ = 0;
-    batchIndexCount_ = 0;
-    if (window_ && indices > 0) {
-        const void* base = batchVertices_.get();
-        if (!bgraArrays_ || base != arraysBase_ || batchStride_ != arraysStride_ || batchUvSets_ != texCoordArrays_ ||
-            !colorArray_)
-            SetClientArrays(base, vertices, batchStride_, offsetof(Vertex, color), offsetof(Vertex, u), batchUvSets_);
-        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertices - 1), indices, GL_UNSIGNED_SHORT, batchIndices_.get());
+    if (!window_)
+        return;
+    const void* base = batchVertices_.get();
+    if (!bgraArrays_ || base != arraysBase_ || batchStride_ != arraysStride_ || batchUvSets_ != texCoordArrays_ ||
+        !colorArray_)
+        SetClientArrays(base, vertices, batchStride_, offsetof(Vertex, color), offsetof(Vertex, u), batchUvSets_);
+    // Each batch binds its own stage-0 texture; GL gets back the one the
+    // device holds on the stage now.
+    const unsigned held = BatchTexture(nullptr, nullptr);
+    unsigned bound = held;
+    for (int i = 0; i < batches; ++i) {
+        const PendingBatch& batch = pending_[size_t(i)];
+        if (batch.indices.empty())
+            continue;
+        if (batch.texture != 0 && batch.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            bound = batch.texture;
+        }
+        glDrawRangeElements(GL_TRIANGLES, GLuint(batch.firstVertex), GLuint(batch.lastVertex),
+                            GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, batch.indices.data());
         ++drawCalls_;
     }
+    if (bound != held && held != 0)
+        glBindTexture(GL_TEXTURE_2D, held);
 }
 
 // --- immediate drawing calls ---------------------------------------------------------

@@ -242,12 +242,16 @@ public:
     void FlushTransforms();
 
     // Immediate draws of one state are held in a batch and reach GL as one
-    // draw. Off (for tests and for finding faults), every draw goes at once.
+    // draw. Draws that differ only in the stage-0 texture are held in batches
+    // of their own, side by side; a draw joins an earlier batch of its texture
+    // when nothing held after that batch overlaps it on screen, so what is
+    // seen stays the same. Off (for tests and for finding faults), every draw
+    // goes at once.
     void SetBatching(bool on);
     bool IsBatching() const { return batching_; }
-    // Sends the pending batch to GL. Everything that reads or changes what GL
-    // holds outside the device (read-back, glFinish) calls it first. Only the
-    // drawing thread has a batch; elsewhere it does nothing.
+    // Sends the pending batches to GL, in order. Everything that reads or
+    // changes what GL holds outside the device (read-back, glFinish) calls it
+    // first. Only the drawing thread has batches; elsewhere it does nothing.
     void FlushBatch();
     // A program's constants were set outside the device (in a program GL may
     // be running): the pending draws go first and the kept values are dropped.
@@ -300,7 +304,7 @@ private:
     bool WorldOnCpu() const;
     // Ends the batch before a state change: always, or only when the tracked
     // value differs (a tracked value of -1 is unknown).
-    bool HasPendingBatch() const { return batchVertexCount_ > 0; }
+    bool HasPendingBatch() const { return pendingCount_ > 0; }
     void EndBatchIfChanged(int& tracked, int value);
     void DrawDeviceArrays(int kind, const SceneGraph::DeviceBuffer& vertices, const SceneGraph::DeviceBuffer* indices);
     SceneGraph::GLBufferOrigin BufferOrigin() const;
@@ -375,11 +379,39 @@ private:
     static constexpr int kBatchVertexLimit = 65536;  // 16-bit indices
     bool batching_ = true;
     std::unique_ptr<unsigned char[]> batchVertices_;  // room for the limit in the widest layout
-    std::unique_ptr<uint16_t[]> batchIndices_;        // six for every four vertices
     int batchVertexCount_ = 0;
-    int batchIndexCount_ = 0;
     int batchStride_ = 0;
     int batchUvSets_ = 0;
+    // The pending batches, in the order they reach GL. They share the vertex
+    // block (one layout) and every GL state but the stage-0 texture; any other
+    // change sends them all. Each keeps the screen boxes of its draws (in the
+    // batch's coordinates) for the overlap checks of later joins.
+    struct BatchBox {
+        float x0, y0, x1, y1;
+        bool Overlaps(const BatchBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    };
+    struct PendingBatch {
+        unsigned texture = 0;           // GL name on stage 0 (2D), 0 = none to bind
+        int filter = -1, addressMode = -1;  // its sampler settings, -1 unknown
+        std::vector<uint16_t> indices;
+        int firstVertex = 0, lastVertex = 0;
+        bool unbounded = false;  // holds a draw without a box: nothing may pass it
+        BatchBox all{};          // the union of the boxes
+        std::vector<BatchBox> boxes;
+    };
+    static constexpr int kPendingBatchLimit = 16;
+    static constexpr int kBatchBoxLimit = 256;  // boxes kept per batch
+    std::vector<PendingBatch> pending_;  // kept for reuse; the first pendingCount_ hold draws
+    int pendingCount_ = 0;
+    // The pending batch a draw with this texture and box (null: none) joins, or
+    // -1 for a new one.
+    int BatchToJoin(unsigned texture, const BatchBox* box) const;
+    // A pending batch draws with the GL texture (its pixels or sampler must
+    // not change before it is sent); null when none does.
+    const PendingBatch* PendingBatchWith(unsigned name) const;
+    // The stage-0 texture a draw now uses and its sampler settings, as the
+    // batches key them (0 when stage 0 holds no 2D texture).
+    unsigned BatchTexture(int* filter, int* addressMode) const;
     // What the device put into each small vertex buffer, so that drawing one
     // joins the batch (a text word is such a buffer). Uploads may come from
     // loader threads: the lock guards the table.
@@ -453,8 +485,14 @@ private:
     void UploadPixels(Texture* texture, const unsigned char* pixels, std::size_t size);
     // On-demand upload of a texture bound before its upload.
     void UploadOnBind(Texture* texture, bool groupAlways);
-    // Ends the batch when the GL texture is on a stage (its pixels change).
+    // Ends the batch when the GL texture is on a stage or drawn by a pending
+    // batch (its pixels change).
     void EndBatchIfBound(unsigned name);
+    // Binds a 2D texture on stage 0 without sending the pending batches when a
+    // batch of them draws with it and the sampler settings are the ones it was
+    // drawn with (addressMode -1: any); true when bound. Otherwise flush tells
+    // whether the caller must send them before it sets the sampler.
+    bool BindStage0FromBatch(unsigned name, int filter, int addressMode, bool& flush);
     // Frees a texture's GL name (only with a current context of the binding it
     // was made under), takes it off the stages and uncounts its memory.
     void FreeDeviceTexture(unsigned& name, unsigned generation, int64_t& bytes);

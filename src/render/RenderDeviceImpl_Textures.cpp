@@ -238,6 +238,7 @@ void RenderDeviceImpl::ApplyStages() {
         for (auto& sampler : d.appliedSampler) sampler = StageData::SamplerSet{};
     bool chain = true;  // a disabled stage switches every later one off
     bool touched = false;
+    bool flushed = false;
     for (int s = 0; s < d.units; ++s) {
         chain = chain && d.stages[s].color.op != StageOp::Disable;
         // A stage without texture passes the previous result on, unless it
@@ -250,7 +251,14 @@ void RenderDeviceImpl::ApplyStages() {
         const bool stateChanged = on && (!d.appliedValid || d.appliedStages[s] != d.stages[s] ||
                                          d.appliedFactor[s] != d.textureFactor);
         if (!enableChanged && !bindChanged && !stateChanged) continue;
-        if (!touched) FlushBatch();  // the pending draws use what GL holds now
+        // The pending draws use what GL holds now, but for the stage-0 texture:
+        // each batch binds its own when it is sent.
+        const bool texture0Only = s == 0 && !enableChanged && !stateChanged && bindTarget == GL_TEXTURE_2D;
+        if (!flushed && !texture0Only) {
+            if (touched) glActiveTexture(GL_TEXTURE0);
+            FlushBatch();
+            flushed = true;
+        }
         glActiveTexture(GL_TEXTURE0 + s);
         touched = true;
         if (enableChanged) {
@@ -299,11 +307,48 @@ void RenderDeviceImpl::EmptyActiveStages() {
 
 void RenderDeviceImpl::EndBatchIfBound(unsigned name) {
     const StageData& d = *stage_;
+    if (name == 0) return;
+    if (PendingBatchWith(name)) {
+        FlushBatch();
+        return;
+    }
     for (int s = 0; s < kStageCount; ++s)
-        if (name != 0 && d.appliedTexture[s] == name) {
+        if (d.appliedTexture[s] == name) {
             FlushBatch();
             return;
         }
+}
+
+unsigned RenderDeviceImpl::BatchTexture(int* filter, int* addressMode) const {
+    const StageData& d = *stage_;
+    const unsigned name = d.appliedValid && d.appliedTarget[0] == GL_TEXTURE_2D ? d.appliedTexture[0] : 0;
+    if (filter && addressMode) {
+        const StageData::SamplerSet& held = d.appliedSampler[0];
+        const bool known = name != 0 && held.name == name && held.glTarget == GL_TEXTURE_2D;
+        *filter = known ? held.filter : -1;
+        *addressMode = known ? held.addressMode : -1;
+    }
+    return name;
+}
+
+bool RenderDeviceImpl::BindStage0FromBatch(unsigned name, int filter, int addressMode, bool& flush) {
+    StageData& d = *stage_;
+    flush = true;
+    if (!HasPendingBatch() || d.bindingsStale) return false;
+    for (int s = 1; s < kStageCount; ++s)
+        if (d.appliedTexture[s] == name) return false;  // its sampler serves another stage's pending draws
+    const PendingBatch* batch = PendingBatchWith(name);
+    if (!batch) {
+        // No pending draw uses it: its sampler may be set without sending them.
+        flush = false;
+        return false;
+    }
+    if (batch->filter != filter || (addressMode != -1 && batch->addressMode != addressMode)) return false;
+    // The texture still holds the sampler settings it was drawn with.
+    glBindTexture(GL_TEXTURE_2D, name);
+    d.appliedTexture[0] = name;
+    d.appliedSampler[0] = {name, GL_TEXTURE_2D, batch->filter, batch->addressMode};
+    return true;
 }
 
 void RenderDeviceImpl::UploadOnBind(Texture* texture, bool groupAlways) {
@@ -344,7 +389,10 @@ void RenderDeviceImpl::PutOnStage(int stage, unsigned name, unsigned glTarget, u
                       held.filter == filter && held.addressMode == addressMode &&
                       d.appliedTexture[stage] == name;
     if (HasGL() && name != 0 && stage < d.units && !same) {
-        FlushBatch();
+        bool flush = true;
+        if (stage == 0 && glTarget == GL_TEXTURE_2D && BindStage0FromBatch(name, filter, addressMode, flush))
+            return;
+        if (flush) FlushBatch();
         held = {name, glTarget, filter, addressMode};
         glActiveTexture(GL_TEXTURE0 + stage);
         glBindTexture(glTarget, name);
@@ -389,8 +437,10 @@ void RenderDeviceImpl::BindTextureStage0(Texture* texture) {
     const bool same = d.appliedValid && !d.bindingsStale && held.name == texture->deviceTexture &&
                       held.glTarget == GL_TEXTURE_2D && held.filter == texture->filter &&
                       d.appliedTexture[0] == texture->deviceTexture;
-    if (HasGL() && texture->deviceTexture != 0 && !same) {
-        FlushBatch();
+    bool flush = true;
+    if (HasGL() && texture->deviceTexture != 0 && !same &&
+        !BindStage0FromBatch(texture->deviceTexture, texture->filter, -1, flush)) {
+        if (flush) FlushBatch();
         // The address mode stays as it was: only the filter is known.
         if (held.name != texture->deviceTexture || held.glTarget != GL_TEXTURE_2D) held.addressMode = -1;
         held.name = texture->deviceTexture;
@@ -450,8 +500,10 @@ void RenderDeviceImpl::BindTargetStage0(Target* target) {
                       held.glTarget == GL_TEXTURE_2D && held.filter == target->filter &&
                       held.addressMode == target->addressMode &&
                       d.appliedTexture[0] == target->texture;
-    if (HasGL() && target->texture != 0 && !same) {
-        FlushBatch();
+    bool flush = true;
+    if (HasGL() && target->texture != 0 && !same &&
+        !BindStage0FromBatch(target->texture, target->filter, target->addressMode, flush)) {
+        if (flush) FlushBatch();
         held = {target->texture, GL_TEXTURE_2D, target->filter, target->addressMode};
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target->texture);
@@ -643,8 +695,7 @@ void RenderDeviceImpl::FreeDeviceTexture(unsigned& name, unsigned generation, in
     if (Platform::HasCurrentGLContext() && generation == GetDeviceGeneration()) {
         if (d.OnMainThread()) {
             // Deleting a bound texture unbinds it: the pending draws go first.
-            for (int s = 0; s < kStageCount; ++s)
-                if (d.appliedTexture[s] == name) FlushBatch();
+            EndBatchIfBound(name);
             for (int s = 0; s < kStageCount; ++s) {
                 if (d.stageTexture[s] == name) d.stageTexture[s] = 0;
                 if (d.appliedTexture[s] == name) d.appliedValid = false;

@@ -1,0 +1,154 @@
+// Draws of different textures held side by side: a draw joins an earlier
+// batch of its texture only when nothing drawn since overlaps it. Every case
+// draws the same frame as the device with batching off, in fewer draws where
+// the rectangles keep apart.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "texture_helpers.h"
+
+namespace {
+
+using Render::device;
+using texturetest::MakeSolidTexture;
+
+class BatchingReorder : public DeviceTest {
+protected:
+    static constexpr int kShownWidth = 240;
+    static constexpr int kShownHeight = 64;
+
+    // The frame the body draws (from a cleared one) and its GL draw calls.
+    static Render::FrameImage Drawn(const std::function<void()>& body, int* calls)
+    {
+        device->End2D();
+        device->EndScene();
+        device->BeginScene();
+        device->Begin2D();
+        device->ClearBoundFlags();  // every bind of the body reaches the device
+        body();
+        device->FlushBatch();
+        *calls = device->GetDrawCallCount();
+        return Render::ReadFrame(0, 0, kShownWidth, kShownHeight);
+    }
+    static void Quad(Render::Texture& texture, float x, float w = 20, float h = 20)
+    {
+        texture.Bind(0, 0);
+        FillRect(x, 10, w, h, 0xFFFFFFFFu);
+    }
+};
+
+struct ReorderCase {
+    std::string name;
+    std::function<void()> body;
+    int draws;  // with batching on
+};
+
+TEST_F(BatchingReorder, DrawsJoinEarlierBatchesOnlyPastWhatTheyDoNotOverlap)
+{
+    // Half transparent, so that the order of overlapping draws shows.
+    auto a = MakeSolidTexture(0x80FF0000u);
+    auto b = MakeSolidTexture(0x8000FF00u);
+    auto quadrants = texturetest::MakeQuadrantTexture(2);
+    quadrants->Upload();
+    const std::vector<unsigned char> red = {0x00, 0x00, 0xFF, 0x80}, blue = {0xFF, 0x00, 0x00, 0x80};
+
+    const std::vector<ReorderCase> cases = {
+        {"apart", [&] {
+             Quad(*a, 10);
+             Quad(*b, 40);
+             Quad(*a, 70);
+             Quad(*b, 100);
+         }, 2},
+        {"each overlaps the one before", [&] {
+             Quad(*a, 10);
+             Quad(*b, 20);
+             Quad(*a, 25);
+             Quad(*b, 35);
+         }, 4},
+        // The second a passes b; the last a cannot pass the b that covers it.
+        {"until a later draw covers it", [&] {
+             Quad(*a, 10);
+             Quad(*b, 40);
+             Quad(*a, 70);
+             Quad(*b, 85);
+             Quad(*a, 95);
+         },
+         3},
+        {"edges that touch", [&] {
+             Quad(*a, 10);
+             Quad(*b, 30);
+             Quad(*a, 50);
+         }, 3},
+        {"a moved draw is checked where it lands",
+         [&] {
+             Quad(*a, 10);
+             Quad(*b, 70);
+             device->PushMatrix();
+             device->Translate(math::Vector3(60, 0, 0));
+             Quad(*a, 10);
+             device->PopMatrix();
+         },
+         3},
+        {"a state change sends everything held",
+         [&] {
+             Quad(*a, 10);
+             Quad(*b, 40);
+             device->SetBlendMode(Render::BLEND_ADDITIVE);
+             Quad(*a, 70);
+             device->SetBlendMode(Render::BLEND_ALPHA);
+         },
+         3},
+        {"lit draws give no box",
+         [&] {
+             device->EnableLighting(true);
+             Quad(*a, 10);
+             Quad(*b, 40);
+             Quad(*a, 70);
+             device->EnableLighting(false);
+         },
+         3},
+        {"new pixels for a held texture",
+         [&] {
+             device->CopyPixelsToTexture(a.get(), red.data(), red.size());
+             Quad(*a, 10);
+             Quad(*b, 40);
+             device->CopyPixelsToTexture(a.get(), blue.data(), blue.size());
+             Quad(*a, 70);
+             device->CopyPixelsToTexture(a.get(), red.data(), red.size());
+         },
+         3},
+        {"another sampler for a held texture",
+         [&] {
+             quadrants->filter = 0;
+             Quad(*quadrants, 10, 40, 40);
+             Quad(*b, 60);
+             quadrants->filter = 1;
+             Quad(*quadrants, 100, 40, 40);
+             quadrants->filter = 0;
+         },
+         3},
+    };
+    for (const ReorderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int unbatchedCalls = 0, calls = 0;
+        device->SetBatching(false);
+        const Render::FrameImage expected = Drawn(c.body, &unbatchedCalls);
+        device->SetBatching(true);
+        const Render::FrameImage frame = Drawn(c.body, &calls);
+        EXPECT_EQ(c.draws, calls);
+        ASSERT_EQ(expected.pixels.size(), frame.pixels.size());
+        int differing = 0, firstX = -1, firstY = -1;
+        for (size_t i = 0; i < frame.pixels.size(); ++i)
+            if (frame.pixels[i] != expected.pixels[i] && differing++ == 0) {
+                firstX = int(i % size_t(frame.width));
+                firstY = int(i / size_t(frame.width));
+            }
+        EXPECT_EQ(0, differing) << "first at " << firstX << ", " << firstY;
+    }
+    a->Release();
+    b->Release();
+    quadrants->Release();
+}
+
+}  // namespace
