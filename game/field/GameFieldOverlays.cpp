@@ -51,7 +51,7 @@ std::vector<GameField::OverlayText> GameField::DeveloperOverlayTexts(const IPoin
     texts.push_back({IPoint(300, 580), "Smart Textures (total pcs / uploaded pcs / uploaded size): " +
                                            std::to_string(stats.count) + " / " + std::to_string(stats.uploaded) + " / " +
                                            std::to_string(stats.uploadedBytes / 1048576)});
-    texts.push_back({IPoint(20, 100), Core::UsedMemoryText(Core::WorkingSetBytes())});
+    texts.push_back({IPoint(20, 100), Core::UsedMemoryText(Core::RecentWorkingSetBytes())});
     return texts;
 }
 
