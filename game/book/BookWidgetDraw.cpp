@@ -128,7 +128,7 @@ void BookWidget::DrawDeveloperLines()
         return;
     const int level = info->GetLevel();
     Render::BindFont("arial");
-    Render::PrintText(20.0f, 100.0f, Core::UsedMemoryText(Core::WorkingSetBytes()));
+    Render::PrintText(20.0f, 100.0f, Core::UsedMemoryText(Core::RecentWorkingSetBytes()));
     Render::PrintText(20.0f, 200.0f, "Level " + std::to_string(level));
     Render::PrintText(20.0f, 180.0f,
                       std::string(info->IsMinigame() ? "MiniGame(true) " : "MiniGame(false) ") +

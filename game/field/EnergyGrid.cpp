@@ -79,7 +79,7 @@ void EnergyGrid::SetPart(int subX, int subY, int layer, std::uint16_t part)
     std::uint16_t& slot = slots_.get()[Index(subX, subY, layer)];
     const std::uint16_t value = static_cast<std::uint16_t>(slot ^ kWall);
     slot = static_cast<std::uint16_t>(((value & kPending) | (part & kPartMask)) ^ kWall);
-    written_ = true;
+    MarkWritten(subX, subY);
 }
 
 bool EnergyGrid::IsPending(int subX, int subY, int layer) const
@@ -96,14 +96,18 @@ void EnergyGrid::SetPending(int subX, int subY, int layer, bool pending)
     std::uint16_t& slot = slots_.get()[Index(subX, subY, layer)];
     const std::uint16_t value = static_cast<std::uint16_t>(slot ^ kWall);
     slot = static_cast<std::uint16_t>((pending ? (value | kPending) : (value & kPartMask)) ^ kWall);
-    written_ = true;
+    MarkWritten(subX, subY);
 }
 
-// Nothing to do while no slot was written since the last walling.
+// A column's sub-cells lie next to each other, both layers interleaved: each
+// column of the written box is one run of slots.
 void EnergyGrid::WallAll()
 {
-    if (!written_)
+    if (minX_ > maxX_)
         return;
-    std::memset(slots_.get(), 0, kCells * kLayers * sizeof(std::uint16_t));
-    written_ = false;
+    const std::size_t run = Index(0, maxY_, kLayers - 1) - Index(0, minY_, 0) + 1;
+    for (int x = minX_; x <= maxX_; ++x)
+        std::memset(slots_.get() + Index(x, minY_, 0), 0, run * sizeof(std::uint16_t));
+    minX_ = minY_ = kSide;
+    maxX_ = maxY_ = -2;
 }

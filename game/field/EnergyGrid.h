@@ -64,7 +64,8 @@ public:
     void SetPart(int subX, int subY, int layer, std::uint16_t part);
     bool IsPending(int subX, int subY, int layer) const;
     void SetPending(int subX, int subY, int layer, bool pending);
-    // Every slot of both layers the wall, nothing pending.
+    // Every slot of both layers the wall, nothing pending. Only the box of
+    // slots written since the last walling is cleared.
     void WallAll();
 
     std::size_t StorageBytes() const { return kStorageBytes; }
@@ -78,8 +79,18 @@ private:
     struct Free {
         void operator()(std::uint16_t* slots) const { std::free(slots); }
     };
+    void MarkWritten(int subX, int subY)
+    {
+        minX_ = subX < minX_ ? subX : minX_;
+        maxX_ = subX > maxX_ ? subX : maxX_;
+        minY_ = subY < minY_ ? subY : minY_;
+        maxY_ = subY > maxY_ ? subY : maxY_;
+    }
     std::unique_ptr<std::uint16_t, Free> slots_;
-    bool written_ = false;  // a slot changed since the grid was last all wall
+    // The box of sub-cells written since the grid was last all wall; empty
+    // (min above max) while none was. A field's slots lie within its squares,
+    // so walling a small field again touches kilobytes, not the whole grid.
+    int minX_ = kSide, maxX_ = -2, minY_ = kSide, maxY_ = -2;
 };
 
 static_assert(EnergyGrid::kStorageBytes <= 16u * 1024u * 1024u, "the energy grid stays within 16 MiB");

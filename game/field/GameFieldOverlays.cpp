@@ -106,7 +106,7 @@ std::vector<GameField::OverlayText> GameField::DeveloperOverlayTexts(const IPoin
         for (std::size_t i = 0; i < rows.size(); ++i)
             texts.push_back({IPoint(20, 100 + int(rows.size() - i) * step), rows[i]});
     }
-    texts.push_back({IPoint(20, 100), Core::UsedMemoryText(Core::WorkingSetBytes())});
+    texts.push_back({IPoint(20, 100), Core::UsedMemoryText(Core::RecentWorkingSetBytes())});
     return texts;
 }
 

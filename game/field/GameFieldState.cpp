@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/Log.h"
@@ -404,8 +405,9 @@ bool GameField::LoadState(FieldStateReader& in, std::string& failure)
     LogSpawnCount(count);
     std::vector<EnergyPool::PendingSpawn> spawns(count);
     {
-        // One pending spawn per sub-cell and layer.
-        std::vector<std::uint8_t> pending(static_cast<std::size_t>(kSubCellsPerSide) * kSubCellsPerSide, 0);
+        // One pending spawn per sub-cell and layer. A set of the few taken
+        // ones: a table of the whole grid would clear 4 MB on every load.
+        std::unordered_set<std::uint32_t> pending;
         for (EnergyPool::PendingSpawn& spawn : spawns) {
             in.ReadInt(spawn.subX, 0);
             in.ReadInt(spawn.subY, 0);
@@ -416,12 +418,11 @@ bool GameField::LoadState(FieldStateReader& in, std::string& failure)
             if (!InRange(spawn.subX, 0, kSubCellsPerSide - 1) || !InRange(spawn.subY, 0, kSubCellsPerSide - 1) ||
                 !InRange(spawn.layer, 0, 1))
                 return fail("section 8 holds a spawn outside the grid");
-            std::uint8_t& cell =
-                pending[static_cast<std::size_t>(spawn.subX) * kSubCellsPerSide + static_cast<std::size_t>(spawn.subY)];
-            const std::uint8_t bit = static_cast<std::uint8_t>(1u << spawn.layer);
-            if (cell & bit)
+            const std::uint32_t cell =
+                (static_cast<std::uint32_t>(spawn.subX) * kSubCellsPerSide + static_cast<std::uint32_t>(spawn.subY)) * 2 +
+                static_cast<std::uint32_t>(spawn.layer);
+            if (!pending.insert(cell).second)
                 return fail("section 8 holds two spawns on one sub-cell");
-            cell |= bit;
         }
     }
     energyParts.overflow = std::move(spawns);

@@ -482,7 +482,7 @@ void MainMenu::Draw()
 void MainMenu::DrawDeveloperLines()
 {
     Render::BindFont("arial");
-    Render::PrintText(20.0f, 100.0f, Core::UsedMemoryText(Core::WorkingSetBytes()));
+    Render::PrintText(20.0f, 100.0f, Core::UsedMemoryText(Core::RecentWorkingSetBytes()));
     const IPoint mouse = Core::Input::GetMousePos();
     Render::PrintText(20.0f, 520.0f,
                       PointText(IPoint(mouse.x + static_cast<int>(std::trunc(SceneShiftF())), mouse.y)));

@@ -1,7 +1,9 @@
 #include "app/SystemInfo.h"
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <sys/utsname.h>
 
@@ -74,6 +76,22 @@ std::uint64_t WorkingSetBytes()
         return kilobytes * 1024;
     }
     return 0;
+}
+
+std::uint64_t RecentWorkingSetBytes()
+{
+    static std::mutex mutex;
+    static std::uint64_t bytes = 0;
+    static std::chrono::steady_clock::time_point readAt;
+    static bool read = false;
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (!read || now - readAt >= std::chrono::seconds(1)) {
+        bytes = WorkingSetBytes();
+        readAt = now;
+        read = true;
+    }
+    return bytes;
 }
 
 }  // namespace Core

@@ -18,5 +18,8 @@ std::string MemoryLineFrom(const std::string& meminfo);
 std::string UsedMemoryText(std::uint64_t bytes);
 // The process's resident set size in bytes; 0 when it cannot be read.
 std::uint64_t WorkingSetBytes();
+// The same, read again only when a second has passed since the last reading:
+// for the developer overlays, which show it every frame.
+std::uint64_t RecentWorkingSetBytes();
 
 }  // namespace Core

@@ -2,6 +2,7 @@
 // maps, the energy grid and pool; and the state stream.
 
 #include <limits>
+#include <vector>
 
 #include "field_fixture.h"
 #include "game/field/FieldState.h"
@@ -93,6 +94,27 @@ TEST_F(Board, TheEnergyGridIsSixteenBitSlotsWithinSixteenMebibytes)
     EXPECT_FALSE(grid.IsPending(-1, 2000, 1));
     EXPECT_EQ(field.PartOfSlot(EnergyGrid::kWall), &field.wallPart);
     EXPECT_EQ(field.PartOfSlot(EnergyGrid::kNone), nullptr);
+
+    // Walling clears what was written since the last walling, wherever it lies:
+    // the grid's corners and edges, both layers, parts and pending bits alone.
+    const struct {
+        int subX, subY, layer;
+        bool pending;
+    } writes[] = {{-1, -1, 0, false}, {2000, 2000, 1, false}, {2000, -1, 0, true}, {-1, 2000, 1, true},
+                  {7, 1333, 0, false}, {1999, 3, 1, true}};
+    for (const auto& batch : {std::vector<int>{0, 1}, std::vector<int>{2, 3}, std::vector<int>{4}, std::vector<int>{5, 4}}) {
+        for (int i : batch) {
+            if (writes[i].pending)
+                grid.SetPending(writes[i].subX, writes[i].subY, writes[i].layer, true);
+            else
+                grid.SetPart(writes[i].subX, writes[i].subY, writes[i].layer, EnergyGrid::kNone);
+        }
+        grid.WallAll();
+        for (const auto& w : writes) {
+            EXPECT_EQ(grid.Part(w.subX, w.subY, w.layer), EnergyGrid::kWall) << w.subX << ", " << w.subY;
+            EXPECT_FALSE(grid.IsPending(w.subX, w.subY, w.layer)) << w.subX << ", " << w.subY;
+        }
+    }
 }
 
 TEST_F(Board, ThePoolHandsOutAllItsPartsThenQueuesSpawns)

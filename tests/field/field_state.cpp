@@ -366,6 +366,17 @@ TEST_F(StateFileTest, ADamagedFileIsRefusedWholeAndTheLevelStartsFresh)
              const std::size_t at = After(b, "8_1");
              PutU32(b, at, GetU32(b, at) + 1);
          })},
+        {"two spawns waiting on one sub-cell and layer", patched([&](Bytes& b) {
+             const std::size_t at = After(b, "8");
+             PutU32(b, at, GetU32(b, at) + 2);
+             Bytes spawn(16, 0);
+             PutU32(spawn, 0, 10);
+             PutU32(spawn, 4, 10);
+             PutU32(spawn, 8, 0x3F800000u);
+             PutU32(spawn, 12, 1);
+             b.insert(b.begin() + static_cast<std::ptrdiff_t>(at + 4), spawn.begin(), spawn.end());
+             b.insert(b.begin() + static_cast<std::ptrdiff_t>(at + 4), spawn.begin(), spawn.end());
+         })},
         {"an energy head at column 250", patched([&](Bytes& b) { PutU32(b, afterName + 10, 250); })},
         {"a changed control point", patched([&](Bytes& b) { b[After(b, "7_2") - 1] = '9'; })},
         {"an unknown controller name", patched([&](Bytes& b) { b[Find(b, "ShowLongChainText")] = 'X'; })},
@@ -388,6 +399,8 @@ TEST_F(StateFileTest, ADamagedFileIsRefusedWholeAndTheLevelStartsFresh)
         EXPECT_FALSE(field->restored);
         EXPECT_FALSE(info->GetLocalBoolOrDef("GameSaved", true));
         EXPECT_NE(LogText().find("is refused"), std::string::npos);
+        if (what.rfind("two spawns", 0) == 0)
+            EXPECT_NE(LogText().find("two spawns on one sub-cell"), std::string::npos);
         EXPECT_EQ(field->levelName, "t01");
         EXPECT_EQ(info->GetLevel(), 0);
         ASSERT_EQ(field->squares.size(), fresh.size());

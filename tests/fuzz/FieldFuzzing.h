@@ -12,6 +12,7 @@
 
 #include "game/field/GameField.h"
 #include "gui/ControllerManager.h"
+#include "fuzz/EffectsFuzzing.h"
 
 namespace fuzz {
 
@@ -38,6 +39,7 @@ public:
         Core::kernel.Clear();
         field_.reset();
         CurrentFieldSlot() = nullptr;
+        RetireFinishedEffects();
     }
     FreshField(const FreshField&) = delete;
     FreshField& operator=(const FreshField&) = delete;
@@ -77,7 +79,11 @@ public:
         CurrentFieldSlot() = field_;
         lay(field_);
     }
-    ~ReusedField() { field_->MakeBare(); }
+    ~ReusedField()
+    {
+        field_->MakeBare();
+        RetireFinishedEffects();
+    }
     ReusedField(const ReusedField&) = delete;
     ReusedField& operator=(const ReusedField&) = delete;
 

@@ -4,6 +4,7 @@
 // file, every widget of every layer handed to the target's exercise, the
 // controllers advanced, and everything cleared for the next input.
 
+#include "fuzz/EffectsFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "gui/ControllerManager.h"
 #include "gui/GUIManager.h"
@@ -31,6 +32,7 @@ void FuzzLayerFile(const std::uint8_t* data, std::size_t size, Exercise exercise
     Core::kernel.Update(0.1f);
     Core::kernel.Clear();
     Core::messageManager.ClearAll();
+    RetireFinishedEffects();
 }
 
 }  // namespace fuzz

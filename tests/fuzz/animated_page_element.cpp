@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "foundation/XmlDocument.h"
 #include "game/book/AnimatedPage.h"
+#include "gui/MessageManagerImpl.h"
 #include "platform/GLWindow.h"
 #include "render/RenderDeviceImpl.h"
 
@@ -77,5 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     page.Draw();
     page.Stop();
     FUZZ_CHECK(!Render::device->IsRenderingToTarget());
+    // What the page told the game is for no one here; the next input starts
+    // with an empty queue.
+    Core::messageManager.ClearAll();
     return 0;
 }

@@ -32,8 +32,19 @@ const char* const kElement =
 
 struct Prepared {
     Xml::TiXmlDocument element;
-    std::unique_ptr<GameInfo> info;
 };
+
+// The player state the book starts from, made again for each input.
+std::unique_ptr<GameInfo> FreshGameInfo()
+{
+    auto info = std::make_unique<GameInfo>();
+    info->SetSaveFolder(fuzz::WorkFolder().Path());
+    info->AddNewPlayer("Fuzz");
+    info->SetQuest(false);
+    info->DebugSetMinigame(false);
+    info->SetLevel(22);
+    return info;
+}
 
 Prepared& PrepareOnce()
 {
@@ -50,13 +61,6 @@ Prepared& PrepareOnce()
         std::ofstream("fx.xml", std::ios::binary) << "<Effects version=\"2\"><Effect name=\"fx\"/></Effects>";
         EffectLibrary::Instance().Load("fx.xml", "Common");
         Xml::ParsePaddedText(p.element, std::string(kElement));
-        p.info = std::make_unique<GameInfo>();
-        p.info->SetSaveFolder(folder.Path());
-        p.info->AddNewPlayer("Fuzz");
-        p.info->setActivePlayer("Fuzz");
-        p.info->SetQuest(false);
-        p.info->DebugSetMinigame(false);
-        p.info->SetLevel(22);
         return p;
     }();
     return prepared;
@@ -77,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (nul)
             settings.write(text + listSize + 1, static_cast<std::streamsize>(size - listSize - 1));
     }
+    const std::unique_ptr<GameInfo> info = FreshGameInfo();
     {
         BookWidget book("BookWidget", prepared.element.RootElement());
         book.SetStateFields(2, 2);
@@ -85,12 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             book.Update(0.05f);
             book.Draw();
         }
-        prepared.info->SetGlobalBool("temp:DevMode", true);
+        info->SetGlobalBool("temp:DevMode", true);
         book.TurnToCard(static_cast<int>(size % 18), true);
         book.StepIconCursor();
         book.Update(0.05f);
         book.Draw();
-        prepared.info->SetGlobalBool("temp:DevMode", false);
+        info->SetGlobalBool("temp:DevMode", false);
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "MM/Manager.h"
 #include "app/LuaRuntime.h"
+#include "lua.h"
 #include "foundation/XmlDocument.h"
 #include "foundation/Message.h"
 #include "fuzz/FuzzSupport.h"
@@ -131,5 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlayHiddenObject(file);
     PlayDifferences(file);
     PlayMosaic(settings, size % 2 == 1);
+    // The script calls' garbage goes with the input.
+    lua_gc(Lua_MainState, LUA_GCCOLLECT, 0);
     return 0;
 }

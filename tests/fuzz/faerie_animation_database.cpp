@@ -107,7 +107,8 @@ bool WrittenNumbersAreFinite()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static MessageBoxRecorder boxes;
+    // Recorded for this input only.
+    MessageBoxRecorder boxes;
     Prepare();
     fuzz::WriteWorkFile(kDatabase, fuzz::Bytes(data, size));
 

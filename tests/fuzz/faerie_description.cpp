@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/MessageBoxSink.h"
+#include "fuzz/EffectsFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/faerie/Faerie.h"
 #include "game/faerie/FaerieCalls.h"
@@ -54,7 +55,8 @@ bool Finite(const FPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static MessageBoxRecorder boxes;  // no box waits for a click
+    // Recorded for this input only.
+    MessageBoxRecorder boxes;  // no box waits for a click
     static const bool quiet = [] {
         FaerieCalls calls;
         calls.play = [](const std::string&, bool, float) { return 1; };
@@ -98,5 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int frame = 0; frame < 20; ++frame)
         faerie->Update(0.1f);
     FUZZ_CHECK(faerie->state == Faerie::Hidden);
+    faerie.reset();
+    fuzz::RetireFinishedEffects();
     return 0;
 }

@@ -4,8 +4,10 @@
 // where the grid names them, its receiver and bombs on the board, its tube
 // links both ways and nothing on the shared empty square, and writes a file
 // that is restored again.
-// The level is the sample's "features" level; its seed is a save of it made
-// in play (VANTOREL_STATE_SAVE_COPY of fieldfeatures_state_round_trip).
+// The level is the sample's "features" level; one seed is a save of it made
+// in play (VANTOREL_STATE_SAVE_COPY of fieldfeatures_state_round_trip), the
+// others the same save with three squares, cut before one section each: the
+// energy pool alone is 189 KB, and the sections before it read fast.
 
 #include <filesystem>
 #include <set>

@@ -61,16 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& offer : BookWidgetOffers())
             Core::widgetFactory.Register(offer.first, offer.second);
         // The book reads its card list and writes its editor values in the
-        // current folder, and follows the active player.
+        // current folder.
         fuzz::OpenBookDevice();
         std::filesystem::current_path(fuzz::WorkFolder().Path());
-        static std::unique_ptr<GameInfo> info = std::make_unique<GameInfo>();
-        info->SetSaveFolder(fuzz::WorkFolder().Path());
-        info->AddNewPlayer("Fuzz");
-        info->setActivePlayer("Fuzz");
         return true;
     }();
     (void)registered;
+    // The book follows the active player: a new one each input, so nothing a
+    // layer set of the player's state reaches the next input.
+    GameInfo info;
+    info.SetSaveFolder(fuzz::WorkFolder().Path());
+    info.AddNewPlayer("Fuzz");
 
     const std::string path = fuzz::WriteWorkFile("layers.xml", fuzz::Bytes(data, size));
     Core::gui.LoadLayers(path);

@@ -8,6 +8,7 @@
 #include "gui/ControllerManager.h"
 #include "gui/LayeredAnimation.h"
 #include "gui/layered_animation_bindings.h"
+#include "lua.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -46,5 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Core::kernel.Update(0.1f);  // the player of the gone widget ends
     Core::kernel.Clear();
+    // The input's chunk and tables are garbage now: collected before the next
+    // input, which then finds the script state as this one did.
+    lua_gc(Lua_MainState, LUA_GCCOLLECT, 0);
     return 0;
 }

@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(list.Captured() != nullptr);
         if (frame % 3 == 0)
             list.MouseUp(p);
-        // Drawn now and then, both ways and after the long step: drawing is
-        // most of a run's time, and the list's reading is the subject.
-        if (frame == 0 || frame == 3 || frame == 6 || frame == 11)
-            list.Draw(frame % 4 == 3);
+        // Drawn first and last, both ways, the last after the long step:
+        // drawing is most of a run's time, and the list's reading is the subject.
+        if (frame == 0 || frame == 11)
+            list.Draw(frame == 11);
     }
     // The shadow's messages, then the wizard's.
     const Message messages[] = {Message("hide"),         Message("show"),

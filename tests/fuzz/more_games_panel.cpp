@@ -34,10 +34,6 @@ bool Prepare()
 {
     fuzz::OpenHiddenDevice();
     static CheckingApplication app;
-    static GameInfo info;
-    info.SetGlobalBool("advertisement", true);
-    info.SetGlobalString("mkg_type", "Games");
-    info.SetCrossPromotion(true);
     fs::create_directories(Installation() / "Base");
     fs::create_directories(Installation() / "screenbranding" / "advertisement");
     fs::current_path(Installation() / "Base");
@@ -55,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool prepared = Prepare();
     (void)prepared;
+    // The game state the panel reads, new each input.
+    GameInfo info;
+    info.SetGlobalBool("advertisement", true);
+    info.SetGlobalString("mkg_type", "Games");
+    info.SetCrossPromotion(true);
     const std::string input = fuzz::Bytes(data, size);
     std::string parts[3];
     std::size_t start = 0;

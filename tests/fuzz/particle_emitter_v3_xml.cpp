@@ -1,6 +1,7 @@
 // Version-3 emitters, child emitters included, read from a "ParticleSystem"
 // element, written back and read again, then run for a few steps.
 
+#include <algorithm>
 #include <string>
 #include <tinyxml.h>
 
@@ -9,6 +10,19 @@
 #include "particles/BinaryStream.h"
 #include "particles/ParticleModule.h"
 #include "particles/ParticleSystemVer3.h"
+
+namespace {
+
+// Particles alive at once in a run: four full emitters' worth.
+constexpr std::size_t kRunParticles = 1200;
+
+// The pool size a reset gives the emitter: a negative count reads as a huge one.
+std::size_t PoolSize(const ParticleSystemVer3& emitter)
+{
+    return std::min<unsigned>(static_cast<unsigned>(emitter.numOfParticles), unsigned(kMaxParticles));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -35,10 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(reader.Remaining() == 0);
     FUZZ_CHECK(fromBinary.children.empty());
 
-    // Nested pools multiply: run one level of children at most.
-    for (const auto& child : again.children)
+    // Nested pools multiply: run one level of children at most, and no more
+    // particles at once than a guard-page replay can map (each running one
+    // holds a dozen curves of its own; every block there takes its own pages).
+    std::size_t carried = 0;
+    for (const auto& child : again.children) {
         if (!child->children.empty())
             return 0;
+        carried += PoolSize(*child);
+    }
+    if (PoolSize(again) * (1 + carried) > kRunParticles)
+        again.children.clear();
     again.Reset();
     FUZZ_CHECK(again.Particles().size() <= std::size_t(kMaxParticles));
     for (int i = 0; i < 4; ++i)

@@ -43,11 +43,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -202,6 +204,19 @@ TEST(MemSize, TheWorkingSetIsWrittenInMegabytesAndPaddedKilobytes)
     EXPECT_EQ(Core::UsedMemoryText(1050000), "Used memory: 1 001K");
     EXPECT_EQ(Core::UsedMemoryText(0), "Used memory: 0 000K");
     EXPECT_GT(Core::WorkingSetBytes(), 1024u * 1024u);
+}
+
+TEST(MemSize, TheOverlaysReadingIsKeptForASecond)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t first = Core::RecentWorkingSetBytes();
+    EXPECT_GT(first, 1024u * 1024u);
+    // 64 MiB more resident: a fresh reading would differ.
+    std::vector<char> touched(64u << 20, 1);
+    const std::uint64_t second = Core::RecentWorkingSetBytes();
+    if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+        EXPECT_EQ(second, first);
+    EXPECT_GT(Core::WorkingSetBytes(), first + (32u << 20)) << touched[touched.size() / 2];
 }
 
 TEST_F(ScriptApi, GetMemSizeLogsTheMemoryAndTheStopwatchItsSeconds)

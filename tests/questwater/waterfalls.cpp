@@ -44,12 +44,13 @@ protected:
     }
 
     // The sheet spans (110..150, 105..155) on screen, the mesh (400..440, 100..200).
-    QuestWaterFall2& Fall2(const std::string& grid = "distX='5' distY='4'", const std::string& splash = "q73Splash")
+    QuestWaterFall2& Fall2(const std::string& grid = "distX='5' distY='4'", const std::string& splash = "q73Splash",
+                           const std::string& sheet = "x='100' y='100'")
     {
         WriteFile("QuestLevels/WaterQuest_settings.xml",
                   "<WaterQuest><Other/><Waterfall>"
                   "<effect name='auto_Air_q73red' x='600' y='300'/>"
-                  "<effect name='auto_Air_q73sheet' x='100' y='100'/>"
+                  "<effect name='auto_Air_q73sheet' " + sheet + "/>"
                   "<effect name='auto_Air_q73ten' x='400' y='100' " + grid + "/>"
                   "<effect x='130' y='90'/>"
                   "<effect name='WaterfallStream1' x='120' y='150'/><effect name='WaterfallStream2' x='140' y='150'/>"
@@ -173,6 +174,16 @@ TEST_F(WaterfallTest, TheSecondWaterfallReadsItsLowerCaseSettings)
         DrawAlone(capped);
     }
     EXPECT_EQ(log_.Count("must each lie in 2..256"), 2);
+
+    // A place no pixel can hold is taken as the corner, with a line each.
+    for (const char* sheet : {"x='1e39' y='5'", "x='5' y='-200000'", "x='nan' y='5'"}) {
+        QuestWaterFall2& far = Fall2("distX='5' distY='4'", "q73Splash", sheet);
+        EXPECT_TRUE(far.IsLoaded()) << sheet;
+        far.AcceptMessage("show");
+        Run(far, 1.0f);
+        DrawAlone(far);
+    }
+    EXPECT_EQ(log_.Count("lies farther than 100000 from the screen: taken as (0, 0)"), 3);
 }
 
 TEST_F(WaterfallTest, TheSceneFadesInAndTheRightButtonAddsTheSecondMesh)

@@ -124,12 +124,21 @@ ParticleEffect EffectCopy(const std::string& name, const FPoint& position)
     return effect;
 }
 
+void LogSettings(const std::string& text) { Log::Instance().WriteError("Waterfall", text); }
+
+// Pictures and hit tests work in whole pixels: a place far off any screen
+// (or no number at all) would not convert.
+constexpr float kFarPosition = 100000.0f;
+
 FPoint ReadPosition(const TiXmlElement* e)
 {
-    return FPoint(ParseFloat(Xml::ReadString(e, "x")), ParseFloat(Xml::ReadString(e, "y")));
+    const FPoint p(ParseFloat(Xml::ReadString(e, "x")), ParseFloat(Xml::ReadString(e, "y")));
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kFarPosition && std::fabs(p.y) <= kFarPosition)
+        return p;
+    LogSettings("the place (" + Xml::ReadString(e, "x") + ", " + Xml::ReadString(e, "y") +
+                ") lies farther than 100000 from the screen: taken as (0, 0)");
+    return FPoint(0.0f, 0.0f);
 }
-
-void LogSettings(const std::string& text) { Log::Instance().WriteError("Waterfall", text); }
 
 }  // namespace
 
