@@ -3,13 +3,17 @@
 // distortion run over it before the screen shows it.
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <utility>
 
+#include "game/field/FieldDecoration.h"
+#include "game/field/FieldFeatureCollection.h"
 #include "game/field/FieldShaders.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
 #include "game/state/GameInfo.h"
+#include "particles/effects/EffectsContainer.h"
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
 #include "render/RenderDeviceImpl.h"
@@ -37,6 +41,9 @@ int PowerOfTwo(int n)
 }
 
 void SetMatrix(Render::ShaderProgram* shader) { SetShaderMatrix(shader); }
+
+// The style slot of the floor's picture and colour.
+constexpr int kFloorStyleSlot = 5;
 
 }  // namespace
 
@@ -98,6 +105,7 @@ void GameField::ReleasePostEffects()
             holder->Release();
     waves.clear();
     hazeReady = false;
+    hazeKey.clear();
 }
 
 void GameField::PresentPostEffects()
@@ -149,12 +157,85 @@ void GameField::CopyPicture(Render::RenderTargetHolder& picture)
     Render::device->SetAlphaTest(alphaTest);
 }
 
+bool GameField::HazeInputs(std::vector<unsigned char>& key)
+{
+    key.clear();
+    for (const auto& decoration : decorations)
+        if (decoration && decoration->GetZLevel() < 0)
+            return false;
+    if (features[kTubesPuzzles] && !features[kTubesPuzzles]->DrawsNothing())
+        return false;
+    const BackgroundScene scene = BackgroundSceneNow();
+    if (FieldBackground::KindOf(scene.styleName) == FieldBackground::Water &&
+        (!scene.fish.empty() || (scene.effects && scene.effects->HasEffects())))
+        return false;
+    auto put = [&key](const auto& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        key.insert(key.end(), bytes, bytes + sizeof(value));
+    };
+    // Where and how the pictures are drawn.
+    put(Render::device->GetTargetWidth());
+    put(Render::device->GetTargetHeight());
+    put(Render::device->NeedsPow2Textures());
+    const math::Matrix world = Render::device->GetWorldMatrix();
+    put(world.m);
+    const Color tint = Render::GetColorStackTop();
+    put(tint.r), put(tint.g), put(tint.b), put(tint.a);
+    put(Render::GetColorStackDepth());
+    // The background.
+    key.insert(key.end(), scene.styleName.begin(), scene.styleName.end());
+    put(scene.styleName.size());
+    for (const Color& c : {scene.color0, scene.color1, StyleColour(kFloorStyleSlot)})
+        put(c.r), put(c.g), put(c.b), put(c.a);
+    put(scene.picture), put(scene.clouds), put(scene.water);
+    put(scene.view.x), put(scene.view.y), put(scene.view.width), put(scene.view.height);
+    put(scene.scroll.x), put(scene.scroll.y), put(scene.zoom);
+    put(scene.moverOffset.x), put(scene.moverOffset.y), put(scene.time);
+    put(scene.zoomPreview), put(scene.zoomPreviewFactor), put(scene.editMode), put(scene.showInEditor);
+    put(scene.windowWidth), put(scene.windowHeight);
+    // The field's place and look.
+    put(mapForBook), put(fieldAlpha), put(levelNumber), put(energyPhase);
+    put(styleTextures), put(energyCaustics);
+    put(hazeShader), put(hazeDistortion), put(noiseVolume), put(energyNullMask);
+    put(Tex("#EnergyPart"));
+    put(energyShaderColours);
+    for (const Color& c : energyPalette)
+        put(c.r), put(c.g), put(c.b), put(c.a);
+    // The squares of the draw range and the energy parts.
+    const IRect range = GetDrawRange();
+    put(range.x), put(range.y), put(range.width), put(range.height);
+    ForEachInRange(range, [&](int x, int y) {
+        const Square* square = GetSquare(x - 1, y - 1);
+        put(square);
+        put(square->col), put(square->row), put(square->invisible), put(square->noChip), put(square->earth);
+        put(square->HasFeatureLink()), put(square->tubePuzzle);
+        put(square->energyCount), put(square->layerFull), put(square->layerFill);
+        put(square->quadrantCount), put(square->quadrantFill);
+    });
+    for (const EnergyPart& part : energyParts.parts) {
+        put(part.alive);
+        if (!part.alive)
+            continue;
+        put(part.layer), put(part.value), put(part.subX), put(part.subY), put(part.drawX), put(part.drawY);
+    }
+    return true;
+}
+
 void GameField::PrepareHazePictures()
 {
     Render::RenderTargetHolder* back = PostTarget(kHazeBack);
     Render::RenderTargetHolder* picture = PostTarget(kHazeTarget);
     if (!back || !picture || !hazeShader)
         return;
+    // Unchanged inputs draw the same pictures: the last ones are kept, with
+    // the earth counts their floor made for the draw.
+    const bool keyed = HazeInputs(hazeKeyNow);
+    if (keyed && hazeReady && hazeKeyNow == hazeKey && picture->HasContent() && !picture->WasRecreated()) {
+        std::copy(std::begin(hazeEarthCounts), std::end(hazeEarthCounts), earthCounts);
+        ++hazeKeeps;
+        return;
+    }
+    hazeKey.clear();
     Render::RenderDeviceInterface* device = Render::device;
     device->SetMatrixMode(Render::MATRIX_WORLD);
     const IRect range = GetDrawRange();
@@ -195,6 +276,11 @@ void GameField::PrepareHazePictures()
     hazePass = false;
     std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
     hazeReady = true;
+    ++hazeDraws;
+    if (keyed) {
+        hazeKey.swap(hazeKeyNow);
+        std::copy(std::begin(earthCounts), std::end(earthCounts), hazeEarthCounts);
+    }
 }
 
 void GameField::DrawSceneThrough(Render::ShaderProgram* shader)

@@ -942,6 +942,18 @@ public:
     void PrepareHazePictures();
     // The prepared picture the energy of the layer distorts.
     Render::RenderTargetHolder* HazePicture(int layer) const;
+    // Everything the haze's pictures are drawn from, as bytes; false when they
+    // hold something that moves on its own (decorations behind the field,
+    // tubes, fish or effects in the water), which is never kept.
+    bool HazeInputs(std::vector<unsigned char>& key);
+    // The inputs of the pictures in kHazeTarget, and the earth counts their
+    // floor gave; while the inputs stay equal the pictures are kept.
+    std::vector<unsigned char> hazeKey;
+    std::vector<unsigned char> hazeKeyNow;
+    int hazeEarthCounts[4] = {};
+    // Frames whose haze pictures were drawn, and those that kept the last ones.
+    int hazeDraws = 0;
+    int hazeKeeps = 0;
     // The whole picture at (0, 0), blending and the alpha test off.
     static void CopyPicture(Render::RenderTargetHolder& picture);
     float moverAlpha = 1;
