@@ -106,6 +106,8 @@ void GameField::ReleasePostEffects()
     waves.clear();
     hazeReady = false;
     hazeKey.clear();
+    hazePictureKept = false;
+    hazeDrawnLastFrame = false;
 }
 
 void GameField::PresentPostEffects()
@@ -125,16 +127,21 @@ void GameField::RunPostEffectFrame(float dt)
 {
     if (!postEffectsOn)
         return;
-    if (energyHazeOn)
-        PrepareHazePictures();
+    // The waves only change the list the passes read, so they go first.
     UpdateWaves(dt);
     Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    // The haze may leave target A begun with the field's picture in it.
+    hazeInScene = false;
+    if (energyHazeOn)
+        PrepareHazePictures();
     if (!scene)
         return;
-    scene->BeginRender(Color(0, 0, 0, 255));
+    if (!hazeInScene)
+        scene->BeginRender(Color(0, 0, 0, 255));
     drawingIntoPostTarget = true;
     Draw();
     drawingIntoPostTarget = false;
+    hazeInScene = false;
     scene->EndRender();
     ++postFrames;
     RunWavePass();
@@ -221,6 +228,21 @@ bool GameField::HazeInputs(std::vector<unsigned char>& key)
     return true;
 }
 
+bool GameField::HazeLayerOneDraws() const
+{
+    if (features[kTubesPuzzles] && !features[kTubesPuzzles]->DrawsNothing())
+        return true;
+    for (const EnergyPart& part : energyParts.parts)
+        if (part.alive && part.layer == 1)
+            return true;
+    bool any = false;
+    ForEachInRange(GetDrawRange(), [&](int x, int y) {
+        const Square* square = GetSquare(x - 1, y - 1);
+        any = any || (square != &sentinel && square->energyCount[1] != 0);
+    });
+    return any;
+}
+
 void GameField::PrepareHazePictures()
 {
     Render::RenderTargetHolder* back = PostTarget(kHazeBack);
@@ -230,11 +252,18 @@ void GameField::PrepareHazePictures()
     // Unchanged inputs draw the same pictures: the last ones are kept, with
     // the earth counts their floor made for the draw.
     const bool keyed = HazeInputs(hazeKeyNow);
-    if (keyed && hazeReady && hazeKeyNow == hazeKey && picture->HasContent() && !picture->WasRecreated()) {
+    const bool unchanged = keyed && !hazeKey.empty() && hazeKeyNow == hazeKey;
+    if (unchanged && hazeReady && hazePictureKept && picture->HasContent() && !picture->WasRecreated()) {
         std::copy(std::begin(hazeEarthCounts), std::end(hazeEarthCounts), earthCounts);
         ++hazeKeeps;
+        hazeDrawnLastFrame = false;
         return;
     }
+    // While the haze changes from frame to frame its last picture would only
+    // be copied into target A: it is drawn there itself. Without the mover's
+    // alpha, which the draw puts on that copy, the two are the same pixels.
+    Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    const bool intoScene = scene && hazeDrawnLastFrame && !unchanged && !mapForBook;
     hazeKey.clear();
     Render::RenderDeviceInterface* device = Render::device;
     device->SetMatrixMode(Render::MATRIX_WORLD);
@@ -259,28 +288,43 @@ void GameField::PrepareHazePictures()
     });
     back->EndRender();
     hazePass = true;
-    // Layer 0's picture: layer 1's energy through the haze, then the lit glass.
-    picture->BeginRender(Color(0, 0, 0, 0));
-    CopyPicture(*back);
-    inField([&] {
-        DrawEnergyLayer(1);
-        DrawFeature(kTubesPuzzles, FeatureDrawPass::GlassFront);
-    });
-    picture->EndRender();
+    if (HazeLayerOneDraws()) {
+        // Layer 0's picture: layer 1's energy through the haze, then the lit glass.
+        picture->BeginRender(Color(0, 0, 0, 0));
+        CopyPicture(*back);
+        inField([&] {
+            DrawEnergyLayer(1);
+            DrawFeature(kTubesPuzzles, FeatureDrawPass::GlassFront);
+        });
+        picture->EndRender();
+        ++hazeLayerOneDraws;
+    } else {
+        // Nothing lies over layer 1's picture: it is layer 0's as it stands,
+        // and a copy of it would only cost a pass over the screen.
+        std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
+    }
     // The field's picture: layer 0's energy through the haze, drawn into the
     // spare, which then takes the picture's place.
-    back->BeginRender(Color(0, 0, 0, 0));
-    CopyPicture(*picture);
+    Render::RenderTargetHolder* spare = intoScene ? scene : PostTarget(kHazeBack);
+    spare->BeginRender(Color(0, 0, 0, intoScene ? 255 : 0));
+    CopyPicture(*PostTarget(kHazeTarget));
     inField([&] { DrawEnergyLayer(0); });
-    back->EndRender();
     hazePass = false;
-    std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
     hazeReady = true;
     ++hazeDraws;
+    hazeDrawnLastFrame = true;
+    hazePictureKept = !intoScene;
     if (keyed) {
         hazeKey.swap(hazeKeyNow);
         std::copy(std::begin(earthCounts), std::end(earthCounts), hazeEarthCounts);
     }
+    if (intoScene) {
+        // Target A stays begun for the rest of the field.
+        hazeInScene = true;
+        return;
+    }
+    spare->EndRender();
+    std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
 }
 
 void GameField::DrawSceneThrough(Render::ShaderProgram* shader)

@@ -951,8 +951,18 @@ public:
     std::vector<unsigned char> hazeKey;
     std::vector<unsigned char> hazeKeyNow;
     int hazeEarthCounts[4] = {};
-    // Frames whose haze pictures were drawn, and those that kept the last ones.
+    // kHazeTarget still holds the pictures of hazeKey (not drawn into target A).
+    bool hazePictureKept = false;
+    // The last frame drew the haze's pictures rather than keeping them.
+    bool hazeDrawnLastFrame = false;
+    // Target A is begun and already holds the field's picture (draw step B1 done).
+    bool hazeInScene = false;
+    // Whether layer 1's energy or the tubes' glass lie over layer 1's picture.
+    bool HazeLayerOneDraws() const;
+    // Frames whose haze pictures were drawn, those of them with layer 1's
+    // picture, and those that kept the last pictures.
     int hazeDraws = 0;
+    int hazeLayerOneDraws = 0;
     int hazeKeeps = 0;
     // The whole picture at (0, 0), blending and the alpha test off.
     static void CopyPicture(Render::RenderTargetHolder& picture);
