@@ -863,6 +863,9 @@ TEST_F(FieldPostEffectPixels, TheHazePreparesTheFieldPictureThatTheDrawShows)
 TEST_F(FieldPostEffectPixels, TheHazeKeptOrDrawnIntoTheSceneShowsTheSamePixels)
 {
     MakeBoard(6, 6);
+    for (Square& square : field_->squares)
+        square.chip = kNoChip;
+    field_->RebuildBoard();
     for (int c = 1; c < 4; ++c) {
         Square* square = field_->WritableSquare(c, 2);
         square->energyCount[0] = 50;
