@@ -27,9 +27,24 @@ BackgroundUV Shifted(const BackgroundUV& uv, float du, float dv)
     return BackgroundUV{uv.uStart + du, uv.uEnd + du, uv.vStart + dv, uv.vEnd + dv};
 }
 
+// An opaque picture drawn over the whole window leaves nothing of what lies
+// under it, so that need not be drawn.
+bool HidesWhatIsUnder(const Render::Texture* picture, const BackgroundScene& scene)
+{
+    if (!picture || picture->image.hasAlpha || picture->NeedsUpload() ||
+        picture->GetRect() != picture->GetAllocatedRect())
+        return false;
+    const Render::RenderDeviceImpl& device = *Render::device;
+    if ((device.GetColorARGB() >> 24) != 0xFFu || device.GetBlendMode() != Render::BLEND_ALPHA)
+        return false;
+    const IRect& v = scene.view;
+    return v.x <= 0 && v.y <= 0 && v.x + v.width >= scene.windowWidth && v.y + v.height >= scene.windowHeight;
+}
+
 void DrawClouds(const BackgroundScene& scene)
 {
-    DrawStyleGradient(scene, 1.0f);
+    if (!HidesWhatIsUnder(scene.picture, scene))
+        DrawStyleGradient(scene, 1.0f);
     const BackgroundUV uv = GetBackgroundUV(scene, 1.0f, 1.0f, 256.0f);
     const float t = scene.time;
     const float w = static_cast<float>(scene.view.width);

@@ -141,6 +141,8 @@ void GameField::DrawEnergyLayer(int layer)
     const float left = scroll.x - 20.0f, right = scroll.x + static_cast<float>(FieldViewRect.width) + 20.0f;
     const float bottom = scroll.y - 20.0f, top = scroll.y + static_cast<float>(FieldViewRect.height) + 20.0f;
     int count = 0;
+    const int blend = Render::device->GetBlendMode();
+    const bool fadedPartsVanish = blend == Render::BLEND_ALPHA || blend == Render::BLEND_ADDITIVE;
     for (const EnergyPart& part : energyParts.parts) {
         if (!part.alive || part.layer != layer)
             continue;
@@ -152,6 +154,9 @@ void GameField::DrawEnergyLayer(int layer)
         const int q = (part.subX % 10 >= 5 ? 1 : 0) + (part.subY % 10 >= 5 ? 2 : 0);
         const float e = std::min(1.0f, square->quadrantFill[layer][q]);
         const int alpha = std::clamp(Nearest((1.0f - e) * part.value), 0, 255);
+        // A part faded out over a full quarter leaves every pixel as it was.
+        if (alpha == 0 && fadedPartsVanish)
+            continue;
         const Color& p = energyPalette[std::clamp(Nearest(part.value), 0, 255)];
         const std::uint32_t colour = static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(p.r) << 16 |
                                      static_cast<std::uint32_t>(p.g) << 8 | p.b;

@@ -80,6 +80,8 @@ public:
     virtual void Update(float dt) { (void)dt; }
 
     virtual void Draw(FeatureDrawPass pass) { (void)pass; }
+    // True only when no pass of Draw can draw anything.
+    virtual bool DrawsNothing() const { return false; }
 
     // Play input, in field pixels; true when the collection took it.
     virtual bool MouseDown(const FPoint& p, bool rightButton)

@@ -3,13 +3,17 @@
 // distortion run over it before the screen shows it.
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <utility>
 
+#include "game/field/FieldDecoration.h"
+#include "game/field/FieldFeatureCollection.h"
 #include "game/field/FieldShaders.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
 #include "game/state/GameInfo.h"
+#include "particles/effects/EffectsContainer.h"
 #include "render/ColorStack.h"
 #include "render/Draw2D.h"
 #include "render/RenderDeviceImpl.h"
@@ -37,6 +41,9 @@ int PowerOfTwo(int n)
 }
 
 void SetMatrix(Render::ShaderProgram* shader) { SetShaderMatrix(shader); }
+
+// The style slot of the floor's picture and colour.
+constexpr int kFloorStyleSlot = 5;
 
 }  // namespace
 
@@ -98,6 +105,9 @@ void GameField::ReleasePostEffects()
             holder->Release();
     waves.clear();
     hazeReady = false;
+    hazeKey.clear();
+    hazePictureKept = false;
+    hazeDrawnLastFrame = false;
 }
 
 void GameField::PresentPostEffects()
@@ -117,16 +127,21 @@ void GameField::RunPostEffectFrame(float dt)
 {
     if (!postEffectsOn)
         return;
-    if (energyHazeOn)
-        PrepareHazePictures();
+    // The waves only change the list the passes read, so they go first.
     UpdateWaves(dt);
     Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    // The haze may leave target A begun with the field's picture in it.
+    hazeInScene = false;
+    if (energyHazeOn)
+        PrepareHazePictures();
     if (!scene)
         return;
-    scene->BeginRender(Color(0, 0, 0, 255));
+    if (!hazeInScene)
+        scene->BeginRender(Color(0, 0, 0, 255));
     drawingIntoPostTarget = true;
     Draw();
     drawingIntoPostTarget = false;
+    hazeInScene = false;
     scene->EndRender();
     ++postFrames;
     RunWavePass();
@@ -149,12 +164,107 @@ void GameField::CopyPicture(Render::RenderTargetHolder& picture)
     Render::device->SetAlphaTest(alphaTest);
 }
 
+bool GameField::HazeInputs(std::vector<unsigned char>& key)
+{
+    key.clear();
+    for (const auto& decoration : decorations)
+        if (decoration && decoration->GetZLevel() < 0)
+            return false;
+    if (features[kTubesPuzzles] && !features[kTubesPuzzles]->DrawsNothing())
+        return false;
+    const BackgroundScene scene = BackgroundSceneNow();
+    if (FieldBackground::KindOf(scene.styleName) == FieldBackground::Water &&
+        (!scene.fish.empty() || (scene.effects && scene.effects->HasEffects())))
+        return false;
+    auto put = [&key](const auto& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        key.insert(key.end(), bytes, bytes + sizeof(value));
+    };
+    // Where and how the pictures are drawn.
+    put(Render::device->GetTargetWidth());
+    put(Render::device->GetTargetHeight());
+    put(Render::device->NeedsPow2Textures());
+    const math::Matrix world = Render::device->GetWorldMatrix();
+    put(world.m);
+    const Color tint = Render::GetColorStackTop();
+    put(tint.r), put(tint.g), put(tint.b), put(tint.a);
+    put(Render::GetColorStackDepth());
+    // The background.
+    key.insert(key.end(), scene.styleName.begin(), scene.styleName.end());
+    put(scene.styleName.size());
+    for (const Color& c : {scene.color0, scene.color1, StyleColour(kFloorStyleSlot)})
+        put(c.r), put(c.g), put(c.b), put(c.a);
+    put(scene.picture), put(scene.clouds), put(scene.water);
+    put(scene.view.x), put(scene.view.y), put(scene.view.width), put(scene.view.height);
+    put(scene.scroll.x), put(scene.scroll.y), put(scene.zoom);
+    put(scene.moverOffset.x), put(scene.moverOffset.y), put(scene.time);
+    put(scene.zoomPreview), put(scene.zoomPreviewFactor), put(scene.editMode), put(scene.showInEditor);
+    put(scene.windowWidth), put(scene.windowHeight);
+    // The field's place and look.
+    put(mapForBook), put(fieldAlpha), put(levelNumber), put(energyPhase);
+    put(styleTextures), put(energyCaustics);
+    put(hazeShader), put(hazeDistortion), put(noiseVolume), put(energyNullMask);
+    put(Tex("#EnergyPart"));
+    put(energyShaderColours);
+    for (const Color& c : energyPalette)
+        put(c.r), put(c.g), put(c.b), put(c.a);
+    // The squares of the draw range and the energy parts.
+    const IRect range = GetDrawRange();
+    put(range.x), put(range.y), put(range.width), put(range.height);
+    ForEachInRange(range, [&](int x, int y) {
+        const Square* square = GetSquare(x - 1, y - 1);
+        put(square);
+        put(square->col), put(square->row), put(square->invisible), put(square->noChip), put(square->earth);
+        put(square->HasFeatureLink()), put(square->tubePuzzle);
+        put(square->energyCount), put(square->layerFull), put(square->layerFill);
+        put(square->quadrantCount), put(square->quadrantFill);
+    });
+    for (const EnergyPart& part : energyParts.parts) {
+        put(part.alive);
+        if (!part.alive)
+            continue;
+        put(part.layer), put(part.value), put(part.subX), put(part.subY), put(part.drawX), put(part.drawY);
+    }
+    return true;
+}
+
+bool GameField::HazeLayerOneDraws() const
+{
+    if (features[kTubesPuzzles] && !features[kTubesPuzzles]->DrawsNothing())
+        return true;
+    for (const EnergyPart& part : energyParts.parts)
+        if (part.alive && part.layer == 1)
+            return true;
+    bool any = false;
+    ForEachInRange(GetDrawRange(), [&](int x, int y) {
+        const Square* square = GetSquare(x - 1, y - 1);
+        any = any || (square != &sentinel && square->energyCount[1] != 0);
+    });
+    return any;
+}
+
 void GameField::PrepareHazePictures()
 {
     Render::RenderTargetHolder* back = PostTarget(kHazeBack);
     Render::RenderTargetHolder* picture = PostTarget(kHazeTarget);
     if (!back || !picture || !hazeShader)
         return;
+    // Unchanged inputs draw the same pictures: the last ones are kept, with
+    // the earth counts their floor made for the draw.
+    const bool keyed = HazeInputs(hazeKeyNow);
+    const bool unchanged = keyed && !hazeKey.empty() && hazeKeyNow == hazeKey;
+    if (unchanged && hazeReady && hazePictureKept && picture->HasContent() && !picture->WasRecreated()) {
+        std::copy(std::begin(hazeEarthCounts), std::end(hazeEarthCounts), earthCounts);
+        ++hazeKeeps;
+        hazeDrawnLastFrame = false;
+        return;
+    }
+    // While the haze changes from frame to frame its last picture would only
+    // be copied into target A: it is drawn there itself. Without the mover's
+    // alpha, which the draw puts on that copy, the two are the same pixels.
+    Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    const bool intoScene = scene && hazeDrawnLastFrame && !unchanged && !mapForBook;
+    hazeKey.clear();
     Render::RenderDeviceInterface* device = Render::device;
     device->SetMatrixMode(Render::MATRIX_WORLD);
     const IRect range = GetDrawRange();
@@ -178,23 +288,43 @@ void GameField::PrepareHazePictures()
     });
     back->EndRender();
     hazePass = true;
-    // Layer 0's picture: layer 1's energy through the haze, then the lit glass.
-    picture->BeginRender(Color(0, 0, 0, 0));
-    CopyPicture(*back);
-    inField([&] {
-        DrawEnergyLayer(1);
-        DrawFeature(kTubesPuzzles, FeatureDrawPass::GlassFront);
-    });
-    picture->EndRender();
+    if (HazeLayerOneDraws()) {
+        // Layer 0's picture: layer 1's energy through the haze, then the lit glass.
+        picture->BeginRender(Color(0, 0, 0, 0));
+        CopyPicture(*back);
+        inField([&] {
+            DrawEnergyLayer(1);
+            DrawFeature(kTubesPuzzles, FeatureDrawPass::GlassFront);
+        });
+        picture->EndRender();
+        ++hazeLayerOneDraws;
+    } else {
+        // Nothing lies over layer 1's picture: it is layer 0's as it stands,
+        // and a copy of it would only cost a pass over the screen.
+        std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
+    }
     // The field's picture: layer 0's energy through the haze, drawn into the
     // spare, which then takes the picture's place.
-    back->BeginRender(Color(0, 0, 0, 0));
-    CopyPicture(*picture);
+    Render::RenderTargetHolder* spare = intoScene ? scene : PostTarget(kHazeBack);
+    spare->BeginRender(Color(0, 0, 0, intoScene ? 255 : 0));
+    CopyPicture(*PostTarget(kHazeTarget));
     inField([&] { DrawEnergyLayer(0); });
-    back->EndRender();
     hazePass = false;
-    std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
     hazeReady = true;
+    ++hazeDraws;
+    hazeDrawnLastFrame = true;
+    hazePictureKept = !intoScene;
+    if (keyed) {
+        hazeKey.swap(hazeKeyNow);
+        std::copy(std::begin(earthCounts), std::end(earthCounts), hazeEarthCounts);
+    }
+    if (intoScene) {
+        // Target A stays begun for the rest of the field.
+        hazeInScene = true;
+        return;
+    }
+    spare->EndRender();
+    std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
 }
 
 void GameField::DrawSceneThrough(Render::ShaderProgram* shader)

@@ -942,6 +942,28 @@ public:
     void PrepareHazePictures();
     // The prepared picture the energy of the layer distorts.
     Render::RenderTargetHolder* HazePicture(int layer) const;
+    // Everything the haze's pictures are drawn from, as bytes; false when they
+    // hold something that moves on its own (decorations behind the field,
+    // tubes, fish or effects in the water), which is never kept.
+    bool HazeInputs(std::vector<unsigned char>& key);
+    // The inputs of the pictures in kHazeTarget, and the earth counts their
+    // floor gave; while the inputs stay equal the pictures are kept.
+    std::vector<unsigned char> hazeKey;
+    std::vector<unsigned char> hazeKeyNow;
+    int hazeEarthCounts[4] = {};
+    // kHazeTarget still holds the pictures of hazeKey (not drawn into target A).
+    bool hazePictureKept = false;
+    // The last frame drew the haze's pictures rather than keeping them.
+    bool hazeDrawnLastFrame = false;
+    // Target A is begun and already holds the field's picture (draw step B1 done).
+    bool hazeInScene = false;
+    // Whether layer 1's energy or the tubes' glass lie over layer 1's picture.
+    bool HazeLayerOneDraws() const;
+    // Frames whose haze pictures were drawn, those of them with layer 1's
+    // picture, and those that kept the last pictures.
+    int hazeDraws = 0;
+    int hazeLayerOneDraws = 0;
+    int hazeKeeps = 0;
     // The whole picture at (0, 0), blending and the alpha test off.
     static void CopyPicture(Render::RenderTargetHolder& picture);
     float moverAlpha = 1;

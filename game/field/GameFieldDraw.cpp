@@ -100,13 +100,16 @@ void GameField::Draw()
         device->SetMatrixMode(Render::MATRIX_WORLD);
         // B.
         if (energyHazeOn && hazeReady) {
-            device->EnableAlphaBlending(false);
-            const int alphaTest = Render::device->GetAlphaTestRef();
-            device->SetAlphaTest(0);
-            if (PostTarget(kHazeTarget))
-                PostTarget(kHazeTarget)->DrawTransformed(FPoint(0, 0));
-            device->EnableAlphaBlending(true);
-            device->SetAlphaTest(alphaTest);
+            // The haze may have drawn the picture into target A already.
+            if (!(drawingIntoPostTarget && hazeInScene)) {
+                device->EnableAlphaBlending(false);
+                const int alphaTest = Render::device->GetAlphaTestRef();
+                device->SetAlphaTest(0);
+                if (PostTarget(kHazeTarget))
+                    PostTarget(kHazeTarget)->DrawTransformed(FPoint(0, 0));
+                device->EnableAlphaBlending(true);
+                device->SetAlphaTest(alphaTest);
+            }
             device->PushMatrix();
             ApplyFieldTransform();
             device->PushMatrix();

@@ -4,6 +4,7 @@
 #include "game_widgets/kit_support.h"
 
 #include "game/field/FieldBackground.h"
+#include "render/FrameCapture.h"
 #include "render/RenderDeviceImpl.h"
 #include "render/Texture.h"
 
@@ -82,6 +83,39 @@ TEST_F(Backgrounds, CloudsLieHalfOverTheFirstLayer)
     FieldBackground::Draw(scene_);
     ExpectColor(Pixel(400, 1), 255, 0, 0, 6);
     ExpectColor(Pixel(400, 598), 0, 0, 255, 6);
+}
+
+// An opaque first picture over the whole window hides the gradient, which is
+// then left out; over a smaller view the gradient shows beside it.
+TEST_F(Backgrounds, CloudsOverAnOpaquePictureShowTheSameWithoutTheGradient)
+{
+    scene_.styleName = "AirSorceress";
+    scene_.color1 = Color(0, 255, 0);
+    scene_.color0 = Color(255, 0, 0);
+    Render::Texture* picture = Picture("bgBlue");
+    scene_.picture = picture;
+    scene_.clouds = Picture("bgWhite");
+    int draws = 0;
+    auto frame = [&](bool opaque) {
+        picture->image.hasAlpha = !opaque;
+        Wipe();
+        const int before = Render::device->GetDrawCallCount();
+        FieldBackground::Draw(scene_);
+        Render::device->FlushBatch();
+        draws = Render::device->GetDrawCallCount() - before;
+        return Render::ReadFrame().pixels;
+    };
+    Render::device->SetBatching(false);
+    const auto withGradient = frame(false);
+    const int all = draws;
+    EXPECT_EQ(frame(true), withGradient);
+    EXPECT_EQ(draws, all - 1);
+    Render::device->SetBatching(true);
+    scene_.view = IRect(0, 0, 400, 600);
+    frame(true);
+    ExpectColor(Pixel(200, 300), 128, 128, 255, 4);
+    ExpectColor(Pixel(600, 1), 255, 0, 0, 6);
+    picture->image.hasAlpha = true;
 }
 
 TEST_F(Backgrounds, WaterCrossFadesItsFrames)

@@ -857,4 +857,66 @@ TEST_F(FieldPostEffectPixels, TheHazePreparesTheFieldPictureThatTheDrawShows)
     EXPECT_FALSE(field_->hazeReady);
 }
 
+// The haze's pictures kept while nothing changes, drawn again, or drawn
+// straight into target A while they change from frame to frame: the screen
+// shows the same pixels whichever way they were made.
+TEST_F(FieldPostEffectPixels, TheHazeKeptOrDrawnIntoTheSceneShowsTheSamePixels)
+{
+    MakeBoard(6, 6);
+    for (Square& square : field_->squares)
+        square.chip = kNoChip;
+    field_->RebuildBoard();
+    for (int c = 1; c < 4; ++c) {
+        Square* square = field_->WritableSquare(c, 2);
+        square->energyCount[0] = 50;
+        square->layerFull[0] = true;
+        square->layerFill[0] = 1.0f;
+    }
+    const float colours[12] = {0, 1, 0, 1, 1, 0, 1, 1, 1, 0, 0, 0.5f};
+    std::copy(colours, colours + 12, field_->energyShaderColours);
+    field_->energyPalette[200] = Color(255, 255, 255, 128);
+    for (int i = 0; i < 3; ++i) {
+        EnergyPart& part = field_->energyParts.parts[static_cast<std::size_t>(i)];
+        part.alive = true;
+        part.layer = 0;
+        part.value = 200;
+        part.subX = 2 + 10 * i;
+        part.subY = 12;
+        part.drawX = 22.0f + 44.0f * float(i);
+        part.drawY = 66;
+    }
+    field_->InitPostEffects();
+    ASSERT_TRUE(field_->energyHazeOn);
+    auto frame = [&](float phase) {
+        field_->energyPhase = phase;
+        field_->RunPostEffectFrame(0.0f);
+        Clear(0xFF0000FFu);
+        field_->Draw();
+        return Render::ReadFrame().pixels;
+    };
+    const auto first = frame(0.1f);
+    EXPECT_EQ(field_->hazeDraws, 1);
+    EXPECT_EQ(frame(0.1f), first);
+    EXPECT_EQ(field_->hazeKeeps, 1);
+    // The phase moves the haze: drawn again, then, as it goes on moving, into target A.
+    frame(0.3f);
+    const auto intoScene = frame(0.6f);
+    EXPECT_EQ(field_->hazeDraws, 3);
+    EXPECT_FALSE(field_->hazePictureKept);
+    // The same phase once more: its pictures were not kept, so they are drawn the plain way.
+    EXPECT_EQ(frame(0.6f), intoScene);
+    EXPECT_EQ(field_->hazeDraws, 4);
+    EXPECT_TRUE(field_->hazePictureKept);
+    EXPECT_EQ(frame(0.6f), intoScene);
+    EXPECT_EQ(field_->hazeKeeps, 2);
+    EXPECT_EQ(field_->hazeLayerOneDraws, 0);
+    // Energy on layer 1 needs the picture between the layers; a moved part draws again.
+    field_->WritableSquare(4, 4)->energyCount[1] = 10;
+    frame(0.6f);
+    EXPECT_EQ(field_->hazeLayerOneDraws, 1);
+    field_->energyParts.parts[0].drawX += 1.0f;
+    frame(0.6f);
+    EXPECT_EQ(field_->hazeDraws, 6);
+}
+
 }  // namespace

@@ -146,6 +146,7 @@ public:
     void ResetForTestRun() override;
     void ResetToEditState() override;
     void Draw(FeatureDrawPass pass) override;
+    bool DrawsNothing() const override { return puzzles_.empty(); }
     bool MouseDown(const FPoint& p, bool rightButton) override;
     bool EditorMouseDown(const IPoint& cell, const FPoint& p, int tool, bool rightButton) override;
     void EraseSquareLink(int col, int row) override { EraseAtSquare(col, row); }
