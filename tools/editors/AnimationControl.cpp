@@ -271,6 +271,31 @@ void AnimationControl::Draw()
         Render::PrintTextAt(math::Round(x + w * t), strip_.y + strip_.height, Label(labelLength_ * t), 1.0f, 2);
     }
     const std::vector<std::string> labels = ScaleLabels();
-    for (int i = 0; i <= stepCount_; ++i)
-        Render::PrintTextAt(math::Round(x + w * i / stepCount_), strip_.y - 17, labels[i], 1.0f, 2);
+    const int stride = LabelStride();
+    for (int i = 0; i <= stepCount_; i += stride)
+        Render::PrintTextAt(LabelCentre(i, Render::GetTextWidth(labels[i])), strip_.y - 17, labels[i], 1.0f, 2);
+}
+
+int AnimationControl::LabelStride() const
+{
+    if (!Render::IsFontLoaded("arial"))
+        return 1;
+    int widest = 0;
+    for (const std::string& label : ScaleLabels())
+        widest = std::max(widest, Render::GetTextWidthInFont(label, "arial"));
+    const double step = static_cast<double>(strip_.width) / stepCount_;
+    const int needed = std::clamp(static_cast<int>(std::ceil((widest + kLabelGap) / step)), 1, stepCount_);
+    // A divisor of the step count not far above keeps the last mark, the
+    // animation's whole length, labelled.
+    for (int n = needed; n <= std::min(stepCount_, 2 * needed); ++n)
+        if (stepCount_ % n == 0)
+            return n;
+    return needed;
+}
+
+int AnimationControl::LabelCentre(int i, int width) const
+{
+    const int mark = math::Round(strip_.x + static_cast<float>(strip_.width) * i / stepCount_);
+    const int half = width / 2;
+    return std::max(std::min(mark, 800 - (width - half)), half);
 }

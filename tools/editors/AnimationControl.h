@@ -57,8 +57,16 @@ public:
     float TimeAt(int screenX) const;
     // The marker width as a fraction of the strip.
     float MinGap() const;
-    // The scale's labels, first to last, as they are drawn.
+    // The scale's labels, one a mark, first to last.
     std::vector<std::string> ScaleLabels() const;
+    // Only every n-th mark is labelled, so that neighbouring labels in font
+    // "arial" stay at least the widest label plus kLabelGap apart; 1 without
+    // the font.
+    int LabelStride() const;
+    // Where label i's centre is drawn: on its mark, moved in as far as the
+    // label's half width keeps it inside the 800 px frame.
+    int LabelCentre(int i, int width) const;
+    static constexpr int kLabelGap = 8;
 
 private:
     int HitMarker(const IPoint& p) const;

@@ -758,6 +758,30 @@ Message FaerieEditor::QueryState(const Message& message)
 
 // Drawing.
 
+namespace {
+constexpr const char* kFont = "arial";
+// Between the length text and the lowest slider's knob.
+constexpr int kTextGap = 6;
+}  // namespace
+
+IPoint FaerieEditor::AnimationNameAnchor() const
+{
+    int x = kAnimationLabelX;
+    if (Render::IsFontLoaded(kFont))
+        x += Render::GetTextWidthInFont("Animation:", kFont) + std::max(0, Render::GetSpaceAdvance(kFont));
+    return IPoint(x, kAnimationLabelY);
+}
+
+IPoint FaerieEditor::LengthTextEnd() const
+{
+    // A slider's knob reaches 5 below its track, its angle text 4.
+    int lowest = lengthSlider_.KnobRect().y;
+    for (const BoneAngleSlider& slider : sliders_)
+        lowest = std::min(lowest, slider.KnobRect().y);
+    const int height = Render::IsFontLoaded(kFont) ? Render::GetFontHeight(kFont) : 0;
+    return IPoint(790, std::max(0, lowest - kTextGap - height));
+}
+
 void FaerieEditor::Draw()
 {
     Faerie* faerie = Current();
@@ -772,6 +796,7 @@ void FaerieEditor::Draw()
         slider.Draw();
     if (faerie)
         faerie->SetPosition(static_cast<float>(faeriePosition_.x), static_cast<float>(faeriePosition_.y));
+    lengthSlider_.SetTextRightEnd(LengthTextEnd());
     lengthSlider_.Draw();
     offsetMap_.Draw(background_, backgroundPosition_);
     timeline_->Draw();
@@ -791,10 +816,10 @@ void FaerieEditor::Draw()
         }
     }
     Render::BindFont("arial");
-    Render::PrintText(20.0f, 240.0f, "Animation:");
+    Render::PrintTextAt(kAnimationLabelX, kAnimationLabelY, "Animation:");
     if (modified_)
         Render::PushColor(Color(255, 100, 100, 255));
-    Render::PrintText(80.0f, 240.0f, animationName_);
+    Render::PrintTextAtPoint(AnimationNameAnchor(), animationName_);
     if (modified_)
         Render::PopColor();
     Render::PrintText(20.0f, 215.0f, "Mimics variants:");

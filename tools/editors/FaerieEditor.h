@@ -60,6 +60,12 @@ public:
     AnimationLengthSlider& GetLengthSlider() { return lengthSlider_; }
     bool IsContinuous() const { return continuous_; }
     bool IsMirrored() const { return mirrored_; }
+    // Where the draw prints, in font "arial": the animation's name after
+    // "Animation:" and a space; the length text's right end, against x = 790
+    // below every slider, whose texts would otherwise run into it.
+    IPoint AnimationNameAnchor() const;
+    IPoint LengthTextEnd() const;
+    static constexpr int kAnimationLabelX = 20, kAnimationLabelY = 240;
 
     // The faeries in the editor's order; null entries for missing faeries.
     static Faerie* FaerieAt(int index);

@@ -133,7 +133,10 @@ void AnimationLengthSlider::Draw()
 {
     DrawTrackAndKnob(position_, knobCorner_);
     Render::BindFont("arial");
-    Render::PrintTextAt(position_.x, position_.y + 2, LengthText());
+    if (textRight_)
+        Render::PrintTextAt(textEnd_.x, textEnd_.y, LengthText(), 1.0f, 1);
+    else
+        Render::PrintTextAt(position_.x, position_.y + 2, LengthText());
 }
 
 const IRect PoseOffsetMap::kFrame(40, 470, 160, 120);

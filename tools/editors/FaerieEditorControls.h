@@ -76,6 +76,13 @@ public:
     IRect KnobRect() const { return IRect(knobCorner_, 4, 10); }
     // "Animation length: 1.25 sec".
     std::string LengthText() const;
+    // The text is drawn at (x, y + 2) from its left end until its owner gives
+    // it a place of its own, there from its right end.
+    void SetTextRightEnd(const IPoint& end)
+    {
+        textEnd_ = end;
+        textRight_ = true;
+    }
 
 private:
     void PlaceKnob() { knobCorner_ = position_ + IPoint(steps_ - 2, -5); }
@@ -87,6 +94,8 @@ private:
     IPoint knobCorner_;
     GUI::Widget* owner_ = nullptr;
     bool dragging_ = false;
+    IPoint textEnd_;
+    bool textRight_ = false;
 };
 
 // A 160 x 120 map of the 800 x 600 screen on which a red spot is dragged to
