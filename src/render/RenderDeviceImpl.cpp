@@ -402,7 +402,8 @@ void RenderDeviceImpl::EnableDepthTest(bool enable)
 // makes the fill of 2D frames cheaper and leaves their pixels as they were.
 void RenderDeviceImpl::ApplyDepthTest()
 {
-    if (!window_ || depthTest_ < 0)
+    // Loader threads draw on contexts of their own, with GL's state there.
+    if (!window_ || depthTest_ < 0 || !OnMainThread())
         return;
     bool& cleared = depthCleared_[IsRenderingToTarget() ? 1 : 0];
     if (depthTest_ == 1 && glDepthMask_ != 0)
@@ -999,7 +1000,10 @@ void RenderDeviceImpl::DrawDepthTested(unsigned primitive, const VertexBuffer& b
         return;
     FlushBatch();
     glDepthFunc(GL_LEQUAL);
-    depthTest_ = 1;
+    if (OnMainThread())
+        depthTest_ = 1;
+    else
+        glEnable(GL_DEPTH_TEST);
     const int count = std::min(buffer.GetPrimitiveCount() + 2, int(buffer.GetVertices().size()));
     if (buffer.GetPrimitiveCount() > 0)
         DrawFromMemory(primitive, buffer.GetVertices().data(), count, sizeof(Vertex), 1);
