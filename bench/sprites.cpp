@@ -1,11 +1,14 @@
-// Many sprites of 1 x 1 pixel per headless frame, so that filling costs
-// nothing and the per-draw cost shows: each sprite binds its texture and draws
-// its quad through the device's immediate path (SpritesImmediate, batching on;
+// Many sprites per headless frame: of 1 x 1 pixel, so that filling costs
+// nothing and the per-draw cost shows, and of 32 x 32 pixels, where filling
+// is most of the frame. Each sprite binds its texture and draws its quad
+// through the device's immediate path (SpritesImmediate, batching on;
 // SpritesUnbatched, every draw at once), against the same quads as one
 // DrawTriangles call (SpritesOneDraw). "ratio" on the first two is the one
 // draw's frame time over theirs, measured in the same run: 1 is the floor.
+// The arguments are the sprite count and the sprite size in pixels.
 #include "render_harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -20,42 +23,51 @@ void PrintScenario()
 {
     static std::once_flag printed;
     std::call_once(printed, [] {
-        std::printf("Scenario: N sprites of 1 x 1 pixel of one 4 x 4 texture on a %d x %d offscreen frame, each "
+        std::printf("Scenario: N sprites of S x S pixels (arguments N/S) of one texture, S x S with a clear "
+                    "outside its circle (4 x 4 white below that), on a %d x %d offscreen frame, each "
                     "Texture::Bind + DrawQuadVertices; one draw: the same quads as one DrawTriangles call\n",
                     FrameWidth, FrameHeight);
     });
 }
 
-std::unique_ptr<Render::Texture> MakeTexture()
+// A square texture of that side: white inside a circle, clear outside it, as a
+// round sprite has (one of 4 x 4 is all white).
+std::unique_ptr<Render::Texture> MakeTexture(int side)
 {
     auto texture = std::make_unique<Render::Texture>();
     Render::Image& image = texture->image;
-    image.width = image.height = 4;
+    image.width = image.height = side;
     image.bytesPerPixel = 4;
     image.pixelFormat = Render::PIXEL_8888;
     image.hasAlpha = true;
-    texture->width = texture->allocatedWidth = 4;
-    texture->height = texture->allocatedHeight = 4;
+    texture->width = texture->allocatedWidth = side;
+    texture->height = texture->allocatedHeight = side;
     auto* pixels = reinterpret_cast<uint32_t*>(Render::decodeBuffer);
-    for (int i = 0; i < 16; ++i)
-        pixels[i] = 0xFFFFFFFFu;
+    const float r = side * 0.5f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            pixels[y * side + x] = side <= 4 || dx * dx + dy * dy <= r * r ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        }
     texture->Upload();
     return texture;
 }
 
-// Quads of one pixel spread over the frame, four vertices each in strip order.
-std::vector<Render::Vertex> MakeSprites(int count)
+// Quads of size x size pixels spread over the frame, four vertices each in
+// strip order.
+std::vector<Render::Vertex> MakeSprites(int count, int size)
 {
+    const float s = float(size);
     std::vector<Render::Vertex> v;
     v.reserve(size_t(count) * 4);
     for (int i = 0; i < count; ++i) {
-        const float x = float(i * 7 % FrameWidth);
-        const float y = float(i * 13 % FrameHeight);
+        const float x = float(i * 7 % (FrameWidth - size + 1));
+        const float y = float(i * 13 % (FrameHeight - size + 1));
         const uint32_t c = 0xFF000000u | uint32_t(i * 2654435761u) >> 8;
-        v.push_back({x, y + 1, 0, c, 0, 1});
-        v.push_back({x + 1, y + 1, 0, c, 1, 1});
+        v.push_back({x, y + s, 0, c, 0, 1});
+        v.push_back({x + s, y + s, 0, c, 1, 1});
         v.push_back({x, y, 0, c, 0, 0});
-        v.push_back({x + 1, y, 0, c, 1, 0});
+        v.push_back({x + s, y, 0, c, 1, 0});
     }
     return v;
 }
@@ -65,12 +77,12 @@ struct Scene {
     std::unique_ptr<Render::Texture> texture;
     std::vector<Render::Vertex> quads, list;
 
-    explicit Scene(int count)
+    Scene(int count, int size)
     {
         if (!frame.Ok())
             return;
-        texture = MakeTexture();
-        quads = MakeSprites(count);
+        texture = MakeTexture(std::max(size, 4));
+        quads = MakeSprites(count, size);
         list = bench::ToTriangleList(quads);
     }
     ~Scene()
@@ -101,7 +113,7 @@ struct Scene {
 void Immediate(benchmark::State& state, bool batching)
 {
     PrintScenario();
-    Scene scene(int(state.range(0)));
+    Scene scene(int(state.range(0)), int(state.range(1)));
     if (!scene.Ok()) {
         state.SkipWithError("no GL window");
         return;
@@ -123,7 +135,7 @@ void SpritesUnbatched(benchmark::State& state) { Immediate(state, false); }
 void SpritesOneDraw(benchmark::State& state)
 {
     PrintScenario();
-    Scene scene(int(state.range(0)));
+    Scene scene(int(state.range(0)), int(state.range(1)));
     if (!scene.Ok()) {
         state.SkipWithError("no GL window");
         return;
@@ -135,6 +147,13 @@ void SpritesOneDraw(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(SpritesImmediate)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SpritesUnbatched)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SpritesOneDraw)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Sprite count and size in pixels.
+void Scenes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"sprites", "px"})->Args({10000, 1})->Args({50000, 1})->Args({10000, 32});
+    b->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(SpritesImmediate)->Apply(Scenes);
+BENCHMARK(SpritesUnbatched)->Apply(Scenes);
+BENCHMARK(SpritesOneDraw)->Apply(Scenes);

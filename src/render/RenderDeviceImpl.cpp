@@ -168,6 +168,8 @@ void RenderDeviceImpl::SetDefaultRenderStates()
     // Every state is set again: what GL held counts as unknown.
     FlushBatch();
     glBlend_ = glAlphaBlending_ = glAlphaTest_ = glDepthTest_ = glDepthMask_ = glCulling_ = glLighting_ = glFog_ = -1;
+    depthTest_ = -1;
+    depthCleared_[0] = depthCleared_[1] = false;
     glFogParams_[6] = 0.0f;
     glViewportValid_ = false;
     glClipPlanesOn_ = -1;
@@ -180,7 +182,7 @@ void RenderDeviceImpl::SetDefaultRenderStates()
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        glDepthTest_ = 1;
+        depthTest_ = glDepthTest_ = 1;
         glDepthMask_ = 0;
         // Fixed-function lighting as the engine expects it: no global ambient,
         // the local viewer, the vertex colour as diffuse material.
@@ -229,6 +231,7 @@ void RenderDeviceImpl::BeginScene()
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
         glDepthMask_ = depthWrite_ ? 1 : 0;
+        depthCleared_[IsRenderingToTarget() ? 1 : 0] = true;
         for (unsigned i = 0; i < lightsInUse_ && i < unsigned(maxLights_); ++i)
             glDisable(GL_LIGHT0 + i);
     }
@@ -260,6 +263,7 @@ void RenderDeviceImpl::ClearAndPresent()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
     glDepthMask_ = depthWrite_ ? 1 : 0;
+    depthCleared_[IsRenderingToTarget() ? 1 : 0] = true;
     Present();
 }
 
@@ -277,6 +281,11 @@ void RenderDeviceImpl::ClearDepth()
     glDepthMask(depthWrite_ ? GL_TRUE : GL_FALSE);
     glDepthMask_ = depthWrite_ ? 1 : 0;
     glDisable(GL_SCISSOR_TEST);
+    // Only a clear of the whole surface leaves every depth value at the far end.
+    const int surfaceWidth = IsRenderingToTarget() && targetSurfaceWidth_ > 0 ? targetSurfaceWidth_ : windowWidth_;
+    if (viewport_.x <= 0 && viewport_.y <= 0 && viewport_.x + viewport_.width >= surfaceWidth &&
+        viewport_.y + viewport_.height >= SurfaceHeight())
+        depthCleared_[IsRenderingToTarget() ? 1 : 0] = true;
 }
 
 void RenderDeviceImpl::SetVSync(bool on) { swapInterval_ = on ? 1 : 0; }
@@ -379,12 +388,31 @@ int RenderDeviceImpl::GetAlphaTestRef() const { return alphaTestRef_; }
 void RenderDeviceImpl::EnableDepthTest(bool enable)
 {
     depthWrite_ = enable;
-    if (!window_ || (glDepthTest_ == int(enable) && glDepthMask_ == int(enable)))
+    if (!window_ || (depthTest_ == int(enable) && glDepthMask_ == int(enable)))
         return;
     FlushBatch();
-    glDepthTest_ = glDepthMask_ = int(enable);
-    enable ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    depthTest_ = glDepthMask_ = int(enable);
     glDepthMask(enable ? GL_TRUE : GL_FALSE);
+    ApplyDepthTest();
+}
+
+// Against a depth buffer that holds only the clear value (the far end), with
+// writes off, the LEQUAL test passes every fragment: GL is spared it, which
+// makes the fill of 2D frames cheaper and leaves their pixels as they were.
+void RenderDeviceImpl::ApplyDepthTest()
+{
+    // Loader threads draw on contexts of their own, with GL's state there.
+    if (!window_ || depthTest_ < 0 || !OnMainThread())
+        return;
+    bool& cleared = depthCleared_[IsRenderingToTarget() ? 1 : 0];
+    if (depthTest_ == 1 && glDepthMask_ != 0)
+        cleared = false;  // this draw writes depth
+    const int on = depthTest_ == 1 && !(glDepthMask_ == 0 && cleared) ? 1 : 0;
+    if (glDepthTest_ == on)
+        return;
+    FlushBatch();
+    glDepthTest_ = on;
+    on ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
 }
 
 void RenderDeviceImpl::EnableCulling(bool enable)
@@ -542,6 +570,7 @@ void RenderDeviceImpl::PrepareDraw()
 {
     // Draws that do not go through the batch use GL's own world matrix.
     FlushBatch();
+    ApplyDepthTest();
     ApplyTransforms(false);
     // A target is drawn without the flip a top-down surface needed, so faces
     // keep the winding they had there.
@@ -654,6 +683,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     if (HasPendingBatch() &&
         (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
         FlushBatch();
+    ApplyDepthTest();
     const bool worldOnCpu = WorldOnCpu();
     ApplyTransforms(worldOnCpu);
     const bool inTarget = IsRenderingToTarget();
@@ -1093,9 +1123,11 @@ void RenderDeviceImpl::DrawDepthTested(unsigned primitive, const VertexBuffer& b
     if (!window_)
         return;
     FlushBatch();
-    glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthTest_ = 1;
+    if (OnMainThread())
+        depthTest_ = 1;
+    else
+        glEnable(GL_DEPTH_TEST);
     const int count = std::min(buffer.GetPrimitiveCount() + 2, int(buffer.GetVertices().size()));
     if (buffer.GetPrimitiveCount() > 0)
         DrawFromMemory(primitive, buffer.GetVertices().data(), count, sizeof(Vertex), 1);

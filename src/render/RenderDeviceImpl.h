@@ -310,6 +310,7 @@ private:
     SceneGraph::GLBufferOrigin BufferOrigin() const;
     std::pair<unsigned, unsigned> NewGLBuffer(unsigned target, std::size_t bytes, unsigned usage);
     void DrawDepthTested(unsigned primitive, const VertexBuffer& buffer);
+    void ApplyDepthTest();
 
     Platform::GLWindow* window_ = nullptr;
     unsigned generation_ = 0;
@@ -432,6 +433,10 @@ private:
     int glAlphaTest_ = -1;
     int glDepthTest_ = -1;
     int glDepthMask_ = -1;
+    int depthTest_ = -1;  // the test as asked for; GL may hold it off (ApplyDepthTest)
+    // Per surface (the window, the target drawn into): no depth written since
+    // its last whole clear.
+    bool depthCleared_[2] = {};
     int glCulling_ = -1;
     int glLighting_ = -1;
     int glFog_ = -1;  // 0 off, else 1 + mode * 2 + table hint

@@ -134,6 +134,7 @@ void RenderDeviceImpl::BeginRenderToTarget(Target* target, const Color& clearCol
         glDepthMask(depthMask);
         if (scissor) glEnable(GL_SCISSOR_TEST);
     }
+    depthCleared_[1] = true;  // cleared, or no depth buffer at all
     SetInScene();
     // Framebuffers are bottom-up already: the 2D projection needs no flip.
     SetOrthoProjection(float(target->textureWidth), float(target->textureHeight), -1000.0f, 1000.0f);
