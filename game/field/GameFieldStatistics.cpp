@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "foundation/FileAccess.h"
 #include "foundation/FileListing.h"
@@ -27,7 +28,17 @@ constexpr int kCaptionCodePage = 1251;
 const char* const kLevelTimeKeys[] = {"LevelTime", "PlayerTime", "PercentTime", "NumTrys", "FieldLength",
                                       "TotalSquares"};
 
-std::string ChainKey(int length) { return "NumberOfChain" + std::to_string(length); }
+// The keys are made once: a table of 64 rows looks each up many times.
+const std::string& ChainKey(int length)
+{
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> made;
+        for (int n = 3; n <= 12; ++n)
+            made.push_back("NumberOfChain" + std::to_string(n));
+        return made;
+    }();
+    return keys[static_cast<std::size_t>(length - 3)];
+}
 
 // As sscanf's "%d": leading white space, a sign, digits; 0 when there are none.
 // Values past the int range stop at its ends.
@@ -145,24 +156,29 @@ DataElemSet GameField::EmptyStatisticsRow(int level)
 
 std::string GameField::FormatStatisticsRow(const DataElemSet& row)
 {
+    const std::string name = row.GetString("LevelName", "");
+    const std::string completed = row.GetString("Completed", "-");
+    const int restarts = row.GetInt("NumRestart", 0);
+    int times[6];
+    int chains[10];
     long long chainSum = 0;
-    bool played = !row.GetString("LevelName", "").empty() || row.GetString("Completed", "-") != "-" ||
-                  row.GetInt("NumRestart", 0) != 0;
-    for (const char* key : kLevelTimeKeys)
-        played = played || row.GetInt(key, 0) != 0;
-    for (int n = 3; n <= 12; ++n) {
-        const int count = row.GetInt(ChainKey(n), 0);
-        chainSum += count;
-        played = played || count != 0;
+    bool played = !name.empty() || completed != "-" || restarts != 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        times[i] = row.GetInt(kLevelTimeKeys[i], 0);
+        played = played || times[i] != 0;
     }
-    std::string text = std::to_string(row.GetInt("Level", 0)) + ";" + row.GetString("LevelName", "") + ";" +
-                       row.GetString("Completed", "-") + ";";
-    for (const char* key : kLevelTimeKeys)
-        text += std::to_string(row.GetInt(key, 0)) + ";";
+    for (int n = 3; n <= 12; ++n) {
+        chains[n - 3] = row.GetInt(ChainKey(n), 0);
+        chainSum += chains[n - 3];
+        played = played || chains[n - 3] != 0;
+    }
+    std::string text = std::to_string(row.GetInt("Level", 0)) + ";" + name + ";" + completed + ";";
+    for (int time : times)
+        text += std::to_string(time) + ";";
     text += (played ? std::to_string(chainSum) : std::string()) + ";";
-    for (int n = 3; n <= 12; ++n)
-        text += std::to_string(row.GetInt(ChainKey(n), 0)) + ";";
-    text += std::to_string(row.GetInt("NumRestart", 0)) + ";";
+    for (int count : chains)
+        text += std::to_string(count) + ";";
+    text += std::to_string(restarts) + ";";
     return text;
 }
 
@@ -185,14 +201,20 @@ std::vector<DataElemSet> GameField::ReadStatisticsRows(const std::string& text)
 {
     std::vector<DataElemSet> rows;
     rows.reserve(kStatisticsLevels);
-    for (int level = 0; level < kStatisticsLevels; ++level)
-        rows.push_back(EmptyStatisticsRow(level));
+    // Copies of one empty row: a copy clones the tree, with no key compared.
+    const DataElemSet empty = EmptyStatisticsRow(0);
+    for (int level = 0; level < kStatisticsLevels; ++level) {
+        rows.push_back(empty);
+        rows.back().SetInt("Level", level);
+    }
+    // Every row holds the same keys and a parse sets them all, so the row
+    // swapped out is reused for the next line rather than made again.
+    DataElemSet row;
     for (const std::string& line : DataLines(text)) {
-        DataElemSet row;
         ParseStatisticsRow(row, line);
         const int level = row.GetInt("Level", -1);
         if (level >= 0 && level < kStatisticsLevels)
-            rows[static_cast<std::size_t>(level)] = std::move(row);
+            std::swap(rows[static_cast<std::size_t>(level)], row);
     }
     return rows;
 }
@@ -215,9 +237,9 @@ std::string GameField::StatisticsSummaryText(const std::vector<std::string>& fil
         int count = 0;
     };
     std::vector<Totals> totals(kStatisticsLevels);
+    DataElemSet row;
     for (const std::string& file : files)
         for (const std::string& line : DataLines(file)) {
-            DataElemSet row;
             ParseStatisticsRow(row, line);
             const int level = row.GetInt("Level", -1);
             if (row.GetString("Completed", "") != "+" || level < 0 || level >= kStatisticsLevels)

@@ -286,6 +286,29 @@ ResourceManagerImpl::OnDemandTextureStats ResourceManagerImpl::GetOnDemandTextur
     return stats;
 }
 
+std::set<std::string> ResourceManagerImpl::GetOnDemandTextureIds() const {
+    std::set<std::string> ids;
+    std::lock_guard<std::mutex> guard(mapMutex_);
+    for (const auto& entry : onDemandTextures_) ids.insert(entry.first);
+    return ids;
+}
+
+void ResourceManagerImpl::FreeOnDemandTexturesExcept(const std::set<std::string>& kept) {
+    std::vector<std::unique_ptr<Render::Texture>> freed;
+    {
+        std::lock_guard<std::mutex> guard(mapMutex_);
+        for (auto it = onDemandTextures_.begin(); it != onDemandTextures_.end();) {
+            if (kept.count(it->first)) {
+                ++it;
+                continue;
+            }
+            freed.push_back(std::move(it->second));
+            it = onDemandTextures_.erase(it);
+        }
+    }
+    // Destroyed here, outside the lock, as a texture's end reaches the device.
+}
+
 bool ResourceManagerImpl::HasTexture(const std::string& givenId) {
     const std::string id = WithoutHash(givenId);
     std::lock_guard<std::mutex> guard(mapMutex_);

@@ -155,6 +155,11 @@ public:
         std::uint64_t uploadedBytes = 0;
     };
     OnDemandTextureStats GetOnDemandTextureStats() const;
+    // The ids of the textures made on demand so far.
+    std::set<std::string> GetOnDemandTextureIds() const;
+    // Frees the textures made on demand whose ids are not kept, returning the
+    // manager to an earlier state; nothing may still point to them.
+    void FreeOnDemandTexturesExcept(const std::set<std::string>& kept);
 
 private:
     struct EffectEntry {

@@ -11,6 +11,7 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/Message.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/TextureFuzzing.h"
 #include "game/cardgames/HoScene.h"
 #include "game/cardgames/MosaicGrid.h"
 #include "game/cardgames/MosaicTexture.h"
@@ -129,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string settings = split == std::string::npos ? input : input.substr(split + 4);
     WritePictures();
     const std::string file = fuzz::WriteWorkFile("pictures.xml", pictureFile);
+    // The pictures this input names go with it.
+    fuzz::OnDemandTextureScope textures;
     PlayHiddenObject(file);
     PlayDifferences(file);
     PlayMosaic(settings, size % 2 == 1);
