@@ -28,10 +28,12 @@ namespace {
 // is read again when the folder's modification time moved on.
 class FolderListings {
 public:
+    // Never destroyed: the sound thread opens files until the sound manager,
+    // a static made earlier, joins it at exit, after statics made later.
     static FolderListings& Instance()
     {
-        static FolderListings listings;
-        return listings;
+        static FolderListings* listings = new FolderListings;
+        return *listings;
     }
 
     // The entry of the folder whose folded name is `folded`, or "".
