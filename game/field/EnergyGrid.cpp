@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "foundation/Random.h"
 #include "game/field/FieldState.h"
@@ -59,10 +61,41 @@ bool EnergyPart::Load(FieldStateReader& in)
 // A slot is kept XOR kWall, so that zeroed memory is every slot walled: the
 // grid is allocated whole at once as before, but a new one is walled without
 // writing 16 MiB, and the pages a field never reaches are never touched.
-EnergyGrid::EnergyGrid() : slots_(static_cast<std::uint16_t*>(std::calloc(kCells * kLayers, sizeof(std::uint16_t))))
+namespace {
+
+// The walled storage of the last grid destroyed, for the next one made. Kept
+// to the end of the process, so no grid outlives it.
+std::mutex& SpareMutex()
+{
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
+}
+std::uint16_t* spareSlots = nullptr;
+
+std::uint16_t* TakeSlots()
+{
+    {
+        const std::lock_guard<std::mutex> lock(SpareMutex());
+        if (std::uint16_t* slots = std::exchange(spareSlots, nullptr))
+            return slots;
+    }
+    return static_cast<std::uint16_t*>(std::calloc(EnergyGrid::kCells * EnergyGrid::kLayers, sizeof(std::uint16_t)));
+}
+
+}  // namespace
+
+EnergyGrid::EnergyGrid() : slots_(TakeSlots())
 {
     if (!slots_)
         throw std::bad_alloc();
+}
+
+EnergyGrid::~EnergyGrid()
+{
+    WallAll();
+    const std::lock_guard<std::mutex> lock(SpareMutex());
+    if (!spareSlots)
+        spareSlots = slots_.release();
 }
 
 std::uint16_t EnergyGrid::Part(int subX, int subY, int layer) const

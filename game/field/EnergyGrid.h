@@ -54,7 +54,12 @@ public:
     static constexpr std::size_t kStorageBytes = kCells * kLayers * sizeof(std::uint16_t);
 
     // Allocated once, every slot walled (zeroed memory: slots are kept XOR kWall).
+    // A grid made after another was destroyed takes over its storage, walled
+    // again: making a field costs no new 16 MiB and no fresh pages.
     EnergyGrid();
+    ~EnergyGrid();
+    EnergyGrid(const EnergyGrid&) = delete;
+    EnergyGrid& operator=(const EnergyGrid&) = delete;
 
     // subX, subY from -1 to 2000. Outside, reads answer the wall and not
     // pending, and writes do nothing.

@@ -141,6 +141,9 @@ void GameField::DrawEnergyLayer(int layer)
     const float left = scroll.x - 20.0f, right = scroll.x + static_cast<float>(FieldViewRect.width) + 20.0f;
     const float bottom = scroll.y - 20.0f, top = scroll.y + static_cast<float>(FieldViewRect.height) + 20.0f;
     int count = 0;
+    // Made on the first draw: a field that is never drawn needs none.
+    if (energyPartVertices.size() < static_cast<std::size_t>(kVertexCount))
+        energyPartVertices.resize(static_cast<std::size_t>(kVertexCount));
     const int blend = Render::device->GetBlendMode();
     const bool fadedPartsVanish = blend == Render::BLEND_ALPHA || blend == Render::BLEND_ADDITIVE;
     for (const EnergyPart& part : energyParts.parts) {

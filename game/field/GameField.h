@@ -218,8 +218,9 @@ public:
     std::vector<Square> startSquares;
     // In holding order; null where no collection is installed.
     std::unique_ptr<FieldFeatureCollection> features[kFeatureCount];
-    // The drawing vertices of the energy parts, six per part.
-    std::vector<Render::Vertex> energyPartVertices = std::vector<Render::Vertex>(kVertexCount);
+    // The drawing vertices of the energy parts, six per part; sized on the
+    // first draw.
+    std::vector<Render::Vertex> energyPartVertices;
     EnergyPool energyParts;
     std::vector<IPoint> chain;
     int chainColour = -1;

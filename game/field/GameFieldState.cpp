@@ -239,11 +239,17 @@ bool GameField::LoadState(FieldStateReader& in, std::string& failure)
     headNearReceiver = nearReceiver;
     sourceAccentEnabled = accent;
     // The level file's receiver-arrow cells: the mask is rebuilt with them.
+    // Read off the tables directly: this runs on every restore over the
+    // whole board.
     std::vector<IPoint> arrowCells;
-    for (int col = 0; col < kBoardSize; ++col)
+    for (int col = 0; col < kBoardSize; ++col) {
+        const std::size_t column = static_cast<std::size_t>(col + 1) * kTableSide + 1;
+        const std::uint8_t* mask = boardMask.data() + column;
+        Square* const* cell = board.data() + column;
         for (int row = 0; row < kBoardSize; ++row)
-            if (MaskAt(col, row) && !HasSquare(col, row))
+            if (mask[row] && cell[row] == &sentinel)
                 arrowCells.emplace_back(col, row);
+    }
 
     // 4.
     bool header[2] = {};

@@ -117,6 +117,31 @@ TEST_F(Board, TheEnergyGridIsSixteenBitSlotsWithinSixteenMebibytes)
     }
 }
 
+// A grid made after another was destroyed takes over its storage: what the
+// first held, parts and pending bits at the corners and inside, is wall again.
+TEST_F(Board, AGridMadeAfterAnotherStartsAllWall)
+{
+    const struct {
+        int subX, subY, layer;
+    } writes[] = {{-1, -1, 0}, {2000, 2000, 1}, {2000, -1, 0}, {-1, 2000, 1}, {7, 1333, 1}};
+    {
+        EnergyGrid grid;
+        for (const auto& w : writes) {
+            grid.SetPart(w.subX, w.subY, w.layer, 12);
+            grid.SetPending(w.subX, w.subY, w.layer, true);
+        }
+    }
+    EnergyGrid again;
+    for (const auto& w : writes) {
+        EXPECT_EQ(again.Part(w.subX, w.subY, w.layer), EnergyGrid::kWall) << w.subX << ", " << w.subY;
+        EXPECT_FALSE(again.IsPending(w.subX, w.subY, w.layer)) << w.subX << ", " << w.subY;
+    }
+    // Two at once: the second has storage of its own.
+    EnergyGrid other;
+    other.SetPart(7, 1333, 1, 5);
+    EXPECT_EQ(again.Part(7, 1333, 1), EnergyGrid::kWall);
+}
+
 TEST_F(Board, ThePoolHandsOutAllItsPartsThenQueuesSpawns)
 {
     GameField field("GameField");

@@ -205,9 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const fuzz::FreshField fresh(MakeField);
     GameField& field = *fresh;
-    // A block of exactly the input, so a read past it is caught.
-    const std::vector<std::uint8_t> bytes(data, data + size);
-    FieldStateReader in(bytes.data(), bytes.data() + bytes.size());
+    // libFuzzer and the seed runner hand over a block of exactly the input,
+    // so a read past it is caught.
+    FieldStateReader in(data, data + size);
     std::string failure;
     if (!field.LoadState(in, failure)) {
         FUZZ_CHECK(!failure.empty());
@@ -221,7 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         field.UpdateEnergyFlow(0.05f);
         Core::kernel.Update(0.05f);
     }
-    std::vector<std::uint8_t> written;
+    // Its capacity is kept: a save is 190 KB, a fresh block each time.
+    static std::vector<std::uint8_t> written;
+    written.clear();
     FieldStateWriter out(written);
     FUZZ_CHECK(field.SaveState(out));
     FieldStateReader again(written);
