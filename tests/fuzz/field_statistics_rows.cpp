@@ -11,12 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input = fuzz::Bytes(data, size);
+    // A parse sets every key of a row, so one pair of rows serves every line,
+    // as in the reader.
+    DataElemSet row, again;
     for (const std::string& line : fuzz::Lines(input)) {
-        DataElemSet row;
         GameField::ParseStatisticsRow(row, line);
-        DataElemSet again;
-        GameField::ParseStatisticsRow(again, GameField::FormatStatisticsRow(row));
-        FUZZ_CHECK(GameField::FormatStatisticsRow(again) == GameField::FormatStatisticsRow(row));
+        const std::string text = GameField::FormatStatisticsRow(row);
+        GameField::ParseStatisticsRow(again, text);
+        FUZZ_CHECK(GameField::FormatStatisticsRow(again) == text);
     }
 
     const std::vector<DataElemSet> rows = GameField::ReadStatisticsRows(input);
