@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/XmlDocument.h"
+#include "fuzz/EffectsFuzzing.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/faerie/SaveStream.h"
 #include "game/quest/QuestItemDescriptor.h"
@@ -74,5 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Quest::QuestZaval stones(&descriptor);
         Play(stones);
     }
+    // The spline effects' finished effects wait in the shared observer.
+    fuzz::RetireFinishedEffects();
     return 0;
 }
