@@ -13,6 +13,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/book/BookWidget.h"
 #include "game/state/GameInfo.h"
+#include "gui/MessageManagerImpl.h"
 #include "particles/EffectLibrary.h"
 
 namespace {
@@ -97,5 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         book.Draw();
         info->SetGlobalBool("temp:DevMode", false);
     }
+    // The turns' messages go with the input.
+    Core::messageManager.ClearAll();
     return 0;
 }
