@@ -4,7 +4,6 @@
 // once, in 2D mode, and the page fonts of known metrics.
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "fuzz/DeviceFuzzing.h"
@@ -19,11 +18,11 @@ namespace fuzz {
 inline void OpenBookDevice()
 {
     static std::unique_ptr<Platform::GLWindow> window = [] {
-        // Mesa's shader compiler does not survive the guard-page allocator of
-        // the seed checks; its plain rasteriser does.
-        const char* preload = std::getenv("LD_PRELOAD");
-        if (preload && std::strstr(preload, "efence"))
-            setenv("GALLIUM_DRIVER", "softpipe", 0);
+        // Mesa's plain rasteriser: its JIT one does not survive the
+        // guard-page allocator of the seed checks, and it keeps the frame's
+        // draws in blocks it frees only once they fill a scene, so that an
+        // input would leave them behind and libFuzzer scan for leaks after it.
+        setenv("GALLIUM_DRIVER", "softpipe", 0);
         // The music dip reaches the sound system; shut it before its exit
         // would open a device, which the guard-page allocator cannot stand.
         MM::Manager::Instance();

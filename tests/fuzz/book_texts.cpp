@@ -28,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         card.MouseMove(IPoint(level * 20, 5));
         for (float dt : {0.0f, 0.7f, 1.5f, 3.0f})
             card.Update(dt);
-        card.Draw(IPoint(100, 100));
+        // Drawn at the first level and while the word list shows: drawing every
+        // letter is most of a run's time, and the text's reading is the subject.
+        if (level == 0 || level == 5)
+            card.Draw(IPoint(100, 100));
     }
     card.PutWordListAtRest();
     card.SetLevelNow(6);
@@ -39,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 12; ++i) {
         Core::effectObserver.Update(0.25f);
         page.Update(0.25f);
-        page.Draw(IPoint(10, 10));
+        // Drawn while the title types and once the text types, where the
+        // typed letter is sought.
+        if (i == 0 || i == 6)
+            page.Draw(IPoint(10, 10));
     }
     page.FinishAll();
     page.Draw(IPoint(0, 0));

@@ -13,6 +13,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/book/BookWidget.h"
 #include "game/state/GameInfo.h"
+#include "gui/MessageManagerImpl.h"
 #include "particles/EffectLibrary.h"
 
 namespace {
@@ -86,10 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         BookWidget book("BookWidget", prepared.element.RootElement());
         book.SetStateFields(2, 2);
         book.AcceptMessage(Message("InitCardsResources"));
-        for (int i = 0; i < 3; ++i) {
+        // Drawn once before the turn and once after: each frame fills the
+        // book's 800 x 600 targets through the software rasteriser, and the
+        // list's and the settings' reading is the subject.
+        for (int i = 0; i < 3; ++i)
             book.Update(0.05f);
-            book.Draw();
-        }
+        book.Draw();
         info->SetGlobalBool("temp:DevMode", true);
         book.TurnToCard(static_cast<int>(size % 18), true);
         book.StepIconCursor();
@@ -97,5 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         book.Draw();
         info->SetGlobalBool("temp:DevMode", false);
     }
+    // The turns' messages go with the input.
+    Core::messageManager.ClearAll();
     return 0;
 }

@@ -65,7 +65,10 @@ void Exercise(GUI::Widget& widget)
         widget.AcceptMessage(messages[frame % 7]);
         widget.Update(frame == 4 ? 130.0f : 0.3f);
         Core::effectObserver.Update(0.3f);
-        widget.DrawTree();
+        // Drawn first, after the long step and last: drawing every frame was
+        // most of a run's time, and the widgets' reading is the subject.
+        if (frame == 0 || frame == 4 || frame == 7)
+            widget.DrawTree();
     }
 }
 

@@ -74,10 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(list.Captured() != nullptr);
         if (frame % 3 == 0)
             list.MouseUp(p);
-        // Drawn first and last, both ways, the last after the long step:
-        // drawing is most of a run's time, and the list's reading is the subject.
-        if (frame == 0 || frame == 11)
-            list.Draw(frame == 11);
+        // Only the capture line here, after the long step: drawing up to ten
+        // thousand motes and rays is most of a run's time, and the list's
+        // reading is the subject. The items are drawn once, at the end.
+        if (frame == 11)
+            list.Draw(true);
     }
     // The shadow's messages, then the wizard's.
     const Message messages[] = {Message("hide"),         Message("show"),
