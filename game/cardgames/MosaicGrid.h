@@ -33,9 +33,8 @@ public:
     enum Mode { Normal = 0, Ignore = 1, TutorialFirst = 2, TutorialSecond = 3 };
     static constexpr int kAreaWidth = 295;
     static constexpr int kAreaHeight = 406;
-    // Above this many pieces the scatter picks each piece with one draw: a
-    // pass over the grid per pick is quadratic, already slow at a few hundred.
-    static constexpr std::size_t kPassPickLimit = 64;
+    // Above this many pieces the scatter picks each piece with one draw.
+    static constexpr std::size_t kPassPickLimit = 1024;
 
     // Reads the settings (null: the defaults), looks up the shadow texture and
     // makes the sliders. Makes no render target and uploads nothing.
