@@ -71,6 +71,7 @@ void GameField::InitPostEffects()
     postEffectsOn = postEffectsAvailable && (!info || info->GetGlobalBoolOrDef("ShowPostEffect", true));
     energyHazeOn = false;
     hazeReady = false;
+    drawsStraight = false;
     waveShader = hazeShader = ringShader = completionShader = nullptr;
     if (!postEffectsOn)
         return;
@@ -109,6 +110,7 @@ void GameField::ReleasePostEffects()
     hazePictureKept = false;
     hazeDrawnLastFrame = false;
     hazeTimesKnown = false;
+    drawsStraight = false;
 }
 
 void GameField::PresentPostEffects()
@@ -131,12 +133,28 @@ void GameField::RunPostEffectFrame(float dt)
     // The waves only change the list the passes read, so they go first.
     UpdateWaves(dt);
     Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    bool wavesDraw = false;
+    if (waveShader)
+        for (const FieldWave& wave : waves)
+            wavesDraw = wavesDraw || !WaveBand(wave).empty();
+    scenePassesRun = wavesDraw || (chain.size() >= 4 && ringShader) ||
+                     (completionShader && completionEffects.HasEffects());
     // The haze may leave target A begun with the field's picture in it.
     hazeInScene = false;
+    drawsStraight = false;
     if (energyHazeOn)
         PrepareHazePictures();
     if (!scene)
         return;
+    // With no pass to run, target A would only be copied to the screen as it
+    // is: the field draws there itself, starting with the haze's opaque copy
+    // that covers whatever lay under it.
+    if (!scenePassesRun && energyHazeOn && hazeReady && !mapForBook) {
+        drawsStraight = true;
+        ++postFrames;
+        ++straightFrames;
+        return;
+    }
     if (!hazeInScene) {
         // The draw starts with an opaque copy of the haze's picture.
         if (energyHazeOn && hazeReady && !mapForBook && CopyCovers(*scene))
@@ -283,7 +301,7 @@ void GameField::PrepareHazePictures()
     // A keyed change while the clock stands is drawn the plain way, to be kept.
     Render::RenderTargetHolder* scene = PostTarget(kTargetA);
     const bool changing = timesMoved || (!keyed && hazeDrawnLastFrame);
-    const bool intoScene = scene && changing && !mapForBook;
+    const bool intoScene = scene && changing && scenePassesRun && !mapForBook;
     hazeKey.clear();
     Render::RenderDeviceInterface* device = Render::device;
     device->SetMatrixMode(Render::MATRIX_WORLD);

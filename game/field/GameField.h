@@ -931,11 +931,17 @@ public:
     EffectsContainer completionEffects;
     // Counters the tests read.
     int postFrames = 0;
+    // Of those, the frames whose field was drawn straight to the screen.
+    int straightFrames = 0;
     int wavePassesRun = 0;
     int ringPassesRun = 0;
 
     // Drawing state.
     bool drawingIntoPostTarget = false;
+    // Set by the post-effect frame: whether a pass runs over target A, and
+    // when none does, that the field is drawn to the screen without A.
+    bool scenePassesRun = false;
+    bool drawsStraight = false;
     bool energyHazeOn = false;
     bool hazeReady = false;
     // Set while step 21 draws the energy layers through "EnergyHaze".

@@ -95,7 +95,7 @@ void GameField::Draw()
         Render::PushAlpha(moverAlpha);
         UpdateMoverOffset();
     }
-    if (!(postEffectsOn && !drawingIntoPostTarget)) {
+    if (!(postEffectsOn && !drawingIntoPostTarget && !drawsStraight)) {
         const IRect range = GetDrawRange();
         device->SetMatrixMode(Render::MATRIX_WORLD);
         // B.
@@ -239,7 +239,7 @@ void GameField::Draw()
         }
     }
     // E2 onwards.
-    if (postEffectsOn)
+    if (postEffectsOn && !drawsStraight)
         PresentPostEffects();
     if (editMode && editTool == 9)
         for (auto& slider : editorSliders)
