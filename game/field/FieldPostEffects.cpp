@@ -148,8 +148,9 @@ void GameField::RunPostEffectFrame(float dt)
         return;
     // With no pass to run, target A would only be copied to the screen as it
     // is: the field draws there itself, starting with the haze's opaque copy
-    // that covers whatever lay under it.
-    if (!scenePassesRun && energyHazeOn && hazeReady && !mapForBook) {
+    // that covers whatever lay under it. Under a translucent tint or a moved
+    // world on the screen the copy of A differs from that, so A is kept then.
+    if (!scenePassesRun && energyHazeOn && hazeReady && !mapForBook && screenDrawPlain) {
         drawsStraight = true;
         ++postFrames;
         ++straightFrames;

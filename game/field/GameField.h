@@ -942,6 +942,8 @@ public:
     // when none does, that the field is drawn to the screen without A.
     bool scenePassesRun = false;
     bool drawsStraight = false;
+    // The last screen draw had an opaque white tint and no world transform.
+    bool screenDrawPlain = true;
     bool energyHazeOn = false;
     bool hazeReady = false;
     // Set while step 21 draws the energy layers through "EnergyHaze".

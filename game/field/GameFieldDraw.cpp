@@ -91,6 +91,11 @@ void GameField::Draw()
     Render::RenderDeviceInterface* device = Render::device;
     // A.
     const IPoint mouse = Core::Input::GetMousePos();
+    if (!drawingIntoPostTarget) {
+        const Color tint = Render::GetColorStackTop();
+        screenDrawPlain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 &&
+                          device->GetWorldMatrix() == math::Matrix::Identity();
+    }
     if (mapForBook) {
         Render::PushAlpha(moverAlpha);
         UpdateMoverOffset();
