@@ -143,7 +143,7 @@ void RenderDeviceImpl::StartRenderToTarget(Target* target, const Color* clearCol
         if (scissor) glEnable(GL_SCISSOR_TEST);
     }
     // Cleared, or no depth buffer at all; a kept one keeps its depths too.
-    if (clearColor != nullptr || target->depthSurface == 0) depthCleared_[1] = true;
+    depthCleared_[1] = clearColor != nullptr || target->depthSurface == 0;
     SetInScene();
     // Framebuffers are bottom-up already: the 2D projection needs no flip.
     SetOrthoProjection(float(target->textureWidth), float(target->textureHeight), -1000.0f, 1000.0f);
