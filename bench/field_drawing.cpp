@@ -6,6 +6,8 @@
 // up (InitPostEffects), so the frame is the update's step 21 (the energy
 // haze's pictures, the field into target A, one wave's pass) and the screen
 // showing A; without the programs that benchmark is skipped, not faked.
+// FieldFramePostEffectsInPlay steps the field's clock and energy phase each
+// frame as play does, so the haze's pictures are drawn every frame.
 #include "render_harness.h"
 
 #include <cstddef>
@@ -115,7 +117,7 @@ void RawQuads(int n)
         glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
 }
 
-void FieldFrame(benchmark::State& state, bool postEffects)
+void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = false)
 {
     bench::HeadlessDevice frame(FrameWidth, FrameHeight);
     if (!frame.Ok()) {
@@ -153,6 +155,10 @@ void FieldFrame(benchmark::State& state, bool postEffects)
     const int quads = scene.QuadsPerFrame();
     auto measured = [&] {
         frame.BeginFrame();
+        if (clockRuns) {
+            field.fieldTime += 1.0f / 60.0f;
+            field.energyPhase += 0.5f / 60.0f;
+        }
         if (postEffects)
             field.RunPostEffectFrame(0.0f);
         field.Draw();
@@ -164,6 +170,7 @@ void FieldFrame(benchmark::State& state, bool postEffects)
     if (postEffects) {
         state.counters["wave_passes"] = field.postFrames > 0 ? double(field.wavePassesRun) / field.postFrames : 0.0;
         state.counters["haze_ready"] = field.hazeReady ? 1 : 0;
+        state.counters["haze_kept"] = field.postFrames > 0 ? double(field.hazeKeeps) / field.postFrames : 0.0;
     }
     field.ReleasePostEffects();
     Core::resourceManager.ReleaseGroup("Common");
@@ -171,8 +178,10 @@ void FieldFrame(benchmark::State& state, bool postEffects)
 
 void FieldFrameDirect(benchmark::State& state) { FieldFrame(state, false); }
 void FieldFramePostEffects(benchmark::State& state) { FieldFrame(state, true); }
+void FieldFramePostEffectsInPlay(benchmark::State& state) { FieldFrame(state, true, true); }
 
 }  // namespace
 
 BENCHMARK(FieldFrameDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FieldFramePostEffects)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FieldFramePostEffectsInPlay)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -71,6 +71,7 @@ void GameField::InitPostEffects()
     postEffectsOn = postEffectsAvailable && (!info || info->GetGlobalBoolOrDef("ShowPostEffect", true));
     energyHazeOn = false;
     hazeReady = false;
+    drawsStraight = false;
     waveShader = hazeShader = ringShader = completionShader = nullptr;
     if (!postEffectsOn)
         return;
@@ -108,6 +109,8 @@ void GameField::ReleasePostEffects()
     hazeKey.clear();
     hazePictureKept = false;
     hazeDrawnLastFrame = false;
+    hazeTimesKnown = false;
+    drawsStraight = false;
 }
 
 void GameField::PresentPostEffects()
@@ -130,14 +133,36 @@ void GameField::RunPostEffectFrame(float dt)
     // The waves only change the list the passes read, so they go first.
     UpdateWaves(dt);
     Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    bool wavesDraw = false;
+    if (waveShader)
+        for (const FieldWave& wave : waves)
+            wavesDraw = wavesDraw || !WaveBand(wave).empty();
+    scenePassesRun = wavesDraw || (chain.size() >= 4 && ringShader) ||
+                     (completionShader && completionEffects.HasEffects());
     // The haze may leave target A begun with the field's picture in it.
     hazeInScene = false;
+    drawsStraight = false;
     if (energyHazeOn)
         PrepareHazePictures();
     if (!scene)
         return;
-    if (!hazeInScene)
-        scene->BeginRender(Color(0, 0, 0, 255));
+    // With no pass to run, target A would only be copied to the screen as it
+    // is: the field draws there itself, starting with the haze's opaque copy
+    // that covers whatever lay under it. Under a translucent tint or a moved
+    // world on the screen the copy of A differs from that, so A is kept then.
+    if (!scenePassesRun && energyHazeOn && hazeReady && !mapForBook && screenDrawPlain) {
+        drawsStraight = true;
+        ++postFrames;
+        ++straightFrames;
+        return;
+    }
+    if (!hazeInScene) {
+        // The draw starts with an opaque copy of the haze's picture.
+        if (energyHazeOn && hazeReady && !mapForBook && CopyCovers(*scene))
+            scene->BeginRenderKept();
+        else
+            scene->BeginRender(Color(0, 0, 0, 255));
+    }
     drawingIntoPostTarget = true;
     Draw();
     drawingIntoPostTarget = false;
@@ -162,6 +187,13 @@ void GameField::CopyPicture(Render::RenderTargetHolder& picture)
     picture.DrawTransformed(FPoint(0, 0));
     Render::device->EnableAlphaBlending(true);
     Render::device->SetAlphaTest(alphaTest);
+}
+
+bool GameField::CopyCovers(Render::RenderTargetHolder& target)
+{
+    // Without blending a copy writes what it covers; a zero alpha draws nothing.
+    return !target.IsScaled() && (Render::device->GetColorARGB() >> 24) != 0 &&
+           Render::device->GetWorldMatrix() == math::Matrix::Identity();
 }
 
 bool GameField::HazeInputs(std::vector<unsigned char>& key)
@@ -250,8 +282,13 @@ void GameField::PrepareHazePictures()
     if (!back || !picture || !hazeShader)
         return;
     // Unchanged inputs draw the same pictures: the last ones are kept, with
-    // the earth counts their floor made for the draw.
-    const bool keyed = HazeInputs(hazeKeyNow);
+    // the earth counts their floor made for the draw. The clock and the energy
+    // phase move every frame in play; then the key cannot match and is not built.
+    const bool timesMoved = hazeTimesKnown && (fieldTime != hazeTimes[0] || energyPhase != hazeTimes[1]);
+    hazeTimes[0] = fieldTime;
+    hazeTimes[1] = energyPhase;
+    hazeTimesKnown = true;
+    const bool keyed = !timesMoved && HazeInputs(hazeKeyNow);
     const bool unchanged = keyed && !hazeKey.empty() && hazeKeyNow == hazeKey;
     if (unchanged && hazeReady && hazePictureKept && picture->HasContent() && !picture->WasRecreated()) {
         std::copy(std::begin(hazeEarthCounts), std::end(hazeEarthCounts), earthCounts);
@@ -262,8 +299,10 @@ void GameField::PrepareHazePictures()
     // While the haze changes from frame to frame its last picture would only
     // be copied into target A: it is drawn there itself. Without the mover's
     // alpha, which the draw puts on that copy, the two are the same pixels.
+    // A keyed change while the clock stands is drawn the plain way, to be kept.
     Render::RenderTargetHolder* scene = PostTarget(kTargetA);
-    const bool intoScene = scene && hazeDrawnLastFrame && !unchanged && !mapForBook;
+    const bool changing = timesMoved || (!keyed && hazeDrawnLastFrame);
+    const bool intoScene = scene && changing && scenePassesRun && !mapForBook;
     hazeKey.clear();
     Render::RenderDeviceInterface* device = Render::device;
     device->SetMatrixMode(Render::MATRIX_WORLD);
@@ -290,7 +329,10 @@ void GameField::PrepareHazePictures()
     hazePass = true;
     if (HazeLayerOneDraws()) {
         // Layer 0's picture: layer 1's energy through the haze, then the lit glass.
-        picture->BeginRender(Color(0, 0, 0, 0));
+        if (CopyCovers(*picture))
+            picture->BeginRenderKept();
+        else
+            picture->BeginRender(Color(0, 0, 0, 0));
         CopyPicture(*back);
         inField([&] {
             DrawEnergyLayer(1);
@@ -306,7 +348,10 @@ void GameField::PrepareHazePictures()
     // The field's picture: layer 0's energy through the haze, drawn into the
     // spare, which then takes the picture's place.
     Render::RenderTargetHolder* spare = intoScene ? scene : PostTarget(kHazeBack);
-    spare->BeginRender(Color(0, 0, 0, intoScene ? 255 : 0));
+    if (CopyCovers(*spare))
+        spare->BeginRenderKept();
+    else
+        spare->BeginRender(Color(0, 0, 0, intoScene ? 255 : 0));
     CopyPicture(*PostTarget(kHazeTarget));
     inField([&] { DrawEnergyLayer(0); });
     hazePass = false;
@@ -327,20 +372,66 @@ void GameField::PrepareHazePictures()
     std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
 }
 
-void GameField::DrawSceneThrough(Render::ShaderProgram* shader)
-{
-    Render::RenderTargetHolder* scene = PostTarget(kTargetA);
-    Render::device->BindShader(shader);
-    const int alphaTest = Render::device->GetAlphaTestRef();
-    Render::device->EnableAlphaBlending(false);
-    Render::device->SetAlphaTest(0);
-    scene->DrawTransformed(FPoint(0, 0));
-    Render::device->EnableAlphaBlending(true);
-    Render::device->SetAlphaTest(alphaTest);
-    Render::device->BindShader(nullptr);
-}
-
 void GameField::SwapSceneTargets() { std::swap(postHolders[kTargetA], postHolders[kTargetB]); }
+
+std::vector<IRect> GameField::WaveBand(const FieldWave& wave)
+{
+    std::vector<IRect> parts;
+    Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    const IRect area = scene->GetRect();
+    const IRect texture = scene->GetTextureRect();
+    int w = Render::device->GetTargetWidth(), h = Render::device->GetTargetHeight();
+    if (Render::device->NeedsPow2Textures()) {
+        w = PowerOfTwo(w);
+        h = PowerOfTwo(h);
+    }
+    if (area.width <= 0 || area.height <= 0 || w <= 0 || h <= 0 || zoom <= 0.0f)
+        return parts;
+    // The program shifts a texel by at most amplitude x exp(-ring^2 / 400) of
+    // the picture, ring being the distance from the radius in field pixels.
+    const float reach = std::fabs(wave.amplitude) * static_cast<float>(std::max(texture.width, texture.height)) * 1000.0f;
+    if (!(reach > 1.0f))
+        return parts;
+    const float band = std::sqrt(400.0f * std::log(reach)) + 2.0f;
+    // A field point p is at (p - scroll) x zoom x texture / transform in the target.
+    const float sx = zoom * static_cast<float>(texture.width) / static_cast<float>(w);
+    const float sy = zoom * static_cast<float>(texture.height) / static_cast<float>(h);
+    const float cx = (wave.x - scroll.x) * sx, cy = (wave.y - scroll.y) * sy;
+    const float outer = (std::fabs(wave.radius) + band) * std::max(sx, sy) + 1.0f;
+    const float inner = (wave.radius - band) * std::min(sx, sy) / std::sqrt(2.0f) - 1.0f;
+    auto clipped = [&](float x0, float y0, float x1, float y1) {
+        const int left = std::max(area.x, static_cast<int>(std::floor(std::max(x0, -1e6f))));
+        const int top = std::max(area.y, static_cast<int>(std::floor(std::max(y0, -1e6f))));
+        const int right = std::min(area.x + area.width, static_cast<int>(std::ceil(std::min(x1, 1e6f))));
+        const int bottom = std::min(area.y + area.height, static_cast<int>(std::ceil(std::min(y1, 1e6f))));
+        return IRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    };
+    const IRect box = clipped(cx - outer, cy - outer, cx + outer, cy + outer);
+    if (box.width <= 0 || box.height <= 0)
+        return parts;
+    if (!(inner > 0.0f)) {
+        parts.push_back(box);
+        return parts;
+    }
+    // The square inside the band, shrunk to whole pixels, is left as it is.
+    const int holeLeft = std::max(box.x, static_cast<int>(std::ceil(cx - inner)));
+    const int holeTop = std::max(box.y, static_cast<int>(std::ceil(cy - inner)));
+    const int holeRight = std::min(box.x + box.width, static_cast<int>(std::floor(cx + inner)));
+    const int holeBottom = std::min(box.y + box.height, static_cast<int>(std::floor(cy + inner)));
+    if (holeRight <= holeLeft || holeBottom <= holeTop) {
+        parts.push_back(box);
+        return parts;
+    }
+    auto add = [&parts](int x0, int y0, int x1, int y1) {
+        if (x1 > x0 && y1 > y0)
+            parts.push_back(IRect(x0, y0, x1 - x0, y1 - y0));
+    };
+    add(box.x, box.y, box.x + box.width, holeTop);
+    add(box.x, holeBottom, box.x + box.width, box.y + box.height);
+    add(box.x, holeTop, holeLeft, holeBottom);
+    add(holeRight, holeTop, box.x + box.width, holeBottom);
+    return parts;
+}
 
 void GameField::RunWavePass()
 {
@@ -352,17 +443,34 @@ void GameField::RunWavePass()
         h = PowerOfTwo(h);
     }
     const float transform[4] = {static_cast<float>(w) / zoom, static_cast<float>(h) / zoom, scroll.x, scroll.y};
+    Render::RenderTargetHolder* scene = PostTarget(kTargetA);
+    Render::RenderTargetHolder* spare = PostTarget(kTargetB);
+    const int alphaTest = Render::device->GetAlphaTestRef();
     for (const FieldWave& wave : waves) {
-        Render::RenderTargetHolder* spare = PostTarget(kTargetB);
-        spare->BeginRender(Color(0, 0, 0, 0));
+        // Only the ring's band moves pixels: it goes through the program into
+        // B, and back into A, which keeps the rest of its picture.
+        const std::vector<IRect> band = WaveBand(wave);
+        if (band.empty())
+            continue;
+        spare->BeginRenderKept();
         SetMatrix(waveShader);
         waveShader->SetVertexConstant("wave", wave.ShaderVector(), 8);
         waveShader->SetPixelConstant("wave", wave.ShaderVector(), 8);
         waveShader->SetVertexConstant("globalTransform", transform, 4);
         waveShader->SetPixelConstant("globalTransform", transform, 4);
-        DrawSceneThrough(waveShader);
+        Render::device->BindShader(waveShader);
+        Render::device->EnableAlphaBlending(false);
+        Render::device->SetAlphaTest(0);
+        for (const IRect& part : band)
+            scene->DrawAt(part.x, part.y, part.width, part.height);
+        Render::device->BindShader(nullptr);
         spare->EndRender();
-        SwapSceneTargets();
+        scene->BeginRenderKept();
+        for (const IRect& part : band)
+            spare->DrawAt(part.x, part.y, part.width, part.height);
+        Render::device->EnableAlphaBlending(true);
+        Render::device->SetAlphaTest(alphaTest);
+        scene->EndRender();
         ++wavePassesRun;
     }
 }
@@ -370,7 +478,11 @@ void GameField::RunWavePass()
 void GameField::DrawDistortedScene(Render::ShaderProgram* shader)
 {
     Render::RenderTargetHolder* spare = PostTarget(kTargetB);
-    spare->BeginRender(Color(std::string("#FF0000FF")));
+    // A's picture covers the whole of an unscaled B, so its red would never show.
+    if (CopyCovers(*spare))
+        spare->BeginRenderKept();
+    else
+        spare->BeginRender(Color(std::string("#FF0000FF")));
     SetMatrix(shader);
     Render::device->BindShader(shader);
     PostTarget(kTargetA)->Bind(0);

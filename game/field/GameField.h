@@ -900,6 +900,10 @@ public:
     // the field is drawn into target A, then the three passes run.
     void RunPostEffectFrame(float dt);
     void RunWavePass();
+    // The parts of target A (in its pixels, within its rectangle) that the
+    // wave's pass changes by a thousandth of a texel or more: the ring's band
+    // less the square inside it; none when the wave is too faint or off screen.
+    std::vector<IRect> WaveBand(const FieldWave& wave);
     void RunLongChainRingPass();
     void RunCompletionPass();
     void PresentPostEffects();
@@ -909,7 +913,6 @@ public:
     Render::RenderTargetHolder* PostTarget(int index) const;
     // The holders, without targets: those come on first use on the main thread.
     void MakePostHolders();
-    void DrawSceneThrough(Render::ShaderProgram* shader);
     void DrawDistortedScene(Render::ShaderProgram* shader);
     void SwapSceneTargets();
     // "DrawBonus": bonus item 0 .. 7 at the current origin, with the field clock
@@ -929,11 +932,19 @@ public:
     EffectsContainer completionEffects;
     // Counters the tests read.
     int postFrames = 0;
+    // Of those, the frames whose field was drawn straight to the screen.
+    int straightFrames = 0;
     int wavePassesRun = 0;
     int ringPassesRun = 0;
 
     // Drawing state.
     bool drawingIntoPostTarget = false;
+    // Set by the post-effect frame: whether a pass runs over target A, and
+    // when none does, that the field is drawn to the screen without A.
+    bool scenePassesRun = false;
+    bool drawsStraight = false;
+    // The last screen draw had an opaque white tint and no world transform.
+    bool screenDrawPlain = true;
     bool energyHazeOn = false;
     bool hazeReady = false;
     // Set while step 21 draws the energy layers through "EnergyHaze".
@@ -967,6 +978,13 @@ public:
     int hazeKeeps = 0;
     // The whole picture at (0, 0), blending and the alpha test off.
     static void CopyPicture(Render::RenderTargetHolder& picture);
+    // Whether CopyPicture into the target writes every one of its pixels, so
+    // that its clear can be left out.
+    static bool CopyCovers(Render::RenderTargetHolder& target);
+    // The haze's time inputs at the last frame, which move every frame in
+    // play: while they move the pictures are drawn again without a key.
+    float hazeTimes[2] = {};
+    bool hazeTimesKnown = false;
     float moverAlpha = 1;
     // Squares of the draw range per earth level without feature links, counted by the floor.
     int earthCounts[4] = {};

@@ -91,11 +91,16 @@ void GameField::Draw()
     Render::RenderDeviceInterface* device = Render::device;
     // A.
     const IPoint mouse = Core::Input::GetMousePos();
+    if (!drawingIntoPostTarget) {
+        const Color tint = Render::GetColorStackTop();
+        screenDrawPlain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 &&
+                          device->GetWorldMatrix() == math::Matrix::Identity();
+    }
     if (mapForBook) {
         Render::PushAlpha(moverAlpha);
         UpdateMoverOffset();
     }
-    if (!(postEffectsOn && !drawingIntoPostTarget)) {
+    if (!(postEffectsOn && !drawingIntoPostTarget && !drawsStraight)) {
         const IRect range = GetDrawRange();
         device->SetMatrixMode(Render::MATRIX_WORLD);
         // B.
@@ -239,7 +244,7 @@ void GameField::Draw()
         }
     }
     // E2 onwards.
-    if (postEffectsOn)
+    if (postEffectsOn && !drawsStraight)
         PresentPostEffects();
     if (editMode && editTool == 9)
         for (auto& slider : editorSliders)

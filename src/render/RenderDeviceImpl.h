@@ -179,6 +179,7 @@ public:
     Target* CreateTarget(int width, int height, bool alpha, bool depth) override;
     void DeleteTarget(Target*& target) override;
     void BeginRenderToTarget(Target* target, const Color& clearColor) override;
+    void BeginRenderToTargetKept(Target* target) override;
     void EndRenderToTarget() override;
     void CreatePickTarget() override;
     uint32_t PickColor(const IPoint& point) override;
@@ -261,6 +262,8 @@ public:
     int GetLastFrameDrawCallCount() const { return lastFrameDrawCalls_; }
 
 private:
+    // Both BeginRenderToTarget forms; no colour keeps the target's pixels.
+    void StartRenderToTarget(Target* target, const Color* clearColor);
     // Transform state. Index 0 is the world transform, 1..8 the texture
     // transforms of stages 0..7, 9 the projection.
     enum { WORLD_SLOT = 0, TEXTURE_SLOT0 = 1, PROJECTION_SLOT = 9, SLOT_COUNT = 10 };

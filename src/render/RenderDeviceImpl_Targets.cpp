@@ -105,6 +105,12 @@ void RenderDeviceImpl::DeleteTarget(Target*& target) {
 }
 
 void RenderDeviceImpl::BeginRenderToTarget(Target* target, const Color& clearColor) {
+    StartRenderToTarget(target, &clearColor);
+}
+
+void RenderDeviceImpl::BeginRenderToTargetKept(Target* target) { StartRenderToTarget(target, nullptr); }
+
+void RenderDeviceImpl::StartRenderToTarget(Target* target, const Color* clearColor) {
     StageData& d = *stage_;
     if (target == nullptr) return;
     FlushBatch();
@@ -119,11 +125,13 @@ void RenderDeviceImpl::BeginRenderToTarget(Target* target, const Color& clearCol
         viewport_ = IRect(0, 0, target->actualWidth, target->actualHeight);
         glViewportValid_ = false;
         ApplyViewport();
+    }
+    if (HasGL() && clearColor != nullptr) {
         GLboolean depthMask = GL_FALSE;
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
         const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
         if (scissor) glDisable(GL_SCISSOR_TEST);
-        glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
+        glClearColor(clearColor->r / 255.0f, clearColor->g / 255.0f, clearColor->b / 255.0f, clearColor->a / 255.0f);
         GLbitfield bits = GL_COLOR_BUFFER_BIT;
         if (target->depthSurface != 0) {
             glDepthMask(GL_TRUE);
@@ -134,7 +142,8 @@ void RenderDeviceImpl::BeginRenderToTarget(Target* target, const Color& clearCol
         glDepthMask(depthMask);
         if (scissor) glEnable(GL_SCISSOR_TEST);
     }
-    depthCleared_[1] = true;  // cleared, or no depth buffer at all
+    // Cleared, or no depth buffer at all; a kept one keeps its depths too.
+    depthCleared_[1] = clearColor != nullptr || target->depthSurface == 0;
     SetInScene();
     // Framebuffers are bottom-up already: the 2D projection needs no flip.
     SetOrthoProjection(float(target->textureWidth), float(target->textureHeight), -1000.0f, 1000.0f);

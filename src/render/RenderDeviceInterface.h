@@ -238,6 +238,9 @@ public:
     virtual Target* CreateTarget(int width, int height, bool alpha, bool depth) = 0;
     virtual void DeleteTarget(Target*& target) = 0;
     virtual void BeginRenderToTarget(Target* target, const Color& clearColor) = 0;
+    // As BeginRenderToTarget, but the target keeps its pixels: for a caller
+    // that covers all of them anyway, or changes only a part.
+    virtual void BeginRenderToTargetKept(Target* target) = 0;
     virtual void EndRenderToTarget() = 0;
     virtual void CreatePickTarget() = 0;
     virtual uint32_t PickColor(const IPoint& point) = 0;

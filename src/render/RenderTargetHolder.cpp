@@ -28,6 +28,8 @@ void RenderTargetHolder::BeginRender(const Color& clearColor) {
     device->BeginRenderToTarget(EnsureTarget(), clearColor);
 }
 
+void RenderTargetHolder::BeginRenderKept() { device->BeginRenderToTargetKept(EnsureTarget()); }
+
 void RenderTargetHolder::EndRender() { device->EndRenderToTarget(); }
 
 bool RenderTargetHolder::HasContent() {

@@ -28,6 +28,8 @@ public:
     // Drawing into the target begins, cleared to the colour; its picture is
     // then drawn.
     void BeginRender(const Color& clearColor);
+    // Drawing into the target begins on the pixels it holds.
+    void BeginRenderKept();
     void EndRender();
     // After the ensure: the target need not be drawn again.
     bool HasContent();

@@ -5,6 +5,7 @@
 #include "game_widgets/kit_support.h"
 
 #include "game/field/FieldServices.h"
+#include "game/field/FieldShaders.h"
 #include "game/field/FieldView.h"
 #include "game/field/GameField.h"
 #include "game/field/SelectionFrame.h"
@@ -439,6 +440,8 @@ TEST_F(FieldPostEffectPixels, AnUnderChipsEffectAdvancesOncePerFrame)
     MakeBoard(4, 4);
     field_->InitPostEffects();
     ASSERT_TRUE(field_->postEffectsOn);
+    // A long chain's ring pass, so that the field is drawn into target A.
+    field_->chain = {IPoint(0, 0), IPoint(1, 0), IPoint(2, 0), IPoint(3, 0)};
     ParticleEffect* effect = field_->underChipsEffects.AddEffect("BonusAccent");
     Core::effectObserver.Update(0.0f);  // the frame of its start
     for (int frame = 1; frame <= 3; ++frame) {
@@ -537,6 +540,88 @@ TEST_F(FieldPostEffectPixels, TheWaveProgramMovesPixelsOfTargetA)
     const auto still = sceneRow(false);
     const auto moved = sceneRow(true);
     EXPECT_NE(still, moved);
+}
+
+// The waves' pass covers only their ring's band: target A ends as it would
+// after the program ran over the whole of it, for rings small and large,
+// zoomed and scrolled, partly or wholly off the picture, or too faint to move a texel.
+TEST_F(FieldPostEffectPixels, AWavesBandGivesTheWholePassesPixels)
+{
+    field_->InitPostEffects();
+    ASSERT_TRUE(field_->postEffectsOn);
+    ASSERT_FALSE(Render::device->NeedsPow2Textures());
+    Render::ShaderProgram* program = Core::resourceManager.GetShader("PostEffectWaves");
+    Render::Texture* stripes = Core::resourceManager.GetTexture("#WaveStripes");
+    const int w = Render::device->GetTargetWidth(), h = Render::device->GetTargetHeight();
+    auto paintScene = [&] {
+        Render::RenderTargetHolder* a = field_->PostTarget(GameField::kTargetA);
+        a->BeginRender(Color(0, 0, 0, 255));
+        stripes->Bind(0, 0);
+        for (int x = 0; x < w; x += 256)
+            for (int y = 0; y < h; y += 256)
+                Render::DrawRect(IRect(x, y, 256, 256));
+        a->EndRender();
+    };
+    auto shown = [&](int target) {
+        Clear();
+        GameField::CopyPicture(*field_->PostTarget(target));
+        return Render::ReadFrame().pixels;
+    };
+    struct Case {
+        float zoom, scrollX, scrollY, x, y, radius, amplitude;
+        bool passes;
+    };
+    const Case cases[] = {
+        {1.0f, 0, 0, 400, 300, 30, 0.03f, true},     // a small ring: its box alone
+        {1.0f, 0, 0, 400, 300, 220, 0.03f, true},    // a large one, hollow inside
+        {1.5f, 50, 20, 300, 250, 120, 0.03f, true},  // zoomed and scrolled
+        {1.0f, 0, 0, -60, 100, 90, 0.03f, true},     // partly left of the picture
+        {1.0f, 0, 0, 400, 300, 2000, 0.03f, false},  // ringing round the picture, off it
+        {1.0f, 0, 0, 400, 300, 60, 1e-9f, false},    // too faint to move anything
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        field_->zoom = c.zoom;
+        field_->scroll = FPoint(c.scrollX, c.scrollY);
+        FieldWave wave;
+        wave.x = c.x;
+        wave.y = c.y;
+        wave.parameter = 1000;
+        wave.amplitude = c.amplitude;
+        wave.radius = c.radius;
+        wave.end = 10;
+        // The program over the whole picture, as one pass into B.
+        paintScene();
+        const auto before = shown(GameField::kTargetA);
+        const float transform[4] = {float(w) / c.zoom, float(h) / c.zoom, c.scrollX, c.scrollY};
+        Render::RenderTargetHolder* b = field_->PostTarget(GameField::kTargetB);
+        b->BeginRender(Color(0, 0, 0, 0));
+        SetShaderMatrix(program);
+        program->SetPixelConstant("wave", wave.ShaderVector(), 8);
+        program->SetPixelConstant("globalTransform", transform, 4);
+        Render::device->BindShader(program);
+        Render::device->EnableAlphaBlending(false);
+        field_->PostTarget(GameField::kTargetA)->DrawTransformed(FPoint(0, 0));
+        Render::device->EnableAlphaBlending(true);
+        Render::device->BindShader(nullptr);
+        b->EndRender();
+        const auto whole = shown(GameField::kTargetB);
+        // The field's pass over the band.
+        paintScene();
+        field_->waves = {wave};
+        const int passes = field_->wavePassesRun;
+        field_->RunWavePass();
+        EXPECT_EQ(field_->wavePassesRun - passes, c.passes ? 1 : 0);
+        const auto banded = shown(GameField::kTargetA);
+        ASSERT_EQ(banded.size(), whole.size());
+        // Within a level of the whole pass: the band's edge moves texels by a thousandth.
+        int off = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            for (int shift : {0, 8, 16, 24})
+                off += std::abs(int(banded[i] >> shift & 0xFF) - int(whole[i] >> shift & 0xFF)) > 1;
+        EXPECT_EQ(off, 0);
+        EXPECT_EQ(whole != before, c.passes);
+    }
 }
 
 TEST_F(FieldPostEffectPixels, StageSamplersReadTheirUnits)
@@ -887,6 +972,8 @@ TEST_F(FieldPostEffectPixels, TheHazeKeptOrDrawnIntoTheSceneShowsTheSamePixels)
     }
     field_->InitPostEffects();
     ASSERT_TRUE(field_->energyHazeOn);
+    // A long chain's ring pass, so that the field is drawn into target A.
+    field_->chain = {IPoint(0, 0), IPoint(1, 0), IPoint(2, 0), IPoint(3, 0)};
     auto frame = [&](float phase) {
         field_->energyPhase = phase;
         field_->RunPostEffectFrame(0.0f);
@@ -898,7 +985,7 @@ TEST_F(FieldPostEffectPixels, TheHazeKeptOrDrawnIntoTheSceneShowsTheSamePixels)
     EXPECT_EQ(field_->hazeDraws, 1);
     EXPECT_EQ(frame(0.1f), first);
     EXPECT_EQ(field_->hazeKeeps, 1);
-    // The phase moves the haze: drawn again, then, as it goes on moving, into target A.
+    // The phase moves the haze: while it moves, it is drawn into target A.
     frame(0.3f);
     const auto intoScene = frame(0.6f);
     EXPECT_EQ(field_->hazeDraws, 3);
@@ -917,6 +1004,23 @@ TEST_F(FieldPostEffectPixels, TheHazeKeptOrDrawnIntoTheSceneShowsTheSamePixels)
     field_->energyParts.parts[0].drawX += 1.0f;
     frame(0.6f);
     EXPECT_EQ(field_->hazeDraws, 6);
+    EXPECT_EQ(field_->straightFrames, 0);
+
+    // With no pass to run the field is drawn straight to the screen, in the
+    // pixels it shows through target A.
+    field_->chain.clear();
+    const auto straight = frame(0.6f);
+    EXPECT_EQ(field_->straightFrames, 1);
+    Render::RenderTargetHolder* scene = field_->PostTarget(GameField::kTargetA);
+    scene->BeginRender(Color(0, 0, 0, 255));
+    field_->drawsStraight = false;
+    field_->drawingIntoPostTarget = true;
+    field_->Draw();
+    field_->drawingIntoPostTarget = false;
+    scene->EndRender();
+    Clear(0xFF0000FFu);
+    field_->Draw();
+    EXPECT_EQ(Render::ReadFrame().pixels, straight);
 }
 
 }  // namespace

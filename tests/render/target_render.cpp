@@ -67,6 +67,29 @@ TEST_F(DeviceTest, TargetIsDrawnReadBackAndUsedAsTexture) {
     texture->Release();
 }
 
+// Begun kept, a target draws over the picture it holds: only what is drawn changes.
+TEST_F(DeviceTest, AKeptTargetDrawsOverItsPicture) {
+    Render::Target* target = device->CreateTarget(64, 32, true, false);
+    device->BeginRenderToTarget(target, Color(0, 0, 255, 255));
+    FillRect(10, 5, 8, 4, Red);
+    device->EndRenderToTarget();
+    device->BeginRenderToTargetKept(target);
+    EXPECT_FALSE(target->NeedsRedraw());
+    ExpectViewport(IRect(0, 0, 64, 32));
+    FillRect(30, 5, 8, 4, Green);
+    device->EndRenderToTarget();
+    ExpectViewport(IRect(0, 0, Width, Height));
+    device->Begin2D();
+    target->Draw(FPoint(100, 200));
+    const Render::FrameImage frame = Render::ReadFrame();
+    EXPECT_EQ(Red, frame.At(110, 205));
+    EXPECT_EQ(Green, frame.At(130, 205));
+    EXPECT_EQ(Blue, frame.At(120, 205));
+    EXPECT_EQ(Blue, frame.At(100, 200));
+    device->End2D();
+    device->DeleteTarget(target);
+}
+
 // Read back into a texture of another size than the power-of-two picture, the
 // texture keeps its size: drawn at that size it shows the target 1:1.
 TEST_F(DeviceTest, ReadBackKeepsTheTexturesSize) {
