@@ -13,6 +13,7 @@
 #include "game/quest/screen/QuestWidget.h"
 #include "platform/GLWindow.h"
 #include "render/RenderDeviceImpl.h"
+#include "render/RenderTargetHolder.h"
 
 namespace {
 
@@ -53,6 +54,11 @@ QuestWidget& Screen()
     MM::Manager::Instance().Stop();
     fuzz::WriteWorkFile("BookIntroQuest.xml", "");
     screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
+    // The flight draws the screen into a target as large as the screen, made
+    // and cleared for each input; one as small as the window reads the same
+    // file and costs a hundredth.
+    screen->renderTarget = std::make_unique<Render::RenderTargetHolder>(fuzz::kSmallWindowWidth,
+                                                                        fuzz::kSmallWindowHeight, false, false);
     return *screen;
 }
 
