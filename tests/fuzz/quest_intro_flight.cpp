@@ -9,6 +9,7 @@
 #include "MM/Manager.h"
 #include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/QuestFuzzing.h"
 #include "game/quest/screen/QuestIntroFlight.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "platform/GLWindow.h"
@@ -47,6 +48,7 @@ QuestWidget& Screen()
         device.LoadIdentity();
         device.BeginScene();
         device.Begin2D();
+        fuzz::WriteQuestScreenPictures();
     }
     // A screen of its own for each input, made as before the first one, and
     // no sound of the last one playing on.
