@@ -24,14 +24,26 @@
 
 namespace {
 
+// The level file, read once: the level is built from it for each input and
+// changes nothing of it.
+const TiXmlElement& AirLevelFile()
+{
+    static const std::unique_ptr<const TiXmlDocument> document = [] {
+        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+        std::unique_ptr<const TiXmlDocument> read = Xml::LoadDocument("QuestLevels/QuestAir.xml");
+        FUZZ_CHECK(read && read->RootElement());
+        return read;
+    }();
+    return *document->RootElement();
+}
+
 struct AirLevel {
     AirLevel()
     {
+        const TiXmlElement& root = AirLevelFile();
         std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
         Quest::RegisterItemClasses();
-        document = Xml::LoadDocument("QuestLevels/QuestAir.xml");
-        FUZZ_CHECK(document && document->RootElement());
-        descriptors.Build(document->RootElement()->FirstChildElement("objects"), "auto_Air_");
+        descriptors.Build(root.FirstChildElement("objects"), "auto_Air_");
         items = std::make_unique<QuestItemSet>(descriptors);
         splits = std::make_unique<QuestSplitItemList>(descriptors, *items);
         regions = std::make_unique<QuestRegions>(descriptors, *items, *splits);
@@ -46,12 +58,11 @@ struct AirLevel {
             }
         }
         FUZZ_CHECK(regions->ReadActionsFile("QuestLevels/QuestAirActions.xml"));
-        regions->ReadHints(document->RootElement()->FirstChildElement("hints"));
+        regions->ReadHints(root.FirstChildElement("hints"));
         splits->InitAll();
         fuzz::WriteWorkFile("settings.tmp", "");
     }
 
-    std::unique_ptr<TiXmlDocument> document;
     QuestItemDescriptorList descriptors;
     std::unique_ptr<QuestItemSet> items;
     std::unique_ptr<QuestSplitItemList> splits;
