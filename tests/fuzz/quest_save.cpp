@@ -110,8 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (touched) {
         // No sound of the last input's actions plays on into this one.
         MM::Manager::Instance().Stop();
+        const bool first = !built;
         built.reset();
         built = std::make_unique<AirLevel>();
+        // Gone at exit before the statics its items made, such as the table
+        // of message receivers they leave.
+        if (first)
+            std::atexit([] { built.reset(); });
     }
     const std::string bytes = fuzz::Bytes(data, size);
     touched = ReachesLevel(bytes);
