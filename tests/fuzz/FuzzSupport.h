@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "support/TempFolder.h"
 
 #define FUZZ_CHECK(condition)                                                                     \
@@ -58,7 +61,22 @@ inline std::string WriteWorkFile(const std::string& name, const std::string& byt
     const testsupport::TempFolder& folder = WorkFolder();
     FUZZ_CHECK(folder.Made());
     std::filesystem::current_path(folder.Path());
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+    // Written over in place and then cut to its length: a file truncated to
+    // nothing first has the file system free its blocks and find them again,
+    // much of a short input's time. Nothing is written where nothing opens.
+    const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0)
+        return name;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::pwrite(file, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+    const int cut = ::ftruncate(file, static_cast<off_t>(written));
+    (void)cut;
+    ::close(file);
     return name;
 }
 

@@ -9,10 +9,12 @@
 #include "MM/Manager.h"
 #include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/QuestFuzzing.h"
 #include "game/quest/screen/QuestIntroFlight.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "platform/GLWindow.h"
 #include "render/RenderDeviceImpl.h"
+#include "render/RenderTargetHolder.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ QuestWidget& Screen()
         device.LoadIdentity();
         device.BeginScene();
         device.Begin2D();
+        fuzz::WriteQuestScreenPictures();
     }
     // A screen of its own for each input, made as before the first one, and
     // no sound of the last one playing on.
@@ -53,6 +56,11 @@ QuestWidget& Screen()
     MM::Manager::Instance().Stop();
     fuzz::WriteWorkFile("BookIntroQuest.xml", "");
     screen = std::make_unique<QuestWidget>("QuestWidgetName", nullptr);
+    // The flight draws the screen into a target as large as the screen, made
+    // and cleared for each input; one as small as the window reads the same
+    // file and costs a hundredth.
+    screen->renderTarget = std::make_unique<Render::RenderTargetHolder>(fuzz::kSmallWindowWidth,
+                                                                        fuzz::kSmallWindowHeight, false, false);
     return *screen;
 }
 

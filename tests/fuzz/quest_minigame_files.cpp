@@ -3,7 +3,9 @@
 // cogs, the crystals and the lever, read by each game's Init, then a few
 // updates, presses, drags, messages and a save round trip.
 
+#include <cstdint>
 #include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "MM/Manager.h"
@@ -80,6 +82,26 @@ void Drag(Game& game)
     Quest::SetMiniGameMouseSource(nullptr, nullptr);
 }
 
+// Every game's file is a hard link to the mirror's, so that one write per
+// input gives them all its bytes (five writes were much of an input's time).
+// Linked again when a link was lost.
+void LinkGameFiles()
+{
+    static const char* const kGameFiles[] = {
+        "QuestLevels/QuestEarthMinigames.xml", "QuestLevels/QuestFireMinigames.xml",
+        "QuestLevels/QuestAirMinigames.xml", "QuestLevels/QuestWaterMinigames.xml"};
+    constexpr std::uintmax_t kLinks = 1 + sizeof kGameFiles / sizeof kGameFiles[0];
+    std::error_code error;
+    if (std::filesystem::hard_link_count("mirror.xml", error) == kLinks)
+        return;
+    std::filesystem::create_directories("QuestLevels");
+    for (const char* file : kGameFiles) {
+        std::filesystem::remove(file, error);
+        std::filesystem::create_hard_link("mirror.xml", file);
+    }
+    FUZZ_CHECK(std::filesystem::hard_link_count("mirror.xml") == kLinks);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -93,13 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)ready;
-    const std::string input = fuzz::Bytes(data, size);
-    fuzz::WriteWorkFile("mirror.xml", input);
-    std::filesystem::create_directories("QuestLevels");
-    fuzz::WriteWorkFile("QuestLevels/QuestEarthMinigames.xml", input);
-    fuzz::WriteWorkFile("QuestLevels/QuestFireMinigames.xml", input);
-    fuzz::WriteWorkFile("QuestLevels/QuestAirMinigames.xml", input);
-    fuzz::WriteWorkFile("QuestLevels/QuestWaterMinigames.xml", input);
+    fuzz::WriteWorkFile("mirror.xml", fuzz::Bytes(data, size));
+    LinkGameFiles();
 
     TiXmlDocument document;
     FUZZ_CHECK(Xml::ParsePaddedText(document, "<picture objectId='minigame' textureId='' x='400' y='300'>"

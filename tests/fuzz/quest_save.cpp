@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,14 +25,26 @@
 
 namespace {
 
+// The level file, read once: the level is built from it for each input and
+// changes nothing of it.
+const TiXmlElement& AirLevelFile()
+{
+    static const std::unique_ptr<const TiXmlDocument> document = [] {
+        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+        std::unique_ptr<const TiXmlDocument> read = Xml::LoadDocument("QuestLevels/QuestAir.xml");
+        FUZZ_CHECK(read && read->RootElement());
+        return read;
+    }();
+    return *document->RootElement();
+}
+
 struct AirLevel {
     AirLevel()
     {
+        const TiXmlElement& root = AirLevelFile();
         std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
         Quest::RegisterItemClasses();
-        document = Xml::LoadDocument("QuestLevels/QuestAir.xml");
-        FUZZ_CHECK(document && document->RootElement());
-        descriptors.Build(document->RootElement()->FirstChildElement("objects"), "auto_Air_");
+        descriptors.Build(root.FirstChildElement("objects"), "auto_Air_");
         items = std::make_unique<QuestItemSet>(descriptors);
         splits = std::make_unique<QuestSplitItemList>(descriptors, *items);
         regions = std::make_unique<QuestRegions>(descriptors, *items, *splits);
@@ -46,18 +59,35 @@ struct AirLevel {
             }
         }
         FUZZ_CHECK(regions->ReadActionsFile("QuestLevels/QuestAirActions.xml"));
-        regions->ReadHints(document->RootElement()->FirstChildElement("hints"));
+        regions->ReadHints(root.FirstChildElement("hints"));
         splits->InitAll();
         fuzz::WriteWorkFile("settings.tmp", "");
     }
 
-    std::unique_ptr<TiXmlDocument> document;
     QuestItemDescriptorList descriptors;
     std::unique_ptr<QuestItemSet> items;
     std::unique_ptr<QuestSplitItemList> splits;
     std::unique_ptr<QuestRegions> regions;
     QuestDrawList drawList;
 };
+
+// The encoded tag (length, then the text) at the given place of the bytes.
+bool HasTagAt(const std::string& bytes, std::size_t at, const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    if (at > bytes.size() || bytes.size() - at < 4 + n)
+        return false;
+    const char length[4] = {static_cast<char>(n), 0, 0, 0};
+    return bytes.compare(at, 4, length, 4) == 0 && bytes.compare(at + 4, n, text) == 0;
+}
+
+// Whether a read of the bytes can go past the file's frame (its size and its
+// begin and end tags), which is checked before anything of the level is touched.
+bool ReachesLevel(const std::string& bytes)
+{
+    return bytes.size() >= QuestSave::kMinimumSize && HasTagAt(bytes, 0, QuestSave::kBeginTag) &&
+           HasTagAt(bytes, bytes.size() - QuestSave::kEndTagSize, QuestSave::kEndTag);
+}
 
 bool InUnit(float v) { return std::isfinite(v) && v >= 0.0f && v <= 1.0f; }
 
@@ -73,18 +103,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MM::Manager::Instance();
         std::atexit([] { MM::Manager::Instance().Shutdown(); });
     }
-    // No sound of the last input's actions plays on into this one.
-    MM::Manager::Instance().Stop();
-    // Made for each input: a restore changes the level's regions and splits.
-    AirLevel level;
+    // Made again after an input whose read could reach it: a restore changes
+    // the level's regions and splits. One refused on its frame left it as built.
+    static std::unique_ptr<AirLevel> built;
+    static bool touched = true;
+    if (touched) {
+        // No sound of the last input's actions plays on into this one.
+        MM::Manager::Instance().Stop();
+        const bool first = !built;
+        built.reset();
+        built = std::make_unique<AirLevel>();
+        // Gone at exit before the statics its items made, such as the table
+        // of message receivers they leave.
+        if (first)
+            std::atexit([] { built.reset(); });
+    }
+    const std::string bytes = fuzz::Bytes(data, size);
+    touched = ReachesLevel(bytes);
+    AirLevel& level = *built;
     QuestSaveLevel view{level.drawList, *level.regions, *level.splits, level.descriptors};
 
     QuestSaveFields fields;
     fields.element = 0;
     fields.slotHover[2] = 0.5f;
-    FUZZ_CHECK(OpenSaveStreamOnBytes(fuzz::Bytes(data, size)));
+    FUZZ_CHECK(OpenSaveStreamOnBytes(bytes));
     const QuestSave::Restore result = QuestSave::ReadOpen("fuzz_qsave.bin", fields, view);
     FUZZ_CHECK(SaveStream::Instance().mode == SaveStream::kClosed);
+    FUZZ_CHECK(touched || result != QuestSave::Restore::Restored);
     if (result != QuestSave::Restore::Restored) {
         FUZZ_CHECK(!fields.miniGameActive && fields.slotFadeSpeed == 1.5f && fields.slotHover[2] == 0.5f);
         return 0;

@@ -10,6 +10,7 @@
 #include "MM/Manager.h"
 #include "fuzz/DeviceFuzzing.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/QuestFuzzing.h"
 #include "game/quest/registration/RegisterItemClasses.h"
 #include "game/quest/screen/QuestWidget.h"
 #include "platform/GLWindow.h"
@@ -48,6 +49,7 @@ QuestWidget& Screen()
         fuzz::WriteWorkFile("Quest_Settings.xml",
                             "<Q><QuestSettings><quest number='0' name='Air' draw_up_interface='true'/></QuestSettings></Q>");
         std::filesystem::create_directories("QuestLevels");
+        fuzz::WriteQuestScreenPictures();
         // The game's item classes, so that their readers of level elements run.
         Quest::RegisterItemClasses();
     }
@@ -65,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = fuzz::Bytes(data, size);
     const std::size_t cut = input.find('\f');
     const std::string level = fuzz::WriteWorkFile("fuzz_level.xml", input.substr(0, cut));
+    // Without a form feed the level file is also the actions file: one write.
     const std::string actions =
-        fuzz::WriteWorkFile("fuzz_actions.xml", cut == std::string::npos ? input : input.substr(cut + 1));
+        cut == std::string::npos ? level : fuzz::WriteWorkFile("fuzz_actions.xml", input.substr(cut + 1));
     screen.LoadLevel(level, actions, "auto_Air_");
     screen.loaded = true;
     FUZZ_CHECK(screen.descriptors && screen.items && screen.splitItems && screen.regions && screen.drawList);
