@@ -372,7 +372,15 @@ void RenderDeviceImpl::EnableAlphaBlending(bool enable)
 void RenderDeviceImpl::SetAlphaTest(int reference)
 {
     alphaTestRef_ = reference;
-    if (!window_ || glAlphaTest_ == reference)
+    // The drawing thread puts it into GL with its next draw; loader threads
+    // draw on contexts of their own, with GL's state there.
+    if (window_ && !OnMainThread())
+        SetGLAlphaTest(reference);
+}
+
+void RenderDeviceImpl::SetGLAlphaTest(int reference)
+{
+    if (glAlphaTest_ == reference)
         return;
     EndBatchIfChanged(glAlphaTest_, reference);
     if (reference == 0) {
@@ -381,6 +389,54 @@ void RenderDeviceImpl::SetAlphaTest(int reference)
     }
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GEQUAL, float(reference) / 255.0f);
+}
+
+void RenderDeviceImpl::SetAlphaTestShortcut(bool on)
+{
+    FlushBatch();
+    alphaTestShortcut_ = on;
+}
+
+// The test of reference 1 drops the fragments of alpha below 1/255. Where the
+// alpha reaching it is a whole number of 255ths (a texel's alpha, one vertex
+// alpha for the whole draw, or a texel's alpha times opaque vertices) those
+// are the fragments of alpha 0, and a blend that keeps the destination for
+// alpha 0 (source alpha times the source, plus the destination times one or
+// one minus source alpha) leaves their pixels as they were, when no depth is
+// written either. Without the test GL fills such draws on a simpler path.
+bool RenderDeviceImpl::AlphaTestChangesNothing(const void* vertices, int count, int stride) const
+{
+    if (!alphaTestShortcut_ || alphaTestRef_ != 1 || vertices == nullptr || count <= 0 || glAlphaBlending_ != 1 ||
+        (glBlend_ != BLEND_ALPHA && glBlend_ != BLEND_ADDITIVE) || glDepthMask_ != 0 || lightingEnabled_ ||
+        GetBoundShader() != nullptr)
+        return false;
+    const auto* colour = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color);
+    const auto alphaAt = [&](int i) { return colour[size_t(i) * size_t(stride) + 3]; };
+    switch (AppliedFragmentAlpha()) {
+    case FragmentAlpha::Texel: return true;
+    case FragmentAlpha::Vertex:
+        for (int i = 1; i < count; ++i)
+            if (alphaAt(i) != alphaAt(0))
+                return false;
+        return true;
+    case FragmentAlpha::TexelTimesVertex:
+        for (int i = 0; i < count; ++i)
+            if (alphaAt(i) != 255)
+                return false;
+        return true;
+    default: return false;
+    }
+}
+
+void RenderDeviceImpl::ApplyAlphaTest(const void* vertices, int count, int stride)
+{
+    if (!window_ || !OnMainThread())
+        return;
+    const int wanted = AlphaTestChangesNothing(vertices, count, stride) ? 0 : alphaTestRef_;
+    // Draws held with the test as asked for may take this one along.
+    if (wanted == 0 && alphaTestRef_ != 0 && glAlphaTest_ == alphaTestRef_ && HasPendingBatch())
+        return;
+    SetGLAlphaTest(wanted);
 }
 
 int RenderDeviceImpl::GetAlphaTestRef() const { return alphaTestRef_; }
@@ -566,11 +622,12 @@ void RenderDeviceImpl::SetMaterial(const std::shared_ptr<SceneGraph::Material>& 
 
 // --- immediate drawing -----------------------------------------------------------
 
-void RenderDeviceImpl::PrepareDraw()
+void RenderDeviceImpl::PrepareDraw(const void* vertices, int count, int stride)
 {
     // Draws that do not go through the batch use GL's own world matrix.
     FlushBatch();
     ApplyDepthTest();
+    ApplyAlphaTest(vertices, count, stride);
     ApplyTransforms(false);
     // A target is drawn without the flip a top-down surface needed, so faces
     // keep the winding they had there.
@@ -631,7 +688,7 @@ void RenderDeviceImpl::DrawFromMemory(unsigned primitive, const void* vertices, 
 {
     if (!window_ || count <= 0)
         return;
-    PrepareDraw();
+    PrepareDraw(vertices, count, stride);
     // Small draws go through one fixed block: the arrays then point at the same
     // place from call to call and GL need not be told again.
     const size_t bytes = size_t(count) * size_t(stride);
@@ -684,6 +741,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
         FlushBatch();
     ApplyDepthTest();
+    ApplyAlphaTest(vertices, count, stride);
     const bool worldOnCpu = WorldOnCpu();
     ApplyTransforms(worldOnCpu);
     const bool inTarget = IsRenderingToTarget();

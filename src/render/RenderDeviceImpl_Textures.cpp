@@ -285,6 +285,16 @@ void RenderDeviceImpl::ApplyStages() {
     d.appliedValid = true;
 }
 
+FragmentAlpha RenderDeviceImpl::AppliedFragmentAlpha() const {
+    const StageData& d = *stage_;
+    if (!d.appliedValid) return FragmentAlpha::Other;
+    // A later stage on may mix in more; unit 0 off leaves the vertex colour.
+    for (int s = 1; s < d.units; ++s)
+        if (d.appliedTarget[s] != 0) return FragmentAlpha::Other;
+    if (d.appliedTarget[0] == 0) return FragmentAlpha::Vertex;
+    return StageZeroAlpha(d.appliedStages[0].alpha);
+}
+
 void RenderDeviceImpl::ApplySampler(unsigned glTarget, int filter, int addressMode) {
     const GLint wrap = addressMode == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     const GLint sampling = filter != 0 ? GL_LINEAR : GL_NEAREST;
