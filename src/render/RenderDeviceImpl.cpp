@@ -391,10 +391,23 @@ void RenderDeviceImpl::SetGLAlphaTest(int reference)
     glAlphaFunc(GL_GEQUAL, float(reference) / 255.0f);
 }
 
-void RenderDeviceImpl::SetAlphaTestShortcut(bool on)
+void RenderDeviceImpl::SetFillShortcuts(bool on)
 {
     FlushBatch();
-    alphaTestShortcut_ = on;
+    fillShortcuts_ = on;
+}
+
+int RenderDeviceImpl::VertexAlpha(const void* vertices, int count, int stride) const
+{
+    // Only the shortcuts read it: none without blending.
+    if (!fillShortcuts_ || glAlphaBlending_ != 1 || vertices == nullptr || count <= 0)
+        return -1;
+    const auto* alpha = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color) + 3;
+    const unsigned char first = *alpha;
+    for (int i = 1; i < count; ++i)
+        if (alpha[size_t(i) * size_t(stride)] != first)
+            return -1;
+    return first;
 }
 
 // The test of reference 1 drops the fragments of alpha below 1/255. Where the
@@ -404,35 +417,41 @@ void RenderDeviceImpl::SetAlphaTestShortcut(bool on)
 // alpha 0 (source alpha times the source, plus the destination times one or
 // one minus source alpha) leaves their pixels as they were, when no depth is
 // written either. Without the test GL fills such draws on a simpler path.
-bool RenderDeviceImpl::AlphaTestChangesNothing(const void* vertices, int count, int stride) const
+bool RenderDeviceImpl::AlphaTestChangesNothing(int vertexAlpha) const
 {
-    if (!alphaTestShortcut_ || alphaTestRef_ != 1 || vertices == nullptr || count <= 0 || glAlphaBlending_ != 1 ||
+    if (!fillShortcuts_ || alphaTestRef_ != 1 || glAlphaBlending_ != 1 ||
         (glBlend_ != BLEND_ALPHA && glBlend_ != BLEND_ADDITIVE) || glDepthMask_ != 0 || lightingEnabled_ ||
         GetBoundShader() != nullptr)
         return false;
-    const auto* colour = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color);
-    const auto alphaAt = [&](int i) { return colour[size_t(i) * size_t(stride) + 3]; };
     switch (AppliedFragmentAlpha()) {
     case FragmentAlpha::Texel: return true;
-    case FragmentAlpha::Vertex:
-        for (int i = 1; i < count; ++i)
-            if (alphaAt(i) != alphaAt(0))
-                return false;
-        return true;
-    case FragmentAlpha::TexelTimesVertex:
-        for (int i = 0; i < count; ++i)
-            if (alphaAt(i) != 255)
-                return false;
-        return true;
+    case FragmentAlpha::Vertex: return vertexAlpha >= 0;
+    case FragmentAlpha::TexelTimesVertex: return vertexAlpha == 255;
     default: return false;
     }
 }
 
-void RenderDeviceImpl::ApplyAlphaTest(const void* vertices, int count, int stride)
+// The alpha blend of a fragment of alpha 1 writes the fragment: blending then
+// only costs the fill the reading of the destination. Alpha 1 comes from
+// texels that were all opaque when put in and from vertices of alpha 255.
+bool RenderDeviceImpl::BlendChangesNothing(int vertexAlpha) const
+{
+    if (!fillShortcuts_ || glAlphaBlending_ != 1 || glBlend_ != BLEND_ALPHA || lightingEnabled_ ||
+        GetBoundShader() != nullptr)
+        return false;
+    switch (AppliedFragmentAlpha()) {
+    case FragmentAlpha::Texel: return IsOpaqueTexture(BatchTexture(nullptr, nullptr));
+    case FragmentAlpha::Vertex: return vertexAlpha == 255;
+    case FragmentAlpha::TexelTimesVertex: return vertexAlpha == 255 && IsOpaqueTexture(BatchTexture(nullptr, nullptr));
+    default: return false;
+    }
+}
+
+void RenderDeviceImpl::ApplyAlphaTest(int vertexAlpha)
 {
     if (!window_ || !OnMainThread())
         return;
-    const int wanted = AlphaTestChangesNothing(vertices, count, stride) ? 0 : alphaTestRef_;
+    const int wanted = AlphaTestChangesNothing(vertexAlpha) ? 0 : alphaTestRef_;
     // Draws held with the test as asked for may take this one along.
     if (wanted == 0 && alphaTestRef_ != 0 && glAlphaTest_ == alphaTestRef_ && HasPendingBatch())
         return;
@@ -627,7 +646,7 @@ void RenderDeviceImpl::PrepareDraw(const void* vertices, int count, int stride)
     // Draws that do not go through the batch use GL's own world matrix.
     FlushBatch();
     ApplyDepthTest();
-    ApplyAlphaTest(vertices, count, stride);
+    ApplyAlphaTest(VertexAlpha(vertices, count, stride));
     ApplyTransforms(false);
     // A target is drawn without the flip a top-down surface needed, so faces
     // keep the winding they had there.
@@ -741,7 +760,8 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
         FlushBatch();
     ApplyDepthTest();
-    ApplyAlphaTest(vertices, count, stride);
+    const int vertexAlpha = VertexAlpha(vertices, count, stride);
+    ApplyAlphaTest(vertexAlpha);
     const bool worldOnCpu = WorldOnCpu();
     ApplyTransforms(worldOnCpu);
     const bool inTarget = IsRenderingToTarget();
@@ -807,6 +827,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         fresh.indices.clear();
         fresh.boxes.clear();
         fresh.unbounded = false;
+        fresh.opaque = true;
         fresh.firstVertex = batchVertexCount_;
     }
     batchStride_ = stride;
@@ -826,6 +847,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     }
 
     PendingBatch& batch = pending_[size_t(join)];
+    batch.opaque = batch.opaque && BlendChangesNothing(vertexAlpha);
     const auto first = uint16_t(batchVertexCount_);
     if (quad) {
         // The strip's two triangles with the windings GL gives them.
@@ -909,6 +931,9 @@ void RenderDeviceImpl::FlushBatch()
     // device holds on the stage now.
     const unsigned held = BatchTexture(nullptr, nullptr);
     unsigned bound = held;
+    // Opaque batches go without blending; GL gets back what the device holds.
+    const bool blending = glAlphaBlending_ == 1;
+    bool blendOn = blending;
     for (int i = 0; i < batches; ++i) {
         const PendingBatch& batch = pending_[size_t(i)];
         if (batch.indices.empty())
@@ -917,12 +942,19 @@ void RenderDeviceImpl::FlushBatch()
             glBindTexture(GL_TEXTURE_2D, batch.texture);
             bound = batch.texture;
         }
+        const bool blend = blending && !batch.opaque;
+        if (blend != blendOn) {
+            blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            blendOn = blend;
+        }
         glDrawRangeElements(GL_TRIANGLES, GLuint(batch.firstVertex), GLuint(batch.lastVertex),
                             GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, batch.indices.data());
         ++drawCalls_;
     }
     if (bound != held && held != 0)
         glBindTexture(GL_TEXTURE_2D, held);
+    if (blendOn != blending)
+        glEnable(GL_BLEND);
 }
 
 // --- immediate drawing calls ---------------------------------------------------------

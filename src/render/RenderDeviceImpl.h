@@ -257,10 +257,10 @@ public:
     // A program's constants were set outside the device (in a program GL may
     // be running): the pending draws go first and the kept values are dropped.
     void ForgetShaderConstants(const ShaderProgram* program, unsigned glProgram);
-    // The alpha test of reference 1 is left out of draws where it changes no
-    // pixel (see AlphaTestChangesNothing). Off, GL always holds the test as
-    // asked for: tests compare the two.
-    void SetAlphaTestShortcut(bool on);
+    // The alpha test of reference 1, and blending, are left out of draws where
+    // they change no pixel (AlphaTestChangesNothing, BlendChangesNothing). Off,
+    // GL always holds them as asked for: tests compare the two.
+    void SetFillShortcuts(bool on);
     // GL draw calls since BeginScene, and those of the last whole frame.
     int GetDrawCallCount() const { return drawCalls_; }
     int GetLastFrameDrawCallCount() const { return lastFrameDrawCalls_; }
@@ -319,11 +319,18 @@ private:
     void DrawDepthTested(unsigned primitive, const VertexBuffer& buffer);
     void ApplyDepthTest();
     // The alpha test for a draw of these vertices (null: of unknown ones).
-    void ApplyAlphaTest(const void* vertices, int count, int stride);
-    bool AlphaTestChangesNothing(const void* vertices, int count, int stride) const;
+    // vertexAlpha: the alpha every vertex of the draw has, -1 when they differ
+    // or are not known (VertexAlpha).
+    void ApplyAlphaTest(int vertexAlpha);
+    bool AlphaTestChangesNothing(int vertexAlpha) const;
+    int VertexAlpha(const void* vertices, int count, int stride) const;
     void SetGLAlphaTest(int reference);
     // Where the alpha of fragments comes from with the stages GL holds now.
     FragmentAlpha AppliedFragmentAlpha() const;
+    // The draw's fragments all have alpha 1 and the blend is the alpha blend.
+    bool BlendChangesNothing(int vertexAlpha) const;
+    // Every texel of the GL texture has alpha 1, as it was put in.
+    bool IsOpaqueTexture(unsigned name) const;
 
     Platform::GLWindow* window_ = nullptr;
     unsigned generation_ = 0;
@@ -410,6 +417,7 @@ private:
         std::vector<uint16_t> indices;
         int firstVertex = 0, lastVertex = 0;
         bool unbounded = false;  // holds a draw without a box: nothing may pass it
+        bool opaque = true;      // every draw in it is opaque: it goes without blending
         BatchBox all{};          // the union of the boxes
         std::vector<BatchBox> boxes;
     };
@@ -444,7 +452,7 @@ private:
     int glBlend_ = -1;
     int glAlphaBlending_ = -1;
     int glAlphaTest_ = -1;  // may be 0 while alphaTestRef_ is not (ApplyAlphaTest)
-    bool alphaTestShortcut_ = true;
+    bool fillShortcuts_ = true;
     int glDepthTest_ = -1;
     int glDepthMask_ = -1;
     int depthTest_ = -1;  // the test as asked for; GL may hold it off (ApplyDepthTest)

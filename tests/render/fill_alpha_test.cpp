@@ -1,9 +1,9 @@
-// The alpha test of reference 1 left out of the draws where it changes
-// nothing: every pixel of a frame drawn with GL holding the test is the same
-// as with the device leaving it out, over a busy background, for sprites
-// scaled, rotated, faded and of soft-edged textures. Where the test does
-// change pixels (faded texels, a reference above 1, blends that move the
-// destination at alpha 0) GL keeps it.
+// The alpha test of reference 1, and blending, left out of the draws where
+// they change nothing: every pixel of a frame drawn with GL holding them as
+// asked for is the same as with the device leaving them out, over a busy
+// background, for sprites scaled, rotated, faded, of soft-edged, faint and
+// opaque textures. Where the test does change pixels (faded texels, a
+// reference above 1, blends that move the destination at alpha 0) GL keeps it.
 #include <epoxy/gl.h>
 
 #include <cmath>
@@ -36,6 +36,16 @@ std::unique_ptr<Render::Texture> MakeSoftTexture()
 std::unique_ptr<Render::Texture> MakeFaintTexture()
 {
     auto texture = MakeTexture(16, 16, [](int x, int y) { return ((x + y) % 3 == 0 ? 0x01FFFFFFu : 0x00FFFFFFu); });
+    texture->Upload();
+    return texture;
+}
+
+// Opaque texels of every colour, of a size that is not a power of two.
+std::unique_ptr<Render::Texture> MakeOpaqueTexture()
+{
+    auto texture = MakeTexture(23, 41, [](int x, int y) {
+        return 0xFF000000u | uint32_t(x * 11 & 0xFF) << 16 | uint32_t(y * 6 & 0xFF) << 8 | uint32_t((x + y) * 5 & 0xFF);
+    });
     texture->Upload();
     return texture;
 }
@@ -89,12 +99,13 @@ protected:
         background_ = MakeBackground();
         soft_ = MakeSoftTexture();
         faint_ = MakeFaintTexture();
+        opaque_ = MakeOpaqueTexture();
     }
     void TearDown() override
     {
-        for (auto* t : {background_.get(), soft_.get(), faint_.get()})
+        for (auto* t : {background_.get(), soft_.get(), faint_.get(), opaque_.get()})
             t->Release();
-        device->SetAlphaTestShortcut(true);
+        device->SetFillShortcuts(true);
         device->SetAlphaTest(1);
         device->SetBlendMode(Render::BLEND_ALPHA);
         device->EnableTexturing(true);
@@ -105,7 +116,7 @@ protected:
     // turned, overlapping. Returns whether GL held the alpha test at the end.
     bool Draw(const Case& c, bool shortcut)
     {
-        device->SetAlphaTestShortcut(shortcut);
+        device->SetFillShortcuts(shortcut);
         device->SetAlphaTest(0);
         device->SetBlendMode(Render::BLEND_ALPHA);
         device->EnableTexturing(true);
@@ -132,7 +143,25 @@ protected:
         return glIsEnabled(GL_ALPHA_TEST) == GL_TRUE;
     }
 
-    std::unique_ptr<Render::Texture> background_, soft_, faint_;
+    std::unique_ptr<Render::Texture> background_, soft_, faint_, opaque_;
+
+    // Every pixel of the case's frame the same with and without the
+    // shortcuts; whether GL held the alpha test with them.
+    void ExpectSameFrames(const Case& c)
+    {
+        SCOPED_TRACE(c.name);
+        const bool heldWith = Draw(c, false);
+        const Render::FrameImage with = Render::ReadFrame();
+        EXPECT_EQ(heldWith, c.reference != 0);
+        const bool heldWithout = Draw(c, true);
+        const Render::FrameImage without = Render::ReadFrame();
+        EXPECT_EQ(heldWithout, !c.leftOut && c.reference != 0);
+        ASSERT_EQ(with.pixels.size(), without.pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < with.pixels.size(); ++i)
+            differing += with.pixels[i] != without.pixels[i];
+        EXPECT_EQ(differing, 0);
+    }
 };
 
 TEST_F(FillAlphaTest, LeavesTheTestOutOnlyWhereEveryPixelStaysTheSame)
@@ -151,20 +180,43 @@ TEST_F(FillAlphaTest, LeavesTheTestOutOnlyWhereEveryPixelStaysTheSame)
         {"reference above 1", soft_.get(), kTexelTimesVertex, BLEND_ALPHA, 128, 255, false, false},
         {"multiplying blend", faint_.get(), kTexelTimesVertex, BLEND_MULTIPLY, 1, 255, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const bool heldWith = Draw(c, false);
-        const FrameImage with = ReadFrame();
-        EXPECT_TRUE(heldWith);
-        const bool heldWithout = Draw(c, true);
-        const FrameImage without = ReadFrame();
-        EXPECT_EQ(heldWithout, !c.leftOut);
-        ASSERT_EQ(with.pixels.size(), without.pixels.size());
-        int differing = 0;
-        for (size_t i = 0; i < with.pixels.size(); ++i)
-            differing += with.pixels[i] != without.pixels[i];
-        EXPECT_EQ(differing, 0);
-    }
+    for (const Case& c : cases)
+        ExpectSameFrames(c);
+}
+
+// Opaque texels under opaque vertices go without blending; the rest keep it.
+TEST_F(FillAlphaTest, OpaqueDrawsLookTheSameWithoutBlending)
+{
+    using namespace Render;
+    const Case cases[] = {
+        {"opaque texels, opaque vertices", opaque_.get(), kTexelTimesVertex, BLEND_ALPHA, 1, 255, false, true},
+        {"opaque texels, no alpha test", opaque_.get(), kTexelTimesVertex, BLEND_ALPHA, 0, 255, false, false},
+        {"opaque texels, reference above 1", opaque_.get(), kTexelTimesVertex, BLEND_ALPHA, 200, 255, false, false},
+        {"opaque texels, half-alpha vertices", opaque_.get(), kTexelTimesVertex, BLEND_ALPHA, 0, 128, false, false},
+        {"opaque texels alone, half-alpha vertices", opaque_.get(), kTexelAlpha, BLEND_ALPHA, 0, 128, false, false},
+        {"opaque texels, additive", opaque_.get(), kTexelTimesVertex, BLEND_ADDITIVE, 0, 255, false, false},
+        {"untextured, opaque vertices", nullptr, kTexelTimesVertex, BLEND_ALPHA, 0, 255, false, false},
+    };
+    for (const Case& c : cases)
+        ExpectSameFrames(c);
+}
+
+// A texture put in opaque and then given translucent pixels is blended again.
+TEST_F(FillAlphaTest, ATextureMadeTranslucentAfterUploadIsBlended)
+{
+    std::vector<uint32_t> pixels(size_t(opaque_->width) * size_t(opaque_->height));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(i * 37 % 256) << 24 | 0x3080F0u;
+    device->CopyPixelsToTexture(opaque_.get(), reinterpret_cast<const unsigned char*>(pixels.data()),
+                                pixels.size() * 4);
+    ExpectSameFrames({"changed texels", opaque_.get(), kTexelTimesVertex, Render::BLEND_ALPHA, 0, 255, false, false});
+    void* locked = nullptr;
+    opaque_->Release();
+    opaque_ = MakeOpaqueTexture();
+    ASSERT_TRUE(device->LockTexture(opaque_.get(), &locked));
+    std::memcpy(locked, pixels.data(), pixels.size() * 4);
+    device->UnlockTexture(opaque_.get());
+    ExpectSameFrames({"locked texels", opaque_.get(), kTexelTimesVertex, Render::BLEND_ALPHA, 0, 255, false, false});
 }
 
 // The scenes show a fragment of alpha 1/255: a test of reference 2, which
