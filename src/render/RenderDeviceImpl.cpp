@@ -13,6 +13,7 @@
 #include "foundation/Log.h"
 #include "platform/GLWindow.h"
 #include "render/GLErrorCheck.h"
+#include "render/RenderDeviceImplState.h"
 #include "render/VertexBuffer.h"
 #include "scenegraph/DeviceBuffer.h"
 #include "scenegraph/Light.h"
@@ -168,6 +169,7 @@ void RenderDeviceImpl::SetDefaultRenderStates()
     // Every state is set again: what GL held counts as unknown.
     FlushBatch();
     glBlend_ = glAlphaBlending_ = glAlphaTest_ = glDepthTest_ = glDepthMask_ = glCulling_ = glLighting_ = glFog_ = -1;
+    stage_->blendHeld = -1;
     depthTest_ = -1;
     depthCleared_[0] = depthCleared_[1] = false;
     glFogParams_[6] = 0.0f;
@@ -367,6 +369,7 @@ void RenderDeviceImpl::EnableAlphaBlending(bool enable)
         return;
     EndBatchIfChanged(glAlphaBlending_, int(enable));
     enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    stage_->blendHeld = int(enable);
 }
 
 void RenderDeviceImpl::SetAlphaTest(int reference)
@@ -419,11 +422,13 @@ int RenderDeviceImpl::VertexAlpha(const void* vertices, int count, int stride) c
 // written either. Without the test GL fills such draws on a simpler path.
 bool RenderDeviceImpl::AlphaTestChangesNothing(int vertexAlpha) const
 {
+    // Every immediate draw asks: the stage data is read in place.
+    const StageData& d = *stage_;
     if (!fillShortcuts_ || alphaTestRef_ != 1 || glAlphaBlending_ != 1 ||
         (glBlend_ != BLEND_ALPHA && glBlend_ != BLEND_ADDITIVE) || glDepthMask_ != 0 || lightingEnabled_ ||
-        GetBoundShader() != nullptr)
+        d.boundShader != nullptr || !d.appliedValid)
         return false;
-    switch (AppliedFragmentAlpha()) {
+    switch (d.fragmentAlpha) {
     case FragmentAlpha::Texel: return true;
     case FragmentAlpha::Vertex: return vertexAlpha >= 0;
     case FragmentAlpha::TexelTimesVertex: return vertexAlpha == 255;
@@ -436,13 +441,20 @@ bool RenderDeviceImpl::AlphaTestChangesNothing(int vertexAlpha) const
 // texels that were all opaque when put in and from vertices of alpha 255.
 bool RenderDeviceImpl::BlendChangesNothing(int vertexAlpha) const
 {
+    const StageData& d = *stage_;
     if (!fillShortcuts_ || glAlphaBlending_ != 1 || glBlend_ != BLEND_ALPHA || lightingEnabled_ ||
-        GetBoundShader() != nullptr)
+        d.boundShader != nullptr || !d.appliedValid)
         return false;
-    switch (AppliedFragmentAlpha()) {
-    case FragmentAlpha::Texel: return IsOpaqueTexture(BatchTexture(nullptr, nullptr));
+    const auto opaqueTexture = [&] {
+        const unsigned name = d.appliedTarget[0] == GL_TEXTURE_2D ? d.appliedTexture[0] : 0;
+        if (name != 0 && name == d.askedName && d.opaqueChanges.load(std::memory_order_relaxed) == d.askedChanges)
+            return d.askedOpaque;
+        return IsOpaqueTexture(name);
+    };
+    switch (d.fragmentAlpha) {
+    case FragmentAlpha::Texel: return opaqueTexture();
     case FragmentAlpha::Vertex: return vertexAlpha == 255;
-    case FragmentAlpha::TexelTimesVertex: return vertexAlpha == 255 && IsOpaqueTexture(BatchTexture(nullptr, nullptr));
+    case FragmentAlpha::TexelTimesVertex: return vertexAlpha == 255 && opaqueTexture();
     default: return false;
     }
 }
@@ -646,7 +658,13 @@ void RenderDeviceImpl::PrepareDraw(const void* vertices, int count, int stride)
     // Draws that do not go through the batch use GL's own world matrix.
     FlushBatch();
     ApplyDepthTest();
-    ApplyAlphaTest(VertexAlpha(vertices, count, stride));
+    // Long lists are not read through for the shortcut.
+    ApplyAlphaTest(count <= 4096 ? VertexAlpha(vertices, count, stride) : -1);
+    int& blendHeld = stage_->blendHeld;
+    if (window_ && OnMainThread() && glAlphaBlending_ >= 0 && blendHeld != glAlphaBlending_) {
+        glAlphaBlending_ ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blendHeld = glAlphaBlending_;
+    }
     ApplyTransforms(false);
     // A target is drawn without the flip a top-down surface needed, so faces
     // keep the winding they had there.
@@ -931,9 +949,10 @@ void RenderDeviceImpl::FlushBatch()
     // device holds on the stage now.
     const unsigned held = BatchTexture(nullptr, nullptr);
     unsigned bound = held;
-    // Opaque batches go without blending; GL gets back what the device holds.
+    // Opaque batches go without blending; GL's blend stays as the last batch
+    // left it until a draw needs it otherwise.
     const bool blending = glAlphaBlending_ == 1;
-    bool blendOn = blending;
+    int& blendOn = stage_->blendHeld;
     for (int i = 0; i < batches; ++i) {
         const PendingBatch& batch = pending_[size_t(i)];
         if (batch.indices.empty())
@@ -942,8 +961,8 @@ void RenderDeviceImpl::FlushBatch()
             glBindTexture(GL_TEXTURE_2D, batch.texture);
             bound = batch.texture;
         }
-        const bool blend = blending && !batch.opaque;
-        if (blend != blendOn) {
+        const int blend = blending && !batch.opaque ? 1 : 0;
+        if (glAlphaBlending_ >= 0 && blend != blendOn) {
             blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
             blendOn = blend;
         }
@@ -953,8 +972,6 @@ void RenderDeviceImpl::FlushBatch()
     }
     if (bound != held && held != 0)
         glBindTexture(GL_TEXTURE_2D, held);
-    if (blendOn != blending)
-        glEnable(GL_BLEND);
 }
 
 // --- immediate drawing calls ---------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 // State of the texture, target and shader halves of RenderDeviceImpl. Shared
-// by RenderDeviceImpl_Textures.cpp, _Targets.cpp and _Shaders.cpp only.
+// by the RenderDeviceImpl*.cpp files only.
 
 #include <array>
 #include <atomic>
@@ -95,6 +95,9 @@ struct RenderDeviceImpl::StageData {
     // The drawing thread's last answer, while the names stay as they were.
     mutable unsigned askedName = 0, askedChanges = ~0u;
     mutable bool askedOpaque = false;
+    // GL_BLEND as GL holds it, -1 unknown: batches of opaque draws leave it
+    // off until a draw needs it (glAlphaBlending_ is the blend asked for).
+    int blendHeld = -1;
     // Where fragment alpha comes from with the stages GL holds (ApplyStages).
     FragmentAlpha fragmentAlpha = FragmentAlpha::Other;
 
