@@ -13,6 +13,7 @@
 #include "foundation/Log.h"
 #include "platform/GLWindow.h"
 #include "render/GLErrorCheck.h"
+#include "render/RenderDeviceImplState.h"
 #include "render/VertexBuffer.h"
 #include "scenegraph/DeviceBuffer.h"
 #include "scenegraph/Light.h"
@@ -168,6 +169,7 @@ void RenderDeviceImpl::SetDefaultRenderStates()
     // Every state is set again: what GL held counts as unknown.
     FlushBatch();
     glBlend_ = glAlphaBlending_ = glAlphaTest_ = glDepthTest_ = glDepthMask_ = glCulling_ = glLighting_ = glFog_ = -1;
+    stage_->blendHeld = -1;
     depthTest_ = -1;
     depthCleared_[0] = depthCleared_[1] = false;
     glFogParams_[6] = 0.0f;
@@ -367,12 +369,21 @@ void RenderDeviceImpl::EnableAlphaBlending(bool enable)
         return;
     EndBatchIfChanged(glAlphaBlending_, int(enable));
     enable ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    stage_->blendHeld = int(enable);
 }
 
 void RenderDeviceImpl::SetAlphaTest(int reference)
 {
     alphaTestRef_ = reference;
-    if (!window_ || glAlphaTest_ == reference)
+    // The drawing thread puts it into GL with its next draw; loader threads
+    // draw on contexts of their own, with GL's state there.
+    if (window_ && !OnMainThread())
+        SetGLAlphaTest(reference);
+}
+
+void RenderDeviceImpl::SetGLAlphaTest(int reference)
+{
+    if (glAlphaTest_ == reference)
         return;
     EndBatchIfChanged(glAlphaTest_, reference);
     if (reference == 0) {
@@ -381,6 +392,82 @@ void RenderDeviceImpl::SetAlphaTest(int reference)
     }
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GEQUAL, float(reference) / 255.0f);
+}
+
+void RenderDeviceImpl::SetFillShortcuts(bool on)
+{
+    FlushBatch();
+    fillShortcuts_ = on;
+}
+
+int RenderDeviceImpl::VertexAlpha(const void* vertices, int count, int stride) const
+{
+    // Only the shortcuts read it: none without blending.
+    if (!fillShortcuts_ || glAlphaBlending_ != 1 || vertices == nullptr || count <= 0)
+        return -1;
+    const auto* alpha = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color) + 3;
+    const unsigned char first = *alpha;
+    for (int i = 1; i < count; ++i)
+        if (alpha[size_t(i) * size_t(stride)] != first)
+            return -1;
+    return first;
+}
+
+// The test of reference 1 drops the fragments of alpha below 1/255. Where the
+// alpha reaching it is a whole number of 255ths (a texel's alpha, one vertex
+// alpha for the whole draw, or a texel's alpha times opaque vertices) those
+// are the fragments of alpha 0, and a blend that keeps the destination for
+// alpha 0 (source alpha times the source, plus the destination times one or
+// one minus source alpha) leaves their pixels as they were, when no depth is
+// written either. Without the test GL fills such draws on a simpler path.
+bool RenderDeviceImpl::AlphaTestChangesNothing(int vertexAlpha) const
+{
+    // Every immediate draw asks: the stage data is read in place.
+    const StageData& d = *stage_;
+    if (!fillShortcuts_ || alphaTestRef_ != 1 || glAlphaBlending_ != 1 ||
+        (glBlend_ != BLEND_ALPHA && glBlend_ != BLEND_ADDITIVE) || glDepthMask_ != 0 || lightingEnabled_ ||
+        d.boundShader != nullptr || !d.appliedValid)
+        return false;
+    switch (d.fragmentAlpha) {
+    case FragmentAlpha::Texel: return true;
+    case FragmentAlpha::Vertex: return vertexAlpha >= 0;
+    case FragmentAlpha::TexelTimesVertex: return vertexAlpha == 255;
+    default: return false;
+    }
+}
+
+// The alpha blend of a fragment of alpha 1 writes the fragment: blending then
+// only costs the fill the reading of the destination. Alpha 1 comes from
+// texels that were all opaque when put in and from vertices of alpha 255.
+bool RenderDeviceImpl::BlendChangesNothing(int vertexAlpha) const
+{
+    const StageData& d = *stage_;
+    if (!fillShortcuts_ || glAlphaBlending_ != 1 || glBlend_ != BLEND_ALPHA || lightingEnabled_ ||
+        d.boundShader != nullptr || !d.appliedValid)
+        return false;
+    const auto opaqueTexture = [&] {
+        const unsigned name = d.appliedTarget[0] == GL_TEXTURE_2D ? d.appliedTexture[0] : 0;
+        if (name != 0 && name == d.askedName && d.opaqueChanges.load(std::memory_order_relaxed) == d.askedChanges)
+            return d.askedOpaque;
+        return IsOpaqueTexture(name);
+    };
+    switch (d.fragmentAlpha) {
+    case FragmentAlpha::Texel: return opaqueTexture();
+    case FragmentAlpha::Vertex: return vertexAlpha == 255;
+    case FragmentAlpha::TexelTimesVertex: return vertexAlpha == 255 && opaqueTexture();
+    default: return false;
+    }
+}
+
+void RenderDeviceImpl::ApplyAlphaTest(int vertexAlpha)
+{
+    if (!window_ || !OnMainThread())
+        return;
+    const int wanted = AlphaTestChangesNothing(vertexAlpha) ? 0 : alphaTestRef_;
+    // Draws held with the test as asked for may take this one along.
+    if (wanted == 0 && alphaTestRef_ != 0 && glAlphaTest_ == alphaTestRef_ && HasPendingBatch())
+        return;
+    SetGLAlphaTest(wanted);
 }
 
 int RenderDeviceImpl::GetAlphaTestRef() const { return alphaTestRef_; }
@@ -566,11 +653,18 @@ void RenderDeviceImpl::SetMaterial(const std::shared_ptr<SceneGraph::Material>& 
 
 // --- immediate drawing -----------------------------------------------------------
 
-void RenderDeviceImpl::PrepareDraw()
+void RenderDeviceImpl::PrepareDraw(const void* vertices, int count, int stride)
 {
     // Draws that do not go through the batch use GL's own world matrix.
     FlushBatch();
     ApplyDepthTest();
+    // Long lists are not read through for the shortcut.
+    ApplyAlphaTest(count <= 4096 ? VertexAlpha(vertices, count, stride) : -1);
+    int& blendHeld = stage_->blendHeld;
+    if (window_ && OnMainThread() && glAlphaBlending_ >= 0 && blendHeld != glAlphaBlending_) {
+        glAlphaBlending_ ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blendHeld = glAlphaBlending_;
+    }
     ApplyTransforms(false);
     // A target is drawn without the flip a top-down surface needed, so faces
     // keep the winding they had there.
@@ -631,7 +725,7 @@ void RenderDeviceImpl::DrawFromMemory(unsigned primitive, const void* vertices, 
 {
     if (!window_ || count <= 0)
         return;
-    PrepareDraw();
+    PrepareDraw(vertices, count, stride);
     // Small draws go through one fixed block: the arrays then point at the same
     // place from call to call and GL need not be told again.
     const size_t bytes = size_t(count) * size_t(stride);
@@ -684,6 +778,8 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
         FlushBatch();
     ApplyDepthTest();
+    const int vertexAlpha = VertexAlpha(vertices, count, stride);
+    ApplyAlphaTest(vertexAlpha);
     const bool worldOnCpu = WorldOnCpu();
     ApplyTransforms(worldOnCpu);
     const bool inTarget = IsRenderingToTarget();
@@ -749,6 +845,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         fresh.indices.clear();
         fresh.boxes.clear();
         fresh.unbounded = false;
+        fresh.opaque = true;
         fresh.firstVertex = batchVertexCount_;
     }
     batchStride_ = stride;
@@ -768,6 +865,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     }
 
     PendingBatch& batch = pending_[size_t(join)];
+    batch.opaque = batch.opaque && BlendChangesNothing(vertexAlpha);
     const auto first = uint16_t(batchVertexCount_);
     if (quad) {
         // The strip's two triangles with the windings GL gives them.
@@ -851,6 +949,10 @@ void RenderDeviceImpl::FlushBatch()
     // device holds on the stage now.
     const unsigned held = BatchTexture(nullptr, nullptr);
     unsigned bound = held;
+    // Opaque batches go without blending; GL's blend stays as the last batch
+    // left it until a draw needs it otherwise.
+    const bool blending = glAlphaBlending_ == 1;
+    int& blendOn = stage_->blendHeld;
     for (int i = 0; i < batches; ++i) {
         const PendingBatch& batch = pending_[size_t(i)];
         if (batch.indices.empty())
@@ -858,6 +960,11 @@ void RenderDeviceImpl::FlushBatch()
         if (batch.texture != 0 && batch.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, batch.texture);
             bound = batch.texture;
+        }
+        const int blend = blending && !batch.opaque ? 1 : 0;
+        if (glAlphaBlending_ >= 0 && blend != blendOn) {
+            blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            blendOn = blend;
         }
         glDrawRangeElements(GL_TRIANGLES, GLuint(batch.firstVertex), GLuint(batch.lastVertex),
                             GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, batch.indices.data());

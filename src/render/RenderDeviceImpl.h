@@ -18,6 +18,7 @@
 
 #include "platform/Display.h"
 #include "render/RenderDeviceInterface.h"
+#include "render/TextureStage.h"
 
 namespace SceneGraph {
 struct GLBufferOrigin;
@@ -257,6 +258,10 @@ public:
     // A program's constants were set outside the device (in a program GL may
     // be running): the pending draws go first and the kept values are dropped.
     void ForgetShaderConstants(const ShaderProgram* program, unsigned glProgram);
+    // The alpha test of reference 1, and blending, are left out of draws where
+    // they change no pixel (AlphaTestChangesNothing, BlendChangesNothing). Off,
+    // GL always holds them as asked for: tests compare the two.
+    void SetFillShortcuts(bool on);
     // GL draw calls since BeginScene, and those of the last whole frame.
     int GetDrawCallCount() const { return drawCalls_; }
     int GetLastFrameDrawCallCount() const { return lastFrameDrawCalls_; }
@@ -299,7 +304,9 @@ private:
     // Points the GL arrays at vertices in memory (base) or in the bound array
     // buffer (base null); colorOffset -1 for vertices without colour.
     void SetClientArrays(const void* base, int count, int stride, int colorOffset, int uvOffset, int uvSets);
-    void PrepareDraw();
+    // Flushes the batch and sets GL up for a draw outside it (of these
+    // vertices in the Vertex colour layout, when known).
+    void PrepareDraw(const void* vertices = nullptr, int count = 0, int stride = 0);
     // The pending batch: vertices of one layout and one state, quads as two
     // triangles each. Appending first ends a batch that cannot take the draw.
     // The 2D draws carry the world matrix in their vertices.
@@ -314,6 +321,19 @@ private:
     std::pair<unsigned, unsigned> NewGLBuffer(unsigned target, std::size_t bytes, unsigned usage);
     void DrawDepthTested(unsigned primitive, const VertexBuffer& buffer);
     void ApplyDepthTest();
+    // The alpha test for a draw of these vertices (null: of unknown ones).
+    // vertexAlpha: the alpha every vertex of the draw has, -1 when they differ
+    // or are not known (VertexAlpha).
+    void ApplyAlphaTest(int vertexAlpha);
+    bool AlphaTestChangesNothing(int vertexAlpha) const;
+    int VertexAlpha(const void* vertices, int count, int stride) const;
+    void SetGLAlphaTest(int reference);
+    // Where the alpha of fragments comes from with the stages GL holds now.
+    FragmentAlpha AppliedFragmentAlpha() const;
+    // The draw's fragments all have alpha 1 and the blend is the alpha blend.
+    bool BlendChangesNothing(int vertexAlpha) const;
+    // Every texel of the GL texture has alpha 1, as it was put in.
+    bool IsOpaqueTexture(unsigned name) const;
 
     Platform::GLWindow* window_ = nullptr;
     unsigned generation_ = 0;
@@ -400,6 +420,7 @@ private:
         std::vector<uint16_t> indices;
         int firstVertex = 0, lastVertex = 0;
         bool unbounded = false;  // holds a draw without a box: nothing may pass it
+        bool opaque = true;      // every draw in it is opaque: it goes without blending
         BatchBox all{};          // the union of the boxes
         std::vector<BatchBox> boxes;
     };
@@ -433,7 +454,8 @@ private:
     // -1 when unknown.
     int glBlend_ = -1;
     int glAlphaBlending_ = -1;
-    int glAlphaTest_ = -1;
+    int glAlphaTest_ = -1;  // may be 0 while alphaTestRef_ is not (ApplyAlphaTest)
+    bool fillShortcuts_ = true;
     int glDepthTest_ = -1;
     int glDepthMask_ = -1;
     int depthTest_ = -1;  // the test as asked for; GL may hold it off (ApplyDepthTest)

@@ -1,6 +1,6 @@
 #pragma once
 // State of the texture, target and shader halves of RenderDeviceImpl. Shared
-// by RenderDeviceImpl_Textures.cpp, _Targets.cpp and _Shaders.cpp only.
+// by the RenderDeviceImpl*.cpp files only.
 
 #include <array>
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,25 @@ struct RenderDeviceImpl::StageData {
     // The textures a mode switch clears (dynamic ones); loaders add to it.
     std::mutex registeredMutex;
     std::set<Texture*> registeredTextures;
+
+    // GL names of the textures whose texels all had alpha 1 when put in. Any
+    // later change of their pixels takes them out. Loaders upload too.
+    mutable std::mutex opaqueMutex;
+    std::unordered_set<unsigned> opaqueNames;
+    std::atomic<unsigned> opaqueChanges{0};
+    void SetOpaque(unsigned name, bool opaque) {
+        std::lock_guard<std::mutex> lock(opaqueMutex);
+        const bool changed = opaque ? opaqueNames.insert(name).second : opaqueNames.erase(name) != 0;
+        if (changed) ++opaqueChanges;
+    }
+    // The drawing thread's last answer, while the names stay as they were.
+    mutable unsigned askedName = 0, askedChanges = ~0u;
+    mutable bool askedOpaque = false;
+    // GL_BLEND as GL holds it, -1 unknown: batches of opaque draws leave it
+    // off until a draw needs it (glAlphaBlending_ is the blend asked for).
+    int blendHeld = -1;
+    // Where fragment alpha comes from with the stages GL holds (ApplyStages).
+    FragmentAlpha fragmentAlpha = FragmentAlpha::Other;
 
     // Pixels handed out by LockTexture, by texture.
     std::map<const Texture*, std::vector<unsigned char>> locked;

@@ -65,6 +65,18 @@ StageCombine ModulateCurrentTexture() { return {StageOp::Modulate, ARG_CURRENT, 
 
 // After a texture's glTexImage: a failure is logged (out of memory with the
 // memory in use) and frees the new name. False then.
+// Pixels in that layout whose every alpha is 1: formats without alpha, or
+// 8-bit BGRA with every fourth byte 255.
+bool OpaquePixels(const GLPixelTransfer& format, const unsigned char* pixels, std::size_t bytes) {
+    if (format.internalFormat == GL_RGB8 || format.internalFormat == GL_RGB5 ||
+        format.internalFormat == GL_LUMINANCE8)
+        return true;
+    if (format.internalFormat != GL_RGBA8 || format.bytesPerPixel != 4) return false;
+    for (std::size_t i = 3; i < bytes; i += 4)
+        if (pixels[i] != 255) return false;
+    return true;
+}
+
 bool Created(RenderDeviceImpl& device, GLuint name, const char* caller) {
     const GLenum error = TakeGLError(caller);
     if (error == GL_NO_ERROR) return true;
@@ -215,6 +227,11 @@ void RenderDeviceImpl::ApplyDefaultStageStates() {
 
 void RenderDeviceImpl::ReleaseStageResources() {
     StageData& d = *stage_;
+    {
+        // The names go with the context.
+        std::lock_guard<std::mutex> lock(d.opaqueMutex);
+        d.opaqueNames.clear();
+    }
     if (d.pickTarget) DeleteTarget(d.pickTarget);
     for (auto& target : d.targets) target->Invalidate();
     for (ShaderProgram* program : std::set<ShaderProgram*>(d.shaderPrograms)) ReleaseShader(program);
@@ -283,6 +300,28 @@ void RenderDeviceImpl::ApplyStages() {
     }
     if (touched) glActiveTexture(GL_TEXTURE0);
     d.appliedValid = true;
+    // Where fragment alpha comes from now: a later stage on may mix in more;
+    // unit 0 off leaves the vertex colour.
+    d.fragmentAlpha = d.appliedTarget[0] == 0 ? FragmentAlpha::Vertex : StageZeroAlpha(d.appliedStages[0].alpha);
+    for (int s = 1; s < d.units; ++s)
+        if (d.appliedTarget[s] != 0) d.fragmentAlpha = FragmentAlpha::Other;
+}
+
+bool RenderDeviceImpl::IsOpaqueTexture(unsigned name) const {
+    const StageData& d = *stage_;
+    if (name == 0) return false;
+    const unsigned changes = d.opaqueChanges.load();
+    if (name == d.askedName && changes == d.askedChanges) return d.askedOpaque;
+    std::lock_guard<std::mutex> lock(d.opaqueMutex);
+    d.askedName = name;
+    d.askedChanges = d.opaqueChanges.load();
+    d.askedOpaque = d.opaqueNames.count(name) != 0;
+    return d.askedOpaque;
+}
+
+FragmentAlpha RenderDeviceImpl::AppliedFragmentAlpha() const {
+    const StageData& d = *stage_;
+    return d.appliedValid ? d.fragmentAlpha : FragmentAlpha::Other;
 }
 
 void RenderDeviceImpl::ApplySampler(unsigned glTarget, int filter, int addressMode) {
@@ -640,6 +679,7 @@ void RenderDeviceImpl::Upload(Texture* texture) {
             return;
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, filled - 1);
+        d.SetOpaque(name, false);
         TakeUpload(*this, *texture, name, int64_t(offset), !d.OnMainThread());
         return;
     }
@@ -685,13 +725,16 @@ void RenderDeviceImpl::UploadPixels(Texture* texture, const unsigned char* pixel
     ApplySampler(GL_TEXTURE_2D, texture->filter, texture->addressMode);
     UseTightPixelRows();
     glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, w, h, 0, format.format, format.type, pixels);
-    if (Created(*this, name, texture->dynamic ? "RenderDeviceImpl::Upload, 1" : "Create Texture: "))
+    if (Created(*this, name, texture->dynamic ? "RenderDeviceImpl::Upload, 1" : "Create Texture: ")) {
+        d.SetOpaque(name, !texture->dynamic && OpaquePixels(format, pixels, bytes));
         TakeUpload(*this, *texture, name, int64_t(bytes), !d.OnMainThread());
+    }
 }
 
 void RenderDeviceImpl::FreeDeviceTexture(unsigned& name, unsigned generation, int64_t& bytes) {
     StageData& d = *stage_;
     if (name == 0) return;
+    if (generation == GetDeviceGeneration()) d.SetOpaque(name, false);
     if (Platform::HasCurrentGLContext() && generation == GetDeviceGeneration()) {
         if (d.OnMainThread()) {
             // Deleting a bound texture unbinds it: the pending draws go first.
@@ -740,6 +783,7 @@ void RenderDeviceImpl::CopyPixelsToTexture(Texture* texture, const unsigned char
         return;
     }
     EndBatchIfBound(texture->deviceTexture);
+    stage_->SetOpaque(texture->deviceTexture, false);
     KeepTextureBinding keep(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
     UseTightPixelRows();
@@ -775,6 +819,7 @@ void RenderDeviceImpl::UnlockTexture(Texture* texture) {
     if (texture->deviceTexture != 0 && HasGL() &&
         GetUploadFormat(image.pixelFormat, image.bytesPerPixel, image.hasAlpha, format)) {
         EndBatchIfBound(texture->deviceTexture);
+        stage_->SetOpaque(texture->deviceTexture, false);
         KeepTextureBinding keep(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
         UseTightPixelRows();

@@ -93,6 +93,31 @@ void ApplyCombineCode(uint32_t code, TextureStageState& state) {
     if (CombineOfCode((code >> 8) & 0xFF, true, c)) state.color = c;
 }
 
+FragmentAlpha StageZeroAlpha(const StageCombine& alpha) {
+    // At stage 0 CURRENT is the vertex colour; a disabled half passes it on.
+    const auto kind = [](uint8_t arg) {
+        switch (arg) {
+        case ARG_TEXTURE: return FragmentAlpha::Texel;
+        case ARG_CURRENT:
+        case ARG_DIFFUSE: return FragmentAlpha::Vertex;
+        default: return FragmentAlpha::Other;  // the factor, complements
+        }
+    };
+    switch (alpha.op) {
+    case StageOp::Disable: return FragmentAlpha::Vertex;
+    case StageOp::SelectArg1: return kind(alpha.arg1);
+    case StageOp::SelectArg2: return kind(alpha.arg2);
+    case StageOp::Modulate: {
+        const FragmentAlpha a = kind(alpha.arg1), b = kind(alpha.arg2);
+        if ((a == FragmentAlpha::Texel && b == FragmentAlpha::Vertex) ||
+            (a == FragmentAlpha::Vertex && b == FragmentAlpha::Texel))
+            return FragmentAlpha::TexelTimesVertex;
+        return FragmentAlpha::Other;
+    }
+    default: return FragmentAlpha::Other;
+    }
+}
+
 void ApplyStageToGL(const TextureStageState& state, uint32_t textureFactor) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     ApplyHalf(state.color, true);

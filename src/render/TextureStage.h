@@ -59,6 +59,15 @@ constexpr uint32_t kCombineProjectedBit = 0x10000;
 // Applies a non-zero combine code (alpha half first, then colour).
 void ApplyCombineCode(uint32_t code, TextureStageState& state);
 
+// Where the alpha of a stage-0 result comes from, when it can be told.
+enum class FragmentAlpha : uint8_t {
+    Texel,             // the texture's alpha alone
+    Vertex,            // the vertex colour's alpha alone
+    TexelTimesVertex,  // their product
+    Other,
+};
+FragmentAlpha StageZeroAlpha(const StageCombine& alpha);
+
 // Sets the texture environment of the active texture unit from the state.
 // The texture factor is the unit's GL_TEXTURE_ENV_COLOR (packed ARGB).
 void ApplyStageToGL(const TextureStageState& state, uint32_t textureFactor);
