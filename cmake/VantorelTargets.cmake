@@ -56,6 +56,101 @@ function(vantorel_program target)
   endif()
 endfunction()
 
+# The headers that nearly every test program parses: GoogleTest and gMock take
+# longer to parse than most tests take to compile, so they are compiled once.
+set(VANTOREL_TEST_PCH_HEADERS
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <fstream> <functional>
+    <map> <memory> <set> <sstream> <string> <thread> <vector>)
+
+# The compile definitions and options that linking <libs...> brings, as one text.
+function(_vantorel_usage_flags out)
+  set(queue ${ARGN})
+  set(seen)
+  set(flags)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    foreach(prop INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
+      get_target_property(value ${item} ${prop})
+      if(value)
+        list(APPEND flags ${value})
+      endif()
+    endforeach()
+    get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      # A link-only dependency brings no flags.
+      list(FILTER links EXCLUDE REGEX "^\\$<LINK_ONLY:")
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES flags)
+  list(SORT flags)
+  string(MD5 key "${flags}")
+  set(${out} ${key} PARENT_SCOPE)
+endfunction()
+
+# _vantorel_test_pch(<exe> <libs...>): <exe> reuses the precompiled test headers.
+# A precompiled header holds only for the macros it was made with, and the
+# libraries' definitions (SDL's among them) differ between test programs, so
+# there is one small holder program for each set of them.
+function(_vantorel_test_pch exe)
+  _vantorel_usage_flags(key ${ARGN})
+  get_property(holder GLOBAL PROPERTY VANTOREL_TEST_PCH_${key})
+  if(NOT holder)
+    get_property(count GLOBAL PROPERTY VANTOREL_TEST_PCH_COUNT)
+    if(NOT count)
+      set(count 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY VANTOREL_TEST_PCH_COUNT ${count})
+    set(holder vantorel_test_pch${count})
+    add_executable(${holder} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    vantorel_program(${holder})
+    target_link_libraries(${holder} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    _vantorel_test_settings(${holder})
+    target_precompile_headers(${holder} PRIVATE ${VANTOREL_TEST_PCH_HEADERS})
+    set_property(GLOBAL PROPERTY VANTOREL_TEST_PCH_${key} ${holder})
+  endif()
+  target_precompile_headers(${exe} REUSE_FROM ${holder})
+endfunction()
+
+# ccache caches a compile that reads a precompiled header only when told that
+# the header's macros and time stamps may go unchecked; the rest of its
+# settings stay as they are.
+set(VANTOREL_PCH_LAUNCHER)
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  list(GET CMAKE_CXX_COMPILER_LAUNCHER 0 launcher)
+  get_filename_component(launcher_name "${launcher}" NAME)
+  if(launcher_name STREQUAL "ccache")
+    execute_process(COMMAND ${launcher} -k sloppiness
+                    OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REPLACE " " "" sloppiness "${sloppiness}")
+    if(sloppiness)
+      string(APPEND sloppiness ",")
+    endif()
+    set(VANTOREL_PCH_LAUNCHER env "CCACHE_SLOPPINESS=${sloppiness}pch_defines,time_macros"
+        ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endif()
+
+# What a test program and its header holder compile with. Test code keeps
+# only line tables: a failure's backtrace still names the lines, and full
+# debug information adds a third to each test's compile time.
+function(_vantorel_test_settings target)
+  target_compile_definitions(${target} PRIVATE
+    VANTOREL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    VANTOREL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/data/sample/Base"
+    VANTOREL_BINARY="$<TARGET_FILE_DIR:vantorel>/vantorel")
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+  if(VANTOREL_PCH_LAUNCHER)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER ${VANTOREL_PCH_LAUNCHER})
+  endif()
+endfunction()
+
 # vantorel_tests(<libs...>): one GoogleTest executable per test source in the calling folder.
 function(vantorel_tests)
   get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -67,10 +162,8 @@ function(vantorel_tests)
     vantorel_program(${exe})
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-    target_compile_definitions(${exe} PRIVATE
-      VANTOREL_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-      VANTOREL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/data/sample/Base"
-      VANTOREL_BINARY="$<TARGET_FILE_DIR:vantorel>/vantorel")
+    _vantorel_test_settings(${exe})
+    _vantorel_test_pch(${exe} ${ARGN})
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
