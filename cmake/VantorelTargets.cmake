@@ -23,6 +23,7 @@ function(vantorel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  _vantorel_reuse_pch(${name} lib "${VANTOREL_LIBRARY_PCH_HEADERS}" ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY VANTOREL_OWN_LIBRARY_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
@@ -55,6 +56,11 @@ function(vantorel_program target)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:vantorel_sanitizer_defaults>)
   endif()
 endfunction()
+
+# The standard headers that most of the libraries' sources parse, and TinyXML's.
+set(VANTOREL_LIBRARY_PCH_HEADERS
+    <algorithm> <cmath> <cstdint> <cstdio> <cstring> <filesystem> <functional> <map> <memory>
+    <mutex> <set> <sstream> <string> <unordered_map> <vector> <tinyxml.h>)
 
 # The headers that nearly every test program parses: GoogleTest and gMock take
 # longer to parse than most tests take to compile, so they are compiled once.
@@ -93,29 +99,46 @@ function(_vantorel_usage_flags out)
   set(${out} ${key} PARENT_SCOPE)
 endfunction()
 
-# _vantorel_test_pch(<exe> <libs...>): <exe> reuses the precompiled test headers.
-# A precompiled header holds only for the macros it was made with, and the
-# libraries' definitions (SDL's among them) differ between test programs, so
-# there is one small holder program for each set of them.
-function(_vantorel_test_pch exe)
+# _vantorel_reuse_pch(<target> <kind> <headers> <libs...>): <target> reuses a
+# precompiled header of <headers>. A precompiled header holds only for the
+# macros it was made with, and the definitions that the libraries bring (SDL's
+# among them) differ between targets, so each kind has one small holder target
+# for each set of them, linked as <target> is.
+function(_vantorel_reuse_pch target kind headers)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
   _vantorel_usage_flags(key ${ARGN})
-  get_property(holder GLOBAL PROPERTY VANTOREL_TEST_PCH_${key})
+  get_property(holder GLOBAL PROPERTY VANTOREL_PCH_${kind}_${key})
   if(NOT holder)
-    get_property(count GLOBAL PROPERTY VANTOREL_TEST_PCH_COUNT)
+    get_property(count GLOBAL PROPERTY VANTOREL_PCH_${kind}_COUNT)
     if(NOT count)
       set(count 0)
     endif()
     math(EXPR count "${count} + 1")
-    set_property(GLOBAL PROPERTY VANTOREL_TEST_PCH_COUNT ${count})
-    set(holder vantorel_test_pch${count})
-    add_executable(${holder} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-    vantorel_program(${holder})
-    target_link_libraries(${holder} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-    _vantorel_test_settings(${holder})
-    target_precompile_headers(${holder} PRIVATE ${VANTOREL_TEST_PCH_HEADERS})
-    set_property(GLOBAL PROPERTY VANTOREL_TEST_PCH_${key} ${holder})
+    set_property(GLOBAL PROPERTY VANTOREL_PCH_${kind}_COUNT ${count})
+    set(holder vantorel_${kind}_pch${count})
+    if(kind STREQUAL "test")
+      # An executable, as the tests are: the header holds only for code of the same kind.
+      add_executable(${holder} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+      vantorel_program(${holder})
+      target_link_libraries(${holder} PRIVATE ${ARGN})
+      _vantorel_test_settings(${holder})
+    else()
+      add_library(${holder} OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+      target_compile_options(${holder} PRIVATE -Wall -Wextra)
+      target_link_libraries(${holder} PRIVATE ${ARGN})
+    endif()
+    target_precompile_headers(${holder} PRIVATE ${headers})
+    if(VANTOREL_PCH_LAUNCHER)
+      set_property(TARGET ${holder} PROPERTY CXX_COMPILER_LAUNCHER ${VANTOREL_PCH_LAUNCHER})
+    endif()
+    set_property(GLOBAL PROPERTY VANTOREL_PCH_${kind}_${key} ${holder})
   endif()
-  target_precompile_headers(${exe} REUSE_FROM ${holder})
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+  if(VANTOREL_PCH_LAUNCHER)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER ${VANTOREL_PCH_LAUNCHER})
+  endif()
 endfunction()
 
 # ccache caches a compile that reads a precompiled header only when told that
@@ -129,11 +152,11 @@ if(CMAKE_CXX_COMPILER_LAUNCHER)
     execute_process(COMMAND ${launcher} -k sloppiness
                     OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     string(REPLACE " " "" sloppiness "${sloppiness}")
-    if(sloppiness)
-      string(APPEND sloppiness ",")
-    endif()
-    set(VANTOREL_PCH_LAUNCHER env "CCACHE_SLOPPINESS=${sloppiness}pch_defines,time_macros"
-        ${CMAKE_CXX_COMPILER_LAUNCHER})
+    string(REPLACE "," ";" sloppiness "${sloppiness}")
+    list(APPEND sloppiness pch_defines time_macros)
+    list(REMOVE_DUPLICATES sloppiness)
+    list(JOIN sloppiness "," sloppiness)
+    set(VANTOREL_PCH_LAUNCHER env "CCACHE_SLOPPINESS=${sloppiness}" ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
 endif()
 
@@ -146,9 +169,6 @@ function(_vantorel_test_settings target)
     VANTOREL_SAMPLE_DIR="${PROJECT_SOURCE_DIR}/data/sample/Base"
     VANTOREL_BINARY="$<TARGET_FILE_DIR:vantorel>/vantorel")
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
-  if(VANTOREL_PCH_LAUNCHER)
-    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER ${VANTOREL_PCH_LAUNCHER})
-  endif()
 endfunction()
 
 # _vantorel_test_includes(<out> <source>): the quoted includes of <source> and
@@ -191,7 +211,8 @@ function(vantorel_tests)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     _vantorel_test_settings(${exe})
-    _vantorel_test_pch(${exe} ${ARGN})
+    _vantorel_reuse_pch(${exe} test "${VANTOREL_TEST_PCH_HEADERS}"
+                        ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
