@@ -17,14 +17,14 @@ esac
 
 VANTOREL_SETUP_PACKAGES_ONLY=1 "$root/scripts/setup.sh" >&2
 if [[ ! -f "$build_dir/CMakeCache.txt" ]]; then
-  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >&2
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >&2
 fi
 
-# Even with nothing to do, make walks the whole chain of libraries (about a
-# second), so it is skipped while nothing it reads has changed since this
-# script's last build: no source, header, CMake file or folder (an added or
-# removed file changes its folder), not the sample's text table, the build
-# folder's configuration or the installed packages.
+# Even with nothing to do, the build walks the whole chain of libraries, so
+# it is skipped while nothing it reads has changed since this script's last
+# build: no source, header, CMake file or folder (an added or removed file
+# changes its folder), not the sample's text table, the build folder's
+# configuration or the installed packages.
 binary="$build_dir/game/vantorel/vantorel"
 stamp="$build_dir/run-built.stamp"
 up_to_date() {

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake pkg-config
+  # Ninja schedules the libraries' and tests' compiles better than make; lld links faster.
+  build-essential cmake ninja-build lld pkg-config
   liblua5.1-0-dev libtinyxml-dev librapidxml-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libminizip-dev
   libogg-dev libvorbis-dev libtheora-dev libopenal-dev
@@ -57,5 +58,8 @@ fi
 [[ ${VANTOREL_SETUP_PACKAGES_ONLY:-0} == 1 ]] && exit 0
 
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
+# A build folder keeps the generator it was made with.
+generator=()
+[[ -f "$build_dir/CMakeCache.txt" ]] || generator=(-G Ninja)
+cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
 cmake --build "$build_dir" -j"$(nproc)"
