@@ -63,8 +63,6 @@ void DropStaleName(T& texture, unsigned generation) {
 
 StageCombine ModulateCurrentTexture() { return {StageOp::Modulate, ARG_CURRENT, ARG_TEXTURE}; }
 
-// After a texture's glTexImage: a failure is logged (out of memory with the
-// memory in use) and frees the new name. False then.
 // Pixels in that layout whose every alpha is 1: formats without alpha, or
 // 8-bit BGRA with every fourth byte 255.
 bool OpaquePixels(const GLPixelTransfer& format, const unsigned char* pixels, std::size_t bytes) {
@@ -77,6 +75,8 @@ bool OpaquePixels(const GLPixelTransfer& format, const unsigned char* pixels, st
     return true;
 }
 
+// After a texture's glTexImage: a failure is logged (out of memory with the
+// memory in use) and frees the new name. False then.
 bool Created(RenderDeviceImpl& device, GLuint name, const char* caller) {
     const GLenum error = TakeGLError(caller);
     if (error == GL_NO_ERROR) return true;
