@@ -1020,17 +1020,34 @@ public:
     // Windows-1251.
     static std::string StatisticsHeader();
     static std::string StatisticsSummaryHeader();
+    // One row of the table, its fields in file order. A plain record: a table
+    // of 64 rows is read, merged and written whole on every level end.
+    struct StatisticsRow {
+        int level = 0;                 // "Level"
+        std::string levelName;         // "LevelName"
+        std::string completed = "-";   // "Completed"
+        // "LevelTime", "PlayerTime", "PercentTime", "NumTrys", "FieldLength",
+        // "TotalSquares".
+        std::array<int, 6> times{};
+        std::array<int, 10> chains{};  // "NumberOfChain3" .. "NumberOfChain12"
+        int restarts = 0;              // "NumRestart"
+        bool operator==(const StatisticsRow& o) const
+        {
+            return level == o.level && levelName == o.levelName && completed == o.completed && times == o.times &&
+                   chains == o.chains && restarts == o.restarts;
+        }
+    };
     // The 21 fields of the row, each followed by ';'. A level never played
     // (no name, "-", every count 0) leaves its chain sum empty.
-    static std::string FormatStatisticsRow(const DataElemSet& row);
+    static std::string FormatStatisticsRow(const StatisticsRow& row);
     // Fields read as "%d" reads them; missing ones give 0 or "".
-    static void ParseStatisticsRow(DataElemSet& row, const std::string& line);
-    static DataElemSet EmptyStatisticsRow(int level);
+    static void ParseStatisticsRow(StatisticsRow& row, const std::string& line);
+    static StatisticsRow EmptyStatisticsRow(int level);
     // The 64 rows of a file's text: empty rows, with every parsed line of a
     // level 0 .. 63 in its place.
-    static std::vector<DataElemSet> ReadStatisticsRows(const std::string& text);
+    static std::vector<StatisticsRow> ReadStatisticsRows(const std::string& text);
     // The whole file: the header in Windows-1251, then the 64 rows.
-    static std::string StatisticsFileText(const std::vector<DataElemSet>& rows);
+    static std::string StatisticsFileText(const std::vector<StatisticsRow>& rows);
     // "Result.csv"'s text from the texts of the players' files.
     static std::string StatisticsSummaryText(const std::vector<std::string>& files);
     // "<save folder>/Log/CommonLog/<unique name>_<NameId>.csv"; "" when there
