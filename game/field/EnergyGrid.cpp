@@ -16,6 +16,9 @@ EnergyPart::EnergyPart()
     wobble = 2.0f * math::RandFraction() - 1.0f;
 }
 
+// A part draws its speed and wobble.
+EnergyPool::EnergyPool() { math::SkipRand(2u * static_cast<std::uint64_t>(kSize)); }
+
 void EnergyPart::Save(FieldStateWriter& out) const
 {
     out.WriteInt(alive ? SquareCol() : 0);

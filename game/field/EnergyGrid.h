@@ -110,7 +110,13 @@ struct EnergyPool {
         int layer = 0;
     };
 
-    std::vector<EnergyPart> parts = std::vector<EnergyPart>(kSize);
+    // The parts are built by the field's pool reset, each once, and not here.
+    // Their draws are skipped here all the same, so that the random numbers
+    // of everything made after stay what they were when a pool was made with
+    // its parts.
+    EnergyPool();
+
+    std::vector<EnergyPart> parts;
     std::vector<int> freeRing = std::vector<int>(kSize, 0);
     int takeIndex = 0;
     int returnIndex = 0;

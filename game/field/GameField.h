@@ -45,6 +45,7 @@
 #include "game/field/FieldWave.h"
 #include "game/field/GameFieldController.h"
 #include "game/field/Square.h"
+#include "game/field/StartValueTable.h"
 #include "game/state/DataElem.h"
 #include "game/state/FieldAchievements.h"
 #include "game/state/LevelTables.h"
@@ -225,12 +226,13 @@ public:
     std::vector<IPoint> chain;
     int chainColour = -1;
     EnergyGrid energyGrid;
-    // Allocated once: kTableSide x kTableSide entries, index (col + 1) x 202 + (row + 1).
-    std::vector<Square*> board = std::vector<Square*>(static_cast<std::size_t>(kTableSide) * kTableSide, nullptr);
+    // Allocated once: kTableSide x kTableSide entries, index (col + 1) x 202 + (row + 1),
+    // the sentinel where no square lies.
+    StartValueTable<Square*> board{static_cast<std::size_t>(kTableSide) * kTableSide, &sentinel};
     std::vector<std::uint8_t> boardMask = std::vector<std::uint8_t>(static_cast<std::size_t>(kTableSide) * kTableSide, 0);
     // kBoardSize x kBoardSize, index col x 200 + row, -1 outside the computed area.
-    std::vector<float> pathLength = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
-    std::vector<float> receiverDistance = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
+    StartValueTable<float> pathLength{static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f};
+    StartValueTable<float> receiverDistance{static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f};
     std::vector<IPoint> waveCells;
     // In creation order, not owned.
     std::list<GameFieldController*> controllers;
@@ -1309,7 +1311,7 @@ private:
     void DropChain();
     void SelectLevelIndex(const std::string& name);
     template <class Qualifies, class Cost>
-    void RunDistanceWaves(std::vector<float>& map, Qualifies qualifies, Cost cost);
+    void RunDistanceWaves(StartValueTable<float>& map, Qualifies qualifies, Cost cost);
     std::vector<SearchCell> searchGrid = std::vector<SearchCell>(kSearchGridSide * kSearchGridSide);
     SearchArea searchArea;
     long probeSteps = 0;
