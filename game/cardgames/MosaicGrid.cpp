@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/LuaMessageCall.h"
 #include "foundation/Log.h"
@@ -150,6 +151,8 @@ void MosaicGrid::StartGame(MosaicTextureInterface* picture, bool tutorial)
     hintFlights_.clear();
     cells_.clear();
     cells_.reserve(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_));
+    // Each frame is looked up once, when a piece first takes it.
+    Render::Texture* frames[std::size(kFrames)] = {};
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < cols_; ++c) {
             auto cell = std::make_shared<MosaicCell>();
@@ -158,7 +161,10 @@ void MosaicGrid::StartGame(MosaicTextureInterface* picture, bool tutorial)
             cell->wobblePhase = U(0.0f, 1.0f);
             cell->liftTime = 0.4f + U(-0.05f, 0.05f);
             cell->quarterTurns = canRotate_ ? math::RandomInt(4) : 0;
-            cell->frame = Core::resourceManager.GetTexture(kFrames[math::RandomInt(3)]);
+            const int pick = math::RandomInt(3);
+            if (!frames[pick])
+                frames[pick] = Core::resourceManager.GetTexture(kFrames[pick]);
+            cell->frame = frames[pick];
             cells_.push_back(std::move(cell));
         }
     }

@@ -10,11 +10,9 @@
 #include "foundation/Random.h"
 #include "game/field/FieldState.h"
 
-EnergyPart::EnergyPart()
-{
-    speed = 0.5f + 1.8f * math::RandFraction();
-    wobble = 2.0f * math::RandFraction() - 1.0f;
-}
+
+// A part draws its speed and wobble.
+EnergyPool::EnergyPool() { math::SkipRand(2u * static_cast<std::uint64_t>(kSize)); }
 
 void EnergyPart::Save(FieldStateWriter& out) const
 {

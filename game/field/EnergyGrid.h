@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/Random.h"
+
 class FieldStateReader;
 class FieldStateWriter;
 
@@ -15,7 +17,7 @@ class FieldStateWriter;
 struct EnergyPart {
     // The wall part: sub-cell (0, 0), layer 0, value 0, random speed and
     // wobble (two random numbers, in that order).
-    EnergyPart();
+    EnergyPart() : speed(0.5f + 1.8f * math::RandFraction()), wobble(2.0f * math::RandFraction() - 1.0f) {}
 
     float value = 0;
     float speed = 0;
@@ -110,7 +112,13 @@ struct EnergyPool {
         int layer = 0;
     };
 
-    std::vector<EnergyPart> parts = std::vector<EnergyPart>(kSize);
+    // The parts are built by the field's pool reset, each once, and not here.
+    // Their draws are skipped here all the same, so that the random numbers
+    // of everything made after stay what they were when a pool was made with
+    // its parts.
+    EnergyPool();
+
+    std::vector<EnergyPart> parts;
     std::vector<int> freeRing = std::vector<int>(kSize, 0);
     int takeIndex = 0;
     int returnIndex = 0;

@@ -108,9 +108,10 @@ void FieldOutline::AddPiece(int element, int rotation, int column, int row)
         return;
     const int index = static_cast<int>(pieces_.size());
     pieces_.push_back(OutlinePiece{element, rotation, column, row, -1});
-    int& first = table_[static_cast<std::size_t>(column * BoardShape::kSide + row)];
+    const std::size_t cell = static_cast<std::size_t>(column * BoardShape::kSide + row);
+    const int first = table_[cell];
     if (first < 0) {
-        first = index;
+        table_.Set(cell, index);
         return;
     }
     int last = first;
@@ -122,7 +123,7 @@ void FieldOutline::AddPiece(int element, int rotation, int column, int row)
 void FieldOutline::Build(const BoardShape& shape, const ScopeSituations& scope, int textureWidth, int textureHeight)
 {
     quads_.clear();
-    std::fill(table_.begin(), table_.end(), -1);
+    table_.Reset();
     pieces_.clear();
 
     // The walk reaches one place past the used area on each side; the table

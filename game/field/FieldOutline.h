@@ -11,6 +11,7 @@
 
 #include "foundation/FPoint.h"
 #include "foundation/IPoint.h"
+#include "game/field/StartValueTable.h"
 #include "render/Vertex.h"
 
 class ScopeSituations;
@@ -91,7 +92,7 @@ private:
     void AddPiece(int element, int rotation, int column, int row);
 
     std::vector<OutlinePiece> pieces_;
-    std::vector<int> table_;
+    StartValueTable<int> table_;
     std::vector<OutlineQuad> quads_;
 };
 

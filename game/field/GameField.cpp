@@ -1,6 +1,7 @@
 #include "game/field/GameField.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <tinyxml.h>
 
@@ -18,14 +19,30 @@ const char* GameField::FeatureElementName(Feature feature)
     return feature >= 0 && feature < kFeatureCount ? names[feature] : "";
 }
 
+namespace {
+// The energy parts' storage of the last field destroyed, for the next one
+// made: its 3500 parts are then built in memory already in use. Kept to the
+// end of the process.
+std::mutex& SparePartsMutex()
+{
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
+}
+std::vector<EnergyPart>& SpareParts()
+{
+    static std::vector<EnergyPart>* const parts = new std::vector<EnergyPart>;
+    return *parts;
+}
+}  // namespace
+
 GameField::GameField(const std::string& name) : GUI::Widget(name) { InitBareField(); }
 
 void GameField::InitBareField()
 {
     sentinel.noChip = true;
     sentinel.earth = 0;
-    std::fill(board.begin(), board.end(), &sentinel);
-    std::fill(boardMask.begin(), boardMask.end(), 0);
+    board.Reset();
+    std::fill(boardMask.begin(), boardMask.end(), std::uint8_t{0});  // a byte value: one memset
     ResetEnergyPool();  // the grid is walled when it is made
 
     // The collections, built empty, in holding order.
@@ -51,6 +68,11 @@ GameField::~GameField()
         taskQueue->ForgetGameField(this);
     DeleteReceivers();
     ReleasePostEffects();
+    {
+        const std::lock_guard<std::mutex> lock(SparePartsMutex());
+        if (SpareParts().capacity() < energyParts.parts.capacity())
+            SpareParts().swap(energyParts.parts);
+    }
     GameField* self = this;
     current_.compare_exchange_strong(self, nullptr);
 }
@@ -117,18 +139,18 @@ float GameField::ReceiverDistanceAt(int col, int row) const
 void GameField::SetPathLength(int col, int row, float value)
 {
     if (OnBoard(col, row))
-        pathLength[MapIndex(col, row)] = value;
+        pathLength.Set(MapIndex(col, row), value);
 }
 void GameField::SetReceiverDistance(int col, int row, float value)
 {
     if (OnBoard(col, row))
-        receiverDistance[MapIndex(col, row)] = value;
+        receiverDistance.Set(MapIndex(col, row), value);
 }
 
 void GameField::ClearBoard()
 {
-    std::fill(board.begin(), board.end(), &sentinel);
-    std::fill(boardMask.begin(), boardMask.end(), 0);
+    board.Reset();
+    std::fill(boardMask.begin(), boardMask.end(), std::uint8_t{0});
     squares.clear();
 }
 
@@ -141,14 +163,14 @@ void GameField::ClearAll()
 
 void GameField::RebuildBoard()
 {
-    std::fill(board.begin(), board.end(), &sentinel);
-    std::fill(boardMask.begin(), boardMask.end(), 0);
+    board.Reset();
+    std::fill(boardMask.begin(), boardMask.end(), std::uint8_t{0});
     usedWidth = 0;
     usedHeight = 0;
     for (Square& square : squares) {
         if (!OnBoard(square.col, square.row))
             continue;  // the reader and the editor keep squares on the board
-        board[static_cast<std::size_t>(square.col + 1) * kTableSide + static_cast<std::size_t>(square.row + 1)] = &square;
+        board.Set(static_cast<std::size_t>(square.col + 1) * kTableSide + static_cast<std::size_t>(square.row + 1), &square);
         SetMask(square.col, square.row, 1);
         usedWidth = std::max(usedWidth, square.col + 2);
         usedHeight = std::max(usedHeight, square.row + 2);
@@ -159,8 +181,15 @@ void GameField::RebuildBoard()
 
 void GameField::ResetEnergyPool()
 {
+    if (energyParts.parts.capacity() < static_cast<std::size_t>(EnergyPool::kSize)) {
+        const std::lock_guard<std::mutex> lock(SparePartsMutex());
+        energyParts.parts.swap(SpareParts());
+    }
+    // Made again in place, first to last: the storage, and so every part's
+    // address, stays.
+    energyParts.parts.clear();
+    energyParts.parts.resize(EnergyPool::kSize);
     for (int i = 0; i < EnergyPool::kSize; ++i) {
-        energyParts.parts[i] = EnergyPart();
         energyParts.parts[i].poolIndex = i;
         energyParts.freeRing[i] = i;
     }

@@ -45,6 +45,7 @@
 #include "game/field/FieldWave.h"
 #include "game/field/GameFieldController.h"
 #include "game/field/Square.h"
+#include "game/field/StartValueTable.h"
 #include "game/state/DataElem.h"
 #include "game/state/FieldAchievements.h"
 #include "game/state/LevelTables.h"
@@ -225,12 +226,13 @@ public:
     std::vector<IPoint> chain;
     int chainColour = -1;
     EnergyGrid energyGrid;
-    // Allocated once: kTableSide x kTableSide entries, index (col + 1) x 202 + (row + 1).
-    std::vector<Square*> board = std::vector<Square*>(static_cast<std::size_t>(kTableSide) * kTableSide, nullptr);
+    // Allocated once: kTableSide x kTableSide entries, index (col + 1) x 202 + (row + 1),
+    // the sentinel where no square lies.
+    StartValueTable<Square*> board{static_cast<std::size_t>(kTableSide) * kTableSide, &sentinel};
     std::vector<std::uint8_t> boardMask = std::vector<std::uint8_t>(static_cast<std::size_t>(kTableSide) * kTableSide, 0);
     // kBoardSize x kBoardSize, index col x 200 + row, -1 outside the computed area.
-    std::vector<float> pathLength = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
-    std::vector<float> receiverDistance = std::vector<float>(static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f);
+    StartValueTable<float> pathLength{static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f};
+    StartValueTable<float> receiverDistance{static_cast<std::size_t>(kBoardSize) * kBoardSize, -1.0f};
     std::vector<IPoint> waveCells;
     // In creation order, not owned.
     std::list<GameFieldController*> controllers;
@@ -1020,17 +1022,34 @@ public:
     // Windows-1251.
     static std::string StatisticsHeader();
     static std::string StatisticsSummaryHeader();
+    // One row of the table, its fields in file order. A plain record: a table
+    // of 64 rows is read, merged and written whole on every level end.
+    struct StatisticsRow {
+        int level = 0;                 // "Level"
+        std::string levelName;         // "LevelName"
+        std::string completed = "-";   // "Completed"
+        // "LevelTime", "PlayerTime", "PercentTime", "NumTrys", "FieldLength",
+        // "TotalSquares".
+        std::array<int, 6> times{};
+        std::array<int, 10> chains{};  // "NumberOfChain3" .. "NumberOfChain12"
+        int restarts = 0;              // "NumRestart"
+        bool operator==(const StatisticsRow& o) const
+        {
+            return level == o.level && levelName == o.levelName && completed == o.completed && times == o.times &&
+                   chains == o.chains && restarts == o.restarts;
+        }
+    };
     // The 21 fields of the row, each followed by ';'. A level never played
     // (no name, "-", every count 0) leaves its chain sum empty.
-    static std::string FormatStatisticsRow(const DataElemSet& row);
+    static std::string FormatStatisticsRow(const StatisticsRow& row);
     // Fields read as "%d" reads them; missing ones give 0 or "".
-    static void ParseStatisticsRow(DataElemSet& row, const std::string& line);
-    static DataElemSet EmptyStatisticsRow(int level);
+    static void ParseStatisticsRow(StatisticsRow& row, const std::string& line);
+    static StatisticsRow EmptyStatisticsRow(int level);
     // The 64 rows of a file's text: empty rows, with every parsed line of a
     // level 0 .. 63 in its place.
-    static std::vector<DataElemSet> ReadStatisticsRows(const std::string& text);
+    static std::vector<StatisticsRow> ReadStatisticsRows(const std::string& text);
     // The whole file: the header in Windows-1251, then the 64 rows.
-    static std::string StatisticsFileText(const std::vector<DataElemSet>& rows);
+    static std::string StatisticsFileText(const std::vector<StatisticsRow>& rows);
     // "Result.csv"'s text from the texts of the players' files.
     static std::string StatisticsSummaryText(const std::vector<std::string>& files);
     // "<save folder>/Log/CommonLog/<unique name>_<NameId>.csv"; "" when there
@@ -1292,7 +1311,7 @@ private:
     void DropChain();
     void SelectLevelIndex(const std::string& name);
     template <class Qualifies, class Cost>
-    void RunDistanceWaves(std::vector<float>& map, Qualifies qualifies, Cost cost);
+    void RunDistanceWaves(StartValueTable<float>& map, Qualifies qualifies, Cost cost);
     std::vector<SearchCell> searchGrid = std::vector<SearchCell>(kSearchGridSide * kSearchGridSide);
     SearchArea searchArea;
     long probeSteps = 0;

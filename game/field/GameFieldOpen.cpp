@@ -89,30 +89,28 @@ bool GameField::StartLevelByName(const std::string& name)
 // The seed and the single pass of waves over one map; a cell reached again
 // over a shorter way is lowered but not passed on again.
 template <class Qualifies, class Cost>
-void GameField::RunDistanceWaves(std::vector<float>& map, Qualifies qualifies, Cost cost)
+void GameField::RunDistanceWaves(StartValueTable<float>& map, Qualifies qualifies, Cost cost)
 {
     const FieldReceiver& receiver = *receivers.front();
     // Board columns and rows 0 .. 199 only: the used size reaches 201.
     const int width = std::min(usedWidth, kBoardSize);
     const int height = std::min(usedHeight, kBoardSize);
-    auto at = [&map](int col, int row) -> float& {
-        return map[static_cast<std::size_t>(col) * kBoardSize + static_cast<std::size_t>(row)];
-    };
+    auto index = [](int col, int row) { return static_cast<std::size_t>(col) * kBoardSize + static_cast<std::size_t>(row); };
     waveCells.clear();
     for (int i = 0; i < width; ++i)
         for (int j = 0; j < height; ++j) {
             const bool inside = i >= receiver.x && i < receiver.x + receiver.width && j >= receiver.y &&
                                 j < receiver.y + receiver.height;
             if (inside) {
-                at(i, j) = static_cast<float>(std::abs(i - receiver.x - 1) + 8 + std::abs(j - receiver.y - 1));
+                map.Set(index(i, j), static_cast<float>(std::abs(i - receiver.x - 1) + 8 + std::abs(j - receiver.y - 1)));
                 waveCells.push_back(IPoint(i, j));
             } else {
-                at(i, j) = -1.0f;
+                map.Set(index(i, j), -1.0f);
             }
         }
     for (std::size_t taken = 0; taken < waveCells.size(); ++taken) {
         const IPoint c = waveCells[taken];
-        const float v = at(c.x, c.y);
+        const float v = map[index(c.x, c.y)];
         for (const auto& step : kWaveSteps) {
             const int dx = step[0], dy = step[1];
             const int nx = c.x + dx, ny = c.y + dy;
@@ -121,12 +119,12 @@ void GameField::RunDistanceWaves(std::vector<float>& map, Qualifies qualifies, C
             if (dx != 0 && dy != 0 && !qualifies(c.x + dx, c.y) && !qualifies(c.x, c.y + dy))
                 continue;
             const float reached = v + cost(dx, dy);
-            float& n = at(nx, ny);
+            const float n = map[index(nx, ny)];
             if (n == -1.0f) {
-                n = reached;
+                map.Set(index(nx, ny), reached);
                 waveCells.push_back(IPoint(nx, ny));
             } else if (n > reached) {
-                n = reached;
+                map.Set(index(nx, ny), reached);
             }
         }
     }

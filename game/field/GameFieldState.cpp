@@ -6,6 +6,7 @@
 #include <array>
 #include <iterator>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -240,15 +241,21 @@ bool GameField::LoadState(FieldStateReader& in, std::string& failure)
     sourceAccentEnabled = accent;
     // The level file's receiver-arrow cells: the mask is rebuilt with them.
     // Read off the tables directly: this runs on every restore over the
-    // whole board.
+    // whole board, whose mask is mostly empty, so eight cells at a time.
+    static_assert(kBoardSize % 8 == 0, "a column's mask is whole words");
     std::vector<IPoint> arrowCells;
     for (int col = 0; col < kBoardSize; ++col) {
         const std::size_t column = static_cast<std::size_t>(col + 1) * kTableSide + 1;
         const std::uint8_t* mask = boardMask.data() + column;
-        Square* const* cell = board.data() + column;
-        for (int row = 0; row < kBoardSize; ++row)
-            if (mask[row] && cell[row] == &sentinel)
-                arrowCells.emplace_back(col, row);
+        for (int word = 0; word < kBoardSize; word += 8) {
+            std::uint64_t cells = 0;
+            std::memcpy(&cells, mask + word, sizeof cells);
+            if (cells == 0)
+                continue;
+            for (int row = word; row < word + 8; ++row)
+                if (mask[row] && board[column + static_cast<std::size_t>(row)] == &sentinel)
+                    arrowCells.emplace_back(col, row);
+        }
     }
 
     // 4.

@@ -3,11 +3,13 @@
 // board's per-square values and the bonuses used of every level won.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "foundation/FileAccess.h"
@@ -25,8 +27,10 @@
 namespace {
 
 constexpr int kCaptionCodePage = 1251;
+// The keys of the field's values that the rows' time fields hold, in file order.
 const char* const kLevelTimeKeys[] = {"LevelTime", "PlayerTime", "PercentTime", "NumTrys", "FieldLength",
                                       "TotalSquares"};
+constexpr std::size_t kNumTrys = 3;
 
 // The keys are made once: a table of 64 rows looks each up many times.
 const std::string& ChainKey(int length)
@@ -42,7 +46,7 @@ const std::string& ChainKey(int length)
 
 // As sscanf's "%d": leading white space, a sign, digits; 0 when there are none.
 // Values past the int range stop at its ends.
-int ReadDecimal(const std::string& field)
+int ReadDecimal(std::string_view field)
 {
     std::size_t i = 0;
     while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i])))
@@ -61,17 +65,21 @@ int ReadDecimal(const std::string& field)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-std::vector<std::string> SplitFields(const std::string& line)
+// The first `count` fields of the line, views into it; missing ones empty.
+template <std::size_t count>
+std::array<std::string_view, count> SplitFields(const std::string& line)
 {
-    std::vector<std::string> fields;
+    std::array<std::string_view, count> fields{};
+    const std::string_view text(line);
     std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = line.find(';', start);
-        fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return fields;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t end = text.find(';', start);
+        fields[i] = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (end == std::string_view::npos)
+            break;
         start = end + 1;
     }
+    return fields;
 }
 
 // The lines after the header that are longer than ten characters.
@@ -140,96 +148,73 @@ std::string GameField::StatisticsSummaryHeader()
                      "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "Restarts"});
 }
 
-DataElemSet GameField::EmptyStatisticsRow(int level)
+GameField::StatisticsRow GameField::EmptyStatisticsRow(int level)
 {
-    DataElemSet row;
-    row.SetInt("Level", level);
-    row.SetString("LevelName", "");
-    row.SetString("Completed", "-");
-    for (const char* key : kLevelTimeKeys)
-        row.SetInt(key, 0);
-    for (int n = 3; n <= 12; ++n)
-        row.SetInt(ChainKey(n), 0);
-    row.SetInt("NumRestart", 0);
+    StatisticsRow row;
+    row.level = level;
     return row;
 }
 
-std::string GameField::FormatStatisticsRow(const DataElemSet& row)
+std::string GameField::FormatStatisticsRow(const StatisticsRow& row)
 {
-    const std::string name = row.GetString("LevelName", "");
-    const std::string completed = row.GetString("Completed", "-");
-    const int restarts = row.GetInt("NumRestart", 0);
-    int times[6];
-    int chains[10];
     long long chainSum = 0;
-    bool played = !name.empty() || completed != "-" || restarts != 0;
-    for (std::size_t i = 0; i < 6; ++i) {
-        times[i] = row.GetInt(kLevelTimeKeys[i], 0);
-        played = played || times[i] != 0;
+    bool played = !row.levelName.empty() || row.completed != "-" || row.restarts != 0;
+    for (int time : row.times)
+        played = played || time != 0;
+    for (int count : row.chains) {
+        chainSum += count;
+        played = played || count != 0;
     }
-    for (int n = 3; n <= 12; ++n) {
-        chains[n - 3] = row.GetInt(ChainKey(n), 0);
-        chainSum += chains[n - 3];
-        played = played || chains[n - 3] != 0;
-    }
-    std::string text = std::to_string(row.GetInt("Level", 0)) + ";" + name + ";" + completed + ";";
-    for (int time : times)
+    std::string text = std::to_string(row.level) + ";" + row.levelName + ";" + row.completed + ";";
+    for (int time : row.times)
         text += std::to_string(time) + ";";
     text += (played ? std::to_string(chainSum) : std::string()) + ";";
-    for (int count : chains)
+    for (int count : row.chains)
         text += std::to_string(count) + ";";
-    text += std::to_string(restarts) + ";";
+    text += std::to_string(row.restarts) + ";";
     return text;
 }
 
-void GameField::ParseStatisticsRow(DataElemSet& row, const std::string& line)
+void GameField::ParseStatisticsRow(StatisticsRow& row, const std::string& line)
 {
-    const std::vector<std::string> fields = SplitFields(line);
-    const auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
-    row.SetInt("Level", ReadDecimal(field(0)));
-    row.SetString("LevelName", field(1));
-    row.SetString("Completed", field(2));
-    for (std::size_t i = 0; i < 6; ++i)
-        row.SetInt(kLevelTimeKeys[i], ReadDecimal(field(3 + i)));
-    // Field 9, the chain sum, is computed, never read.
-    for (int n = 3; n <= 12; ++n)
-        row.SetInt(ChainKey(n), ReadDecimal(field(static_cast<std::size_t>(7 + n))));
-    row.SetInt("NumRestart", ReadDecimal(field(20)));
+    // Field 9, the chain sum, is computed, never read; fields past 20 are not read.
+    const std::array<std::string_view, 21> fields = SplitFields<21>(line);
+    row.level = ReadDecimal(fields[0]);
+    row.levelName.assign(fields[1]);
+    row.completed.assign(fields[2]);
+    for (std::size_t i = 0; i < row.times.size(); ++i)
+        row.times[i] = ReadDecimal(fields[3 + i]);
+    for (std::size_t i = 0; i < row.chains.size(); ++i)
+        row.chains[i] = ReadDecimal(fields[10 + i]);
+    row.restarts = ReadDecimal(fields[20]);
 }
 
-std::vector<DataElemSet> GameField::ReadStatisticsRows(const std::string& text)
+std::vector<GameField::StatisticsRow> GameField::ReadStatisticsRows(const std::string& text)
 {
-    std::vector<DataElemSet> rows;
-    rows.reserve(kStatisticsLevels);
-    // Copies of one empty row: a copy clones the tree, with no key compared.
-    const DataElemSet empty = EmptyStatisticsRow(0);
-    for (int level = 0; level < kStatisticsLevels; ++level) {
-        rows.push_back(empty);
-        rows.back().SetInt("Level", level);
-    }
-    // Every row holds the same keys and a parse sets them all, so the row
-    // swapped out is reused for the next line rather than made again.
-    DataElemSet row;
+    std::vector<StatisticsRow> rows(kStatisticsLevels);
+    for (int level = 0; level < kStatisticsLevels; ++level)
+        rows[static_cast<std::size_t>(level)].level = level;
+    StatisticsRow row;
     for (const std::string& line : DataLines(text)) {
         ParseStatisticsRow(row, line);
-        const int level = row.GetInt("Level", -1);
-        if (level >= 0 && level < kStatisticsLevels)
-            std::swap(rows[static_cast<std::size_t>(level)], row);
+        if (row.level >= 0 && row.level < kStatisticsLevels)
+            std::swap(rows[static_cast<std::size_t>(row.level)], row);
     }
     return rows;
 }
 
-std::string GameField::StatisticsFileText(const std::vector<DataElemSet>& rows)
+std::string GameField::StatisticsFileText(const std::vector<StatisticsRow>& rows)
 {
     std::string text = Utf8ToCodePage(StatisticsHeader(), kCaptionCodePage) + "\n";
-    for (const DataElemSet& row : rows)
+    for (const StatisticsRow& row : rows)
         text += FormatStatisticsRow(row) + "\n";
     return text;
 }
 
 std::string GameField::StatisticsSummaryText(const std::vector<std::string>& files)
 {
-    static const char* const kSummed[] = {"LevelTime", "PlayerTime", "PercentTime", "NumTrys", "TotalSquares"};
+    // The time fields summed: all but "FieldLength".
+    static const std::size_t kSummed[] = {0, 1, 2, kNumTrys, 5};
     struct Totals {
         double summed[5] = {};
         double chains[10] = {};
@@ -237,19 +222,18 @@ std::string GameField::StatisticsSummaryText(const std::vector<std::string>& fil
         int count = 0;
     };
     std::vector<Totals> totals(kStatisticsLevels);
-    DataElemSet row;
+    StatisticsRow row;
     for (const std::string& file : files)
         for (const std::string& line : DataLines(file)) {
             ParseStatisticsRow(row, line);
-            const int level = row.GetInt("Level", -1);
-            if (row.GetString("Completed", "") != "+" || level < 0 || level >= kStatisticsLevels)
+            if (row.completed != "+" || row.level < 0 || row.level >= kStatisticsLevels)
                 continue;
-            Totals& t = totals[static_cast<std::size_t>(level)];
+            Totals& t = totals[static_cast<std::size_t>(row.level)];
             for (int i = 0; i < 5; ++i)
-                t.summed[i] += row.GetInt(kSummed[i], 0);
-            for (int n = 3; n <= 12; ++n)
-                t.chains[n - 3] += row.GetInt(ChainKey(n), 0);
-            t.restarts += row.GetInt("NumRestart", 0);
+                t.summed[i] += row.times[kSummed[i]];
+            for (std::size_t i = 0; i < row.chains.size(); ++i)
+                t.chains[i] += row.chains[i];
+            t.restarts += row.restarts;
             ++t.count;
         }
 
@@ -307,18 +291,23 @@ void GameField::WriteStatisticsRow()
         return;
     // A fresh data folder has no "Log/CommonLog" yet.
     CreateDirectoryTree(path.substr(0, path.rfind('/')));
-    std::vector<DataElemSet> rows = ReadStatisticsRows(ReadDiskText(path));
+    std::vector<StatisticsRow> rows = ReadStatisticsRows(ReadDiskText(path));
     const bool merged = levelNumber >= 0 && levelNumber < kStatisticsLevels;
     if (merged) {
-        DataElemSet& row = rows[static_cast<std::size_t>(levelNumber)];
-        row.SetString("LevelName", statistics.GetString("LevelName", levelName));
-        row.SetString("Completed", statistics.GetString("Completed", "-"));
-        for (const char* key : {"LevelTime", "PlayerTime", "PercentTime", "FieldLength", "TotalSquares"})
-            row.SetInt(key, statistics.GetInt(key, 0));
+        StatisticsRow& row = rows[static_cast<std::size_t>(levelNumber)];
+        row.levelName = statistics.GetString("LevelName", levelName);
+        row.completed = statistics.GetString("Completed", "-");
+        for (std::size_t i = 0; i < row.times.size(); ++i)
+            if (i != kNumTrys)
+                row.times[i] = statistics.GetInt(kLevelTimeKeys[i], 0);
         for (int n = 3; n <= 12; ++n)
-            row.SetInt(ChainKey(n), statistics.GetInt(ChainKey(n), 0));
-        for (const char* key : {"NumTrys", "NumRestart"})
-            row.SetInt(key, row.GetInt(key, 0) + statistics.GetInt(key, 0));
+            row.chains[static_cast<std::size_t>(n - 3)] = statistics.GetInt(ChainKey(n), 0);
+        // A file may hold any count: the sum stops at the int range.
+        const auto add = [](int stored, int more) {
+            return static_cast<int>(std::clamp<long long>(static_cast<long long>(stored) + more, INT_MIN, INT_MAX));
+        };
+        row.times[kNumTrys] = add(row.times[kNumTrys], statistics.GetInt("NumTrys", 0));
+        row.restarts = add(row.restarts, statistics.GetInt("NumRestart", 0));
     }
     // The attempts stay counted on the field until a write has kept them.
     if (WriteFileSafely(path, StatisticsFileText(rows)) && merged) {

@@ -142,6 +142,54 @@ TEST_F(Board, AGridMadeAfterAnotherStartsAllWall)
     EXPECT_EQ(again.Part(7, 1333, 1), EnergyGrid::kWall);
 }
 
+// A field's tables start bare without being written at making, and a field
+// made after another takes over the other's pool storage: nothing the first
+// held reaches it. A clear brings every written entry back to its start.
+TEST_F(Board, AFieldMadeAfterAnotherStartsBare)
+{
+    const IPoint cells[] = {{0, 0}, {199, 199}, {0, 199}, {120, 7}};
+    {
+        GameField first("GameField");
+        for (const IPoint& c : cells) {
+            first.squares.emplace_back(c.x, c.y);
+            first.SetPathLength(c.x, c.y, 3.0f);
+            first.SetReceiverDistance(c.x, c.y, 4.0f);
+        }
+        first.RebuildBoard();
+        ASSERT_EQ(first.GetSquare(120, 7), &first.squares[3]);
+        for (int i = 0; i < 10; ++i)
+            ASSERT_NE(first.SpawnEnergyPart(1, 5 + i, 9, 2.0f), nullptr);
+    }
+    GameField again("GameField");
+    for (const IPoint& c : cells) {
+        EXPECT_EQ(again.GetSquare(c.x, c.y), &again.sentinel) << c.x << ", " << c.y;
+        EXPECT_EQ(again.MaskAt(c.x, c.y), 0);
+        EXPECT_EQ(again.PathLengthAt(c.x, c.y), -1.0f);
+        EXPECT_EQ(again.ReceiverDistanceAt(c.x, c.y), -1.0f);
+    }
+    ASSERT_EQ(again.energyParts.parts.size(), static_cast<std::size_t>(EnergyPool::kSize));
+    EXPECT_EQ(again.energyParts.liveCount, 0);
+    for (int i = 0; i < EnergyPool::kSize; ++i) {
+        const EnergyPart& part = again.energyParts.parts[static_cast<std::size_t>(i)];
+        ASSERT_FALSE(part.alive) << i;
+        EXPECT_EQ(part.poolIndex, i);
+        EXPECT_EQ(again.energyParts.freeRing[static_cast<std::size_t>(i)], i);
+        EXPECT_TRUE(part.subX == 0 && part.subY == 0 && part.layer == 0 && part.value == 0) << i;
+        EXPECT_TRUE(part.speed >= 0.5f && part.speed < 2.3f && part.wobble >= -1.0f && part.wobble < 1.0f) << i;
+    }
+
+    for (const IPoint& c : cells)
+        again.squares.emplace_back(c.x, c.y);
+    again.RebuildBoard();
+    again.ClearBoard();
+    for (const IPoint& c : cells)
+        EXPECT_EQ(again.GetSquare(c.x, c.y), &again.sentinel) << c.x << ", " << c.y;
+    // Two at once: the second builds its pool in storage of its own.
+    GameField other("GameField");
+    ASSERT_NE(other.SpawnEnergyPart(0, 3, 3, 1.0f), nullptr);
+    EXPECT_FALSE(again.energyParts.parts[0].alive);
+}
+
 TEST_F(Board, ThePoolHandsOutAllItsPartsThenQueuesSpawns)
 {
     GameField field("GameField");

@@ -36,54 +36,61 @@ TEST(StatisticsRows, FormatAndParse)
 {
     EXPECT_EQ(GameField::FormatStatisticsRow(GameField::EmptyStatisticsRow(7)), "7" + kEmptyTail);
 
-    DataElemSet row = GameField::EmptyStatisticsRow(3);
-    row.SetString("LevelName", "t04");
-    row.SetString("Completed", "+");
-    row.SetInt("LevelTime", 120);
-    row.SetInt("PlayerTime", 45);
-    row.SetInt("PercentTime", 37);
-    row.SetInt("NumTrys", 2);
-    row.SetInt("FieldLength", 18);
-    row.SetInt("TotalSquares", 90);
-    row.SetInt("NumberOfChain3", 5);
-    row.SetInt("NumberOfChain12", 1);
-    row.SetInt("NumRestart", 4);
+    GameField::StatisticsRow row = GameField::EmptyStatisticsRow(3);
+    row.levelName = "t04";
+    row.completed = "+";
+    row.times = {120, 45, 37, 2, 18, 90};
+    row.chains[0] = 5;
+    row.chains[9] = 1;
+    row.restarts = 4;
     const std::string line = "3;t04;+;120;45;37;2;18;90;6;5;0;0;0;0;0;0;0;0;1;4;";
     EXPECT_EQ(GameField::FormatStatisticsRow(row), line);
-    DataElemSet back;
+    GameField::StatisticsRow back;
     GameField::ParseStatisticsRow(back, line);
     EXPECT_EQ(GameField::FormatStatisticsRow(back), line);
+    EXPECT_TRUE(back == row);
 
     // A level only restarted is played: its chain sum is written.
-    DataElemSet restarted = GameField::EmptyStatisticsRow(1);
-    restarted.SetInt("NumRestart", 1);
+    GameField::StatisticsRow restarted = GameField::EmptyStatisticsRow(1);
+    restarted.restarts = 1;
     EXPECT_EQ(GameField::FormatStatisticsRow(restarted), "1;;-;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1;");
 
+    using Row = GameField::StatisticsRow;
+    const auto level = [](const Row& r) { return r.level; };
+    const auto levelTime = [](const Row& r) { return r.times[0]; };
+    const auto playerTime = [](const Row& r) { return r.times[1]; };
+    const auto chain3 = [](const Row& r) { return r.chains[0]; };
+    const auto chain12 = [](const Row& r) { return r.chains[9]; };
+    const auto restarts = [](const Row& r) { return r.restarts; };
     const struct {
         const char* line;
-        const char* key;
+        int (*field)(const Row&);
         int value;
     } reads[] = {
-        {" 12x;a;+;", "Level", 12},      // as "%d": spaces, then digits up to the first other byte
-        {"-3;", "Level", -3},
-        {"+8;", "Level", 8},
-        {"x;", "Level", 0},
-        {"99999999999;", "Level", 2147483647},
-        {"1;n;+;5", "LevelTime", 5},     // the last field without its ';'
-        {"1;n;+;5", "PlayerTime", 0},    // past the line: 0
-        {"1;n;+;0;0;0;0;0;0;777;9", "NumberOfChain3", 9},  // the chain sum is not read
-        {"1;n;+;0;0;0;0;0;0;;0;0;0;0;0;0;0;0;0;3;6;", "NumberOfChain12", 3},
-        {"1;n;+;0;0;0;0;0;0;;0;0;0;0;0;0;0;0;0;3;6;", "NumRestart", 6},
+        {" 12x;a;+;", level, 12},      // as "%d": spaces, then digits up to the first other byte
+        {"-3;", level, -3},
+        {"+8;", level, 8},
+        {"x;", level, 0},
+        {"99999999999;", level, 2147483647},
+        {"1;n;+;5", levelTime, 5},     // the last field without its ';'
+        {"1;n;+;5", playerTime, 0},    // past the line: 0
+        {"1;n;+;0;0;0;0;0;0;777;9", chain3, 9},  // the chain sum is not read
+        {"1;n;+;0;0;0;0;0;0;;0;0;0;0;0;0;0;0;0;3;6;", chain12, 3},
+        {"1;n;+;0;0;0;0;0;0;;0;0;0;0;0;0;0;0;0;3;6;", restarts, 6},
+        {"1;n;+;0;0;0;0;0;0;;0;0;0;0;0;0;0;0;0;3;6;7;8;", restarts, 6},  // fields past the row are not read
     };
     for (const auto& r : reads) {
-        DataElemSet parsed;
+        Row parsed;
+        parsed.restarts = parsed.level = -100;
         GameField::ParseStatisticsRow(parsed, r.line);
-        EXPECT_EQ(parsed.GetInt(r.key, -100), r.value) << r.line << " " << r.key;
+        EXPECT_EQ(r.field(parsed), r.value) << r.line;
     }
-    DataElemSet shortLine;
+    // A parse sets every field, whatever the row held.
+    Row shortLine = row;
     GameField::ParseStatisticsRow(shortLine, "5");
-    EXPECT_EQ(shortLine.GetString("LevelName", "?"), "");
-    EXPECT_EQ(shortLine.GetString("Completed", "?"), "");
+    EXPECT_EQ(shortLine.levelName, "");
+    EXPECT_EQ(shortLine.completed, "");
+    EXPECT_EQ(GameField::FormatStatisticsRow(shortLine), "5;;;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
 }
 
 TEST(StatisticsRows, HeaderIsWindows1251AndRowsTakeTheirLevelsPlace)
@@ -230,6 +237,15 @@ TEST_F(StatisticsFiles, AWriteThatFailsAtRenameLeavesTheOldRowsAndTheCounts)
     for (const auto& entry : std::filesystem::directory_iterator(work_ / "save/Log/CommonLog"))
         leftovers += entry.path().filename().string().find(".tmp") != std::string::npos;
     EXPECT_EQ(leftovers, 0u);
+}
+
+// A hand-edited file may hold any count: the attempts add up to the int range only.
+TEST_F(StatisticsFiles, StoredCountsAddUpToTheIntRangeOnly)
+{
+    fieldtest::WriteFile(RowsPath(), "h\n2;t03;-;0;0;0;2147483647;0;0;;0;0;0;0;0;0;0;0;0;0;-2147483648;\n");
+    Play("-", 5, -1, 40);
+    field->WriteStatisticsRow();
+    EXPECT_EQ(Rows()[3], "2;t03;-;60;30;50;2147483647;12;40;2;0;2;0;0;0;0;0;0;0;0;-2147483648;");
 }
 
 TEST_F(StatisticsFiles, ARefusedUniqueNameWritesNothing)

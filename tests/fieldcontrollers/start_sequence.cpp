@@ -217,7 +217,7 @@ TEST_F(StartSequence, TheWayFollowsTheReceiverDistanceDownhill)
 {
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r < 2; ++r)
-            field->receiverDistance[static_cast<std::size_t>(c * 200 + r)] = r == 1 ? 10.0f - c : 20;
+            field->SetReceiverDistance(c, r, r == 1 ? 10.0f - c : 20);
     field->energySource = IPoint(0, 1);
     const std::vector<FPoint> way = MoveFieldOnStart::EnergyWay(*field);
     ASSERT_EQ(way.size(), 6u);

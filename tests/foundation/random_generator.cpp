@@ -60,3 +60,20 @@ TEST(RandomGenerator, ThreadsKeepTheirOwnState)
     math::SeedRand(999);
     EXPECT_EQ(math::Rand(), mainFirst);
 }
+
+TEST(RandomGenerator, SkippingMovesTheSequenceAsDrawsWould)
+{
+    for (const std::uint64_t count : {0ull, 1ull, 2ull, 7000ull, 65537ull, (1ull << 33) + 5}) {
+        math::SeedRand(777);
+        if (count < 100000) {
+            Draws(static_cast<int>(count));
+        } else {
+            // The state has 32 bits: the sequence repeats every 2^32 draws.
+            Draws(5);
+        }
+        const std::vector<int> drawn = Draws(3);
+        math::SeedRand(777);
+        math::SkipRand(count);
+        EXPECT_EQ(Draws(3), drawn) << count;
+    }
+}

@@ -11,17 +11,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input = fuzz::Bytes(data, size);
-    // A parse sets every key of a row, so one pair of rows serves every line,
-    // as in the reader.
-    DataElemSet row, again;
+    // A parse sets every field of a row, so one pair of rows serves every
+    // line, as in the reader.
+    GameField::StatisticsRow row, again;
     for (const std::string& line : fuzz::Lines(input)) {
         GameField::ParseStatisticsRow(row, line);
         const std::string text = GameField::FormatStatisticsRow(row);
         GameField::ParseStatisticsRow(again, text);
         FUZZ_CHECK(GameField::FormatStatisticsRow(again) == text);
+        // The text holds the whole row: a parsed field holds no ';'.
+        FUZZ_CHECK(again == row);
     }
 
-    const std::vector<DataElemSet> rows = GameField::ReadStatisticsRows(input);
+    const std::vector<GameField::StatisticsRow> rows = GameField::ReadStatisticsRows(input);
     FUZZ_CHECK(rows.size() == static_cast<std::size_t>(GameField::kStatisticsLevels));
     const std::string once = GameField::StatisticsFileText(rows);
     const std::string twice = GameField::StatisticsFileText(GameField::ReadStatisticsRows(once));
