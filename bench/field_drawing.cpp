@@ -99,11 +99,19 @@ struct FieldScene {
     }
 };
 
-void RawQuads(int n)
+void RawQuads(int n, bench::HeadlessDevice& frame)
 {
     static std::unique_ptr<Render::Texture> texture = MakeTexture(64, 0xFF3366CCu);
     const std::vector<Render::Vertex> quads = bench::MakeTintedQuads(n, FrameWidth, FrameHeight);
-    bench::RawFrame raw(FrameWidth, FrameHeight);
+    struct Presenting {
+        bench::HeadlessDevice& frame;
+        ~Presenting()
+        {
+            if (frame.Presented())
+                frame.EndRawFrame();
+        }
+    } present{frame};
+    bench::RawFrame raw(FrameWidth, FrameHeight, !frame.Presented());
     const auto* base = reinterpret_cast<const unsigned char*>(quads.data());
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -117,13 +125,14 @@ void RawQuads(int n)
         glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
 }
 
-void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = false)
+void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = false, bool presented = false)
 {
     bench::HeadlessDevice frame(FrameWidth, FrameHeight);
     if (!frame.Ok()) {
         state.SkipWithError("no GL window");
         return;
     }
+    frame.SetPresented(presented);
     // The sample's programs and post-effect pictures, uploaded on this device.
     const std::filesystem::path saved = std::filesystem::current_path();
     std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
@@ -164,7 +173,7 @@ void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = fals
         field.Draw();
         frame.EndFrame();
     };
-    bench::RunWithRatio(state, measured, [&] { RawQuads(quads); });
+    bench::RunWithRatio(state, measured, [&] { RawQuads(quads, frame); });
     state.counters["quads"] = quads;
     bench::SetDrawCallCounters(state, measured);
     if (postEffects) {
@@ -179,9 +188,13 @@ void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = fals
 void FieldFrameDirect(benchmark::State& state) { FieldFrame(state, false); }
 void FieldFramePostEffects(benchmark::State& state) { FieldFrame(state, true); }
 void FieldFramePostEffectsInPlay(benchmark::State& state) { FieldFrame(state, true, true); }
+void FieldFrameDirectPresented(benchmark::State& state) { FieldFrame(state, false, false, true); }
+void FieldFramePostEffectsInPlayPresented(benchmark::State& state) { FieldFrame(state, true, true, true); }
 
 }  // namespace
 
 BENCHMARK(FieldFrameDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FieldFramePostEffects)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FieldFramePostEffectsInPlay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FieldFrameDirectPresented)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FieldFramePostEffectsInPlayPresented)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,7 +1,8 @@
 #pragma once
 // Headless frame harness for drawing benchmarks: a hidden window bound to the
-// render device, frames timed up to glFinish, and a minimal raw GL loop that
-// draws the same quads without the device to show its overhead.
+// render device, frames timed up to glFinish (or presented as the game presents
+// them, by a swap that does not wait), and a minimal raw GL loop that draws the
+// same quads without the device to show its overhead.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -51,13 +52,16 @@ inline std::vector<Render::Vertex> ToTriangleList(const std::vector<Render::Vert
     return list;
 }
 
-// Mean wall time of one call of the body over that many calls.
+// Mean wall time of one call of the body over that many calls, up to the end
+// of their GL work (presented frames do not wait for it each).
 template <class Body>
 double SecondsPerFrame(int frames, Body body)
 {
+    glFinish();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i)
         body();
+    glFinish();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
@@ -144,17 +148,29 @@ public:
         Render::device->BeginScene();
         Render::device->Begin2D();
     }
-    // Waits for GL so that the frame's whole cost is timed.
+    // Waits for GL so that the frame's whole cost is timed; presented frames
+    // are swapped as the game swaps them, so that the driver may draw one
+    // frame while the next is being built, and only a run of frames is waited for.
     void EndFrame()
     {
         Render::device->End2D();
         Render::device->EndScene();
-        glFinish();
+        EndRawFrame();
     }
+    void EndRawFrame()
+    {
+        if (presented_)
+            window_->SwapBuffers();
+        else
+            glFinish();
+    }
+    void SetPresented(bool presented) { presented_ = presented; }
+    bool Presented() const { return presented_; }
 
 private:
     int width_;
     int height_;
+    bool presented_ = false;
     std::unique_ptr<Platform::GLWindow> window_;
 };
 
@@ -162,7 +178,8 @@ private:
 // blending, colour arrays from memory. Device state is saved and restored.
 class RawFrame {
 public:
-    RawFrame(int width, int height)
+    // A frame that does not wait leaves its GL work to a swap that follows.
+    RawFrame(int width, int height, bool wait = true) : wait_(wait)
     {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
@@ -186,7 +203,8 @@ public:
     }
     ~RawFrame()
     {
-        glFinish();
+        if (wait_)
+            glFinish();
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
@@ -222,6 +240,8 @@ private:
         glVertexPointer(3, GL_FLOAT, sizeof(Render::Vertex), at(offsetof(Render::Vertex, x)));
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Render::Vertex), at(offsetof(Render::Vertex, color)));
     }
+
+    bool wait_;
 };
 
 // A GL buffer holding vertices, for the raw loop.

@@ -5,6 +5,9 @@
 // SpritesUnbatched, every draw at once), against the same quads as one
 // DrawTriangles call (SpritesOneDraw). "ratio" on the first two is the one
 // draw's frame time over theirs, measured in the same run: 1 is the floor.
+// SpritesPresented and SpritesOneDrawPresented end each frame with the
+// window's swap, as the game does, instead of waiting for GL: the driver then
+// draws a frame while the next one is built, as it does in play.
 // The arguments are the sprite count and the sprite size in pixels.
 #include "render_harness.h"
 
@@ -110,7 +113,7 @@ struct Scene {
     }
 };
 
-void Immediate(benchmark::State& state, bool batching)
+void Immediate(benchmark::State& state, bool batching, bool presented = false)
 {
     PrintScenario();
     Scene scene(int(state.range(0)), int(state.range(1)));
@@ -118,6 +121,7 @@ void Immediate(benchmark::State& state, bool batching)
         state.SkipWithError("no GL window");
         return;
     }
+    scene.frame.SetPresented(presented);
     Render::device->SetBatching(batching);
     // The loop times the immediate frames; the ratio is turned into the one
     // draw's share, so that 1 means as fast as the one draw.
@@ -131,8 +135,9 @@ void Immediate(benchmark::State& state, bool batching)
 
 void SpritesImmediate(benchmark::State& state) { Immediate(state, true); }
 void SpritesUnbatched(benchmark::State& state) { Immediate(state, false); }
+void SpritesPresented(benchmark::State& state) { Immediate(state, true, true); }
 
-void SpritesOneDraw(benchmark::State& state)
+void OneDraw(benchmark::State& state, bool presented)
 {
     PrintScenario();
     Scene scene(int(state.range(0)), int(state.range(1)));
@@ -140,10 +145,15 @@ void SpritesOneDraw(benchmark::State& state)
         state.SkipWithError("no GL window");
         return;
     }
+    scene.frame.SetPresented(presented);
     for (auto _ : state)
         scene.DrawOne();
+    glFinish();  // presented frames still in the driver are not the next benchmark's
     bench::SetFrameCounters(state, int(state.range(0)));
 }
+
+void SpritesOneDraw(benchmark::State& state) { OneDraw(state, false); }
+void SpritesOneDrawPresented(benchmark::State& state) { OneDraw(state, true); }
 
 }  // namespace
 
@@ -157,3 +167,5 @@ void Scenes(benchmark::internal::Benchmark* b)
 BENCHMARK(SpritesImmediate)->Apply(Scenes);
 BENCHMARK(SpritesUnbatched)->Apply(Scenes);
 BENCHMARK(SpritesOneDraw)->Apply(Scenes);
+BENCHMARK(SpritesPresented)->Apply(Scenes);
+BENCHMARK(SpritesOneDrawPresented)->Apply(Scenes);

@@ -761,6 +761,33 @@ bool RenderDeviceImpl::WorldOnCpu() const
            w.m[3][3] == 1.0f;
 }
 
+const RenderDeviceImpl::BatchGeometry& RenderDeviceImpl::CurrentBatchGeometry()
+{
+    BatchGeometry& g = batchGeometry_;
+    const math::Matrix& w = transforms_[WORLD_SLOT];
+    const math::Matrix& p = transforms_[PROJECTION_SLOT];
+    const void* shader = GetBoundShader();
+    if (g.valid && g.lighting == lightingEnabled_ && g.shader == shader &&
+        std::memcmp(&g.world, &w, sizeof w) == 0 && std::memcmp(&g.projection, &p, sizeof p) == 0 &&
+        std::memcmp(&g.view, &view_, sizeof view_) == 0)
+        return g;
+    g.world = w;
+    g.projection = p;
+    g.view = view_;
+    g.lighting = lightingEnabled_;
+    g.shader = shader;
+    g.valid = true;
+    g.worldOnCpu = WorldOnCpu();
+    g.moved = g.worldOnCpu && !IsIdentity(w);
+    g.bounded = false;
+    if (g.worldOnCpu) {
+        const math::Matrix toScreen = view_ * p;
+        g.bounded = toScreen.m[2][0] == 0.0f && toScreen.m[2][1] == 0.0f && toScreen.m[0][3] == 0.0f &&
+                    toScreen.m[1][3] == 0.0f && toScreen.m[2][3] == 0.0f;
+    }
+    return g;
+}
+
 void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride, int uvSets, bool quad)
 {
     if (!window_ || count <= 0)
@@ -780,7 +807,8 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     ApplyDepthTest();
     const int vertexAlpha = VertexAlpha(vertices, count, stride);
     ApplyAlphaTest(vertexAlpha);
-    const bool worldOnCpu = WorldOnCpu();
+    const BatchGeometry& geometry = CurrentBatchGeometry();
+    const bool worldOnCpu = geometry.worldOnCpu;
     ApplyTransforms(worldOnCpu);
     const bool inTarget = IsRenderingToTarget();
     if (inTarget != frontFaceInTarget_) {
@@ -793,14 +821,9 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     // when the rest of the way to the screen is one affine map of x and y for
     // every pending draw: the world in the vertices, z adding nothing.
     const math::Matrix& w = transforms_[WORLD_SLOT];
-    const bool moved = worldOnCpu && !IsIdentity(w);
+    const bool moved = geometry.moved;
     BatchBox box{};
-    bool bounded = false;
-    if (worldOnCpu) {
-        const math::Matrix toScreen = view_ * transforms_[PROJECTION_SLOT];
-        bounded = toScreen.m[2][0] == 0.0f && toScreen.m[2][1] == 0.0f && toScreen.m[0][3] == 0.0f &&
-                  toScreen.m[1][3] == 0.0f && toScreen.m[2][3] == 0.0f;
-    }
+    bool bounded = geometry.bounded;
     if (bounded) {
         const auto* in = static_cast<const unsigned char*>(vertices);
         for (int i = 0; i < count; ++i, in += stride) {
@@ -867,14 +890,17 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     PendingBatch& batch = pending_[size_t(join)];
     batch.opaque = batch.opaque && BlendChangesNothing(vertexAlpha);
     const auto first = uint16_t(batchVertexCount_);
+    const size_t had = batch.indices.size();
+    batch.indices.resize(had + size_t(used));
+    uint16_t* index = batch.indices.data() + had;
     if (quad) {
         // The strip's two triangles with the windings GL gives them.
         const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-        for (uint16_t k : order)
-            batch.indices.push_back(uint16_t(first + k));
+        for (int k = 0; k < 6; ++k)
+            index[k] = uint16_t(first + order[k]);
     } else {
         for (int k = 0; k < used; ++k)
-            batch.indices.push_back(uint16_t(first + k));
+            index[k] = uint16_t(first + k);
     }
     batch.lastVertex = batchVertexCount_ + count - 1;
     if (!bounded) {

@@ -424,6 +424,20 @@ private:
         BatchBox all{};          // the union of the boxes
         std::vector<BatchBox> boxes;
     };
+    // What a batched draw's box needs of the transforms, worked out again only
+    // when the world, the projection, the view, lighting or the shader differ
+    // from the last draw's: runs of sprites share them.
+    struct BatchGeometry {
+        math::Matrix world, projection, view;
+        bool lighting = false;
+        const void* shader = nullptr;
+        bool valid = false;
+        bool worldOnCpu = false;
+        bool moved = false;    // the world is not the identity: vertices are moved on the CPU
+        bool bounded = false;  // boxes compare like the screen
+    };
+    BatchGeometry batchGeometry_;
+    const BatchGeometry& CurrentBatchGeometry();
     static constexpr int kPendingBatchLimit = 16;
     static constexpr int kBatchBoxLimit = 256;  // boxes kept per batch
     std::vector<PendingBatch> pending_;  // kept for reuse; the first pendingCount_ hold draws
