@@ -177,7 +177,10 @@ std::string ResolveDiskPath(const std::string& path)
         if (part.empty())
             continue;
         std::string next = JoinPath(resolved, part);
-        if (part != "." && part != ".." && !PathExists(next)) {
+        // The whole path as written was looked up above and is missing: a
+        // one-part name, or a walk that found every folder as written, needs
+        // no second look.
+        if (part != "." && part != ".." && (next == slashed || !PathExists(next))) {
             const std::string match = FolderListings::Instance().Match(resolved, ToLowerUtf8(part));
             if (match.empty())
                 return std::string();
