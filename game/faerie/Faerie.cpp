@@ -242,12 +242,11 @@ void Faerie::LoadDescription()
     readList("IdleAnimationsWithoutWand", idleWithoutWand);
 
     skeleton = FaerieSkeleton();
-    probeSkeleton = FaerieSkeleton();
     const std::string prefix = faeriexml::Text(root, "skeleton_xml_prefix");
-    if (root) {
+    if (root)
         skeleton.LoadFiles(prefix);
-        probeSkeleton.LoadFiles(prefix);
-    }
+    // The same files give the same bones: a copy, not a second read and parse.
+    probeSkeleton = skeleton;
 
     wandEffects->KillAll();
     wandEffect = nullptr;

@@ -44,15 +44,30 @@ public:
         if (::stat(path, &info) != 0)
             return std::string();
         std::lock_guard<std::mutex> lock(mutex_);
-        Listing& listing = listings_[{info.st_dev, info.st_ino}];
-        if (!listing.read || listing.modified.tv_sec != info.st_mtim.tv_sec ||
-            listing.modified.tv_nsec != info.st_mtim.tv_nsec) {
-            listing.names = Read(path);
-            listing.modified = info.st_mtim;
-            listing.read = true;
-        }
+        const Listing& listing = Fresh(listings_[{info.st_dev, info.st_ino}], path, info);
         const auto found = listing.names.find(folded);
         return found == listing.names.end() ? std::string() : found->second;
+    }
+
+    // Whether an entry of the folder has a folded name that begins with
+    // `folded`; false when the folder cannot be read.
+    bool AnyBeginsWith(const std::string& folder, const std::string& folded)
+    {
+        const char* path = folder.empty() ? "." : folder.c_str();
+        struct stat info;
+        if (::stat(path, &info) != 0)
+            return false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        Listing& listing = Fresh(listings_[{info.st_dev, info.st_ino}], path, info);
+        // Sorted on the first such question only: most folders are never asked.
+        if (!listing.sortedMade) {
+            for (const auto& entry : listing.names)
+                listing.sorted.push_back(entry.first);
+            std::sort(listing.sorted.begin(), listing.sorted.end());
+            listing.sortedMade = true;
+        }
+        const auto next = std::lower_bound(listing.sorted.begin(), listing.sorted.end(), folded);
+        return next != listing.sorted.end() && next->compare(0, folded.size(), folded) == 0;
     }
 
     void Forget(const std::string& folder)
@@ -68,6 +83,8 @@ private:
     using Names = std::unordered_map<std::string, std::string>;
     struct Listing {
         Names names;
+        std::vector<std::string> sorted;  // the folded names, for beginnings
+        bool sortedMade = false;
         timespec modified{};
         bool read = false;
     };
@@ -78,6 +95,20 @@ private:
                                               static_cast<std::uint64_t>(key.second));
         }
     };
+
+    // The listing, read again when the folder's modification time moved on.
+    static Listing& Fresh(Listing& listing, const char* path, const struct stat& info)
+    {
+        if (!listing.read || listing.modified.tv_sec != info.st_mtim.tv_sec ||
+            listing.modified.tv_nsec != info.st_mtim.tv_nsec) {
+            listing.names = Read(path);
+            listing.sorted.clear();
+            listing.sortedMade = false;
+            listing.modified = info.st_mtim;
+            listing.read = true;
+        }
+        return listing;
+    }
 
     static Names Read(const char* folder)
     {
@@ -177,7 +208,10 @@ std::string ResolveDiskPath(const std::string& path)
         if (part.empty())
             continue;
         std::string next = JoinPath(resolved, part);
-        if (part != "." && part != ".." && !PathExists(next)) {
+        // The whole path as written was looked up above and is missing: a
+        // one-part name, or a walk that found every folder as written, needs
+        // no second look.
+        if (part != "." && part != ".." && (next == slashed || !PathExists(next))) {
             const std::string match = FolderListings::Instance().Match(resolved, ToLowerUtf8(part));
             if (match.empty())
                 return std::string();
@@ -186,6 +220,24 @@ std::string ResolveDiskPath(const std::string& path)
         resolved = next;
     }
     return resolved;
+}
+
+bool DiskNameMayBeginWith(const std::string& path)
+{
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return false;
+    const std::string slashed = WithSlashes(path);
+    const std::size_t slash = slashed.find_last_of('/');
+    const std::string leaf = slash == std::string::npos ? slashed : slashed.substr(slash + 1);
+    if (leaf.empty() || leaf == "." || leaf == "..")
+        return true;
+    std::string folder = FolderOf(slashed);
+    if (!folder.empty() && folder != "/") {
+        folder = ResolveDiskPath(folder);
+        if (folder.empty())
+            return false;
+    }
+    return FolderListings::Instance().AnyBeginsWith(folder, ToLowerUtf8(leaf));
 }
 
 std::FILE* OpenDiskFileForReading(const std::string& path, const char* mode)

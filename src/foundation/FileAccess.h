@@ -59,6 +59,11 @@ std::string LocalisedName(const std::string& name);
 // "" when nothing matches or the name holds a NUL byte.
 std::string ResolveDiskPath(const std::string& path);
 
+// False when no file on disk can be named path followed by more letters
+// (its folder is missing, or none of its entries begins with the last part,
+// letter case ignored): a caller trying many endings checks this once.
+bool DiskNameMayBeginWith(const std::string& path);
+
 // fopen of ResolveDiskPath(path) for reading ("rb" or "r"); null when missing.
 std::FILE* OpenDiskFileForReading(const std::string& path, const char* mode = "rb");
 // The same, the localised name first while the language folder is on.

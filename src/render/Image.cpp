@@ -102,12 +102,18 @@ int ResolveImageFile(std::string& path, std::string& alphaPath) {
     };
     alphaPath.clear();
     const std::string base = RemoveExtension(ToForwardSlashes(path));
+    // A missing picture is looked for again at each bind: one look at its
+    // folder tells when no ending can be on disk.
+    const bool mayBeOnDisk = DiskNameMayBeginWith(base);
+    auto exists = [mayBeOnDisk](const std::string& file) {
+        return PackedFileExists(file) || (mayBeOnDisk && FileExists(file));
+    };
     for (const Candidate& c : kCandidates) {
         std::string file = base + c.suffix;
-        if (!ResourceFileExists(file)) continue;
+        if (!exists(file)) continue;
         if (c.alphaSuffix) {
             std::string alpha = base + c.alphaSuffix;
-            if (ResourceFileExists(alpha)) alphaPath = std::move(alpha);
+            if (exists(alpha)) alphaPath = std::move(alpha);
         }
         path = std::move(file);
         return c.kind;

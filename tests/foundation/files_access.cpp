@@ -79,6 +79,27 @@ TEST_F(FileAccessTest, NamesFromDataMayUseBackslashesAndAnyCase)
     EXPECT_FALSE(FileExists("Data/Levels/Two.xml"));
 }
 
+// A "no" lets a caller skip every ending, so it must never hide a file.
+TEST_F(FileAccessTest, ANameBeginningIsRefusedOnlyWhenNoFileCanHaveIt)
+{
+    WriteFile("Pictures/Feather_PB.JPG", "x");
+    WriteFile("tree.png", "x");
+    const struct {
+        const char* path;
+        bool may;
+    } cases[] = {
+        {"Pictures/Feather", true},   {"pictures\\feather_p", true}, {"PICTURES/FEATHER_PB.jpg", true},
+        {"Pictures/Crystal", false},  {"Sounds/Feather", false},     {"tree", true},
+        {"./TREE", true},             {"trees", false},              {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DiskNameMayBeginWith(c.path), c.may) << c.path;
+    // A file made after the folder was listed is seen once the listing is dropped.
+    WriteFile("Pictures/crystal.png", "x");
+    ForgetFolderListing("Pictures/crystal.png");
+    EXPECT_TRUE(DiskNameMayBeginWith("Pictures/Crystal"));
+}
+
 TEST_F(FileAccessTest, WritesDropTheFolderListingTheyChange)
 {
     fs::create_directory("Saves");

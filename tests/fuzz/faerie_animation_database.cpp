@@ -3,14 +3,15 @@
 // every name it lists, plays each a little and saves it back. Whatever the
 // file holds, the editor keeps its key poses in order between 0 and 1.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include <rapidxml/rapidxml.hpp>
 #include <tinyxml.h>
 
 #include "foundation/MessageBoxSink.h"
@@ -19,6 +20,7 @@
 #include "support/SilentFaerieCalls.h"
 #include "game/faerie/Faerie.h"
 #include "game/faerie/FaerieCalls.h"
+#include "game/faerie/model/FaerieXml.h"
 #include "gui/GUIManager.h"
 #include "gui/Layer.h"
 #include "gui/WidgetTypes.h"
@@ -74,28 +76,39 @@ bool InOrder(const std::vector<FaerieAnimationKey>& keys)
     return true;
 }
 
-// Whether the animation database, when written, holds no "nan" or "inf".
+// Whether the animation database, when written, holds no "nan" or "inf",
+// read in place as the faerie reads it.
 bool WrittenNumbersAreFinite()
 {
-    std::ifstream in(kDatabase, std::ios::binary);
+    std::ifstream in(kDatabase, std::ios::binary | std::ios::ate);
     if (!in)
         return true;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ::TiXmlDocument document;
-    if (!Xml::ParsePaddedText(document, text) || !document.RootElement())
+    // Read in one piece: a character at a time costs more than the parse.
+    std::vector<char> text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)) + 1, '\0');
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size() - 1));
+    if (in.gcount() != static_cast<std::streamsize>(text.size() - 1))
         return false;
-    auto finite = [](const TiXmlElement* e, const char* name) {
-        const char* value = e->Attribute(name);
+    rapidxml::xml_document<> document;
+    try {
+        document.parse<0>(text.data());
+    } catch (const rapidxml::parse_error&) {
+        return false;
+    }
+    const rapidxml::xml_node<>* root = faeriexml::First(&document);
+    if (!root)
+        return false;
+    auto finite = [](const rapidxml::xml_node<>* e, const char* name) {
+        const char* value = faeriexml::Attr(e, name);
         return !value || std::isfinite(std::strtod(value, nullptr));
     };
-    for (const TiXmlElement* a = document.RootElement()->FirstChildElement("Animation"); a;
-         a = a->NextSiblingElement("Animation")) {
+    for (const auto* a = faeriexml::First(root, "Animation"); a; a = faeriexml::Next(a, "Animation")) {
         if (!finite(a, "length"))
             return false;
-        for (const TiXmlElement* p = a->FirstChildElement("Pose"); p; p = p->NextSiblingElement("Pose")) {
+        for (const auto* p = faeriexml::First(a, "Pose"); p; p = faeriexml::Next(p, "Pose")) {
             if (!finite(p, "time") || !finite(p, "xOffset") || !finite(p, "yOffset"))
                 return false;
-            for (const TiXmlElement* b = p->FirstChildElement("bone"); b; b = b->NextSiblingElement("bone"))
+            for (const auto* b = faeriexml::First(p, "bone"); b; b = faeriexml::Next(b, "bone"))
                 if (!finite(b, "angle"))
                     return false;
         }
@@ -150,6 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(WrittenNumbersAreFinite());
         editor.AcceptMessage(Message("EndEditor"));
     }
+    // The load list belongs to the layer, which outlives the input: emptied as
+    // it was before the first one, the names' text goes with this input.
+    if (GUI::Widget* list = Core::gui.getLayer("FaerieEditorSelectAnimation")->getWidget("AnimationsList"))
+        list->AcceptMessage(Message("Clear"));
     Faerie::SetCurrent(nullptr);
     return 0;
 }

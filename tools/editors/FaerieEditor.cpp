@@ -550,7 +550,7 @@ void FaerieEditor::ReloadSkeleton()
         MorphMap::Get().Unload(prefix + "Morphers.xml");
         MorphMap::Get().Load(prefix + "Morphers.xml");
         faerie->skeleton.LoadFiles(prefix);
-        faerie->probeSkeleton.LoadFiles(prefix);
+        faerie->probeSkeleton = faerie->skeleton;
         const bool upperVisible = faerie->upperWings.visible, lowerVisible = faerie->lowerWings.visible;
         faerie->upperWings = FaerieWings();
         faerie->lowerWings = FaerieWings();

@@ -84,12 +84,12 @@ bool FaeriePose::Save(const FaeriePose& pose, TiXmlElement* element, float x0, f
     const float bx = Kept(x0, 0.0f, ignored), by = Kept(y0, 0.0f, ignored);
     element->SetAttribute("xOffset", IntToString(int(Kept(pose.x, 0.0f, cleaned) - bx)));
     element->SetAttribute("yOffset", IntToString(int(Kept(pose.y, 0.0f, cleaned) - by)));
+    // Built in place: inserting a finished element copies it whole.
     for (const FaerieBonePose& b : pose.bones) {
-        TiXmlElement bone("bone");
-        bone.SetAttribute("name", b.name);
-        SetFloat(&bone, "angle", Kept(b.angle, 0.0f, cleaned));
-        bone.SetAttribute("param", IntToString(b.param));
-        element->InsertEndChild(bone);
+        TiXmlElement* bone = element->LinkEndChild(new TiXmlElement("bone"))->ToElement();
+        bone->SetAttribute("name", b.name);
+        SetFloat(bone, "angle", Kept(b.angle, 0.0f, cleaned));
+        bone->SetAttribute("param", IntToString(b.param));
     }
     return cleaned;
 }
@@ -134,14 +134,13 @@ void FaerieAnimation::Save(TiXmlElement* element) const
     const float x0 = keys.empty() ? 0.0f : keys.front().pose.x;
     const float y0 = keys.empty() ? 0.0f : keys.front().pose.y;
     for (const FaerieAnimationKey& key : keys) {
-        TiXmlElement pose("Pose");
-        SetFloat(&pose, "time", Kept(key.time, 0.0f, cleaned));
-        cleaned = FaeriePose::Save(key.pose, &pose, x0, y0) || cleaned;
+        TiXmlElement* pose = element->LinkEndChild(new TiXmlElement("Pose"))->ToElement();
+        SetFloat(pose, "time", Kept(key.time, 0.0f, cleaned));
+        cleaned = FaeriePose::Save(key.pose, pose, x0, y0) || cleaned;
         std::string jobs;
         for (const std::string& name : key.mimicsJobs)
             jobs += (jobs.empty() ? "" : ", ") + name;
-        pose.SetAttribute("mimics_job", jobs);
-        element->InsertEndChild(pose);
+        pose->SetAttribute("mimics_job", jobs);
     }
     if (cleaned)
         LogError("Faerie animation: a number out of range is written as 0 (a length as 1)");
@@ -172,11 +171,10 @@ void FaerieAnimation::SaveSplinePoints(TiXmlElement* element) const
     const float x0 = splinePoints.empty() ? 0.0f : splinePoints.front().x;
     const float y0 = splinePoints.empty() ? 0.0f : splinePoints.front().y;
     for (const FaerieSplinePoint& p : splinePoints) {
-        TiXmlElement point("point");
-        SetFloat(&point, "time", p.time);
-        SetFloat(&point, "x", p.x - x0);
-        SetFloat(&point, "y", p.y - y0);
-        element->InsertEndChild(point);
+        TiXmlElement* point = element->LinkEndChild(new TiXmlElement("point"))->ToElement();
+        SetFloat(point, "time", p.time);
+        SetFloat(point, "x", p.x - x0);
+        SetFloat(point, "y", p.y - y0);
     }
 }
 
