@@ -177,7 +177,9 @@ std::string ResolveDiskPath(const std::string& path)
         if (part.empty())
             continue;
         std::string next = JoinPath(resolved, part);
-        if (part != "." && part != ".." && !PathExists(next)) {
+        // The whole path as written was sought above: a name walked to
+        // unchanged is not sought again.
+        if (part != "." && part != ".." && (next == slashed || !PathExists(next))) {
             const std::string match = FolderListings::Instance().Match(resolved, ToLowerUtf8(part));
             if (match.empty())
                 return std::string();
