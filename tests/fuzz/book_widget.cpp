@@ -96,12 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An empty input may come as a null pointer.
     const void* nul = size ? std::memchr(text, 0, size) : nullptr;
     const std::size_t listSize = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size;
-    std::ofstream("Cards/!List.xml", std::ios::binary | std::ios::trunc).write(text, static_cast<std::streamsize>(listSize));
-    {
-        std::ofstream settings("Cards/!EditorSettings.xml", std::ios::binary | std::ios::trunc);
-        if (nul)
-            settings.write(text + listSize + 1, static_cast<std::streamsize>(size - listSize - 1));
-    }
+    // Written over in place (see fuzz::WriteWorkFile).
+    fuzz::WriteWorkFile("Cards/!List.xml", fuzz::Bytes(data, listSize));
+    fuzz::WriteWorkFile("Cards/!EditorSettings.xml", nul ? fuzz::Bytes(data + listSize + 1, size - listSize - 1) : "");
     const std::unique_ptr<GameInfo> info = FreshGameInfo();
     {
         BookWidget book("BookWidget", prepared.element.RootElement());
