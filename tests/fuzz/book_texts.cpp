@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         card.MouseMove(IPoint(level * 20, 5));
         for (float dt : {0.0f, 0.7f, 1.5f, 3.0f})
             card.Update(dt);
-        // Drawn while the word list shows, and at rest below: drawing every
+        // Drawn at the first level and while the word list shows: drawing every
         // letter is most of a run's time, and the text's reading is the subject.
-        if (level == 5)
+        if (level == 0 || level == 5)
             card.Draw(IPoint(100, 100));
     }
     card.PutWordListAtRest();
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 12; ++i) {
         Core::effectObserver.Update(0.25f);
         page.Update(0.25f);
-        // Drawn once the text types, where the typed letter is sought, with
-        // title letters still flashing; and at rest below.
-        if (i == 6)
+        // Drawn while the title types and once the text types, where the
+        // typed letter is sought.
+        if (i == 0 || i == 6)
             page.Draw(IPoint(10, 10));
     }
     page.FinishAll();
