@@ -17,11 +17,14 @@ namespace {
 const char* const kSeparators[] = {" ", "\n", "\r", ".", ",", "!", "?", ";", ":", "(", ")",
                                    "'", "\"", "$", "=", "*", "/", "\\", "-", "+"};
 
+constexpr int kShakeKeys = 10;
+
 int ClampLevel(int l) { return l < 0 ? 0 : (l >= CardTextChar::kLevels ? CardTextChar::kLevels - 1 : l); }
 
 // k x step for k = 0 .. last, negated for even k.
 void AddZigzag(SplinePath<float>& curve, int last, float step)
 {
+    curve.Reserve(curve.keys().size() + static_cast<std::size_t>(last + 1));
     for (int k = 0; k <= last; ++k) {
         const float value = static_cast<float>(k) * step;
         curve.addKey(k % 2 == 0 ? -value : value);
@@ -74,6 +77,9 @@ void CardTextChar::MoveTo(int l)
     position = from;
     path.Clear();
     angleCurve.Clear();
+    // Room for the longer of the two key rows below, kept by Clear for later levels.
+    path.Reserve(kShakeKeys);
+    angleCurve.Reserve(kShakeKeys);
     if (!movesHere) {
         // Settles: a slight lean toward where it goes, after a longer wait.
         path.addKey(from);
@@ -90,7 +96,7 @@ void CardTextChar::MoveTo(int l)
         timer = math::RandomBetween(-2.0f, -1.5f);
         state = kFlying;
     } else {
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < kShakeKeys; ++k) {
             const float r1 = math::RandFraction();
             const float r2 = math::RandFraction();
             const float r3 = math::RandFraction();

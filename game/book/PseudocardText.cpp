@@ -27,6 +27,7 @@ void PlaceHomes(std::vector<std::shared_ptr<Letter>>& letters, const std::string
 void Curve(SplinePath<float>& curve, std::initializer_list<float> keys)
 {
     curve.Clear();
+    curve.Reserve(keys.size());
     for (float key : keys)
         curve.addKey(key);
     curve.CalculateGradient(false);
@@ -58,6 +59,7 @@ PseudocardTextChar::PseudocardTextChar(const std::string& text, int width, int h
 {
     idle = math::RandomBetween(2.0f, 200.0f);
     wobbleCurve.Clear();
+    wobbleCurve.Reserve(7);
     for (int k = 0; k <= 5; ++k)
         wobbleCurve.addKey(static_cast<float>(k) * 2.0f * (k % 2 == 0 ? -1.0f : 1.0f));
     wobbleCurve.addKey(0.0f);

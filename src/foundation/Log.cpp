@@ -102,17 +102,23 @@ void AppendToFile(const std::string& path, const std::string& bytes)
 // sees half a line and a nested line cannot split it.
 class Log::Line {
 public:
-    explicit Line(Log& log, bool timeStamped) : log_(log), lock_(log.mutex_)
+    explicit Line(Log& log, bool timeStamped)
+        : log_(log), lock_(log.mutex_), wanted_(!log.path_.empty() || log.echo_)
     {
-        if (timeStamped)
+        if (timeStamped && wanted_)
             AppendTimeStamp(bytes_);
     }
     ~Line()
     {
+        if (!wanted_)
+            return;
         AppendToFile(log_.path_, bytes_);
         if (log_.echo_)
             std::cerr << plain_ << '\n';
     }
+    // False while the log has neither a file nor the echo: then the line goes
+    // nowhere and is not built.
+    bool Wanted() const { return wanted_; }
     std::string& Bytes() { return bytes_; }
     // The line as plain text for the stderr echo.
     void Plain(const std::string& caption, const std::string& text)
@@ -124,6 +130,7 @@ public:
 private:
     Log& log_;
     std::lock_guard<std::recursive_mutex> lock_;
+    const bool wanted_;
     std::string bytes_;
     std::string plain_;
 };
@@ -163,6 +170,8 @@ void Log::Close()
 void Log::WritePlain(const std::string& text)
 {
     Line line(*this, false);
+    if (!line.Wanted())
+        return;
     AppendBlackText(line.Bytes(), text);
     line.Plain(std::string(), text);
 }
@@ -170,6 +179,8 @@ void Log::WritePlain(const std::string& text)
 void Log::WriteColored(const std::string& text, const std::string& color)
 {
     Line line(*this, true);
+    if (!line.Wanted())
+        return;
     AppendColoredText(line.Bytes(), text, color);
     line.Plain(std::string(), text);
 }
@@ -179,6 +190,8 @@ void Log::Write(const std::string& text) { WriteColored(text, "Black"); }
 void Log::WriteError(const std::string& caption, const std::string& text)
 {
     Line line(*this, true);
+    if (!line.Wanted())
+        return;
     AppendErrorCaption(line.Bytes(), caption);
     AppendBlackText(line.Bytes(), text);
     line.Plain(caption, text);
@@ -189,6 +202,8 @@ void Log::WriteError(const std::string& text) { WriteError("ERROR", text); }
 void Log::WriteCaptioned(const std::string& caption, const std::string& color, const std::string& text)
 {
     Line line(*this, true);
+    if (!line.Wanted())
+        return;
     AppendColoredCaption(line.Bytes(), caption, color);
     AppendBlackText(line.Bytes(), text);
     line.Plain(caption, text);

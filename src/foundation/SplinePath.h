@@ -25,6 +25,8 @@ public:
     void addKey(const T& value) { keys_.push_back(SplineKey<T>{value, value}); }
     void addKey(const SplineKey<T>& key) { keys_.push_back(key); }
     void Clear() { keys_.clear(); }
+    // For a caller that knows how many keys follow: one allocation, not a growth per key.
+    void Reserve(std::size_t count) { keys_.reserve(count); }
 
     const std::vector<SplineKey<T>>& keys() const { return keys_; }
 

@@ -150,6 +150,25 @@ void RenderDeviceImpl::ApplyTransforms(bool worldOnCpu)
     }
 }
 
+namespace {
+
+// Whether the rows a translation keeps come out of the full product bit for
+// bit: adding zero terms to a finite entry leaves it, except a negative zero
+// (which a positive zero term turns positive) and an infinity or NaN (whose
+// zero product is NaN).
+bool TranslatesInPlace(const math::Matrix& m)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const float v = m.m[r][c];
+            if (!std::isfinite(v) || (r < 3 && v == 0.0f && std::signbit(v)))
+                return false;
+        }
+    return true;
+}
+
+}  // namespace
+
 // --- matrix modes and stacks ----------------------------------------------------
 
 void RenderDeviceImpl::SetMatrixMode(int mode)
@@ -199,6 +218,12 @@ void RenderDeviceImpl::Translate(const math::Vector3& t)
         m->SetIdentity();
         m->m[2][0] = t.x;
         m->m[2][1] = t.y;
+    } else if (TranslatesInPlace(*m)) {
+        // The product with a translation on the left: the same sums in the
+        // same order, with its unit rows' terms, which change nothing here,
+        // left out.
+        for (int c = 0; c < 4; ++c)
+            m->m[3][c] = t.x * m->m[0][c] + t.y * m->m[1][c] + t.z * m->m[2][c] + m->m[3][c];
     } else {
         *m = math::Matrix::Translation(t) * *m;
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/XmlDocument.h"
 #include "fuzz/BookFuzzing.h"
@@ -15,6 +16,7 @@
 #include "game/state/GameInfo.h"
 #include "gui/MessageManagerImpl.h"
 #include "particles/EffectLibrary.h"
+#include "render/PngWriter.h"
 
 namespace {
 
@@ -30,6 +32,23 @@ const char* const kElement =
     "<ShadowWidthSplineBackward/><LamShadowWidthSpline/><LaminatingPageEffect name='fx' start='0.5'/>"
     "<LeftFramePos/><RightFramePos/><RightStdFramePos/><Indicators/><DrawingDelayStD value='1'/>"
     "<StDGlareTime value='2'/><Layer name='BookPanels'/></BookWidget>";
+
+// The bookmarks' pictures as small files in the work folder. A picture that is
+// not found is looked for again, under every file form, each time it is
+// bound, and the bookmarks are bound most. The book's other pictures stay
+// missing: found, each costs the software rasteriser more per frame than the
+// looking.
+void WriteBookmarkPictures()
+{
+    static const char* const kPictures[] = {"BookLeftBmkActive",   "BookLeftBmkHighlighted",  "BookLeftBmkShadows",
+                                            "BookRightBmkActive",  "BookRightBmkHighlighted", "BookRightBmkInactive",
+                                            "BookRightBmkShadows"};
+    // One column of four rows, one row an element.
+    const std::vector<unsigned char> pixels(1 * 4 * 4, 0x80);
+    const std::string folder = fuzz::WorkFolder().Path() + "/";
+    for (const char* name : kPictures)
+        FUZZ_CHECK(Render::WritePngBgraBottomUp(folder + name + ".png", 1, 4, pixels.data()));
+}
 
 struct Prepared {
     Xml::TiXmlDocument element;
@@ -55,6 +74,7 @@ Prepared& PrepareOnce()
         const testsupport::TempFolder& folder = fuzz::WorkFolder();
         FUZZ_CHECK(folder.Made());
         std::filesystem::current_path(folder.Path());
+        WriteBookmarkPictures();
         std::filesystem::create_directories("Cards");
         std::ofstream("Cards/card.xml", std::ios::binary)
             << "<Card><Layers/><Stages><Stage/><Stage/></Stages></Card>";
@@ -76,27 +96,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An empty input may come as a null pointer.
     const void* nul = size ? std::memchr(text, 0, size) : nullptr;
     const std::size_t listSize = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size;
-    std::ofstream("Cards/!List.xml", std::ios::binary | std::ios::trunc).write(text, static_cast<std::streamsize>(listSize));
-    {
-        std::ofstream settings("Cards/!EditorSettings.xml", std::ios::binary | std::ios::trunc);
-        if (nul)
-            settings.write(text + listSize + 1, static_cast<std::streamsize>(size - listSize - 1));
-    }
+    // Written over in place (see fuzz::WriteWorkFile).
+    fuzz::WriteWorkFile("Cards/!List.xml", fuzz::Bytes(data, listSize));
+    fuzz::WriteWorkFile("Cards/!EditorSettings.xml", nul ? fuzz::Bytes(data + listSize + 1, size - listSize - 1) : "");
     const std::unique_ptr<GameInfo> info = FreshGameInfo();
     {
         BookWidget book("BookWidget", prepared.element.RootElement());
         book.SetStateFields(2, 2);
         book.AcceptMessage(Message("InitCardsResources"));
-        // Drawn once before the turn and once after: each frame fills the
-        // book's 800 x 600 targets through the software rasteriser, and the
-        // list's and the settings' reading is the subject.
         for (int i = 0; i < 3; ++i)
             book.Update(0.05f);
-        book.Draw();
         info->SetGlobalBool("temp:DevMode", true);
         book.TurnToCard(static_cast<int>(size % 18), true);
         book.StepIconCursor();
         book.Update(0.05f);
+        // Drawn once, a page in its turn when the input allows one, else at
+        // rest: a frame costs more than the list's and the settings' reading,
+        // which is the subject.
         book.Draw();
         info->SetGlobalBool("temp:DevMode", false);
     }

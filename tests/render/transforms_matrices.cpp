@@ -2,6 +2,11 @@
 // and point projection. State only: no window needed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
 #include "render/RenderDeviceImpl.h"
 
 namespace {
@@ -95,6 +100,35 @@ TEST(MatrixModes, NewFactorsApplyBeforeTheTransform)
     EXPECT_NEAR(1, p.x, 1e-5f);
     EXPECT_NEAR(2, p.y, 1e-5f);
     EXPECT_NEAR(6, p.z, 1e-5f);  // the multiplied translation comes first, then the scale
+}
+
+// Translate takes a shortcut for most matrices; it must give the full
+// product's floats exactly, signed zeros and non-finite entries included.
+TEST(MatrixModes, TranslateMatchesTheFullProductBitForBit)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Matrix negativeZero = Matrix::Scaling(2, 3, 1);
+    negativeZero.m[0][1] = -0.0f;
+    negativeZero.m[2][3] = -0.0f;
+    Matrix offsetNegativeZero = Matrix::Translation(-0.0f, 5, -0.0f);
+    Matrix infinite = Matrix::Identity();
+    infinite.m[1][0] = inf;
+    Matrix notANumber = Matrix::Identity();
+    notANumber.m[3][2] = nan;
+    const Matrix turned = Matrix::RotationZ(0.7f) * Matrix::Scaling(1.5f, -0.25f, 3) * Matrix::Translation(7, -3, 2);
+    const Matrix matrices[] = {Matrix::Identity(), turned, negativeZero, offsetNegativeZero, infinite, notANumber};
+    const Vector3 offsets[] = {Vector3(0.1f, -1e7f, 3), Vector3(-0.0f, 0, 0), Vector3(nan, 1, inf), Vector3(1e-30f, 1e30f, 0)};
+    for (std::size_t i = 0; i < std::size(matrices); ++i)
+        for (std::size_t j = 0; j < std::size(offsets); ++j) {
+            RenderDeviceImpl d;
+            d.SetMatrixMode(Render::MATRIX_WORLD);
+            d.LoadMatrix(matrices[i]);
+            d.Translate(offsets[j]);
+            const Matrix expected = Matrix::Translation(offsets[j]) * matrices[i];
+            const Matrix actual = World(d);
+            EXPECT_EQ(0, std::memcmp(expected.m, actual.m, sizeof expected.m)) << "matrix " << i << ", offset " << j;
+        }
 }
 
 TEST(Projections, OrthoMapsTheTargetOntoClipSpaceWithoutAShift)
