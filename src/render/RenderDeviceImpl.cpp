@@ -375,6 +375,7 @@ void RenderDeviceImpl::EnableAlphaBlending(bool enable)
 void RenderDeviceImpl::SetAlphaTest(int reference)
 {
     alphaTestRef_ = reference;
+    stage_->BumpStateEpoch();
     // The drawing thread puts it into GL with its next draw; loader threads
     // draw on contexts of their own, with GL's state there.
     if (window_ && !OnMainThread())
@@ -564,6 +565,8 @@ void RenderDeviceImpl::ApplyFog()
 
 void RenderDeviceImpl::EnableLighting(bool enable)
 {
+    if (lightingEnabled_ != enable)
+        stage_->BumpStateEpoch();
     lightingEnabled_ = enable;
     if (!window_ || glLighting_ == int(enable))
         return;
@@ -801,21 +804,32 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     const int used = quad ? 6 : count / 3 * 3;
     if (used == 0)
         return;
-    if (HasPendingBatch() &&
-        (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
-        FlushBatch();
-    ApplyDepthTest();
+    StageData& d = *stage_;
     const int vertexAlpha = VertexAlpha(vertices, count, stride);
-    ApplyAlphaTest(vertexAlpha);
-    const BatchGeometry& geometry = CurrentBatchGeometry();
-    const bool worldOnCpu = geometry.worldOnCpu;
-    ApplyTransforms(worldOnCpu);
-    const bool inTarget = IsRenderingToTarget();
-    if (inTarget != frontFaceInTarget_) {
-        FlushBatch();
-        frontFaceInTarget_ = inTarget;
-        glFrontFace(inTarget ? GL_CW : GL_CCW);
+    const unsigned opaqueChanges = d.opaqueChanges.load(std::memory_order_relaxed);
+    const unsigned epoch = d.stateEpoch.load(std::memory_order_relaxed);
+    StageData::LastAppend& last = d.lastAppend;
+    // Nothing changed since the last draw, which joined the last batch: this
+    // one joins it too, and every check below would come out as it did then.
+    const bool unchanged = HasPendingBatch() && last.joinedLast && last.epoch == epoch && stride == batchStride_ &&
+                           uvSets == batchUvSets_ && batchVertexCount_ + count <= kBatchVertexLimit &&
+                           vertexAlpha == last.vertexAlpha && opaqueChanges == last.opaqueChanges;
+    if (!unchanged) {
+        if (HasPendingBatch() &&
+            (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
+            FlushBatch();
+        ApplyDepthTest();
+        ApplyAlphaTest(vertexAlpha);
+        ApplyTransforms(CurrentBatchGeometry().worldOnCpu);
+        const bool inTarget = IsRenderingToTarget();
+        if (inTarget != frontFaceInTarget_) {
+            FlushBatch();
+            frontFaceInTarget_ = inTarget;
+            glFrontFace(inTarget ? GL_CW : GL_CCW);
+        }
     }
+    // Unchanged transforms leave the last draw's geometry as it is.
+    const BatchGeometry& geometry = batchGeometry_;
 
     // The draw's box in the batch's coordinates. Boxes compare like the screen
     // when the rest of the way to the screen is one affine map of x and y for
@@ -848,31 +862,39 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
                   box.y1 - box.y1 == 0.0f;
     }
 
-    int filter = -1, addressMode = -1;
-    const unsigned texture = BatchTexture(&filter, &addressMode);
-    // Batches without a texture to bind draw with whatever GL holds: they never
-    // stand beside batches that bind their own.
-    if (HasPendingBatch() && (texture == 0) != (pending_[pendingCount_ - 1].texture == 0))
-        FlushBatch();
-    int join = BatchToJoin(texture, bounded ? &box : nullptr);
-    if (join < 0) {
-        if (pendingCount_ == kPendingBatchLimit)
+    int join = pendingCount_ - 1;
+    bool opaque = last.opaque;
+    if (!unchanged) {
+        int filter = -1, addressMode = -1;
+        const unsigned texture = BatchTexture(&filter, &addressMode);
+        // Batches without a texture to bind draw with whatever GL holds: they
+        // never stand beside batches that bind their own.
+        if (HasPendingBatch() && (texture == 0) != (pending_[pendingCount_ - 1].texture == 0))
             FlushBatch();
-        if (int(pending_.size()) <= pendingCount_)
-            pending_.emplace_back();
-        join = pendingCount_++;
-        PendingBatch& fresh = pending_[size_t(join)];
-        fresh.texture = texture;
-        fresh.filter = filter;
-        fresh.addressMode = addressMode;
-        fresh.indices.clear();
-        fresh.boxes.clear();
-        fresh.unbounded = false;
-        fresh.opaque = true;
-        fresh.firstVertex = batchVertexCount_;
+        join = BatchToJoin(texture, bounded ? &box : nullptr);
+        if (join < 0) {
+            if (pendingCount_ == kPendingBatchLimit)
+                FlushBatch();
+            if (int(pending_.size()) <= pendingCount_)
+                pending_.emplace_back();
+            join = pendingCount_++;
+            PendingBatch& fresh = pending_[size_t(join)];
+            fresh.texture = texture;
+            fresh.filter = filter;
+            fresh.addressMode = addressMode;
+            fresh.indices.clear();
+            fresh.boxes.clear();
+            fresh.unbounded = false;
+            fresh.opaque = true;
+            fresh.firstVertex = batchVertexCount_;
+        }
+        batchStride_ = stride;
+        batchUvSets_ = uvSets;
+        opaque = BlendChangesNothing(vertexAlpha);
+        // The epoch read before the checks: one they bumped themselves (a
+        // flush, matrices put into GL) only costs the next draw the checks.
+        last = {epoch, join == pendingCount_ - 1, vertexAlpha, opaqueChanges, opaque};
     }
-    batchStride_ = stride;
-    batchUvSets_ = uvSets;
 
     unsigned char* out = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
     std::memcpy(out, vertices, size_t(count) * size_t(stride));
@@ -888,17 +910,20 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     }
 
     PendingBatch& batch = pending_[size_t(join)];
-    batch.opaque = batch.opaque && BlendChangesNothing(vertexAlpha);
+    batch.opaque = batch.opaque && opaque;
     const auto first = uint16_t(batchVertexCount_);
-    const size_t had = batch.indices.size();
-    batch.indices.resize(had + size_t(used));
-    uint16_t* index = batch.indices.data() + had;
+    std::vector<uint16_t>& indices = batch.indices;
     if (quad) {
-        // The strip's two triangles with the windings GL gives them.
-        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-        for (int k = 0; k < 6; ++k)
-            index[k] = uint16_t(first + order[k]);
+        // The strip's two triangles with the windings GL gives them. Pushed
+        // one by one: a resize would fill the room with zeros first.
+        if (indices.capacity() < indices.size() + 6)
+            indices.reserve(std::max<size_t>(indices.size() * 2, 64));
+        for (const uint16_t k : {0, 1, 2, 2, 1, 3})
+            indices.push_back(uint16_t(first + k));
     } else {
+        const size_t had = indices.size();
+        indices.resize(had + size_t(used));
+        uint16_t* index = indices.data() + had;
         for (int k = 0; k < used; ++k)
             index[k] = uint16_t(first + k);
     }
@@ -959,6 +984,9 @@ const RenderDeviceImpl::PendingBatch* RenderDeviceImpl::PendingBatchWith(unsigne
 
 void RenderDeviceImpl::FlushBatch()
 {
+    // Callers flush before they change state: that the batch was sent, or that
+    // state may have changed, sends the next draw through its checks.
+    stage_->BumpStateEpoch();
     if (!HasPendingBatch() || !OnMainThread())
         return;
     const int batches = pendingCount_;
