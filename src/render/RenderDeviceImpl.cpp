@@ -49,6 +49,17 @@ int UsedVertices(int kind, int n)
     }
 }
 
+// The alpha byte every vertex of the draw has, or -1 when they differ.
+inline int SharedAlpha(const void* vertices, int count, int stride)
+{
+    const auto* alpha = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color) + 3;
+    const unsigned char first = *alpha;
+    for (int i = 1; i < count; ++i)
+        if (alpha[size_t(i) * size_t(stride)] != first)
+            return -1;
+    return first;
+}
+
 void SetColor4(GLenum light, GLenum name, const SceneGraph::ColorValue& c)
 {
     const GLfloat v[4] = {c.r, c.g, c.b, c.a};
@@ -406,12 +417,7 @@ int RenderDeviceImpl::VertexAlpha(const void* vertices, int count, int stride) c
     // Only the shortcuts read it: none without blending.
     if (!fillShortcuts_ || glAlphaBlending_ != 1 || vertices == nullptr || count <= 0)
         return -1;
-    const auto* alpha = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color) + 3;
-    const unsigned char first = *alpha;
-    for (int i = 1; i < count; ++i)
-        if (alpha[size_t(i) * size_t(stride)] != first)
-            return -1;
-    return first;
+    return SharedAlpha(vertices, count, stride);
 }
 
 // The test of reference 1 drops the fragments of alpha below 1/255. Where the
@@ -797,7 +803,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         return;
     // Loader threads draw on contexts of their own, and a draw larger than a
     // batch goes alone.
-    if (!batching_ || !batchVertices_ || !OnMainThread() || count > kBatchVertexLimit) {
+    if (!batching_ || !batchVertices_ || std::this_thread::get_id() != mainThread_ || count > kBatchVertexLimit) {
         DrawFromMemory(quad ? GL_TRIANGLE_STRIP : GL_TRIANGLES, vertices, count, stride, uvSets);
         return;
     }
@@ -805,7 +811,9 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     if (used == 0)
         return;
     StageData& d = *stage_;
-    const int vertexAlpha = VertexAlpha(vertices, count, stride);
+    // As VertexAlpha gives it; worked out here, as every draw asks.
+    const int vertexAlpha =
+        fillShortcuts_ && glAlphaBlending_ == 1 && vertices != nullptr ? SharedAlpha(vertices, count, stride) : -1;
     const unsigned opaqueChanges = d.opaqueChanges.load(std::memory_order_relaxed);
     const unsigned epoch = d.stateEpoch.load(std::memory_order_relaxed);
     StageData::LastAppend& last = d.lastAppend;
@@ -839,6 +847,8 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     BatchBox box{};
     bool bounded = geometry.bounded;
     if (bounded) {
+        // Kept in locals: the box itself goes by address to the join below.
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
         const auto* in = static_cast<const unsigned char*>(vertices);
         for (int i = 0; i < count; ++i, in += stride) {
             float p[3];
@@ -849,17 +859,18 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
                 y = p[0] * w.m[0][1] + p[1] * w.m[1][1] + p[2] * w.m[2][1] + w.m[3][1];
             }
             if (i == 0) {
-                box = {x, y, x, y};
+                x0 = x1 = x;
+                y0 = y1 = y;
             } else {
-                box.x0 = std::min(box.x0, x);
-                box.y0 = std::min(box.y0, y);
-                box.x1 = std::max(box.x1, x);
-                box.y1 = std::max(box.y1, y);
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
             }
         }
+        box = {x0, y0, x1, y1};
         // NaN or infinite positions give no box to trust.
-        bounded = box.x0 - box.x0 == 0.0f && box.y0 - box.y0 == 0.0f && box.x1 - box.x1 == 0.0f &&
-                  box.y1 - box.y1 == 0.0f;
+        bounded = x0 - x0 == 0.0f && y0 - y0 == 0.0f && x1 - x1 == 0.0f && y1 - y1 == 0.0f;
     }
 
     int join = pendingCount_ - 1;
@@ -897,7 +908,10 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     }
 
     unsigned char* out = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
-    std::memcpy(out, vertices, size_t(count) * size_t(stride));
+    if (quad && stride == int(sizeof(Vertex)))
+        std::memcpy(out, vertices, 4 * sizeof(Vertex));  // a sprite's copy, of known size
+    else
+        std::memcpy(out, vertices, size_t(count) * size_t(stride));
     if (moved) {
         for (int i = 0; i < count; ++i, out += stride) {
             float p[3];
@@ -914,12 +928,13 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     const auto first = uint16_t(batchVertexCount_);
     std::vector<uint16_t>& indices = batch.indices;
     if (quad) {
-        // The strip's two triangles with the windings GL gives them. Pushed
-        // one by one: a resize would fill the room with zeros first.
-        if (indices.capacity() < indices.size() + 6)
-            indices.reserve(std::max<size_t>(indices.size() * 2, 64));
-        for (const uint16_t k : {0, 1, 2, 2, 1, 3})
-            indices.push_back(uint16_t(first + k));
+        // The strip's two triangles with the windings GL gives them, put in
+        // at once: a resize would fill the room with zeros first.
+        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+        uint16_t quadIndices[6];
+        for (int k = 0; k < 6; ++k)
+            quadIndices[k] = uint16_t(first + order[k]);
+        indices.insert(indices.end(), quadIndices, quadIndices + 6);
     } else {
         const size_t had = indices.size();
         indices.resize(had + size_t(used));
