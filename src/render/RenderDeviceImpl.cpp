@@ -847,16 +847,19 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     BatchBox box{};
     bool bounded = geometry.bounded;
     if (bounded) {
-        // Kept in locals: the box itself goes by address to the join below.
         float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
         const auto* in = static_cast<const unsigned char*>(vertices);
         for (int i = 0; i < count; ++i, in += stride) {
-            float p[3];
-            std::memcpy(p, in, sizeof p);
-            float x = p[0], y = p[1];
+            // Read one by one: through an array they take a trip over the stack.
+            float x, y;
+            std::memcpy(&x, in, sizeof x);
+            std::memcpy(&y, in + sizeof x, sizeof y);
             if (moved) {
-                x = p[0] * w.m[0][0] + p[1] * w.m[1][0] + p[2] * w.m[2][0] + w.m[3][0];
-                y = p[0] * w.m[0][1] + p[1] * w.m[1][1] + p[2] * w.m[2][1] + w.m[3][1];
+                float z;
+                std::memcpy(&z, in + 2 * sizeof x, sizeof z);
+                const float px = x, py = y;
+                x = px * w.m[0][0] + py * w.m[1][0] + z * w.m[2][0] + w.m[3][0];
+                y = px * w.m[0][1] + py * w.m[1][1] + z * w.m[2][1] + w.m[3][1];
             }
             if (i == 0) {
                 x0 = x1 = x;
@@ -882,7 +885,8 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         // never stand beside batches that bind their own.
         if (HasPendingBatch() && (texture == 0) != (pending_[pendingCount_ - 1].texture == 0))
             FlushBatch();
-        join = BatchToJoin(texture, bounded ? &box : nullptr);
+        const BatchBox joinBox = box;  // by address: the box itself stays in registers
+        join = BatchToJoin(texture, bounded ? &joinBox : nullptr);
         if (join < 0) {
             if (pendingCount_ == kPendingBatchLimit)
                 FlushBatch();
@@ -928,12 +932,15 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     const auto first = uint16_t(batchVertexCount_);
     std::vector<uint16_t>& indices = batch.indices;
     if (quad) {
-        // The strip's two triangles with the windings GL gives them, put in
-        // at once: a resize would fill the room with zeros first.
-        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+        // The strip's two triangles with the windings GL gives them, first +
+        // {0, 1, 2, 2, 1, 3}: worked out as two words (no lane carries, as
+        // first + 3 fits), put in at once (a resize would fill zeros first).
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the lanes are laid out low first");
+        const uint64_t low = uint64_t(first) * 0x0001000100010001ull + 0x0002000200010000ull;
+        const uint32_t high = uint32_t(first) * 0x00010001u + 0x00030001u;
         uint16_t quadIndices[6];
-        for (int k = 0; k < 6; ++k)
-            quadIndices[k] = uint16_t(first + order[k]);
+        std::memcpy(quadIndices, &low, sizeof low);
+        std::memcpy(quadIndices + 4, &high, sizeof high);
         indices.insert(indices.end(), quadIndices, quadIndices + 6);
     } else {
         const size_t had = indices.size();
