@@ -40,16 +40,46 @@ struct RecordedRun {
     FillState state;
     GLint first = 0;
     GLsizei count = 0;  // vertices, three a triangle
+    // The run indexed: its distinct vertices once each, for the raw loop.
+    GLuint lowest = 0, highest = 0;
+    size_t firstIndex = 0;
 };
 
 struct RecordedFrame {
     std::vector<Render::Vertex> triangles;  // window coordinates, y up, z 0
     std::vector<RecordedRun> runs;
+    std::vector<Render::Vertex> vertices;   // each run's distinct vertices
+    std::vector<GLuint> indices;            // the triangles over them
     int draws = 0;          // GL draw calls seen
     int skippedDraws = 0;   // draws the recording could not repeat (buffers, programs, targets, lines, depth)
     double pixels = 0.0;    // covered area summed over the triangles, clipped to the window
 
     int Triangles() const { return int(triangles.size() / 3); }
+
+    // Shares equal vertices among the last four of each run, as a quad's two
+    // triangles do (wider sharing would join quads that only happen to meet).
+    void Index()
+    {
+        vertices.clear();
+        indices.clear();
+        for (RecordedRun& run : runs) {
+            run.firstIndex = indices.size();
+            run.lowest = GLuint(vertices.size());
+            for (GLint k = run.first; k < run.first + run.count; ++k) {
+                const Render::Vertex& v = triangles[size_t(k)];
+                GLuint index = GLuint(vertices.size());
+                for (GLuint back = 1; back <= 4 && index - back + 1 > run.lowest; ++back)
+                    if (std::memcmp(&vertices[index - back], &v, sizeof v) == 0) {
+                        index -= back;
+                        break;
+                    }
+                if (index == GLuint(vertices.size()))
+                    vertices.push_back(v);
+                indices.push_back(index);
+            }
+            run.highest = GLuint(vertices.size()) - 1;
+        }
+    }
 };
 
 namespace detail {
@@ -342,16 +372,18 @@ RecordedFrame RecordFrame(Body body)
     epoxy_glDrawElements = real.drawElements;
     epoxy_glDrawRangeElements = real.drawRangeElements;
     detail::Recording() = nullptr;
+    frame.Index();
     return frame;
 }
 
 // The recording drawn with raw GL inside a RawFrame (window pixel projection,
-// colour array on): client arrays from one block, one draw per run.
+// colour array on): client arrays from one block, each run one indexed draw
+// of its distinct vertices.
 inline void DrawRecorded(const RecordedFrame& frame)
 {
-    if (frame.triangles.empty())
+    if (frame.vertices.empty())
         return;
-    const auto* base = reinterpret_cast<const unsigned char*>(frame.triangles.data());
+    const auto* base = reinterpret_cast<const unsigned char*>(frame.vertices.data());
     glVertexPointer(3, GL_FLOAT, sizeof(Render::Vertex), base + offsetof(Render::Vertex, x));
     glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(Render::Vertex), base + offsetof(Render::Vertex, color));
     glClientActiveTexture(GL_TEXTURE0);
@@ -397,7 +429,8 @@ inline void DrawRecorded(const RecordedFrame& frame)
         }
         held = next;
         first = false;
-        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        glDrawRangeElements(GL_TRIANGLES, run.lowest, run.highest, run.count, GL_UNSIGNED_INT,
+                            frame.indices.data() + run.firstIndex);
     }
 }
 

@@ -3,7 +3,8 @@
 // with them, beside two raw GL loops. The counter "ratio" is the field frame's
 // time over a raw loop drawing the triangles the direct frame hands to GL,
 // recorded once: the same places, colours, texture coordinates, textures and
-// fill state, in the frame's order, one draw per run of the same state.
+// fill state, in the frame's order, one indexed draw per run of the same state
+// over its distinct vertices.
 // "ratio_grid" is its time over as many small quads on a grid (8 x 6 px, one
 // texture, one draw each), which fill a fraction of the field's pixels.
 // With post effects the sample's programs are set up as the field sets them
@@ -230,6 +231,7 @@ void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = fals
     }
     state.counters["quads"] = quads;
     state.counters["floor_triangles"] = recorded.Triangles();
+    state.counters["floor_vertices"] = double(recorded.vertices.size());
     state.counters["floor_pixels"] = recorded.pixels;
     state.counters["floor_draws"] = double(recorded.runs.size());
     state.counters["floor_skipped"] = recorded.skippedDraws;
