@@ -53,6 +53,7 @@ struct RecordedFrame {
     int draws = 0;          // GL draw calls seen
     int skippedDraws = 0;   // draws the recording could not repeat (buffers, programs, targets, lines, depth)
     double pixels = 0.0;    // covered area summed over the triangles, clipped to the window
+    long handedVertices = 0;  // vertices the frame's draws named to GL (a range draw's whole range)
 
     int Triangles() const { return int(triangles.size() / 3); }
 
@@ -319,6 +320,7 @@ inline void GLAPIENTRY RecordArrays(GLenum mode, GLint first, GLsizei count)
     for (size_t k = 0; k < indices.size(); ++k)
         indices[k] = GLuint(first) + GLuint(k);
     Record(mode, indices);
+    Recording()->handedVertices += std::max<GLsizei>(count, 0);
     Real().drawArrays(mode, first, count);
 }
 
@@ -331,6 +333,7 @@ inline void GLAPIENTRY RecordElements(GLenum mode, GLsizei count, GLenum type, c
     } else {
         Record(mode, list);
     }
+    Recording()->handedVertices += std::max<GLsizei>(count, 0);
     Real().drawElements(mode, count, type, indices);
 }
 
@@ -344,6 +347,8 @@ inline void GLAPIENTRY RecordRangeElements(GLenum mode, GLuint start, GLuint end
     } else {
         Record(mode, list);
     }
+    if (count > 0)
+        Recording()->handedVertices += long(end) - long(start) + 1;
     Real().drawRangeElements(mode, start, end, count, type, indices);
 }
 

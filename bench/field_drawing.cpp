@@ -232,6 +232,7 @@ void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = fals
     state.counters["quads"] = quads;
     state.counters["floor_triangles"] = recorded.Triangles();
     state.counters["floor_vertices"] = double(recorded.vertices.size());
+    state.counters["vertices"] = double(recorded.handedVertices);
     state.counters["floor_pixels"] = recorded.pixels;
     state.counters["floor_draws"] = double(recorded.runs.size());
     state.counters["floor_skipped"] = recorded.skippedDraws;
