@@ -874,10 +874,55 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     batchStride_ = stride;
     batchUvSets_ = uvSets;
 
-    unsigned char* out = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
-    std::memcpy(out, vertices, size_t(count) * size_t(stride));
+    PendingBatch& batch = pending_[size_t(join)];
+    batch.opaque = batch.opaque && BlendChangesNothing(vertexAlpha);
+    const auto first = uint16_t(batchVertexCount_);
+    const size_t had = batch.indices.size();
+    batch.indices.resize(had + size_t(used));
+    uint16_t* index = batch.indices.data() + had;
+    unsigned char* const start = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
+    int written = count;
+    if (quad) {
+        std::memcpy(start, vertices, size_t(count) * size_t(stride));
+        // The strip's two triangles with the windings GL gives them.
+        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
+        for (int k = 0; k < 6; ++k)
+            index[k] = uint16_t(first + order[k]);
+    } else {
+        // A quad given as two triangles (a, b, c) and (c, b, d), as text and
+        // sprite lists give them, keeps its four vertices once: GL then sets
+        // up a third fewer vertices for the same triangles.
+        const auto* in = static_cast<const unsigned char*>(vertices);
+        const size_t s = size_t(stride);
+        unsigned char* out = start;
+        written = 0;
+        int k = 0;
+        for (; k + 6 <= used; k += 6, in += 6 * s) {
+            const auto at = uint16_t(first + written);
+            if (std::memcmp(in + 3 * s, in + 2 * s, s) == 0 && std::memcmp(in + 4 * s, in + s, s) == 0) {
+                std::memcpy(out, in, 3 * s);
+                std::memcpy(out + 3 * s, in + 5 * s, s);
+                out += 4 * s;
+                written += 4;
+                const uint16_t shared[6] = {0, 1, 2, 2, 1, 3};
+                for (int n = 0; n < 6; ++n)
+                    *index++ = uint16_t(at + shared[n]);
+            } else {
+                std::memcpy(out, in, 6 * s);
+                out += 6 * s;
+                written += 6;
+                for (int n = 0; n < 6; ++n)
+                    *index++ = uint16_t(at + n);
+            }
+        }
+        std::memcpy(out, in, size_t(count - k) * s);
+        for (; k < used; ++k)
+            *index++ = uint16_t(first + written++);
+        written += count - used;
+    }
     if (moved) {
-        for (int i = 0; i < count; ++i, out += stride) {
+        unsigned char* out = start;
+        for (int i = 0; i < written; ++i, out += stride) {
             float p[3];
             std::memcpy(p, out, sizeof p);
             const float q[3] = {p[0] * w.m[0][0] + p[1] * w.m[1][0] + p[2] * w.m[2][0] + w.m[3][0],
@@ -886,23 +931,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
             std::memcpy(out, q, sizeof q);
         }
     }
-
-    PendingBatch& batch = pending_[size_t(join)];
-    batch.opaque = batch.opaque && BlendChangesNothing(vertexAlpha);
-    const auto first = uint16_t(batchVertexCount_);
-    const size_t had = batch.indices.size();
-    batch.indices.resize(had + size_t(used));
-    uint16_t* index = batch.indices.data() + had;
-    if (quad) {
-        // The strip's two triangles with the windings GL gives them.
-        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-        for (int k = 0; k < 6; ++k)
-            index[k] = uint16_t(first + order[k]);
-    } else {
-        for (int k = 0; k < used; ++k)
-            index[k] = uint16_t(first + k);
-    }
-    batch.lastVertex = batchVertexCount_ + count - 1;
+    batch.lastVertex = batchVertexCount_ + written - 1;
     if (!bounded) {
         batch.unbounded = true;
     } else {
@@ -924,7 +953,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         else
             grow(batch.boxes.back(), box);
     }
-    batchVertexCount_ += count;
+    batchVertexCount_ += written;
 }
 
 // The latest batch of the texture, when no batch after it holds a draw that
