@@ -1,15 +1,22 @@
 // One field frame drawn headless on a 200 x 200 level with 3500 live energy
 // parts and every square holding a chip and energy, without post effects and
-// with them, beside a raw GL loop drawing as many textured quads as the frame
-// draws. The counter "ratio" is the field frame's time over the raw loop's.
+// with them, beside two raw GL loops. The counter "ratio" is the field frame's
+// time over a raw loop drawing the triangles the direct frame hands to GL,
+// recorded once: the same places, colours, texture coordinates, textures and
+// fill state, in the frame's order, one indexed draw per run of the same state
+// over its distinct vertices.
+// "ratio_grid" is its time over as many small quads on a grid (8 x 6 px, one
+// texture, one draw each), which fill a fraction of the field's pixels.
 // With post effects the sample's programs are set up as the field sets them
 // up (InitPostEffects), so the frame is the update's step 21 (the energy
 // haze's pictures, the field into target A, one wave's pass) and the screen
 // showing A; without the programs that benchmark is skipped, not faked.
 // FieldFramePostEffectsInPlay steps the field's clock and energy phase each
 // frame as play does, so the haze's pictures are drawn every frame.
+#include "draw_recorder.h"
 #include "render_harness.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 
@@ -18,6 +25,7 @@
 #include "game/field/GameField.h"
 #include "game/field/SquareTextures.h"
 #include "render/ResourceManagerImpl.h"
+#include "render/FrameCapture.h"
 #include "render/Texture.h"
 
 namespace {
@@ -125,6 +133,34 @@ void RawQuads(int n, bench::HeadlessDevice& frame)
         glDrawArrays(GL_TRIANGLE_STRIP, first, 4);
 }
 
+void RecordedQuads(const bench::RecordedFrame& recorded, bench::HeadlessDevice& frame)
+{
+    {
+        bench::RawFrame raw(FrameWidth, FrameHeight, !frame.Presented());
+        bench::DrawRecorded(recorded);
+    }
+    if (frame.Presented())
+        frame.EndRawFrame();
+}
+
+// Pixels where the raw loop's picture differs from the frame's: 0 when the
+// recording repeats the frame.
+template <class Frame>
+int FloorPixelsDiffering(const bench::RecordedFrame& recorded, bench::HeadlessDevice& frame, Frame direct)
+{
+    const bool presented = frame.Presented();
+    frame.SetPresented(false);
+    direct();
+    const Render::FrameImage drawn = Render::ReadFrame();
+    RecordedQuads(recorded, frame);
+    const Render::FrameImage floor = Render::ReadFrame();
+    frame.SetPresented(presented);
+    int differ = 0;
+    for (size_t i = 0; i < drawn.pixels.size() && i < floor.pixels.size(); ++i)
+        differ += drawn.pixels[i] != floor.pixels[i] ? 1 : 0;
+    return differ + int(drawn.pixels.size() != floor.pixels.size());
+}
+
 void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = false, bool presented = false)
 {
     bench::HeadlessDevice frame(FrameWidth, FrameHeight);
@@ -141,6 +177,19 @@ void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = fals
     std::filesystem::current_path(saved);
     FieldScene scene;
     GameField& field = *scene.field;
+    // The direct frame's draws, recorded after one frame that sets up what the
+    // first draw makes once.
+    const bool hadPostEffects = field.postEffectsOn;
+    field.postEffectsOn = false;
+    const auto direct = [&] {
+        frame.BeginFrame();
+        field.Draw();
+        frame.EndFrame();
+    };
+    direct();
+    const bench::RecordedFrame recorded = bench::RecordFrame(direct);
+    field.postEffectsOn = hadPostEffects;
+    const int floorDiffers = FloorPixelsDiffering(recorded, frame, direct);
     if (postEffects) {
         field.InitPostEffects();
         if (!field.postEffectsOn || !field.energyHazeOn) {
@@ -173,8 +222,21 @@ void FieldFrame(benchmark::State& state, bool postEffects, bool clockRuns = fals
         field.Draw();
         frame.EndFrame();
     };
-    bench::RunWithRatio(state, measured, [&] { RawQuads(quads, frame); });
+    bench::RunWithRatio(state, measured, [&] { RecordedQuads(recorded, frame); });
+    {
+        const int frames = int(std::max<benchmark::IterationCount>(state.iterations(), 10));
+        const double measuredTime = bench::SecondsPerFrame(frames, measured);
+        const double gridTime = bench::SecondsPerFrame(frames, [&] { RawQuads(quads, frame); });
+        state.counters["ratio_grid"] = gridTime > 0.0 ? measuredTime / gridTime : 0.0;
+    }
     state.counters["quads"] = quads;
+    state.counters["floor_triangles"] = recorded.Triangles();
+    state.counters["floor_vertices"] = double(recorded.vertices.size());
+    state.counters["vertices"] = double(recorded.handedVertices);
+    state.counters["floor_pixels"] = recorded.pixels;
+    state.counters["floor_draws"] = double(recorded.runs.size());
+    state.counters["floor_skipped"] = recorded.skippedDraws;
+    state.counters["floor_differs"] = floorDiffers;
     bench::SetDrawCallCounters(state, measured);
     if (postEffects) {
         state.counters["wave_passes"] = field.postFrames > 0 ? double(field.wavePassesRun) / field.postFrames : 0.0;

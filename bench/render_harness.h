@@ -65,14 +65,29 @@ double SecondsPerFrame(int frames, Body body)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }
 
+// The state's loop over the frames. Presented frames queue in the driver
+// (llvmpipe takes dozens before a swap waits), so a loop of swaps alone would
+// time little more than their building: the run starts with GL idle and its
+// last iteration waits for GL, which puts every frame's drawing in the time.
+template <class Frame>
+void TimeFrames(benchmark::State& state, Frame frame)
+{
+    glFinish();
+    benchmark::IterationCount done = 0;
+    for (auto _ : state) {
+        frame();
+        if (++done == state.max_iterations)
+            glFinish();
+    }
+}
+
 // The state's loop over `measured`; then the counter "ratio": its frame time
 // over `baseline`'s, both timed again in the same run.
 template <class Measured, class Baseline>
 void RunWithRatio(benchmark::State& state, Measured measured, Baseline baseline)
 {
     measured();
-    for (auto _ : state)
-        measured();
+    TimeFrames(state, measured);
     const int frames = int(std::max<benchmark::IterationCount>(state.iterations(), 10));
     const double measuredTime = SecondsPerFrame(frames, measured);
     const double baselineTime = SecondsPerFrame(frames, baseline);

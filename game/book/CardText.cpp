@@ -1,6 +1,7 @@
 #include "game/book/CardText.h"
 
 #include <cstddef>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/MathUtils.h"
@@ -59,15 +60,32 @@ void CardText::Build(const std::string& text, const std::string& title)
         std::swap(order[i], order[static_cast<std::size_t>(math::Rand()) % (i + 1)]);
 
     // Two equal letters side by side in the list would pair up for nothing:
-    // the second is swapped on down the list past every other letter.
+    // the second is swapped on down the list past every other letter. The
+    // letters are compared by number, and a walk that would find no other
+    // letter past it is not made: a long run of one letter took time growing
+    // with the square of the text.
+    std::vector<std::size_t> kind(n);
+    {
+        std::unordered_map<std::string, std::size_t> kinds;
+        for (std::size_t i = 0; i < n; ++i)
+            kind[i] = kinds.emplace(letters_[i]->letter, kinds.size()).first->second;
+    }
+    // How many letters of each kind stand past place i in the list.
+    std::vector<std::size_t> past(n, 0);
+    for (std::size_t j = 1; j < n; ++j)
+        ++past[kind[order[j]]];
     for (std::size_t i = 1; i < n; ++i) {
+        --past[kind[order[i]]];
         const CardTextChar& c = *letters_[order[i]];
-        if (!c.IsExchangeable() || c.letter != letters_[order[i - 1]]->letter)
+        const std::size_t same = kind[order[i]];
+        if (!c.IsExchangeable() || same != kind[order[i - 1]] || past[same] == n - 1 - i)
             continue;
-        const std::string same = c.letter;
         for (std::size_t j = i + 1; j < n; ++j)
-            if (letters_[order[j]]->letter != same)
+            if (kind[order[j]] != same)
                 std::swap(order[i], order[j]);
+        // The walk left this letter past place i and took the last other one.
+        ++past[same];
+        --past[kind[order[i]]];
     }
 
     LayOutLevel(6);

@@ -16,6 +16,8 @@ QuestItemSet::QuestItemSet() { LoadButterflyPoints(); }
 
 QuestItemSet::QuestItemSet(const QuestItemDescriptorList& descriptors)
 {
+    // Several objects read the same settings file: one read for all of them.
+    const Xml::SharedDocumentScope sharedFiles;
     LoadButterflyPoints();
     for (std::size_t i = 0; i < descriptors.Size(); ++i) {
         QuestItemDescriptor* descriptor = descriptors.At(i);
@@ -35,7 +37,7 @@ QuestItemSet::~QuestItemSet()
 
 void QuestItemSet::LoadButterflyPoints()
 {
-    auto document = Xml::LoadDocument("QuestLevels/WaterQuest_Settings.xml");
+    const auto document = Xml::LoadSharedDocument("QuestLevels/WaterQuest_Settings.xml");
     if (!document)
         return;
     const TiXmlElement* root = document->RootElement();

@@ -429,8 +429,12 @@ void QuestRegions::ReadRegionElement(const TiXmlElement* defaults, const TiXmlEl
 
 bool QuestRegions::ReadActionsFile(const std::string& path)
 {
-    auto document = Xml::LoadDocument(path);
-    const TiXmlElement* root = document ? document->RootElement() : nullptr;
+    const auto document = Xml::LoadDocument(path);
+    return ReadActions(document ? document->RootElement() : nullptr);
+}
+
+bool QuestRegions::ReadActions(const TiXmlElement* root)
+{
     if (!root)
         return false;
     const TiXmlElement* defaults = root->FirstChildElement("defaultAction");

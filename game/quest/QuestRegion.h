@@ -139,6 +139,8 @@ public:
 
     // False when the file does not load.
     bool ReadActionsFile(const std::string& path);
+    // The actions file's root, already read; false without one.
+    bool ReadActions(const TiXmlElement* root);
     void ReadHints(const TiXmlElement* hints);
     void RestoreFoundRegions();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/Log.h"
@@ -14,7 +15,9 @@
 namespace {
 
 // The letters of one layout, shuffled once; a glyph is taken from the first
-// free letter that has it.
+// free letter that has it. Letters are only ever taken first-free-first, so a
+// glyph's taken letters are the front of its own list and a cursor finds the
+// next one: a long text is not searched from its start for every letter.
 class LetterPool {
 public:
     explicit LetterPool(const std::vector<TextLetter>& letters) : letters_(letters), taken_(letters.size(), false)
@@ -24,18 +27,22 @@ public:
             order_.push_back(i);
         for (std::size_t i = 1; i < order_.size(); ++i)
             std::swap(order_[i], order_[Draw(i) % (i + 1)]);
+        for (std::size_t index : order_)
+            byGlyph_[letters_[index].glyph].indices.push_back(index);
     }
 
     bool Take(const std::string& glyph, IPoint& position)
     {
-        for (std::size_t index : order_) {
-            if (!taken_[index] && letters_[index].glyph == glyph) {
-                taken_[index] = true;
-                position = letters_[index].position;
-                return true;
-            }
-        }
-        return false;
+        const auto found = byGlyph_.find(glyph);
+        if (found == byGlyph_.end())
+            return false;
+        Free& free = found->second;
+        if (free.next == free.indices.size())
+            return false;
+        const std::size_t index = free.indices[free.next++];
+        taken_[index] = true;
+        position = letters_[index].position;
+        return true;
     }
 
     // In shuffled order, with whether each was taken.
@@ -59,9 +66,16 @@ private:
         return r;
     }
 
+    // One glyph's letters in shuffled order, the first next of them taken.
+    struct Free {
+        std::vector<std::size_t> indices;
+        std::size_t next = 0;
+    };
+
     const std::vector<TextLetter>& letters_;
     std::vector<bool> taken_;
     std::vector<std::size_t> order_;
+    std::unordered_map<std::string, Free> byGlyph_;
 };
 
 }  // namespace

@@ -120,6 +120,28 @@ std::unique_ptr<TiXmlDocument> LoadDocument(const std::string& fileName)
     return document;
 }
 
+namespace {
+thread_local SharedDocumentScope* openScope = nullptr;
+}  // namespace
+
+SharedDocumentScope::SharedDocumentScope() : outer_(openScope) { openScope = this; }
+
+SharedDocumentScope::~SharedDocumentScope() { openScope = outer_; }
+
+std::shared_ptr<const TiXmlDocument> LoadSharedDocument(const std::string& fileName)
+{
+    SharedDocumentScope* scope = openScope;
+    if (scope) {
+        const auto found = scope->documents_.find(fileName);
+        if (found != scope->documents_.end())
+            return found->second;
+    }
+    std::shared_ptr<const TiXmlDocument> document = LoadDocument(fileName);
+    if (scope && !document->Error() && document->RootElement())
+        scope->documents_.emplace(fileName, document);
+    return document;
+}
+
 bool RapidHasAttr(const RapidNode* node, const char* name)
 {
     return RapidAttr(node, name) != nullptr;

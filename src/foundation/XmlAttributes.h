@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,26 @@ TiXmlElement* AddChild(TiXmlNode* parent, const char* name);
 // A document for the name, loaded (see TiXmlDocument::LoadFile). It loaded when
 // it has a root element and no Error() (an empty file gives neither).
 std::unique_ptr<TiXmlDocument> LoadDocument(const std::string& fileName);
+
+// While one is open on this thread, LoadSharedDocument reads a file once and
+// hands every caller the same document: the objects of a level that is being
+// built read the same settings files. Scopes nest; the innermost one holds.
+class SharedDocumentScope {
+public:
+    SharedDocumentScope();
+    ~SharedDocumentScope();
+    SharedDocumentScope(const SharedDocumentScope&) = delete;
+    SharedDocumentScope& operator=(const SharedDocumentScope&) = delete;
+
+private:
+    friend std::shared_ptr<const TiXmlDocument> LoadSharedDocument(const std::string& fileName);
+    SharedDocumentScope* outer_;
+    std::map<std::string, std::shared_ptr<const TiXmlDocument>> documents_;
+};
+
+// As LoadDocument. Inside a scope a document that loaded is kept for the next
+// caller; one that did not is read (and its fault logged) again each time.
+std::shared_ptr<const TiXmlDocument> LoadSharedDocument(const std::string& fileName);
 
 using RapidNode = rapidxml::xml_node<char>;
 

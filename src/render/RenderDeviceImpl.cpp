@@ -911,27 +911,17 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         last = {epoch, join == pendingCount_ - 1, vertexAlpha, opaqueChanges, opaque};
     }
 
-    unsigned char* out = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
-    if (quad && stride == int(sizeof(Vertex)))
-        std::memcpy(out, vertices, 4 * sizeof(Vertex));  // a sprite's copy, of known size
-    else
-        std::memcpy(out, vertices, size_t(count) * size_t(stride));
-    if (moved) {
-        for (int i = 0; i < count; ++i, out += stride) {
-            float p[3];
-            std::memcpy(p, out, sizeof p);
-            const float q[3] = {p[0] * w.m[0][0] + p[1] * w.m[1][0] + p[2] * w.m[2][0] + w.m[3][0],
-                                p[0] * w.m[0][1] + p[1] * w.m[1][1] + p[2] * w.m[2][1] + w.m[3][1],
-                                p[0] * w.m[0][2] + p[1] * w.m[1][2] + p[2] * w.m[2][2] + w.m[3][2]};
-            std::memcpy(out, q, sizeof q);
-        }
-    }
-
     PendingBatch& batch = pending_[size_t(join)];
     batch.opaque = batch.opaque && opaque;
     const auto first = uint16_t(batchVertexCount_);
     std::vector<uint16_t>& indices = batch.indices;
+    unsigned char* const start = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
+    int written = count;
     if (quad) {
+        if (stride == int(sizeof(Vertex)))
+            std::memcpy(start, vertices, 4 * sizeof(Vertex));  // a sprite's copy, of known size
+        else
+            std::memcpy(start, vertices, size_t(count) * size_t(stride));
         // The strip's two triangles with the windings GL gives them, first +
         // {0, 1, 2, 2, 1, 3}: worked out as two words (no lane carries, as
         // first + 3 fits), put in at once (a resize would fill zeros first).
@@ -946,10 +936,49 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         const size_t had = indices.size();
         indices.resize(had + size_t(used));
         uint16_t* index = indices.data() + had;
-        for (int k = 0; k < used; ++k)
-            index[k] = uint16_t(first + k);
+        // A quad given as two triangles (a, b, c) and (c, b, d), as text and
+        // sprite lists give them, keeps its four vertices once: GL then sets
+        // up a third fewer vertices for the same triangles.
+        const auto* in = static_cast<const unsigned char*>(vertices);
+        const size_t s = size_t(stride);
+        unsigned char* out = start;
+        written = 0;
+        int k = 0;
+        for (; k + 6 <= used; k += 6, in += 6 * s) {
+            const auto at = uint16_t(first + written);
+            if (std::memcmp(in + 3 * s, in + 2 * s, s) == 0 && std::memcmp(in + 4 * s, in + s, s) == 0) {
+                std::memcpy(out, in, 3 * s);
+                std::memcpy(out + 3 * s, in + 5 * s, s);
+                out += 4 * s;
+                written += 4;
+                const uint16_t shared[6] = {0, 1, 2, 2, 1, 3};
+                for (int n = 0; n < 6; ++n)
+                    *index++ = uint16_t(at + shared[n]);
+            } else {
+                std::memcpy(out, in, 6 * s);
+                out += 6 * s;
+                written += 6;
+                for (int n = 0; n < 6; ++n)
+                    *index++ = uint16_t(at + n);
+            }
+        }
+        std::memcpy(out, in, size_t(count - k) * s);
+        for (; k < used; ++k)
+            *index++ = uint16_t(first + written++);
+        written += count - used;
     }
-    batch.lastVertex = batchVertexCount_ + count - 1;
+    if (moved) {
+        unsigned char* out = start;
+        for (int i = 0; i < written; ++i, out += stride) {
+            float p[3];
+            std::memcpy(p, out, sizeof p);
+            const float q[3] = {p[0] * w.m[0][0] + p[1] * w.m[1][0] + p[2] * w.m[2][0] + w.m[3][0],
+                                p[0] * w.m[0][1] + p[1] * w.m[1][1] + p[2] * w.m[2][1] + w.m[3][1],
+                                p[0] * w.m[0][2] + p[1] * w.m[1][2] + p[2] * w.m[2][2] + w.m[3][2]};
+            std::memcpy(out, q, sizeof q);
+        }
+    }
+    batch.lastVertex = batchVertexCount_ + written - 1;
     if (!bounded) {
         batch.unbounded = true;
     } else {
@@ -971,7 +1000,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         else
             grow(batch.boxes.back(), box);
     }
-    batchVertexCount_ += count;
+    batchVertexCount_ += written;
 }
 
 // The latest batch of the texture, when no batch after it holds a draw that

@@ -4,6 +4,7 @@
 #include "book/book_support.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,6 +120,40 @@ TEST_F(CardTextTest, TwoLetterWordAndEqualLettersGiveSevenPlainLevels)
                 for (const auto& level : letter->levels)
                     EXPECT_FALSE(level.moves) << plain << " " << letter->letter;
         }
+    }
+}
+
+TEST_F(CardTextTest, RunsOfEqualLettersShuffleAsTheyAlwaysHave)
+{
+    // Long runs of one letter, with and without other letters after them in
+    // the shuffled list: the arrangements that cards have shown so far.
+    struct Case {
+        std::uint32_t seed;
+        const char* text;
+        const char* level0;
+        const char* level3;
+    };
+    const Case cases[] = {
+        {1u, "aaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaa"},
+        {1u, "aaaaaaaaab", "aaaabaaaaa", "aaaabaaaaa"},
+        {2u, "aaaaaaaaab", "aaaaaabaaa", "aaaaaabaaa"},
+        {3u, "aaaaaaaaab", "aabaaaaaaa", "aabaaaaaaa"},
+        {1u, "aaaaaa bbbb aaaaaa", "abbaaa baaa aabaaa", "abbaaa baaa aabaaa"},
+        {2u, "aaaaaa bbbb aaaaaa", "aabbab baaa aaaaaa", "aaabaa babb aaaaaa"},
+        {3u, "aaaaaa bbbb aaaaaa", "aabaaa baaa abbaaa", "aabaaa baba aabaaa"},
+        {1u, "baaaaaaaaaac aaaa", "baacaaaaaaaa aaaa", "baacaaaaaaaa aaaa"},
+        {2u, "baaaaaaaaaac aaaa", "baaaacaaaaaa aaaa", "baaaacaaaaaa aaaa"},
+        {3u, "baaaaaaaaaac aaaa", "baaaaaaaaaaa aaca", "baaaaaaaaaaa aaca"},
+        {1u, "ssssss, ssst sss!", "ssssts, ssss sss!", "ssssss, ssst sss!"},
+        {2u, "ssssss, ssst sss!", "ssssst, ssss sss!", "ssssst, ssss sss!"},
+        {3u, "ssssss, ssst sss!", "ssssss, ssss sst!", "ssssss, ssss sst!"},
+    };
+    for (const Case& c : cases) {
+        math::SeedRand(c.seed);
+        CardText text(c.text, "", CardText::kNoGame);
+        EXPECT_EQ(text.GetArrangement(0), c.level0) << c.seed << " " << c.text;
+        EXPECT_EQ(text.GetArrangement(3), c.level3) << c.seed << " " << c.text;
+        EXPECT_EQ(text.GetArrangement(6), c.text);
     }
 }
 

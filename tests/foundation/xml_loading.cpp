@@ -1,5 +1,6 @@
 #include "foundation/MessageBoxSink.h"
 #include "foundation/PackedTextures.h"
+#include "foundation/XmlAttributes.h"
 #include "foundation/XmlDocument.h"
 
 #include <sys/mman.h>
@@ -128,6 +129,35 @@ TEST_F(XmlLoading, AnEmptyFileFailsWithoutABox)
     EXPECT_EQ(document.RootElement(), nullptr);  // the old content is gone
     EXPECT_FALSE(document.Error());
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A scope reads a file that loads once for all its callers, and only while it
+// is open; a file that does not load is read, and shown, at every call.
+TEST_F(XmlLoading, ASharedScopeReadsAFileThatLoadsOnce)
+{
+    const auto outside = Xml::LoadSharedDocument("local.xml");
+    ASSERT_TRUE(outside && outside->RootElement());
+    {
+        const Xml::SharedDocumentScope scope;
+        const auto first = Xml::LoadSharedDocument("local.xml");
+        ASSERT_TRUE(first && first->RootElement());
+        EXPECT_NE(first, outside);
+        EXPECT_EQ(Xml::LoadSharedDocument("local.xml"), first);
+        {
+            const Xml::SharedDocumentScope inner;
+            const auto again = Xml::LoadSharedDocument("local.xml");
+            EXPECT_NE(again, first);
+            EXPECT_EQ(Xml::LoadSharedDocument("local.xml"), again);
+        }
+        EXPECT_EQ(Xml::LoadSharedDocument("local.xml"), first);
+        EXPECT_STREQ(first->RootElement()->Attribute("lang"), "none");
+
+        const auto broken = Xml::LoadSharedDocument("broken.xml");
+        EXPECT_TRUE(broken->Error());
+        EXPECT_NE(Xml::LoadSharedDocument("broken.xml"), broken);
+        EXPECT_EQ(Boxes().size(), 2u);
+    }
+    EXPECT_NE(Xml::LoadSharedDocument("local.xml"), outside);
 }
 
 // A text that ends inside a multi-byte character is read up to its end, and no

@@ -151,13 +151,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(InOrder(editor.GetKeyPoses()));
             editor.SaveAnimation(name);
         }
-        // Save all, Add and Delete write every animation, also those never
-        // loaded above; none may bring a number back the file cannot read.
-        // What is there after this was written by the editor.
+        // Add and Delete write every animation through the editor's save all,
+        // also those never loaded above; none may bring a number back the
+        // file cannot read. What is there after this was written by the
+        // editor; the added name is one the file does not hold, so Add writes.
+        std::string fresh = "FuzzFresh";
+        while (earth->animations.count(fresh))
+            fresh += '+';
         std::filesystem::remove(kDatabase);
-        editor.AcceptMessage(Message("SaveAll"));
-        FUZZ_CHECK(WrittenNumbersAreFinite());
-        editor.AddAnimation("FuzzFresh");
+        editor.AddAnimation(fresh);
         FUZZ_CHECK(WrittenNumbersAreFinite());
         editor.DeleteAnimation(names.front());
         FUZZ_CHECK(WrittenNumbersAreFinite());

@@ -25,16 +25,25 @@
 
 namespace {
 
-// The level file, read once: the level is built from it for each input and
+// A sample file, read once: the level is built from it for each input and
 // changes nothing of it.
+std::unique_ptr<const TiXmlDocument> SampleFile(const char* path)
+{
+    std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
+    std::unique_ptr<const TiXmlDocument> read = Xml::LoadDocument(path);
+    FUZZ_CHECK(read && read->RootElement());
+    return read;
+}
+
 const TiXmlElement& AirLevelFile()
 {
-    static const std::unique_ptr<const TiXmlDocument> document = [] {
-        std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
-        std::unique_ptr<const TiXmlDocument> read = Xml::LoadDocument("QuestLevels/QuestAir.xml");
-        FUZZ_CHECK(read && read->RootElement());
-        return read;
-    }();
+    static const std::unique_ptr<const TiXmlDocument> document = SampleFile("QuestLevels/QuestAir.xml");
+    return *document->RootElement();
+}
+
+const TiXmlElement& AirActionsFile()
+{
+    static const std::unique_ptr<const TiXmlDocument> document = SampleFile("QuestLevels/QuestAirActions.xml");
     return *document->RootElement();
 }
 
@@ -42,6 +51,7 @@ struct AirLevel {
     AirLevel()
     {
         const TiXmlElement& root = AirLevelFile();
+        const TiXmlElement& actions = AirActionsFile();
         std::filesystem::current_path(VANTOREL_SAMPLE_DIR);
         Quest::RegisterItemClasses();
         descriptors.Build(root.FirstChildElement("objects"), "auto_Air_");
@@ -58,7 +68,7 @@ struct AirLevel {
                 drawList.push_back(item);
             }
         }
-        FUZZ_CHECK(regions->ReadActionsFile("QuestLevels/QuestAirActions.xml"));
+        FUZZ_CHECK(regions->ReadActions(&actions));
         regions->ReadHints(root.FirstChildElement("hints"));
         splits->InitAll();
         fuzz::WriteWorkFile("settings.tmp", "");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "foundation/Random.h"
@@ -122,6 +123,37 @@ TEST_F(Letters, AGlyphTwiceInTheSourceSendsOneToTheTitleAndTheOtherAway)
         EXPECT_EQ(leaving.state, 0);
     }
     EXPECT_EQ(chosen.size(), 2u);
+}
+
+TEST_F(Letters, EachFinalPlaceGoesToOneLetterOfItsGlyphUntilTheGlyphRunsOut)
+{
+    // Four "a" in the final text for five in the source, three "b" for two,
+    // no "c"; the title takes an "a" and a "b" first.
+    const std::string source = "aab aab a c";
+    const std::string final = "ab ba ab a";
+    std::map<IPoint, std::string, bool (*)(const IPoint&, const IPoint&)> finalGlyphs(
+        [](const IPoint& l, const IPoint& r) { return l.x != r.x ? l.x < r.x : l.y < r.y; });
+    for (const TextLetter& place : LayOutLetters(final, "top", false, IPoint(0, 0)))
+        finalGlyphs[place.position] = place.glyph;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        math::SeedRand(seed);
+        EffectText text(source, final);
+        text.Build(TitlesOf({std::make_shared<Ho::Title>("ba")}), true);
+        ASSERT_EQ(text.Letters().size(), 8u);
+        std::map<std::string, int> withFinal;
+        auto used = finalGlyphs;
+        used.clear();
+        for (const auto& letter : text.Letters()) {
+            if (!letter->hasFinal)
+                continue;
+            ++withFinal[letter->glyph];
+            const auto found = finalGlyphs.find(letter->finalPosition);
+            ASSERT_NE(found, finalGlyphs.end());
+            EXPECT_EQ(found->second, letter->glyph);
+            EXPECT_TRUE(used.emplace(letter->finalPosition, letter->glyph).second) << letter->glyph;
+        }
+        EXPECT_EQ(withFinal, (std::map<std::string, int>{{"a", 4}, {"b", 2}}));
+    }
 }
 
 TEST_F(Letters, TitlesFollowTheByteOrderOfTheirNamesDownThePage)

@@ -165,6 +165,61 @@ TEST_F(BatchingState, BatchEndsAtItsSizeLimitAndAHugeDrawGoesAlone)
     device->SetBatching(true);
 }
 
+// Triangle lists whose quads come as (a, b, c), (c, b, d) keep each quad's
+// four vertices once in the batch. The picture is the one drawn without the
+// batch: pairs sharing their vertices, pairs that only nearly repeat them, a
+// lone triangle at the end, behind a quad already in the batch and under a
+// moved world matrix.
+TEST_F(BatchingState, QuadsGivenAsTriangleListsDrawAsTheirTriangles)
+{
+    auto texture = texturetest::MakeTexture(8, 8, [](int x, int y) {
+        return 0x80000000u | uint32_t(x * 32) << 16 | uint32_t(y * 32) << 8 | uint32_t((x ^ y) * 16);
+    });
+    std::vector<Render::Vertex> list;
+    const auto quad = [&list](float x, float y, float s, uint32_t colour, bool nearly) {
+        const Render::Vertex a{x, y, 0, colour, 0, 0}, b{x + s, y, 0, colour ^ 0x00FF0000u, 1, 0},
+            c{x, y + s, 0, colour ^ 0x0000FF00u, 0, 1}, d{x + s, y + s, 0, colour ^ 0x000000FFu, 1, 1};
+        Render::Vertex c2 = c;
+        if (nearly)
+            c2.color ^= 1;  // one bit off: two triangles that share nothing
+        for (const Render::Vertex& v : {a, b, c, c2, b, d})
+            list.push_back(v);
+    };
+    for (int i = 0; i < 12; ++i)
+        quad(float(20 + 30 * i), float(40 + 7 * i), float(12 + i), 0xC0204060u + uint32_t(i) * 0x00101010u, i % 4 == 3);
+    // One colour: a long gradient may round a step apart where the world
+    // goes into the vertices, which is not what this checks.
+    list.push_back({500, 100, 0, 0xFF40C020u, 0, 0});
+    list.push_back({560, 100, 0, 0xFF40C020u, 1, 0});
+    list.push_back({500, 160, 0, 0xFF40C020u, 0, 1});
+
+    const Render::Vertex first[4] = {{5, 18, 0, 0xFFFFFFFFu, 0, 0}, {13, 18, 0, 0xFFFFFFFFu, 1, 0},
+                                     {5, 10, 0, 0xFFFFFFFFu, 0, 1}, {13, 10, 0, 0xC0FFFFFFu, 1, 1}};
+    const auto draw = [&] {
+        texture->Bind(0, 0);
+        device->DrawQuadVertices(first);
+        device->PushMatrix();
+        device->Translate(math::Vector3(3.25f, 17.5f, 0));
+        device->DrawTriangles(list.data(), int(list.size()));
+        device->PopMatrix();
+    };
+    device->SetBatching(false);
+    const int unbatchedCalls = DrawCallsOf(draw);
+    const Render::FrameImage alone = Render::ReadFrame();
+    device->SetBatching(true);
+    EXPECT_EQ(1, DrawCallsOf(draw));
+    EXPECT_EQ(2, unbatchedCalls);
+    const Render::FrameImage batched = Render::ReadFrame();
+    ASSERT_EQ(alone.pixels.size(), batched.pixels.size());
+    int differ = 0;
+    for (size_t i = 0; i < alone.pixels.size(); ++i)
+        differ += alone.pixels[i] != batched.pixels[i] ? 1 : 0;
+    EXPECT_EQ(0, differ);
+    // Something was drawn: the first quad's middle and the lone triangle.
+    EXPECT_NE(0xFF000000u, batched.At(29, 63));
+    EXPECT_NE(0xFF000000u, batched.At(513, 127));
+}
+
 // A loader thread draws nothing, but uploads and releases textures on a
 // context of its own meanwhile: that leaves the drawing thread's batch whole.
 TEST_F(BatchingState, LoaderThreadWorkLeavesTheDrawingThreadsBatch)

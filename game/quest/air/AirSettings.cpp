@@ -5,6 +5,9 @@
 
 namespace Quest {
 
-std::unique_ptr<TiXmlDocument> LoadAirSettings() { return Xml::LoadDocument("QuestLevels/AirQuest_Settings.xml"); }
+std::shared_ptr<const TiXmlDocument> LoadAirSettings()
+{
+    return Xml::LoadSharedDocument("QuestLevels/AirQuest_Settings.xml");
+}
 
 }  // namespace Quest

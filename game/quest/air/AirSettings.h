@@ -1,5 +1,6 @@
 #pragma once
-// The Air quest's settings file, read afresh by each object that needs it.
+// The Air quest's settings file, read afresh by each object that needs it
+// (once for all the objects of a level being built).
 
 #include <memory>
 
@@ -9,6 +10,6 @@ namespace Quest {
 
 // "QuestLevels/AirQuest_Settings.xml"; null (the loader logs why) when it is
 // missing or does not parse.
-std::unique_ptr<TiXmlDocument> LoadAirSettings();
+std::shared_ptr<const TiXmlDocument> LoadAirSettings();
 
 }  // namespace Quest

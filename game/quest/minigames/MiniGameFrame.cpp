@@ -210,7 +210,7 @@ namespace Quest {
 void LoadMiniGameFile(const std::string& file, const char* logName,
                       const std::function<void(const TiXmlElement* root)>& load)
 {
-    std::unique_ptr<TiXmlDocument> document = file.empty() ? nullptr : Xml::LoadDocument(file);
+    const std::shared_ptr<const TiXmlDocument> document = file.empty() ? nullptr : Xml::LoadSharedDocument(file);
     // A document comes back even for a missing file: no root or an error
     // says it did not load. The root is handed on as it is either way.
     if (!document || document->Error() || !document->RootElement())

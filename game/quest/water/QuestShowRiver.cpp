@@ -153,7 +153,7 @@ void ShowRiverAction::Draw()
 
 QuestShowRiver::QuestShowRiver(QuestItemDescriptor* d) : QuestItemMessage(d)
 {
-    auto document = Xml::LoadDocument("QuestLevels/WaterQuest_Settings.xml");
+    const auto document = Xml::LoadSharedDocument("QuestLevels/WaterQuest_Settings.xml");
     const TiXmlElement* root = document ? document->RootElement() : nullptr;
     const TiXmlElement* show = root ? root->FirstChildElement("ShowRiver") : nullptr;
     for (const TiXmlElement* e = show ? show->FirstChildElement("action") : nullptr; e; e = e->NextSiblingElement()) {

@@ -72,7 +72,7 @@ void SplineEffectTrack::Step(float dt, const EffectsContainer& container)
 
 QuestSplineEffect::QuestSplineEffect(QuestItemDescriptor* d) : QuestItemMessage(d)
 {
-    auto document = Xml::LoadDocument("QuestLevels/WaterQuest_Settings.xml");
+    const auto document = Xml::LoadSharedDocument("QuestLevels/WaterQuest_Settings.xml");
     const TiXmlElement* list = WaterSettingsChild(document.get(), "SplineEffects");
     for (const TiXmlElement* e = list ? list->FirstChildElement("effect") : nullptr; e; e = e->NextSiblingElement()) {
         SplineEffectTrack track;
@@ -117,7 +117,7 @@ QuestSplineItem::QuestSplineItem(QuestItemDescriptor* d) : QuestItemMessage(d) {
 
 void QuestSplineItem::Init()
 {
-    auto document = Xml::LoadDocument("QuestLevels/WaterQuest_Settings.xml");
+    const auto document = Xml::LoadSharedDocument("QuestLevels/WaterQuest_Settings.xml");
     const TiXmlElement* list = WaterSettingsChild(document.get(), "Splines");
     const std::string& name = descriptor->GetAttribute("splineName");
     const TiXmlElement* spline = list ? list->FirstChildElement("spline") : nullptr;
