@@ -49,6 +49,17 @@ int UsedVertices(int kind, int n)
     }
 }
 
+// The alpha byte every vertex of the draw has, or -1 when they differ.
+inline int SharedAlpha(const void* vertices, int count, int stride)
+{
+    const auto* alpha = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color) + 3;
+    const unsigned char first = *alpha;
+    for (int i = 1; i < count; ++i)
+        if (alpha[size_t(i) * size_t(stride)] != first)
+            return -1;
+    return first;
+}
+
 void SetColor4(GLenum light, GLenum name, const SceneGraph::ColorValue& c)
 {
     const GLfloat v[4] = {c.r, c.g, c.b, c.a};
@@ -375,6 +386,7 @@ void RenderDeviceImpl::EnableAlphaBlending(bool enable)
 void RenderDeviceImpl::SetAlphaTest(int reference)
 {
     alphaTestRef_ = reference;
+    stage_->BumpStateEpoch();
     // The drawing thread puts it into GL with its next draw; loader threads
     // draw on contexts of their own, with GL's state there.
     if (window_ && !OnMainThread())
@@ -405,12 +417,7 @@ int RenderDeviceImpl::VertexAlpha(const void* vertices, int count, int stride) c
     // Only the shortcuts read it: none without blending.
     if (!fillShortcuts_ || glAlphaBlending_ != 1 || vertices == nullptr || count <= 0)
         return -1;
-    const auto* alpha = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color) + 3;
-    const unsigned char first = *alpha;
-    for (int i = 1; i < count; ++i)
-        if (alpha[size_t(i) * size_t(stride)] != first)
-            return -1;
-    return first;
+    return SharedAlpha(vertices, count, stride);
 }
 
 // The test of reference 1 drops the fragments of alpha below 1/255. Where the
@@ -564,6 +571,8 @@ void RenderDeviceImpl::ApplyFog()
 
 void RenderDeviceImpl::EnableLighting(bool enable)
 {
+    if (lightingEnabled_ != enable)
+        stage_->BumpStateEpoch();
     lightingEnabled_ = enable;
     if (!window_ || glLighting_ == int(enable))
         return;
@@ -794,28 +803,41 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         return;
     // Loader threads draw on contexts of their own, and a draw larger than a
     // batch goes alone.
-    if (!batching_ || !batchVertices_ || !OnMainThread() || count > kBatchVertexLimit) {
+    if (!batching_ || !batchVertices_ || std::this_thread::get_id() != mainThread_ || count > kBatchVertexLimit) {
         DrawFromMemory(quad ? GL_TRIANGLE_STRIP : GL_TRIANGLES, vertices, count, stride, uvSets);
         return;
     }
     const int used = quad ? 6 : count / 3 * 3;
     if (used == 0)
         return;
-    if (HasPendingBatch() &&
-        (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
-        FlushBatch();
-    ApplyDepthTest();
-    const int vertexAlpha = VertexAlpha(vertices, count, stride);
-    ApplyAlphaTest(vertexAlpha);
-    const BatchGeometry& geometry = CurrentBatchGeometry();
-    const bool worldOnCpu = geometry.worldOnCpu;
-    ApplyTransforms(worldOnCpu);
-    const bool inTarget = IsRenderingToTarget();
-    if (inTarget != frontFaceInTarget_) {
-        FlushBatch();
-        frontFaceInTarget_ = inTarget;
-        glFrontFace(inTarget ? GL_CW : GL_CCW);
+    StageData& d = *stage_;
+    // As VertexAlpha gives it; worked out here, as every draw asks.
+    const int vertexAlpha =
+        fillShortcuts_ && glAlphaBlending_ == 1 && vertices != nullptr ? SharedAlpha(vertices, count, stride) : -1;
+    const unsigned opaqueChanges = d.opaqueChanges.load(std::memory_order_relaxed);
+    const unsigned epoch = d.stateEpoch.load(std::memory_order_relaxed);
+    StageData::LastAppend& last = d.lastAppend;
+    // Nothing changed since the last draw, which joined the last batch: this
+    // one joins it too, and every check below would come out as it did then.
+    const bool unchanged = HasPendingBatch() && last.joinedLast && last.epoch == epoch && stride == batchStride_ &&
+                           uvSets == batchUvSets_ && batchVertexCount_ + count <= kBatchVertexLimit &&
+                           vertexAlpha == last.vertexAlpha && opaqueChanges == last.opaqueChanges;
+    if (!unchanged) {
+        if (HasPendingBatch() &&
+            (stride != batchStride_ || uvSets != batchUvSets_ || batchVertexCount_ + count > kBatchVertexLimit))
+            FlushBatch();
+        ApplyDepthTest();
+        ApplyAlphaTest(vertexAlpha);
+        ApplyTransforms(CurrentBatchGeometry().worldOnCpu);
+        const bool inTarget = IsRenderingToTarget();
+        if (inTarget != frontFaceInTarget_) {
+            FlushBatch();
+            frontFaceInTarget_ = inTarget;
+            glFrontFace(inTarget ? GL_CW : GL_CCW);
+        }
     }
+    // Unchanged transforms leave the last draw's geometry as it is.
+    const BatchGeometry& geometry = batchGeometry_;
 
     // The draw's box in the batch's coordinates. Boxes compare like the screen
     // when the rest of the way to the screen is one affine map of x and y for
@@ -825,70 +847,95 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     BatchBox box{};
     bool bounded = geometry.bounded;
     if (bounded) {
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
         const auto* in = static_cast<const unsigned char*>(vertices);
         for (int i = 0; i < count; ++i, in += stride) {
-            float p[3];
-            std::memcpy(p, in, sizeof p);
-            float x = p[0], y = p[1];
+            // Read one by one: through an array they take a trip over the stack.
+            float x, y;
+            std::memcpy(&x, in, sizeof x);
+            std::memcpy(&y, in + sizeof x, sizeof y);
             if (moved) {
-                x = p[0] * w.m[0][0] + p[1] * w.m[1][0] + p[2] * w.m[2][0] + w.m[3][0];
-                y = p[0] * w.m[0][1] + p[1] * w.m[1][1] + p[2] * w.m[2][1] + w.m[3][1];
+                float z;
+                std::memcpy(&z, in + 2 * sizeof x, sizeof z);
+                const float px = x, py = y;
+                x = px * w.m[0][0] + py * w.m[1][0] + z * w.m[2][0] + w.m[3][0];
+                y = px * w.m[0][1] + py * w.m[1][1] + z * w.m[2][1] + w.m[3][1];
             }
             if (i == 0) {
-                box = {x, y, x, y};
+                x0 = x1 = x;
+                y0 = y1 = y;
             } else {
-                box.x0 = std::min(box.x0, x);
-                box.y0 = std::min(box.y0, y);
-                box.x1 = std::max(box.x1, x);
-                box.y1 = std::max(box.y1, y);
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
             }
         }
+        box = {x0, y0, x1, y1};
         // NaN or infinite positions give no box to trust.
-        bounded = box.x0 - box.x0 == 0.0f && box.y0 - box.y0 == 0.0f && box.x1 - box.x1 == 0.0f &&
-                  box.y1 - box.y1 == 0.0f;
+        bounded = x0 - x0 == 0.0f && y0 - y0 == 0.0f && x1 - x1 == 0.0f && y1 - y1 == 0.0f;
     }
 
-    int filter = -1, addressMode = -1;
-    const unsigned texture = BatchTexture(&filter, &addressMode);
-    // Batches without a texture to bind draw with whatever GL holds: they never
-    // stand beside batches that bind their own.
-    if (HasPendingBatch() && (texture == 0) != (pending_[pendingCount_ - 1].texture == 0))
-        FlushBatch();
-    int join = BatchToJoin(texture, bounded ? &box : nullptr);
-    if (join < 0) {
-        if (pendingCount_ == kPendingBatchLimit)
+    int join = pendingCount_ - 1;
+    bool opaque = last.opaque;
+    if (!unchanged) {
+        int filter = -1, addressMode = -1;
+        const unsigned texture = BatchTexture(&filter, &addressMode);
+        // Batches without a texture to bind draw with whatever GL holds: they
+        // never stand beside batches that bind their own.
+        if (HasPendingBatch() && (texture == 0) != (pending_[pendingCount_ - 1].texture == 0))
             FlushBatch();
-        if (int(pending_.size()) <= pendingCount_)
-            pending_.emplace_back();
-        join = pendingCount_++;
-        PendingBatch& fresh = pending_[size_t(join)];
-        fresh.texture = texture;
-        fresh.filter = filter;
-        fresh.addressMode = addressMode;
-        fresh.indices.clear();
-        fresh.boxes.clear();
-        fresh.unbounded = false;
-        fresh.opaque = true;
-        fresh.firstVertex = batchVertexCount_;
+        const BatchBox joinBox = box;  // by address: the box itself stays in registers
+        join = BatchToJoin(texture, bounded ? &joinBox : nullptr);
+        if (join < 0) {
+            if (pendingCount_ == kPendingBatchLimit)
+                FlushBatch();
+            if (int(pending_.size()) <= pendingCount_)
+                pending_.emplace_back();
+            join = pendingCount_++;
+            PendingBatch& fresh = pending_[size_t(join)];
+            fresh.texture = texture;
+            fresh.filter = filter;
+            fresh.addressMode = addressMode;
+            fresh.indices.clear();
+            fresh.boxes.clear();
+            fresh.unbounded = false;
+            fresh.opaque = true;
+            fresh.firstVertex = batchVertexCount_;
+        }
+        batchStride_ = stride;
+        batchUvSets_ = uvSets;
+        opaque = BlendChangesNothing(vertexAlpha);
+        // The epoch read before the checks: one they bumped themselves (a
+        // flush, matrices put into GL) only costs the next draw the checks.
+        last = {epoch, join == pendingCount_ - 1, vertexAlpha, opaqueChanges, opaque};
     }
-    batchStride_ = stride;
-    batchUvSets_ = uvSets;
 
     PendingBatch& batch = pending_[size_t(join)];
-    batch.opaque = batch.opaque && BlendChangesNothing(vertexAlpha);
+    batch.opaque = batch.opaque && opaque;
     const auto first = uint16_t(batchVertexCount_);
-    const size_t had = batch.indices.size();
-    batch.indices.resize(had + size_t(used));
-    uint16_t* index = batch.indices.data() + had;
+    std::vector<uint16_t>& indices = batch.indices;
     unsigned char* const start = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
     int written = count;
     if (quad) {
-        std::memcpy(start, vertices, size_t(count) * size_t(stride));
-        // The strip's two triangles with the windings GL gives them.
-        const uint16_t order[6] = {0, 1, 2, 2, 1, 3};
-        for (int k = 0; k < 6; ++k)
-            index[k] = uint16_t(first + order[k]);
+        if (stride == int(sizeof(Vertex)))
+            std::memcpy(start, vertices, 4 * sizeof(Vertex));  // a sprite's copy, of known size
+        else
+            std::memcpy(start, vertices, size_t(count) * size_t(stride));
+        // The strip's two triangles with the windings GL gives them, first +
+        // {0, 1, 2, 2, 1, 3}: worked out as two words (no lane carries, as
+        // first + 3 fits), put in at once (a resize would fill zeros first).
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the lanes are laid out low first");
+        const uint64_t low = uint64_t(first) * 0x0001000100010001ull + 0x0002000200010000ull;
+        const uint32_t high = uint32_t(first) * 0x00010001u + 0x00030001u;
+        uint16_t quadIndices[6];
+        std::memcpy(quadIndices, &low, sizeof low);
+        std::memcpy(quadIndices + 4, &high, sizeof high);
+        indices.insert(indices.end(), quadIndices, quadIndices + 6);
     } else {
+        const size_t had = indices.size();
+        indices.resize(had + size_t(used));
+        uint16_t* index = indices.data() + had;
         // A quad given as two triangles (a, b, c) and (c, b, d), as text and
         // sprite lists give them, keeps its four vertices once: GL then sets
         // up a third fewer vertices for the same triangles.
@@ -988,6 +1035,9 @@ const RenderDeviceImpl::PendingBatch* RenderDeviceImpl::PendingBatchWith(unsigne
 
 void RenderDeviceImpl::FlushBatch()
 {
+    // Callers flush before they change state: that the batch was sent, or that
+    // state may have changed, sends the next draw through its checks.
+    stage_->BumpStateEpoch();
     if (!HasPendingBatch() || !OnMainThread())
         return;
     const int batches = pendingCount_;

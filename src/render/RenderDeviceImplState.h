@@ -119,6 +119,25 @@ struct RenderDeviceImpl::StageData {
     std::set<ShaderProgram*> shaderPrograms;
     bool skinningAttributes = false;  // the blend attribute arrays are enabled
 
+    // Bumped by every flush and by every change of state a batched draw reads
+    // (render states, transforms, the stages GL holds, shader, target), so
+    // that a draw finding it as the last draw left it joins that draw's batch
+    // without checking the state again: runs of sprites cost a copy. Loader
+    // threads may set states too, hence atomic.
+    std::atomic<unsigned> stateEpoch{0};
+    void BumpStateEpoch() { stateEpoch.fetch_add(1, std::memory_order_relaxed); }
+    // What the last batched draw left: the epoch after it, whether it joined
+    // the last pending batch, and the inputs of its checks that come with the
+    // draw (its vertex alpha, the opaque textures' change count).
+    struct LastAppend {
+        unsigned epoch = ~0u;
+        bool joinedLast = false;
+        int vertexAlpha = -1;
+        unsigned opaqueChanges = 0;
+        bool opaque = false;  // BlendChangesNothing for it
+    };
+    LastAppend lastAppend;
+
     // The thread that built the device: the one that draws. Uploads on other
     // threads finish theirs with glFinish before the texture counts as uploaded.
     std::thread::id mainThread = std::this_thread::get_id();

@@ -38,6 +38,7 @@ void RenderDeviceImpl::ReleaseShader(ShaderProgram* program) {
         d.glProgram = -1;
     }
     if (d.boundShader == program) {
+        d.BumpStateEpoch();
         d.boundShader = nullptr;
         if (HasGL()) {
             glUseProgram(0);
@@ -58,6 +59,7 @@ void RenderDeviceImpl::BindShader(ShaderProgram* program) {
             glUseProgram(0);
             d.glProgram = 0;
         }
+        if (d.boundShader != nullptr) d.BumpStateEpoch();
         d.boundShader = nullptr;
         return;
     }
@@ -69,7 +71,10 @@ void RenderDeviceImpl::BindShader(ShaderProgram* program) {
         d.glProgram = int(gl->GetProgram());
     }
     // A program without a vertex half runs, but does not count as bound.
-    if (gl->HasVertexShader()) d.boundShader = program;
+    if (gl->HasVertexShader() && d.boundShader != program) {
+        d.BumpStateEpoch();
+        d.boundShader = program;
+    }
 }
 
 void RenderDeviceImpl::ForgetShaderConstants(const ShaderProgram* program, unsigned glProgram) {

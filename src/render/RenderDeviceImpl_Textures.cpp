@@ -218,6 +218,7 @@ void RenderDeviceImpl::ApplyDefaultStageStates() {
     d.lastBindMode = 0;
     d.textureFactor = 0xFFFFFFFFu;
     d.appliedValid = false;
+    d.BumpStateEpoch();
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     d.glProgram = program;
@@ -242,6 +243,7 @@ void RenderDeviceImpl::ReleaseStageResources() {
     if (d.whiteTexture != 0 && Platform::HasCurrentGLContext()) glDeleteTextures(1, &d.whiteTexture);
     d.whiteTexture = 0;
     d.appliedValid = false;
+    d.BumpStateEpoch();
     d.glProgram = -1;
 }
 
@@ -251,6 +253,7 @@ void RenderDeviceImpl::ApplyStages() {
     StageData& d = *stage_;
     if (!HasGL()) return;
     if (d.bindingsStale.exchange(false)) d.appliedValid = false;
+    const bool wasValid = d.appliedValid;
     if (!d.appliedValid)
         for (auto& sampler : d.appliedSampler) sampler = StageData::SamplerSet{};
     bool chain = true;  // a disabled stage switches every later one off
@@ -299,6 +302,8 @@ void RenderDeviceImpl::ApplyStages() {
         }
     }
     if (touched) glActiveTexture(GL_TEXTURE0);
+    // Batched draws read what GL holds (BatchTexture, the fill shortcuts).
+    if (touched || !wasValid) d.BumpStateEpoch();
     d.appliedValid = true;
     // Where fragment alpha comes from now: a later stage on may mix in more;
     // unit 0 off leaves the vertex colour.
@@ -387,6 +392,7 @@ bool RenderDeviceImpl::BindStage0FromBatch(unsigned name, int filter, int addres
     glBindTexture(GL_TEXTURE_2D, name);
     d.appliedTexture[0] = name;
     d.appliedSampler[0] = {name, GL_TEXTURE_2D, batch->filter, batch->addressMode};
+    d.BumpStateEpoch();
     return true;
 }
 
@@ -436,6 +442,7 @@ void RenderDeviceImpl::PutOnStage(int stage, unsigned name, unsigned glTarget, u
         glActiveTexture(GL_TEXTURE0 + stage);
         glBindTexture(glTarget, name);
         d.appliedTexture[stage] = name;
+        d.BumpStateEpoch();
         ApplySampler(glTarget, filter, addressMode);
         glActiveTexture(GL_TEXTURE0);
     }
@@ -488,6 +495,7 @@ void RenderDeviceImpl::BindTextureStage0(Texture* texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture->deviceTexture);
         d.appliedTexture[0] = texture->deviceTexture;
+        d.BumpStateEpoch();
         // The address mode stays as it was.
         const GLint sampling = texture->filter != 0 ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
@@ -547,6 +555,7 @@ void RenderDeviceImpl::BindTargetStage0(Target* target) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target->texture);
         d.appliedTexture[0] = target->texture;
+        d.BumpStateEpoch();
         ApplySampler(GL_TEXTURE_2D, target->filter, target->addressMode);
     }
     ApplyStages();

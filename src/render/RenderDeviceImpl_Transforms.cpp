@@ -8,6 +8,7 @@
 
 #include "platform/Display.h"
 #include "render/RenderDeviceImpl.h"
+#include "render/RenderDeviceImplState.h"
 
 namespace Render {
 namespace {
@@ -94,7 +95,11 @@ int RenderDeviceImpl::SlotOfMode(int mode)
     return -1;
 }
 
-void RenderDeviceImpl::MarkTransformDirty(int slot) { dirtyTransforms_ |= 1u << slot; }
+void RenderDeviceImpl::MarkTransformDirty(int slot)
+{
+    dirtyTransforms_ |= 1u << slot;
+    stage_->BumpStateEpoch();
+}
 
 void RenderDeviceImpl::FlushTransforms() { ApplyTransforms(false); }
 
@@ -109,6 +114,7 @@ void RenderDeviceImpl::ApplyTransforms(bool worldOnCpu)
     const bool worldDirty = (dirtyTransforms_ & (1u << WORLD_SLOT)) != 0 || worldOnCpu != glWorldOnCpu_;
     if (!dirtyTransforms_ && !worldDirty)
         return;
+    stage_->BumpStateEpoch();
     // Loads one matrix into GL unless GL holds it already; a pending batch is
     // drawn first under the old one.
     auto load = [&](GLenum mode, const math::Matrix& m, math::Matrix& held) {

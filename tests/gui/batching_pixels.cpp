@@ -249,4 +249,92 @@ TEST_F(BatchingPixels, EveryPieceOfTheSceneLooksTheSameWithAndWithoutTheBatch)
     EXPECT_LE(on.drawCalls * 4, off.drawCalls);
 }
 
+
+// A run of like draws joins its batch without the state checks: a change of
+// state after such a run, and going back after it, still shows in the next
+// draws. The runs overlap, so that blending and the alpha test show too.
+TEST_F(BatchingPixels, AStateChangeAfterARunOfLikeDrawsShows)
+{
+    struct Change {
+        const char* name;
+        std::function<void()> change, restore;
+    };
+    const auto matrix = [](int mode, const std::function<void()>& body) {
+        device->SetMatrixMode(mode);
+        body();
+        device->SetMatrixMode(Render::MATRIX_WORLD);
+    };
+    const std::vector<Change> changes = {
+        {"alpha test", [] { device->SetAlphaTest(200); }, [] { device->SetAlphaTest(1); }},
+        {"world matrix", [] { device->PushMatrix(), device->Translate(math::Vector3(5, 3, 0)); },
+         [] { device->PopMatrix(); }},
+        {"world matrix set in GL by hand",
+         [] {
+             device->PushMatrix();
+             device->ScaleUniform(1.5f);
+             device->FlushTransforms();
+         },
+         [] { device->PopMatrix(); }},
+        {"projection",
+         [&] {
+             matrix(Render::MATRIX_PROJECTION, [] {
+                 device->PushMatrix();
+                 device->SetOrthoProjection(float(Width) * 2, float(Height) * 2, 0, 1);
+             });
+         },
+         [&] { matrix(Render::MATRIX_PROJECTION, [] { device->PopMatrix(); }); }},
+        {"texture matrix", [&] { matrix(Render::MATRIX_TEXTURE0, [] { device->Translate(math::Vector3(0.25f, 0, 0)); }); },
+         [&] { matrix(Render::MATRIX_TEXTURE0, [] { device->LoadIdentity(); }); }},
+        {"blend mode", [] { device->SetBlendMode(Render::BLEND_ADDITIVE); },
+         [] { device->SetBlendMode(Render::BLEND_ALPHA); }},
+        {"alpha blending", [] { device->EnableAlphaBlending(false); }, [] { device->EnableAlphaBlending(true); }},
+        {"depth test", [] { device->EnableDepthTest(true); }, [] { device->EnableDepthTest(false); }},
+        {"lighting", [] { device->EnableLighting(true); }, [] { device->EnableLighting(false); }},
+        {"texturing", [] { device->EnableTexturing(false); }, [] { device->EnableTexturing(true); }},
+        {"combine mode", [&] { checker_->BindDefault(); }, [&] { checker_->Bind(0, 0); }},
+        // The other texture's draws pending, then the first one's again.
+        {"texture", [&] { ramp_->Bind(0, 0); }, [&] { checker_->Bind(0, 0); }},
+        {"vertex alpha", [] { Render::PushColor(Color(255, 255, 255, 255)); }, [] { Render::PopColor(); }},
+        {"render target",
+         [&] {
+             device->BeginRenderToTarget(target_, Color(0, 0, 80, 255));
+             device->Begin2D();
+         },
+         [&] {
+             device->End2D();
+             device->EndRenderToTarget();
+             device->Begin2D();
+             target_->Draw(FPoint(300, 300));
+         }},
+    };
+    // Quads of one texture and alpha, checker_ bound before the first; the
+    // change's own binds hold for its run.
+    const auto run = [&](float x, float y, bool bind) {
+        for (int i = 0; i < 24; ++i) {
+            if (bind)
+                checker_->Bind(0, 0);
+            const float qx = x + float(i % 12) * 9, qy = y + float(i / 12) * 9;
+            Render::DrawRectUV(IRect(int(qx), int(qy), 12, 12), FRect(0, 1, 0, 1));
+        }
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const auto scene = [&](Result&) {
+            Render::PushColor(Color(200, 230, 255, 200));
+            run(10, 10, true);
+            c.change();
+            run(14, 14, false);
+            c.restore();
+            run(18, 18, false);
+            run(22, 22, true);
+            Render::PopColor();
+        };
+        const Result off = DrawScene(scene, false);
+        const Result on = DrawScene(scene, true);
+        ASSERT_EQ(off.images.size(), on.images.size());
+        for (size_t i = 0; i < off.images.size(); ++i)
+            EXPECT_EQ(0, CountDifferentPixels(off.images[i], on.images[i])) << "read-back " << i;
+    }
+}
+
 }  // namespace
