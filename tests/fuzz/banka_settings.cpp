@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < 8 && !lid.current.empty(); ++i)
             lid.Update(0.3f);
     }
-    FUZZ_CHECK(!lid.PlayAnimation(std::string("\x01missing")));
+    // The input may name a spline so too: only a name it lacks must fail.
+    const std::string missing("\x01missing");
+    FUZZ_CHECK(lid.PlayAnimation(missing) == (lid.animations.count(missing) > 0));
     lid.Open();
     for (int i = 0; i < 4; ++i)
         lid.Update(0.25f);
