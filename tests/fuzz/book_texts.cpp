@@ -28,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         card.MouseMove(IPoint(level * 20, 5));
         for (float dt : {0.0f, 0.7f, 1.5f, 3.0f})
             card.Update(dt);
-        // Drawn at the first level and while the word list shows: drawing every
-        // letter is most of a run's time, and the text's reading is the subject.
-        if (level == 0 || level == 5)
+        // Drawn at the first level, and below once the word list is at rest:
+        // drawing every letter is most of a run's time, and the text's reading
+        // is the subject. Two draws, so that the title's second takes the
+        // glyphs it kept.
+        if (level == 0)
             card.Draw(IPoint(100, 100));
     }
     card.PutWordListAtRest();
