@@ -23,6 +23,39 @@ std::string Skeleton(const std::string& body) { return "<Skeleton>" + std::strin
 
 } // namespace
 
+// Each field of an anchor's point is its own number: a field of blanks other
+// than spaces, empty fields and a long one read as they always have.
+TEST(FaerieSkeletonLoad, AnchorPointFieldsEndAtTheirSeparators)
+{
+    struct Case {
+        const char* pos;
+        bool kept;
+        math::Vector3 first;
+        math::Vector3 last;
+    };
+    const std::string longField = "1.5" + std::string(70, '0');
+    const std::string longPos = longField + ",2,3;0,0,0;0,0,0;4,5,6";
+    const Case cases[] = {
+        {"\t 5,6,7;0,0,0;1,2,3", true, {0, 0, 0}, {1, 2, 3}},  // "\t" reads as 0, not as the 5 after it
+        {",,1,,2,;0,0,0;0,0,0;\t,9,8", true, {1, 2, 0}, {0, 9, 8}},
+        {"1,2,3,4;5;6 7,8,9,10,11 12", true, {1, 2, 3}, {7, 8, 9}},
+        {longPos.c_str(), true, {1.5f, 2, 3}, {4, 5, 6}},
+        {"1,2,3; ;4,5,6;;7,8,9", false, {}, {}},
+        {"", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        FaerieSkeleton s;
+        LoadSkeleton(s, Skeleton(std::string(kCloth) + "<Bone name='Torso'><anchor pos='" + c.pos +
+                                 "' cloth='C' nodeindex='0'/></Bone>"));
+        const FaerieBone& torso = *s.FindBone("Torso");
+        ASSERT_EQ(torso.anchors.size(), c.kept ? 1u : 0u) << c.pos;
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(torso.anchors[0].position[0], c.first) << c.pos;
+        EXPECT_EQ(torso.anchors[0].position[3], c.last) << c.pos;
+    }
+}
+
 TEST(FaerieSkeletonLoad, FileZeroGivesBonesParamsAnchorsAndLinks)
 {
     FaerieSkeleton s;

@@ -39,21 +39,23 @@ const std::vector<const char*> kBodyBones = {"Pelvis",   "Waist",     "Torso",  
 
 const char* const kElements[4] = {"earth", "fire", "air", "water"};
 
-// A key-down message of the key: "-" and the virtual-key code, compared as
-// an upper-cased character.
-bool IsKey(const Message& message, char key)
+// The key of a key-down message ("-" and the virtual-key code) as an
+// upper-cased character; 0 for any other message.
+char KeyOf(const Message& message)
 {
     if (message.getPublisher() != "KeyPress")
-        return false;
+        return 0;
     const std::string data = message.getData();
     if (data.size() < 2 || data[0] != '-')
-        return false;
+        return 0;
     int code = 0;
     const auto [end, error] = std::from_chars(data.data() + 1, data.data() + data.size(), code);
     if (error != std::errc() || end != data.data() + data.size())
-        return false;
-    return std::toupper(static_cast<unsigned char>(static_cast<char>(code))) == static_cast<unsigned char>(key);
+        return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(static_cast<char>(code))));
 }
+
+bool IsKey(const Message& message, char key) { return key != 0 && KeyOf(message) == key; }
 
 Color ReadGuideColor(const TiXmlElement* element)
 {
@@ -624,8 +626,10 @@ bool FaerieEditor::RunCommand(const Message& m)
         {"RightForearm1", 0, {"RightForearm"}, 1},
         {"RightForearm3", 0, {"RightForearm"}, 3},
     };
+    // Read once: every command of the table is asked about the same message.
+    const char key = KeyOf(m);
     for (const ParamCommand& c : params)
-        if (publisher == c.name || (c.key && IsKey(m, c.key))) {
+        if ((c.key && key == c.key) || publisher == c.name) {
             SetParams(c.bones, c.param);
             return true;
         }

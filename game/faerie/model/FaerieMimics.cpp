@@ -185,13 +185,13 @@ void FaerieBone::UpdateMimics(float x, float y, float progressNow, float dt)
         for (auto& job : mimicsQueue.front().jobs)
             if (job)
                 job->Stop();
-        mimicsQueue.pop_front();
+        mimicsQueue.erase(mimicsQueue.begin());
     }
     if (mimicsQueue.empty())
         return;
     MimicsQueueEntry& front = mimicsQueue.front();
     if (front.jobs.empty()) {
-        mimicsQueue.pop_front();
+        mimicsQueue.erase(mimicsQueue.begin());
         return;
     }
     if (front.jobs.size() > 1) {
@@ -205,7 +205,7 @@ void FaerieBone::UpdateMimics(float x, float y, float progressNow, float dt)
     const IPoint position(int(joint.x + x), int(joint.y + y));
     job.Update(GetTotalAngle(), dt, position);
     if (!job.IsRunning())
-        mimicsQueue.pop_front();
+        mimicsQueue.erase(mimicsQueue.begin());
 }
 
 void FaerieBone::ClearMimicsQueue()

@@ -3,7 +3,6 @@
 // cursor, blinks and expressions. Containers and jobs are shared objects: one
 // per name, held by every skeleton copy and queue entry that names them.
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,4 +84,6 @@ struct MimicsQueueEntry {
 
 using MimicsContainerList = std::vector<std::pair<std::string, std::shared_ptr<MimicsContainer>>>;
 using MimicsJobMap = std::map<std::string, std::shared_ptr<MimicsJob>>;
-using MimicsQueue = std::deque<MimicsQueueEntry>;
+// A handful of entries at most, and none on most bones: a vector holds no
+// room until the first one comes, where a deque always takes two blocks.
+using MimicsQueue = std::vector<MimicsQueueEntry>;

@@ -58,20 +58,54 @@ int FadeMode(const char* text)
     return 0;
 }
 
+// A number of a field that ends where the field does: read from a copy of
+// its own, as strtof would read on past the field's end into the next.
+float FieldFloat(const char* begin, const char* end)
+{
+    char copy[64];
+    const std::size_t length = static_cast<std::size_t>(end - begin);
+    if (length >= sizeof copy)
+        return ParseFloat(std::string(begin, end));
+    std::memcpy(copy, begin, length);
+    copy[length] = '\0';
+    return ParseFloat(copy);
+}
+
 // Four points "x,y,z" cut at ';' and blanks; false with fewer than four.
+// Walked in place: a skeleton's anchors hold many, and pieces cut out as
+// strings cost a faerie's start more than the numbers.
 bool ReadPoints(const char* text, std::array<math::Vector3, 4>& points)
 {
-    std::vector<std::string> pieces;
-    if (text)
-        SplitFields(pieces, text, "; ");
-    if (pieces.size() < 4)
+    if (!text)
         return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        std::vector<std::string> numbers;
-        SplitFields(numbers, pieces[i], ",");
+    auto outer = [](char c) { return c == ';' || c == ' '; };
+    std::array<std::pair<const char*, const char*>, 4> pieces;
+    std::size_t count = 0;
+    for (const char* p = text; *p && count < pieces.size();) {
+        while (*p && outer(*p))
+            ++p;
+        if (!*p)
+            break;
+        const char* start = p;
+        while (*p && !outer(*p))
+            ++p;
+        pieces[count++] = {start, p};
+    }
+    if (count < pieces.size())
+        return false;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
         float v[3] = {0.0f, 0.0f, 0.0f};
-        for (std::size_t k = 0; k < 3 && k < numbers.size(); ++k)
-            v[k] = ParseFloat(numbers[k]);
+        std::size_t k = 0;
+        for (const char* p = pieces[i].first; p < pieces[i].second && k < 3;) {
+            while (p < pieces[i].second && *p == ',')
+                ++p;
+            if (p == pieces[i].second)
+                break;
+            const char* start = p;
+            while (p < pieces[i].second && *p != ',')
+                ++p;
+            v[k++] = FieldFloat(start, p);
+        }
         points[i] = math::Vector3(v[0], v[1], v[2]);
     }
     return true;
