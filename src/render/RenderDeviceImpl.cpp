@@ -898,10 +898,10 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
             fresh.filter = filter;
             fresh.addressMode = addressMode;
             fresh.indices.clear();
+            fresh.runs.clear();
             fresh.boxes.clear();
             fresh.unbounded = false;
             fresh.opaque = true;
-            fresh.firstVertex = batchVertexCount_;
         }
         batchStride_ = stride;
         batchUvSets_ = uvSets;
@@ -913,8 +913,11 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
 
     PendingBatch& batch = pending_[size_t(join)];
     batch.opaque = batch.opaque && opaque;
-    const auto first = uint16_t(batchVertexCount_);
     std::vector<uint16_t>& indices = batch.indices;
+    if (batch.runs.empty() || indices.size() - batch.runs.back().firstIndex + size_t(used) > size_t(kDrawIndexLimit))
+        batch.runs.push_back({indices.size(), batchVertexCount_, batchVertexCount_});
+    PendingBatch::Run& run = batch.runs.back();
+    const auto first = uint16_t(batchVertexCount_ - run.firstVertex);
     unsigned char* const start = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
     int written = count;
     if (quad) {
@@ -978,7 +981,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
             std::memcpy(out, q, sizeof q);
         }
     }
-    batch.lastVertex = batchVertexCount_ + written - 1;
+    run.lastVertex = batchVertexCount_ + written - 1;
     if (!bounded) {
         batch.unbounded = true;
     } else {
@@ -1041,15 +1044,11 @@ void RenderDeviceImpl::FlushBatch()
     if (!HasPendingBatch() || !OnMainThread())
         return;
     const int batches = pendingCount_;
-    const int vertices = batchVertexCount_;
     pendingCount_ = 0;
     batchVertexCount_ = 0;
     if (!window_)
         return;
-    const void* base = batchVertices_.get();
-    if (!bgraArrays_ || base != arraysBase_ || batchStride_ != arraysStride_ || batchUvSets_ != texCoordArrays_ ||
-        !colorArray_)
-        SetClientArrays(base, vertices, batchStride_, offsetof(Vertex, color), offsetof(Vertex, u), batchUvSets_);
+    const auto* base = batchVertices_.get();
     // Each batch binds its own stage-0 texture; GL gets back the one the
     // device holds on the stage now.
     const unsigned held = BatchTexture(nullptr, nullptr);
@@ -1071,9 +1070,19 @@ void RenderDeviceImpl::FlushBatch()
             blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
             blendOn = blend;
         }
-        glDrawRangeElements(GL_TRIANGLES, GLuint(batch.firstVertex), GLuint(batch.lastVertex),
-                            GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, batch.indices.data());
-        ++drawCalls_;
+        for (size_t r = 0; r < batch.runs.size(); ++r) {
+            const PendingBatch::Run& run = batch.runs[r];
+            const size_t end = r + 1 < batch.runs.size() ? batch.runs[r + 1].firstIndex : batch.indices.size();
+            const int span = run.lastVertex - run.firstVertex + 1;
+            const unsigned char* from = base + size_t(run.firstVertex) * size_t(batchStride_);
+            // Swizzled colours are copied for the run's own vertices alone.
+            if (!bgraArrays_ || from != arraysBase_ || batchStride_ != arraysStride_ ||
+                batchUvSets_ != texCoordArrays_ || !colorArray_)
+                SetClientArrays(from, span, batchStride_, offsetof(Vertex, color), offsetof(Vertex, u), batchUvSets_);
+            glDrawRangeElements(GL_TRIANGLES, 0, GLuint(span - 1), GLsizei(end - run.firstIndex), GL_UNSIGNED_SHORT,
+                                batch.indices.data() + run.firstIndex);
+            ++drawCalls_;
+        }
     }
     if (bound != held && held != 0)
         glBindTexture(GL_TEXTURE_2D, held);
