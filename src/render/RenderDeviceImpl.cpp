@@ -60,6 +60,14 @@ inline int SharedAlpha(const void* vertices, int count, int stride)
     return first;
 }
 
+// The same for a quad's four vertices.
+inline int QuadSharedAlpha(const void* vertices, int stride)
+{
+    const auto* alpha = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color) + 3;
+    const unsigned char first = alpha[0];
+    return alpha[stride] == first && alpha[2 * stride] == first && alpha[3 * stride] == first ? first : -1;
+}
+
 void SetColor4(GLenum light, GLenum name, const SceneGraph::ColorValue& c)
 {
     const GLfloat v[4] = {c.r, c.g, c.b, c.a};
@@ -812,8 +820,9 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         return;
     StageData& d = *stage_;
     // As VertexAlpha gives it; worked out here, as every draw asks.
-    const int vertexAlpha =
-        fillShortcuts_ && glAlphaBlending_ == 1 && vertices != nullptr ? SharedAlpha(vertices, count, stride) : -1;
+    const int vertexAlpha = !fillShortcuts_ || glAlphaBlending_ != 1 || vertices == nullptr ? -1
+                            : quad ? QuadSharedAlpha(vertices, stride)
+                                   : SharedAlpha(vertices, count, stride);
     const unsigned opaqueChanges = d.opaqueChanges.load(std::memory_order_relaxed);
     const unsigned epoch = d.stateEpoch.load(std::memory_order_relaxed);
     StageData::LastAppend& last = d.lastAppend;
@@ -847,33 +856,42 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     BatchBox box{};
     bool bounded = geometry.bounded;
     if (bounded) {
-        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
         const auto* in = static_cast<const unsigned char*>(vertices);
-        for (int i = 0; i < count; ++i, in += stride) {
-            // Read one by one: through an array they take a trip over the stack.
-            float x, y;
-            std::memcpy(&x, in, sizeof x);
-            std::memcpy(&y, in + sizeof x, sizeof y);
+        // Read one by one: through an array they take a trip over the stack.
+        const auto position = [&](const unsigned char* at, float& x, float& y) {
+            std::memcpy(&x, at, sizeof x);
+            std::memcpy(&y, at + sizeof x, sizeof y);
             if (moved) {
                 float z;
-                std::memcpy(&z, in + 2 * sizeof x, sizeof z);
+                std::memcpy(&z, at + 2 * sizeof x, sizeof z);
                 const float px = x, py = y;
                 x = px * w.m[0][0] + py * w.m[1][0] + z * w.m[2][0] + w.m[3][0];
                 y = px * w.m[0][1] + py * w.m[1][1] + z * w.m[2][1] + w.m[3][1];
             }
-            if (i == 0) {
-                x0 = x1 = x;
-                y0 = y1 = y;
-            } else {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
+        };
+        float x0, y0;
+        position(in, x0, y0);
+        float x1 = x0, y1 = y0;
+        const auto extend = [&](const unsigned char* at) {
+            float x, y;
+            position(at, x, y);
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        };
+        if (quad) {
+            // Four vertices, unrolled.
+            extend(in + stride);
+            extend(in + 2 * stride);
+            extend(in + 3 * stride);
+        } else {
+            for (int i = 1; i < count; ++i)
+                extend(in + size_t(i) * size_t(stride));
         }
         box = {x0, y0, x1, y1};
-        // NaN or infinite positions give no box to trust.
-        bounded = x0 - x0 == 0.0f && y0 - y0 == 0.0f && x1 - x1 == 0.0f && y1 - y1 == 0.0f;
+        // NaN or infinite positions give no box to trust: then a difference is NaN.
+        bounded = (x0 - x0) + (y0 - y0) + (x1 - x1) + (y1 - y1) == 0.0f;
     }
 
     int join = pendingCount_ - 1;
