@@ -933,7 +933,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     batch.opaque = batch.opaque && opaque;
     std::vector<uint16_t>& indices = batch.indices;
     if (batch.runs.empty() || indices.size() - batch.runs.back().firstIndex + size_t(used) > size_t(kDrawIndexLimit))
-        batch.runs.push_back({indices.size(), batchVertexCount_, batchVertexCount_});
+        batch.runs.push_back({indices.size(), batchVertexCount_, batchVertexCount_, 0});
     PendingBatch::Run& run = batch.runs.back();
     const auto first = uint16_t(batchVertexCount_ - run.firstVertex);
     unsigned char* const start = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
@@ -1000,6 +1000,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         }
     }
     run.lastVertex = batchVertexCount_ + written - 1;
+    run.vertices += written;
     if (!bounded) {
         batch.unbounded = true;
     } else {
@@ -1092,13 +1093,29 @@ void RenderDeviceImpl::FlushBatch()
             const PendingBatch::Run& run = batch.runs[r];
             const size_t end = r + 1 < batch.runs.size() ? batch.runs[r + 1].firstIndex : batch.indices.size();
             const int span = run.lastVertex - run.firstVertex + 1;
+            const GLsizei count = GLsizei(end - run.firstIndex);
+            const uint16_t* indices = batch.indices.data() + run.firstIndex;
+            if (bgraArrays_ && span > run.vertices + run.vertices / 4) {
+                // Mostly other batches' vertices in the range: from the block's
+                // start, so that GL sets up only the vertices named.
+                drawIndices_.resize(size_t(count));
+                for (GLsizei k = 0; k < count; ++k)
+                    drawIndices_[size_t(k)] = uint16_t(indices[k] + run.firstVertex);
+                if (base != arraysBase_ || batchStride_ != arraysStride_ || batchUvSets_ != texCoordArrays_ ||
+                    !colorArray_)
+                    SetClientArrays(base, run.lastVertex + 1, batchStride_, offsetof(Vertex, color),
+                                    offsetof(Vertex, u), batchUvSets_);
+                glDrawRangeElements(GL_TRIANGLES, GLuint(run.firstVertex), GLuint(run.lastVertex), count,
+                                    GL_UNSIGNED_SHORT, drawIndices_.data());
+                ++drawCalls_;
+                continue;
+            }
             const unsigned char* from = base + size_t(run.firstVertex) * size_t(batchStride_);
             // Swizzled colours are copied for the run's own vertices alone.
             if (!bgraArrays_ || from != arraysBase_ || batchStride_ != arraysStride_ ||
                 batchUvSets_ != texCoordArrays_ || !colorArray_)
                 SetClientArrays(from, span, batchStride_, offsetof(Vertex, color), offsetof(Vertex, u), batchUvSets_);
-            glDrawRangeElements(GL_TRIANGLES, 0, GLuint(span - 1), GLsizei(end - run.firstIndex), GL_UNSIGNED_SHORT,
-                                batch.indices.data() + run.firstIndex);
+            glDrawRangeElements(GL_TRIANGLES, 0, GLuint(span - 1), count, GL_UNSIGNED_SHORT, indices);
             ++drawCalls_;
         }
     }

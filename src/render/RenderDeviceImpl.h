@@ -406,8 +406,10 @@ private:
     // vertices straight from its indices, where a longer one, or one whose
     // range does not start at 0, goes through a per-index vertex cache that
     // costs more than a draw call. (A single draw of more indices keeps a run
-    // of its own.)
+    // of its own.) That way sets up every vertex of the run's range, so a run
+    // whose range is mostly other batches' vertices goes the cache's way.
     static constexpr int kDrawIndexLimit = 4096;
+    std::vector<uint16_t> drawIndices_;  // a run's indices from the block's start
     bool batching_ = true;
     std::unique_ptr<unsigned char[]> batchVertices_;  // room for the limit in the widest layout
     int batchVertexCount_ = 0;
@@ -428,6 +430,7 @@ private:
         struct Run {
             size_t firstIndex;
             int firstVertex, lastVertex;  // in the block
+            int vertices;                 // of its own draws: the rest belong to other batches
         };
         std::vector<Run> runs;
         bool unbounded = false;  // holds a draw without a box: nothing may pass it

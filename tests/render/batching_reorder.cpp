@@ -153,7 +153,7 @@ TEST_F(BatchingReorder, DrawsJoinEarlierBatchesOnlyPastWhatTheyDoNotOverlap)
 
 // Batches of many quads reach GL in several draws, each counted from its own
 // first vertex; two textures side by side interleave their vertices in the
-// block, so each draw's vertices also hold the other batch's.
+// block, so each draw's range also holds the other batch's vertices.
 TEST_F(BatchingReorder, LongBatchesDrawTheirQuadsInRuns)
 {
     auto a = MakeSolidTexture(0x80FFFFFFu);
@@ -176,6 +176,11 @@ TEST_F(BatchingReorder, LongBatchesDrawTheirQuadsInRuns)
             quad(x + 130, y, tint(i + 800));
         }
     };
+    const auto alone = [&] {
+        a->Bind(0, 0);
+        for (int i = 0; i < 800; ++i)
+            quad(float(i % 50 * 2), float(i / 50 * 4 + i % 2 * 2), tint(i));
+    };
     // One list longer than a run keeps a run of its own; the quad after it starts the next.
     const auto list = [&] {
         std::vector<Render::Vertex> v;
@@ -191,7 +196,8 @@ TEST_F(BatchingReorder, LongBatchesDrawTheirQuadsInRuns)
         device->DrawTriangles(v.data(), int(v.size()));
         quad(220, 40, 0xFF00FF00u);
     };
-    const std::vector<ReorderCase> cases = {{"two textures side by side", sides, 4}, {"a long list", list, 2}};
+    const std::vector<ReorderCase> cases = {
+        {"one texture", alone, 2}, {"two textures side by side", sides, 4}, {"a long list", list, 2}};
     for (bool bgra : {true, false}) {
         device->AllowBgraArrays(bgra);
         for (const ReorderCase& c : cases) {
