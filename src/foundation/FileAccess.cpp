@@ -309,6 +309,9 @@ std::unique_ptr<char[]> ReadAndCloseFile(std::FILE* file, int* size, int extraBy
     if (!file)
         return nullptr;
     extraBytes = std::max(extraBytes, 0);
+    // Read whole in one piece: a stream buffer would only be allocated, and
+    // sized by asking the file system, to be passed by.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     long length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0)
         length = std::ftell(file);

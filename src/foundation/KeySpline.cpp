@@ -8,8 +8,11 @@ void KeySpline::AddKey(float time, float value) { keys_.push_back(Key{value, val
 
 int KeySpline::CalculateGradient(bool cycled)
 {
-    // Stable, so keys of equal time keep the order they were added in.
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    // Stable, so keys of equal time keep the order they were added in. Keys
+    // mostly come in order, and a stable sort takes a buffer even then.
+    const auto earlier = [](const Key& a, const Key& b) { return a.time < b.time; };
+    if (!std::is_sorted(keys_.begin(), keys_.end(), earlier))
+        std::stable_sort(keys_.begin(), keys_.end(), earlier);
     if (cycled && !keys_.empty()) {
         Key copy = keys_.front();
         copy.time = 1.0f;

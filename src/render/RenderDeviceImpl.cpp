@@ -364,20 +364,33 @@ void RenderDeviceImpl::EndBatchIfChanged(int& tracked, int value)
     tracked = value;
 }
 
-void RenderDeviceImpl::SetBlendMode(int mode)
+namespace {
+
+void PutBlendFunc(int mode)
 {
-    blendMode_ = mode;
-    if (!window_ || mode < BLEND_ALPHA || mode > BLEND_INVERSE || glBlend_ == mode)
-        return;
-    EndBatchIfChanged(glBlend_, mode);
     switch (mode) {
     case BLEND_ALPHA: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     case BLEND_MULTIPLY: glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
     case BLEND_ADDITIVE: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
     case BLEND_REPLACE: glBlendFunc(GL_ONE, GL_ZERO); break;
     case BLEND_INVERSE: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR); break;
-    default: break;  // stored only
+    default: break;
     }
+}
+
+}  // namespace
+
+void RenderDeviceImpl::SetBlendMode(int mode)
+{
+    blendMode_ = mode;
+    if (!window_ || mode < BLEND_ALPHA || mode > BLEND_INVERSE || glBlend_ == mode)
+        return;
+    // The held batches keep theirs: each is sent with the blend it began
+    // with, and GL gets this one back after them. A draw of this blend starts
+    // or joins a batch of its own, so alternating blends need not flush.
+    glBlend_ = mode;
+    stage_->BumpStateEpoch();
+    PutBlendFunc(mode);
 }
 
 int RenderDeviceImpl::GetBlendMode() const { return blendMode_; }
@@ -904,7 +917,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         if (HasPendingBatch() && (texture == 0) != (pending_[pendingCount_ - 1].texture == 0))
             FlushBatch();
         const BatchBox joinBox = box;  // by address: the box itself stays in registers
-        join = BatchToJoin(texture, bounded ? &joinBox : nullptr);
+        join = BatchToJoin(texture, glBlend_, bounded ? &joinBox : nullptr);
         if (join < 0) {
             if (pendingCount_ == kPendingBatchLimit)
                 FlushBatch();
@@ -913,6 +926,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
             join = pendingCount_++;
             PendingBatch& fresh = pending_[size_t(join)];
             fresh.texture = texture;
+            fresh.blend = glBlend_;
             fresh.filter = filter;
             fresh.addressMode = addressMode;
             fresh.indices.clear();
@@ -1025,14 +1039,15 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     batchVertexCount_ += written;
 }
 
-// The latest batch of the texture, when no batch after it holds a draw that
-// may overlap the new one: drawing the new one earlier then shows the same.
-// Boxes that only touch count as overlapping.
-int RenderDeviceImpl::BatchToJoin(unsigned texture, const BatchBox* box) const
+// The latest batch of the texture and blend, when no batch after it holds a
+// draw that may overlap the new one: drawing the new one earlier then shows
+// the same, whatever the blends, as no pixel is drawn by both. Boxes that only
+// touch count as overlapping.
+int RenderDeviceImpl::BatchToJoin(unsigned texture, int blend, const BatchBox* box) const
 {
     for (int i = pendingCount_ - 1; i >= 0; --i) {
         const PendingBatch& batch = pending_[size_t(i)];
-        if (batch.texture == texture)
+        if (batch.texture == texture && batch.blend == blend)
             return i;
         if (!box || batch.unbounded)
             return -1;
@@ -1076,6 +1091,9 @@ void RenderDeviceImpl::FlushBatch()
     // left it until a draw needs it otherwise.
     const bool blending = glAlphaBlending_ == 1;
     int& blendOn = stage_->blendHeld;
+    // GL holds the blend asked for last; a batch begun under another gets its
+    // own for its draw.
+    int blendFunc = glBlend_;
     for (int i = 0; i < batches; ++i) {
         const PendingBatch& batch = pending_[size_t(i)];
         if (batch.indices.empty())
@@ -1088,6 +1106,10 @@ void RenderDeviceImpl::FlushBatch()
         if (glAlphaBlending_ >= 0 && blend != blendOn) {
             blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
             blendOn = blend;
+        }
+        if (blend && batch.blend >= 0 && batch.blend != blendFunc) {
+            PutBlendFunc(batch.blend);
+            blendFunc = batch.blend;
         }
         for (size_t r = 0; r < batch.runs.size(); ++r) {
             const PendingBatch::Run& run = batch.runs[r];
@@ -1121,6 +1143,8 @@ void RenderDeviceImpl::FlushBatch()
     }
     if (bound != held && held != 0)
         glBindTexture(GL_TEXTURE_2D, held);
+    if (blendFunc != glBlend_)
+        PutBlendFunc(glBlend_);
 }
 
 // --- immediate drawing calls ---------------------------------------------------------

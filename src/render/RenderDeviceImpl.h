@@ -416,8 +416,8 @@ private:
     int batchStride_ = 0;
     int batchUvSets_ = 0;
     // The pending batches, in the order they reach GL. They share the vertex
-    // block (one layout) and every GL state but the stage-0 texture; any other
-    // change sends them all. Each keeps the screen boxes of its draws (in the
+    // block (one layout) and every GL state but the stage-0 texture and the
+    // blend mode; any other change sends them all. Each keeps the screen boxes of its draws (in the
     // batch's coordinates) for the overlap checks of later joins.
     struct BatchBox {
         float x0, y0, x1, y1;
@@ -425,6 +425,7 @@ private:
     };
     struct PendingBatch {
         unsigned texture = 0;           // GL name on stage 0 (2D), 0 = none to bind
+        int blend = -1;                 // the blend mode its draws were given
         int filter = -1, addressMode = -1;  // its sampler settings, -1 unknown
         std::vector<uint16_t> indices;  // each from its run's first vertex
         struct Run {
@@ -456,9 +457,9 @@ private:
     static constexpr int kBatchBoxLimit = 256;  // boxes kept per batch
     std::vector<PendingBatch> pending_;  // kept for reuse; the first pendingCount_ hold draws
     int pendingCount_ = 0;
-    // The pending batch a draw with this texture and box (null: none) joins, or
-    // -1 for a new one.
-    int BatchToJoin(unsigned texture, const BatchBox* box) const;
+    // The pending batch a draw with this texture, blend mode and box (null:
+    // none) joins, or -1 for a new one.
+    int BatchToJoin(unsigned texture, int blend, const BatchBox* box) const;
     // A pending batch draws with the GL texture (its pixels or sampler must
     // not change before it is sent); null when none does.
     const PendingBatch* PendingBatchWith(unsigned name) const;

@@ -376,6 +376,28 @@ TEST_F(MorphingEditorTest, StorageNamesFollowTheRule)
     ASSERT_TRUE(std::filesystem::exists(dir_ / "Sub/Other.xml"));
 }
 
+TEST_F(MorphingEditorTest, StorageIsReadFromDiskTheLocalisedCopyFirst)
+{
+    LogCapture log;
+    std::filesystem::create_directory(dir_ / "de");
+    std::ofstream(dir_ / "Db.xml") << "<Plain/>";
+    std::ofstream(dir_ / "de/Db.xml") << "<German/>";
+    std::ofstream(dir_ / "Bad.xml") << "<Plain";
+    std::ofstream(dir_ / "Empty.xml");
+    auto root = [](const std::unique_ptr<TiXmlDocument>& d) {
+        return d && d->RootElement() ? std::string(d->RootElement()->Value()) : std::string("-");
+    };
+    EXPECT_EQ(root(LoadDocumentDiskFirst("db.XML")), "Plain");
+    {
+        files_test::LanguageFolder german("de/");
+        EXPECT_EQ(root(LoadDocumentDiskFirst("Db.xml")), "German");
+        EXPECT_EQ(root(LoadDocumentDiskFirst("Bad.xml")), "-");
+    }
+    EXPECT_EQ(root(LoadDocumentDiskFirst("Empty.xml")), "-");
+    EXPECT_EQ(root(LoadDocumentDiskFirst("None.xml")), "-");
+    EXPECT_EQ(log.Count("Error while parsing XML-file"), 2);
+}
+
 TEST_F(MorphingEditorTest, EscapeReloadsTheSavedMorphsPastAStaleTwin)
 {
     MakeMeshes();

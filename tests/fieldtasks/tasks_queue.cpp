@@ -104,6 +104,16 @@ TEST_F(QueueTest, SevenAchieveRequestsTakeThePlatesOneToSixThenSixAgain)
     EXPECT_EQ(queue.GetEntries().size(), 7u);
 }
 
+TEST_F(QueueTest, ATaskNamedAchieveIsReachedOnlyAsAPlate)
+{
+    Load("<Task type='WaitStopEnergy' name='Achieve'/>");
+    EXPECT_EQ(queue.QueueTask("", "Achieve"), nullptr) << "the name asks for a plate and there is none";
+    Load("<Task type='WaitStopEnergy' name='Achieve'/><Task type='WaitStopEnergy' name='Achieve6'/>");
+    GameTask* plate = queue.QueueTask("", "Achieve");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->GetName(), "Achieve6");
+}
+
 TEST_F(QueueTest, RunTaskQueuesByNameWithItsParameterAndStarts)
 {
     queue.AddFinishMessageToLastTask(Message("OpenEnergySource"));

@@ -47,9 +47,15 @@ inline std::vector<std::string> Lines(const std::string& input)
 }
 
 // A fresh folder made the working folder on first use, so no pack or file of
-// the caller's folder is seen; removed at exit.
+// the caller's folder is seen; removed at exit. It lies on the memory file
+// system where there is one: drivers write, replace and remove files for
+// every input, and a disk file system spends much of an input's time on
+// freeing and finding blocks.
 inline const testsupport::TempFolder& WorkFolder()
 {
+    static const testsupport::TempFolder inMemory("vantorel-fuzz-", "/dev/shm");
+    if (inMemory.Made())
+        return inMemory;
     static const testsupport::TempFolder folder("vantorel-fuzz-");
     return folder;
 }

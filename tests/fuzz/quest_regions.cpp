@@ -16,6 +16,7 @@
 #include "game/quest/QuestItemSet.h"
 #include "game/quest/QuestRegion.h"
 #include "game/quest/QuestSplitItem.h"
+#include "gui/MessageManagerImpl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -73,5 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (regions.LoadState())
         splits.LoadAll();
     ResetSaveStream();
+    // The actions' messages to widgets wait in the queue, which no one reads
+    // here: the next input starts with it empty, as the first did.
+    Core::messageManager.ClearAll();
     return 0;
 }

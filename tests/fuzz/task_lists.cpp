@@ -34,8 +34,16 @@ void LayField(GameField* made)
 void Run(GameTaskQueue& queue)
 {
     const std::vector<std::string> names = queue.GetTaskNames();
-    for (const std::string& name : names)
-        FUZZ_CHECK(queue.QueueTask("p", name) != nullptr);
+    for (const std::string& name : names) {
+        GameTask* queued = queue.QueueTask("p", name);
+        // "Achieve" asks for one of the plates "Achieve1" to "Achieve6", if there is
+        // one; a task of that very name is never queued by it.
+        if (name == "Achieve")
+            FUZZ_CHECK(!queued || (queued->GetName().size() == 8 && queued->GetName().compare(0, 7, "Achieve") == 0 &&
+                                   queued->GetName()[7] >= '1' && queued->GetName()[7] <= '6'));
+        else
+            FUZZ_CHECK(queued && queued == queue.FindTask(name));
+    }
     queue.QueueTask("", "Achieve");
     queue.AcceptMessage(Message("Start"));
     static const char* const messages[] = {"ShowSequence", "ResetMaybeMove", "HideDarkTask", "HideTask",

@@ -94,11 +94,71 @@ TEST_F(BatchingReorder, DrawsJoinEarlierBatchesOnlyPastWhatTheyDoNotOverlap)
          [&] {
              Quad(*a, 10);
              Quad(*b, 40);
-             device->SetBlendMode(Render::BLEND_ADDITIVE);
+             device->EnableCulling(true);
              Quad(*a, 70);
-             device->SetBlendMode(Render::BLEND_ALPHA);
+             device->EnableCulling(false);
          },
          3},
+        // Blend modes are held side by side like textures: a flashing caption
+        // (each letter plain, then again additive) takes a draw per mode.
+        {"each letter plain then additive, apart",
+         [&] {
+             for (int i = 0; i < 6; ++i) {
+                 Quad(*a, 10 + 30 * i);
+                 device->SetBlendMode(Render::BLEND_ADDITIVE);
+                 Quad(*a, 10 + 30 * i);
+                 device->SetBlendMode(Render::BLEND_ALPHA);
+             }
+         },
+         2},
+        {"each letter plain then additive, overlapping the next",
+         [&] {
+             for (int i = 0; i < 4; ++i) {
+                 Quad(*a, 10 + 15 * i);
+                 device->SetBlendMode(Render::BLEND_ADDITIVE);
+                 Quad(*a, 10 + 15 * i);
+                 device->SetBlendMode(Render::BLEND_ALPHA);
+             }
+         },
+         8},
+        // The modes past additive need the alpha test, which ends the batch
+        // once; the way back joins the five batches after it, and the last
+        // draw covers the first ones.
+        {"every mode in turn, two textures, apart then over the first",
+         [&] {
+             for (int mode = Render::BLEND_ALPHA; mode <= Render::BLEND_INVERSE; ++mode) {
+                 device->SetBlendMode(mode);
+                 Quad(mode % 2 ? *a : *b, 10 + 22 * mode);
+             }
+             for (int mode = Render::BLEND_INVERSE; mode >= Render::BLEND_ALPHA; --mode) {
+                 device->SetBlendMode(mode);
+                 Quad(mode % 2 ? *a : *b, 120 + 22 * mode);
+             }
+             device->SetBlendMode(Render::BLEND_ADDITIVE);
+             Quad(*a, 15, 60);
+             device->SetBlendMode(Render::BLEND_ALPHA);
+         },
+         7},
+        {"a mode set and set back before any draw",
+         [&] {
+             Quad(*a, 10);
+             device->SetBlendMode(Render::BLEND_MULTIPLY);
+             device->SetBlendMode(Render::BLEND_ALPHA);
+             Quad(*a, 40);
+         },
+         1},
+        // What GL holds after the batches is the mode last asked for: a draw
+        // that goes past the batch blends with it.
+        {"a draw outside the batch after held modes",
+         [&] {
+             Quad(*a, 10);
+             device->SetBlendMode(Render::BLEND_ADDITIVE);
+             Quad(*b, 40);
+             device->SetBlendMode(Render::BLEND_ALPHA);
+             device->DrawLine(math::Vector3(35, 20, 0), math::Vector3(65, 20, 0));
+             Quad(*a, 70);
+         },
+         4},
         {"lit draws give no box",
          [&] {
              device->EnableLighting(true);

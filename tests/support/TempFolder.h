@@ -20,12 +20,12 @@ public:
     {
         std::error_code error;
         const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error)
-            return;
-        std::string pattern = (base / (prefix + "XXXXXX")).string();
-        if (mkdtemp(pattern.data()))
-            path_ = std::move(pattern);
+        if (!error)
+            Make(base, prefix);
     }
+
+    // The same under the given folder instead.
+    TempFolder(const std::string& prefix, const std::filesystem::path& base) { Make(base, prefix); }
 
     // Only the process that made the folder removes it: a forked child that
     // runs destructors leaves it to its parent.
@@ -48,6 +48,13 @@ public:
     std::string operator/(const std::string& name) const { return Made() ? path_ + '/' + name : std::string(); }
 
 private:
+    void Make(const std::filesystem::path& base, const std::string& prefix)
+    {
+        std::string pattern = (base / (prefix + "XXXXXX")).string();
+        if (mkdtemp(pattern.data()))
+            path_ = std::move(pattern);
+    }
+
     std::string path_;
     pid_t owner_ = ::getpid();
 };

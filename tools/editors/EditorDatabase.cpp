@@ -1,6 +1,7 @@
 #include "tools/editors/EditorDatabase.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "foundation/FileAccess.h"
 #include "foundation/Log.h"
@@ -79,9 +80,16 @@ std::string ResolveEditorDatabasePath(const std::string& name)
 std::unique_ptr<Xml::TiXmlDocument> LoadDocumentDiskFirst(const std::string& name)
 {
     auto document = std::make_unique<Xml::TiXmlDocument>(name.c_str());
-    if (FileExists(name)) {
+    // Opened once: the file found is the one read, unless a localised copy
+    // stands beside it, which is read first as everywhere else.
+    if (std::FILE* file = OpenDiskFileForReading(name)) {
+        const std::string localised = LocalisedName(name);
+        if (std::FILE* own = localised.empty() ? nullptr : OpenDiskFileForReading(localised)) {
+            std::fclose(file);
+            file = own;
+        }
         int size = 0;
-        const std::unique_ptr<char[]> text = ReadWholeFile(name, &size);
+        const std::unique_ptr<char[]> text = ReadAndCloseFile(file, &size);
         if (!text || !Xml::ParsePaddedText(*document, text.get(), static_cast<std::size_t>(size))) {
             LogError(name + ": Error while parsing XML-file");
             return nullptr;

@@ -204,8 +204,7 @@ void FaerieEditor::Apply()
     entry.keys = keyPoses_;
     faerie->skeleton.SetAnimation(entry);
     faerie->skeleton.Update(timeline_->GetPin());
-    const FaeriePose pose = FaeriePose::Capture(faerie->skeleton);
-    SetSpot(pose.x, pose.y);
+    SetSpot(faerie->skeleton.xOffset, faerie->skeleton.yOffset);
     SyncSliders();
 }
 
@@ -391,9 +390,10 @@ void FaerieEditor::Update(float dt)
         return;
     timeline_->SetPin(std::clamp(faerie->animationTime, 0.0f, 1.0f));
     SyncSliders();
-    const FaeriePose pose = FaeriePose::Capture(faerie->skeleton);
+    // The spot shows the offset the sliders show, from before this step.
+    const float x = faerie->skeleton.xOffset, y = faerie->skeleton.yOffset;
     faerie->Update(dt);
-    SetSpot(pose.x, pose.y);
+    SetSpot(x, y);
 }
 
 // Commands.

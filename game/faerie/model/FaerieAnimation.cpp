@@ -97,6 +97,7 @@ bool FaeriePose::Save(const FaeriePose& pose, TiXmlElement* element, float x0, f
 FaeriePose FaeriePose::Capture(const FaerieSkeleton& skeleton)
 {
     FaeriePose pose;
+    pose.bones.reserve(skeleton.bones.size());
     for (const FaerieBone& b : skeleton.bones)
         pose.bones.push_back({b.name, b.angle, b.currentParam});
     pose.x = skeleton.xOffset;
