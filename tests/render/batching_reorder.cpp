@@ -236,6 +236,17 @@ TEST_F(BatchingReorder, LongBatchesDrawTheirQuadsInRuns)
             quad(x + 130, y, tint(i + 800));
         }
     };
+    // One texture in two blend modes: each mode's batch sets its blend once for all its runs.
+    const auto modes = [&] {
+        a->Bind(0, 0);
+        for (int i = 0; i < 800; ++i) {
+            const float x = float(i % 50 * 2), y = float(i / 50 * 4 + i % 2 * 2);
+            quad(x, y, tint(i));
+            device->SetBlendMode(Render::BLEND_ADDITIVE);
+            quad(x + 130, y, tint(i + 800));
+            device->SetBlendMode(Render::BLEND_ALPHA);
+        }
+    };
     const auto alone = [&] {
         a->Bind(0, 0);
         for (int i = 0; i < 800; ++i)
@@ -257,7 +268,8 @@ TEST_F(BatchingReorder, LongBatchesDrawTheirQuadsInRuns)
         quad(220, 40, 0xFF00FF00u);
     };
     const std::vector<ReorderCase> cases = {
-        {"one texture", alone, 2}, {"two textures side by side", sides, 4}, {"a long list", list, 2}};
+        {"one texture", alone, 2}, {"two textures side by side", sides, 4}, {"two blend modes side by side", modes, 4},
+        {"a long list", list, 2}};
     for (bool bgra : {true, false}) {
         device->AllowBgraArrays(bgra);
         for (const ReorderCase& c : cases) {
