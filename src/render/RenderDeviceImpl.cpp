@@ -60,6 +60,14 @@ inline int SharedAlpha(const void* vertices, int count, int stride)
     return first;
 }
 
+// The same for a quad's four vertices.
+inline int QuadSharedAlpha(const void* vertices, int stride)
+{
+    const auto* alpha = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color) + 3;
+    const unsigned char first = alpha[0];
+    return alpha[stride] == first && alpha[2 * stride] == first && alpha[3 * stride] == first ? first : -1;
+}
+
 void SetColor4(GLenum light, GLenum name, const SceneGraph::ColorValue& c)
 {
     const GLfloat v[4] = {c.r, c.g, c.b, c.a};
@@ -825,8 +833,9 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
         return;
     StageData& d = *stage_;
     // As VertexAlpha gives it; worked out here, as every draw asks.
-    const int vertexAlpha =
-        fillShortcuts_ && glAlphaBlending_ == 1 && vertices != nullptr ? SharedAlpha(vertices, count, stride) : -1;
+    const int vertexAlpha = !fillShortcuts_ || glAlphaBlending_ != 1 || vertices == nullptr ? -1
+                            : quad ? QuadSharedAlpha(vertices, stride)
+                                   : SharedAlpha(vertices, count, stride);
     const unsigned opaqueChanges = d.opaqueChanges.load(std::memory_order_relaxed);
     const unsigned epoch = d.stateEpoch.load(std::memory_order_relaxed);
     StageData::LastAppend& last = d.lastAppend;
@@ -860,33 +869,42 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     BatchBox box{};
     bool bounded = geometry.bounded;
     if (bounded) {
-        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
         const auto* in = static_cast<const unsigned char*>(vertices);
-        for (int i = 0; i < count; ++i, in += stride) {
-            // Read one by one: through an array they take a trip over the stack.
-            float x, y;
-            std::memcpy(&x, in, sizeof x);
-            std::memcpy(&y, in + sizeof x, sizeof y);
+        // Read one by one: through an array they take a trip over the stack.
+        const auto position = [&](const unsigned char* at, float& x, float& y) {
+            std::memcpy(&x, at, sizeof x);
+            std::memcpy(&y, at + sizeof x, sizeof y);
             if (moved) {
                 float z;
-                std::memcpy(&z, in + 2 * sizeof x, sizeof z);
+                std::memcpy(&z, at + 2 * sizeof x, sizeof z);
                 const float px = x, py = y;
                 x = px * w.m[0][0] + py * w.m[1][0] + z * w.m[2][0] + w.m[3][0];
                 y = px * w.m[0][1] + py * w.m[1][1] + z * w.m[2][1] + w.m[3][1];
             }
-            if (i == 0) {
-                x0 = x1 = x;
-                y0 = y1 = y;
-            } else {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
+        };
+        float x0, y0;
+        position(in, x0, y0);
+        float x1 = x0, y1 = y0;
+        const auto extend = [&](const unsigned char* at) {
+            float x, y;
+            position(at, x, y);
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        };
+        if (quad) {
+            // Four vertices, unrolled.
+            extend(in + stride);
+            extend(in + 2 * stride);
+            extend(in + 3 * stride);
+        } else {
+            for (int i = 1; i < count; ++i)
+                extend(in + size_t(i) * size_t(stride));
         }
         box = {x0, y0, x1, y1};
-        // NaN or infinite positions give no box to trust.
-        bounded = x0 - x0 == 0.0f && y0 - y0 == 0.0f && x1 - x1 == 0.0f && y1 - y1 == 0.0f;
+        // NaN or infinite positions give no box to trust: then a difference is NaN.
+        bounded = (x0 - x0) + (y0 - y0) + (x1 - x1) + (y1 - y1) == 0.0f;
     }
 
     int join = pendingCount_ - 1;
@@ -912,10 +930,10 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
             fresh.filter = filter;
             fresh.addressMode = addressMode;
             fresh.indices.clear();
+            fresh.runs.clear();
             fresh.boxes.clear();
             fresh.unbounded = false;
             fresh.opaque = true;
-            fresh.firstVertex = batchVertexCount_;
         }
         batchStride_ = stride;
         batchUvSets_ = uvSets;
@@ -927,8 +945,11 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
 
     PendingBatch& batch = pending_[size_t(join)];
     batch.opaque = batch.opaque && opaque;
-    const auto first = uint16_t(batchVertexCount_);
     std::vector<uint16_t>& indices = batch.indices;
+    if (batch.runs.empty() || indices.size() - batch.runs.back().firstIndex + size_t(used) > size_t(kDrawIndexLimit))
+        batch.runs.push_back({indices.size(), batchVertexCount_, batchVertexCount_, 0});
+    PendingBatch::Run& run = batch.runs.back();
+    const auto first = uint16_t(batchVertexCount_ - run.firstVertex);
     unsigned char* const start = batchVertices_.get() + size_t(batchVertexCount_) * size_t(stride);
     int written = count;
     if (quad) {
@@ -992,7 +1013,8 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
             std::memcpy(out, q, sizeof q);
         }
     }
-    batch.lastVertex = batchVertexCount_ + written - 1;
+    run.lastVertex = batchVertexCount_ + written - 1;
+    run.vertices += written;
     if (!bounded) {
         batch.unbounded = true;
     } else {
@@ -1056,15 +1078,11 @@ void RenderDeviceImpl::FlushBatch()
     if (!HasPendingBatch() || !OnMainThread())
         return;
     const int batches = pendingCount_;
-    const int vertices = batchVertexCount_;
     pendingCount_ = 0;
     batchVertexCount_ = 0;
     if (!window_)
         return;
-    const void* base = batchVertices_.get();
-    if (!bgraArrays_ || base != arraysBase_ || batchStride_ != arraysStride_ || batchUvSets_ != texCoordArrays_ ||
-        !colorArray_)
-        SetClientArrays(base, vertices, batchStride_, offsetof(Vertex, color), offsetof(Vertex, u), batchUvSets_);
+    const auto* base = batchVertices_.get();
     // Each batch binds its own stage-0 texture; GL gets back the one the
     // device holds on the stage now.
     const unsigned held = BatchTexture(nullptr, nullptr);
@@ -1093,9 +1111,35 @@ void RenderDeviceImpl::FlushBatch()
             PutBlendFunc(batch.blend);
             blendFunc = batch.blend;
         }
-        glDrawRangeElements(GL_TRIANGLES, GLuint(batch.firstVertex), GLuint(batch.lastVertex),
-                            GLsizei(batch.indices.size()), GL_UNSIGNED_SHORT, batch.indices.data());
-        ++drawCalls_;
+        for (size_t r = 0; r < batch.runs.size(); ++r) {
+            const PendingBatch::Run& run = batch.runs[r];
+            const size_t end = r + 1 < batch.runs.size() ? batch.runs[r + 1].firstIndex : batch.indices.size();
+            const int span = run.lastVertex - run.firstVertex + 1;
+            const GLsizei count = GLsizei(end - run.firstIndex);
+            const uint16_t* indices = batch.indices.data() + run.firstIndex;
+            if (bgraArrays_ && span > run.vertices + run.vertices / 4) {
+                // Mostly other batches' vertices in the range: from the block's
+                // start, so that GL sets up only the vertices named.
+                drawIndices_.resize(size_t(count));
+                for (GLsizei k = 0; k < count; ++k)
+                    drawIndices_[size_t(k)] = uint16_t(indices[k] + run.firstVertex);
+                if (base != arraysBase_ || batchStride_ != arraysStride_ || batchUvSets_ != texCoordArrays_ ||
+                    !colorArray_)
+                    SetClientArrays(base, run.lastVertex + 1, batchStride_, offsetof(Vertex, color),
+                                    offsetof(Vertex, u), batchUvSets_);
+                glDrawRangeElements(GL_TRIANGLES, GLuint(run.firstVertex), GLuint(run.lastVertex), count,
+                                    GL_UNSIGNED_SHORT, drawIndices_.data());
+                ++drawCalls_;
+                continue;
+            }
+            const unsigned char* from = base + size_t(run.firstVertex) * size_t(batchStride_);
+            // Swizzled colours are copied for the run's own vertices alone.
+            if (!bgraArrays_ || from != arraysBase_ || batchStride_ != arraysStride_ ||
+                batchUvSets_ != texCoordArrays_ || !colorArray_)
+                SetClientArrays(from, span, batchStride_, offsetof(Vertex, color), offsetof(Vertex, u), batchUvSets_);
+            glDrawRangeElements(GL_TRIANGLES, 0, GLuint(span - 1), count, GL_UNSIGNED_SHORT, indices);
+            ++drawCalls_;
+        }
     }
     if (bound != held && held != 0)
         glBindTexture(GL_TEXTURE_2D, held);

@@ -401,6 +401,15 @@ private:
 
     // The batch (main thread only): allocated once, kept for the device's life.
     static constexpr int kBatchVertexLimit = 65536;  // 16-bit indices
+    // A batch reaches GL in runs of draws of at most this many indices, each
+    // counted from its own first vertex: llvmpipe sets up such a draw's
+    // vertices straight from its indices, where a longer one, or one whose
+    // range does not start at 0, goes through a per-index vertex cache that
+    // costs more than a draw call. (A single draw of more indices keeps a run
+    // of its own.) That way sets up every vertex of the run's range, so a run
+    // whose range is mostly other batches' vertices goes the cache's way.
+    static constexpr int kDrawIndexLimit = 4096;
+    std::vector<uint16_t> drawIndices_;  // a run's indices from the block's start
     bool batching_ = true;
     std::unique_ptr<unsigned char[]> batchVertices_;  // room for the limit in the widest layout
     int batchVertexCount_ = 0;
@@ -418,8 +427,13 @@ private:
         unsigned texture = 0;           // GL name on stage 0 (2D), 0 = none to bind
         int blend = -1;                 // the blend mode its draws were given
         int filter = -1, addressMode = -1;  // its sampler settings, -1 unknown
-        std::vector<uint16_t> indices;
-        int firstVertex = 0, lastVertex = 0;
+        std::vector<uint16_t> indices;  // each from its run's first vertex
+        struct Run {
+            size_t firstIndex;
+            int firstVertex, lastVertex;  // in the block
+            int vertices;                 // of its own draws: the rest belong to other batches
+        };
+        std::vector<Run> runs;
         bool unbounded = false;  // holds a draw without a box: nothing may pass it
         bool opaque = true;      // every draw in it is opaque: it goes without blending
         BatchBox all{};          // the union of the boxes

@@ -211,4 +211,82 @@ TEST_F(BatchingReorder, DrawsJoinEarlierBatchesOnlyPastWhatTheyDoNotOverlap)
     quadrants->Release();
 }
 
+// Batches of many quads reach GL in several draws, each counted from its own
+// first vertex; two textures side by side interleave their vertices in the
+// block, so each draw's range also holds the other batch's vertices.
+TEST_F(BatchingReorder, LongBatchesDrawTheirQuadsInRuns)
+{
+    auto a = MakeSolidTexture(0x80FFFFFFu);
+    auto b = MakeSolidTexture(0xC0FFFFFFu);
+    const auto quad = [](float x, float y, uint32_t argb) {
+        const Render::Vertex v[4] = {{x, y + 2, 0, argb, 0, 1},
+                                     {x + 2, y + 2, 0, argb, 1, 1},
+                                     {x, y, 0, argb, 0, 0},
+                                     {x + 2, y, 0, argb, 1, 0}};
+        device->DrawQuadVertices(v);
+    };
+    const auto tint = [](int i) { return 0xFF000000u | (uint32_t(i + 1) * 2654435761u) >> 8; };
+    // 800 quads a side: two runs each.
+    const auto sides = [&] {
+        for (int i = 0; i < 800; ++i) {
+            const float x = float(i % 50 * 2), y = float(i / 50 * 4 + i % 2 * 2);
+            a->Bind(0, 0);
+            quad(x, y, tint(i));
+            b->Bind(0, 0);
+            quad(x + 130, y, tint(i + 800));
+        }
+    };
+    // One texture in two blend modes: each mode's batch sets its blend once for all its runs.
+    const auto modes = [&] {
+        a->Bind(0, 0);
+        for (int i = 0; i < 800; ++i) {
+            const float x = float(i % 50 * 2), y = float(i / 50 * 4 + i % 2 * 2);
+            quad(x, y, tint(i));
+            device->SetBlendMode(Render::BLEND_ADDITIVE);
+            quad(x + 130, y, tint(i + 800));
+            device->SetBlendMode(Render::BLEND_ALPHA);
+        }
+    };
+    const auto alone = [&] {
+        a->Bind(0, 0);
+        for (int i = 0; i < 800; ++i)
+            quad(float(i % 50 * 2), float(i / 50 * 4 + i % 2 * 2), tint(i));
+    };
+    // One list longer than a run keeps a run of its own; the quad after it starts the next.
+    const auto list = [&] {
+        std::vector<Render::Vertex> v;
+        for (int i = 0; i < 1000; ++i) {
+            const float x = float(i % 100 * 2), y = float(i / 100 * 2);
+            const uint32_t c = tint(i);
+            const Render::Vertex q[4] = {{x, y + 2, 0, c, 0, 1}, {x + 2, y + 2, 0, c, 1, 1}, {x, y, 0, c, 0, 0},
+                                         {x + 2, y, 0, c, 1, 0}};
+            for (int k : {0, 1, 2, 2, 1, 3})
+                v.push_back(q[k]);
+        }
+        a->Bind(0, 0);
+        device->DrawTriangles(v.data(), int(v.size()));
+        quad(220, 40, 0xFF00FF00u);
+    };
+    const std::vector<ReorderCase> cases = {
+        {"one texture", alone, 2}, {"two textures side by side", sides, 4}, {"two blend modes side by side", modes, 4},
+        {"a long list", list, 2}};
+    for (bool bgra : {true, false}) {
+        device->AllowBgraArrays(bgra);
+        for (const ReorderCase& c : cases) {
+            SCOPED_TRACE(c.name + (bgra ? "" : ", colours swizzled"));
+            int unbatchedCalls = 0, calls = 0;
+            device->SetBatching(false);
+            const Render::FrameImage expected = Drawn(c.body, &unbatchedCalls);
+            device->SetBatching(true);
+            const Render::FrameImage frame = Drawn(c.body, &calls);
+            EXPECT_EQ(c.draws, calls);
+            EXPECT_TRUE(frame.pixels == expected.pixels);
+            EXPECT_NE(expected.At(1, 1), expected.At(3, 1)) << "the quads do not show";
+        }
+    }
+    device->AllowBgraArrays(true);
+    a->Release();
+    b->Release();
+}
+
 }  // namespace

@@ -144,8 +144,9 @@ TEST_F(BatchingState, TwoDimensionalDrawsKeepTheBatchAcrossTransformsAndThreeDim
 
 TEST_F(BatchingState, BatchEndsAtItsSizeLimitAndAHugeDrawGoesAlone)
 {
-    // 16384 quads fill the 65536 vertices of one batch.
-    EXPECT_EQ(2, DrawCallsOf([] {
+    // 16384 quads fill the 65536 vertices of one batch, which reaches GL in
+    // draws of 682 quads (4092 indices); the next quad starts a batch.
+    EXPECT_EQ((16384 + 681) / 682 + 1, DrawCallsOf([] {
         for (int i = 0; i < 16385; ++i)
             FillRect(float(i % 100), float(i / 100 % 100), 1, 1, 0xFF00FF00u);
     }));
