@@ -80,6 +80,9 @@ inline std::string WriteWorkFile(const std::string& name, const std::string& byt
             break;
         written += static_cast<std::size_t>(n);
     }
+    // A full work folder (a small memory file system) would hand the reader a
+    // cut input and a false finding.
+    FUZZ_CHECK(written == bytes.size());
     const int cut = ::ftruncate(file, static_cast<off_t>(written));
     (void)cut;
     ::close(file);
