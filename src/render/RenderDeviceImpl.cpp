@@ -60,14 +60,6 @@ inline int SharedAlpha(const void* vertices, int count, int stride)
     return first;
 }
 
-// The same for a quad's four vertices.
-inline int QuadSharedAlpha(const void* vertices, int stride)
-{
-    const auto* alpha = static_cast<const unsigned char*>(vertices) + offsetof(Vertex, color) + 3;
-    const unsigned char first = alpha[0];
-    return alpha[stride] == first && alpha[2 * stride] == first && alpha[3 * stride] == first ? first : -1;
-}
-
 void SetColor4(GLenum light, GLenum name, const SceneGraph::ColorValue& c)
 {
     const GLfloat v[4] = {c.r, c.g, c.b, c.a};
@@ -834,7 +826,7 @@ void RenderDeviceImpl::AppendToBatch(const void* vertices, int count, int stride
     StageData& d = *stage_;
     // As VertexAlpha gives it; worked out here, as every draw asks.
     const int vertexAlpha = !fillShortcuts_ || glAlphaBlending_ != 1 || vertices == nullptr ? -1
-                            : quad ? QuadSharedAlpha(vertices, stride)
+                            : quad ? SharedAlpha(vertices, 4, stride)  // unrolled, the count known
                                    : SharedAlpha(vertices, count, stride);
     const unsigned opaqueChanges = d.opaqueChanges.load(std::memory_order_relaxed);
     const unsigned epoch = d.stateEpoch.load(std::memory_order_relaxed);

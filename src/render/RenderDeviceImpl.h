@@ -417,8 +417,9 @@ private:
     int batchUvSets_ = 0;
     // The pending batches, in the order they reach GL. They share the vertex
     // block (one layout) and every GL state but the stage-0 texture and the
-    // blend mode; any other change sends them all. Each keeps the screen boxes of its draws (in the
-    // batch's coordinates) for the overlap checks of later joins.
+    // blend mode; any other change sends them all. Each keeps the screen boxes
+    // of its draws (in the batch's coordinates) for the overlap checks of
+    // later joins.
     struct BatchBox {
         float x0, y0, x1, y1;
         bool Overlaps(const BatchBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
