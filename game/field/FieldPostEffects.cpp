@@ -110,6 +110,7 @@ void GameField::ReleasePostEffects()
     hazePictureKept = false;
     hazeDrawnLastFrame = false;
     hazeTimesKnown = false;
+    hazeEnergyOnScreen = false;
     drawsStraight = false;
 }
 
@@ -139,8 +140,10 @@ void GameField::RunPostEffectFrame(float dt)
             wavesDraw = wavesDraw || !WaveBand(wave).empty();
     scenePassesRun = wavesDraw || (chain.size() >= 4 && ringShader) ||
                      (completionShader && completionEffects.HasEffects());
-    // The haze may leave target A begun with the field's picture in it.
+    // The haze may leave target A begun with the field's picture in it, or
+    // the picture's energy for the screen draw.
     hazeInScene = false;
+    hazeEnergyOnScreen = false;
     drawsStraight = false;
     if (energyHazeOn)
         PrepareHazePictures();
@@ -300,9 +303,13 @@ void GameField::PrepareHazePictures()
     // be copied into target A: it is drawn there itself. Without the mover's
     // alpha, which the draw puts on that copy, the two are the same pixels.
     // A keyed change while the clock stands is drawn the plain way, to be kept.
+    // When the field then goes straight to the screen (no pass over target A),
+    // the screen draw puts layer 0's energy over the copy itself: a pass over
+    // the whole screen, and a wait for the picture, fewer a frame.
     Render::RenderTargetHolder* scene = PostTarget(kTargetA);
     const bool changing = timesMoved || (!keyed && hazeDrawnLastFrame);
     const bool intoScene = scene && changing && scenePassesRun && !mapForBook;
+    const bool ontoScreen = scene && changing && !scenePassesRun && !mapForBook && screenDrawPlain;
     hazeKey.clear();
     Render::RenderDeviceInterface* device = Render::device;
     device->SetMatrixMode(Render::MATRIX_WORLD);
@@ -344,6 +351,15 @@ void GameField::PrepareHazePictures()
         // Nothing lies over layer 1's picture: it is layer 0's as it stands,
         // and a copy of it would only cost a pass over the screen.
         std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
+    }
+    if (ontoScreen) {
+        hazePass = false;
+        hazeReady = true;
+        ++hazeDraws;
+        hazeDrawnLastFrame = true;
+        hazePictureKept = false;
+        hazeEnergyOnScreen = true;
+        return;
     }
     // The field's picture: layer 0's energy through the haze, drawn into the
     // spare, which then takes the picture's place.

@@ -971,6 +971,9 @@ public:
     bool hazeDrawnLastFrame = false;
     // Target A is begun and already holds the field's picture (draw step B1 done).
     bool hazeInScene = false;
+    // kHazeTarget holds layer 0's picture without its energy: the screen draw
+    // copies it and draws the energy over it through the haze.
+    bool hazeEnergyOnScreen = false;
     // Whether layer 1's energy or the tubes' glass lie over layer 1's picture.
     bool HazeLayerOneDraws() const;
     // Frames whose haze pictures were drawn, those of them with layer 1's

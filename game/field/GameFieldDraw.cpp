@@ -117,6 +117,13 @@ void GameField::Draw()
             }
             device->PushMatrix();
             ApplyFieldTransform();
+            if (hazeEnergyOnScreen && !drawingIntoPostTarget) {
+                Render::PushAlpha(fieldAlpha);
+                hazePass = true;
+                DrawEnergyLayer(0);
+                hazePass = false;
+                Render::PopAlpha();
+            }
             device->PushMatrix();
         } else {
             DrawBackground();

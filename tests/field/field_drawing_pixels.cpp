@@ -1021,6 +1021,23 @@ TEST_F(FieldPostEffectPixels, TheHazeKeptOrDrawnIntoTheSceneShowsTheSamePixels)
     Clear(0xFF0000FFu);
     field_->Draw();
     EXPECT_EQ(Render::ReadFrame().pixels, straight);
+
+    // While the phase moves, the screen draw puts layer 0's energy over the
+    // picture itself; the same phase again is drawn the plain way and kept.
+    const auto moving = frame(0.8f);
+    EXPECT_TRUE(field_->hazeEnergyOnScreen);
+    EXPECT_EQ(field_->straightFrames, 2);
+    EXPECT_EQ(frame(0.8f), moving);
+    EXPECT_FALSE(field_->hazeEnergyOnScreen);
+    EXPECT_TRUE(field_->hazePictureKept);
+    EXPECT_EQ(field_->straightFrames, 3);
+    // And the energy is there: the picture alone shows other pixels.
+    const auto withEnergy = frame(0.9f);
+    ASSERT_TRUE(field_->hazeEnergyOnScreen);
+    field_->hazeEnergyOnScreen = false;
+    Clear(0xFF0000FFu);
+    field_->Draw();
+    EXPECT_NE(Render::ReadFrame().pixels, withEnergy);
 }
 
 }  // namespace
