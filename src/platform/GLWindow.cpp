@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace Platform {
@@ -53,6 +54,11 @@ bool InitVideo() {
     // Never shut down, and the GL library stays loaded while no window exists,
     // so the driver is set up once per process.
     static const bool ready = [] {
+        // The software renderer's linear fast path, as Debian 12's Mesa
+        // 22.3.6 (deb12u2) builds it, draws a texture under a translucent
+        // vertex colour as if no texture were bound: every fade comes out
+        // white. Read when the driver loads; a value the user set stays.
+        setenv("LP_PERF", "no_linear", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             LogError(std::string("SDL video init failed: ") + SDL_GetError());
             return false;
