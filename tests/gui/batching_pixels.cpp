@@ -27,6 +27,13 @@ namespace {
 
 using Render::device;
 
+// Batched and unbatched frames are compared pixel for pixel under a moved
+// world. The software renderer's general path puts a textured edge of a quad
+// moved by GL and of the same quad moved on the CPU a rounding apart; its
+// linear path, which the platform layer turns off for the game, gives both
+// the same pixels, and these scenes hold no fade that path draws wrong.
+const bool kLinearPath = (setenv("LP_PERF", "", 1), true);
+
 // A picture with a caption: its texture at its place, the caption inside.
 class Sprite : public GUI::Widget {
 public:
