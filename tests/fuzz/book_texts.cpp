@@ -11,7 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::OpenBookDevice();
+    // A window of a few pixels: every draw still goes through the
+    // rasteriser, which then shades next to no fragments; the pixels are
+    // not what is checked here.
+    fuzz::OpenBookDevice(8, 6);
     const std::string input = fuzz::Bytes(data, size);
     const std::size_t newline = input.find('\n');
     const std::string title = input.substr(0, newline);
