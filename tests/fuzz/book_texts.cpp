@@ -48,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Core::effectObserver.Update(0.25f);
         page.Update(0.25f);
         // Drawn while the title types and once the text types, where the
-        // typed letter is sought.
+        // typed letter is sought. Drawn at rest it reached nothing these two
+        // and the card's draws do not.
         if (i == 0 || i == 6)
             page.Draw(IPoint(10, 10));
     }
     page.FinishAll();
-    page.Draw(IPoint(0, 0));
     FUZZ_CHECK(page.IsTextAtRest() && page.IsTitleAtRest());
     Core::effectObserver.Update(0.0f);
     return 0;
