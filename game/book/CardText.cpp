@@ -68,7 +68,7 @@ void CardText::Build(const std::string& text, const std::string& title)
     {
         std::unordered_map<std::string, std::size_t> kinds;
         for (std::size_t i = 0; i < n; ++i)
-            kind[i] = kinds.emplace(letters_[i]->letter, kinds.size()).first->second;
+            kind[i] = kinds.try_emplace(letters_[i]->letter, kinds.size()).first->second;
     }
     // How many letters of each kind stand past place i in the list.
     std::vector<std::size_t> past(n, 0);
