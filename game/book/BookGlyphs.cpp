@@ -51,6 +51,9 @@ GlyphLayout LayOutGlyphs(const std::string& text, const std::string& markup)
     if (text.empty())
         return layout;
     TText laidOut(text, markup);
+    // Room for a glyph a byte, which a plain text never passes.
+    layout.positions.reserve(text.size());
+    layout.glyphs.reserve(text.size());
     laidOut.GetLetterPositions(layout.positions, &layout.glyphs);
     if (layout.glyphs.size() != layout.positions.size())
         layout.glyphs.resize(layout.positions.size());

@@ -68,7 +68,7 @@ void CardText::Build(const std::string& text, const std::string& title)
     {
         std::unordered_map<std::string, std::size_t> kinds;
         for (std::size_t i = 0; i < n; ++i)
-            kind[i] = kinds.emplace(letters_[i]->letter, kinds.size()).first->second;
+            kind[i] = kinds.try_emplace(letters_[i]->letter, kinds.size()).first->second;
     }
     // How many letters of each kind stand past place i in the list.
     std::vector<std::size_t> past(n, 0);
@@ -97,6 +97,7 @@ void CardText::Build(const std::string& text, const std::string& title)
     std::size_t cursor = 0;
     for (int level = 5; level >= 0; --level) {
         const std::size_t target = static_cast<std::size_t>(TargetCount(static_cast<int>(n), level));
+        bool exchanged = false;
         while (cursor < target) {
             std::size_t a = cursor;
             while (a < n && !letters_[order[a]]->IsExchangeable())
@@ -114,8 +115,14 @@ void CardText::Build(const std::string& text, const std::string& title)
             std::swap(first, second);
             first->exchanged = true;
             second->exchanged = true;
+            exchanged = true;
         }
-        LayOutLevel(level);
+        // Level 4 exchanges nothing past level 5, nor a short text anything:
+        // the same letters in the same order are laid out as they were.
+        if (exchanged)
+            LayOutLevel(level);
+        else
+            RepeatLevel(level + 1, level);
         for (auto& letter : letters_)
             letter->exchanged = false;
         if (level == 5)
@@ -138,6 +145,15 @@ void CardText::LayOutLevel(int level)
     for (std::size_t i = 0; i < letters_.size(); ++i) {
         letters_[i]->levels[level].position = places[i];
         letters_[i]->levels[level].moves = letters_[i]->exchanged;
+    }
+}
+
+void CardText::RepeatLevel(int from, int level)
+{
+    arrangements_[level] = arrangements_[from];
+    for (auto& letter : letters_) {
+        letter->levels[level].position = letter->levels[from].position;
+        letter->levels[level].moves = false;
     }
 }
 

@@ -53,6 +53,8 @@ public:
 private:
     void Build(const std::string& text, const std::string& title);
     void LayOutLevel(int level);
+    // The level takes the layout of another with the letters in the same order.
+    void RepeatLevel(int from, int level);
     void EnsureWordListLetters();
 
     std::vector<std::shared_ptr<CardTextChar>> letters_;

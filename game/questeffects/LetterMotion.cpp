@@ -44,11 +44,14 @@ std::string DisappearingType()
 
 void BuildSwing(SplinePath<float>& scale, SplinePath<float>& angle, float peak)
 {
+    // Each letter builds its curves: their keys in one allocation each.
     scale.Clear();
+    scale.Reserve(3);
     for (float key : {0.1f, peak, 1.0f})
         scale.addKey(key);
     scale.CalculateGradient(false);
     angle.Clear();
+    angle.Reserve(8);
     if (SwingLetters()) {
         for (float key : {-10.0f, 10.0f, -15.0f, 15.0f, -20.0f, 15.0f, -10.0f, 0.0f})
             angle.addKey(key);
@@ -63,6 +66,7 @@ void BuildSpin(SplinePath<float>& angle)
 {
     const float sign = math::Sign(math::RandFraction() * 2.0f - 1.0f);
     angle.Clear();
+    angle.Reserve(2);
     angle.addKey(0.0f);
     angle.addKey(sign * 75.398226f);
     angle.CalculateGradient(false);

@@ -354,6 +354,8 @@ std::vector<std::string> SplitString(const std::string& text, char separator, bo
     std::vector<std::string> pieces;
     if (text.empty())
         return pieces;
+    // The list in one allocation: style strings are split on every layout.
+    pieces.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
     std::size_t pos = 0;
     for (;;) {
         const std::size_t next = text.find(separator, pos);

@@ -117,8 +117,12 @@ TEST_F(CardTextTest, TwoLetterWordAndEqualLettersGiveSevenPlainLevels)
             for (int level = 0; level < CardText::kLevels; ++level)
                 EXPECT_EQ(text.GetArrangement(level), plain) << level;
             for (const auto& letter : text.GetLetters())
-                for (const auto& level : letter->levels)
+                for (const auto& level : letter->levels) {
                     EXPECT_FALSE(level.moves) << plain << " " << letter->letter;
+                    // Every level keeps the plain text's places.
+                    EXPECT_EQ(level.position.x, letter->levels[6].position.x) << plain << " " << letter->letter;
+                    EXPECT_EQ(level.position.y, letter->levels[6].position.y) << plain << " " << letter->letter;
+                }
         }
     }
 }

@@ -15,9 +15,11 @@
 
 namespace fuzz {
 
-inline void OpenBookDevice()
+// A target may ask for a smaller window than the drawing targets' own: the
+// size is the first caller's.
+inline void OpenBookDevice(int width = kSmallWindowWidth, int height = kSmallWindowHeight)
 {
-    static std::unique_ptr<Platform::GLWindow> window = [] {
+    static std::unique_ptr<Platform::GLWindow> window = [width, height] {
         // Mesa's plain rasteriser: its JIT one does not survive the
         // guard-page allocator of the seed checks, and it keeps the frame's
         // draws in blocks it frees only once they fill a scene, so that an
@@ -30,8 +32,8 @@ inline void OpenBookDevice()
         Platform::GLWindowDesc desc;
         // Small: the book is drawn as on an 800 x 600 screen, but the software
         // rasteriser fills only the window's corner.
-        desc.width = kSmallWindowWidth;
-        desc.height = kSmallWindowHeight;
+        desc.width = width;
+        desc.height = height;
         desc.hidden = true;
         std::unique_ptr<Platform::GLWindow> made = Platform::GLWindow::Create(desc);
         FUZZ_CHECK(made);

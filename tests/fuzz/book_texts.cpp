@@ -11,7 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::OpenBookDevice();
+    // A window of a few pixels: every draw still goes through the
+    // rasteriser, which then shades next to no fragments; the pixels are
+    // not what is checked here.
+    fuzz::OpenBookDevice(8, 6);
     const std::string input = fuzz::Bytes(data, size);
     const std::size_t newline = input.find('\n');
     const std::string title = input.substr(0, newline);
@@ -45,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Core::effectObserver.Update(0.25f);
         page.Update(0.25f);
         // Drawn while the title types and once the text types, where the
-        // typed letter is sought.
+        // typed letter is sought. Drawn at rest it reached nothing these two
+        // and the card's draws do not.
         if (i == 0 || i == 6)
             page.Draw(IPoint(10, 10));
     }
     page.FinishAll();
-    page.Draw(IPoint(0, 0));
     FUZZ_CHECK(page.IsTextAtRest() && page.IsTitleAtRest());
     Core::effectObserver.Update(0.0f);
     return 0;
