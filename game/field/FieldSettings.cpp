@@ -65,7 +65,13 @@ void ScopeSituations::Read(const Node* root, const std::string& fileName)
                 FieldXml::LogSkipped(fileName, "\"Element\" of \"" + code + "\"", "it has no \"id\"");
                 continue;
             }
-            entry.elements.push_back(Xml::RapidReadInt(element, "id"));
+            const int id = Xml::RapidReadInt(element, "id");
+            if (id < 0 || id > kMaxElementId) {
+                FieldXml::LogSkipped(fileName, "\"Element\" " + IntToString(id) + " of \"" + code + "\"",
+                                     "its id is outside 0.." + IntToString(kMaxElementId));
+                continue;
+            }
+            entry.elements.push_back(id);
         }
     }
 }

@@ -26,6 +26,9 @@ class ScopeSituations {
 public:
     static constexpr int kCount = 256;
     static constexpr int kMaxCodeLength = 8;
+    // An element names a cell of the outline picture, five 46-pixel cells a
+    // row: no picture a device takes (16384 pixels a side) has more.
+    static constexpr int kMaxElementId = 5 * (16384 / 46) - 1;
 
     ScopeSituations();
 

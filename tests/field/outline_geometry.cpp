@@ -181,6 +181,19 @@ TEST(OutlineGeometry, ARepeatingChoiceEndsAfterItsRedraws)
     EXPECT_EQ(outline.Pieces().size(), 6u);
 }
 
+TEST(OutlineGeometry, AnElementIdOutsideThePictureIsRefused)
+{
+    // A far id once overflowed the cell's row arithmetic; a negative one names no cell.
+    ScopeSituations scope = ScopeFrom(
+        R"(<Scope><Situation code="????????" possibleRotates="1000"><Element id="2147483647"/>)"
+        R"(<Element id="-5"/><Element id="1779"/><Element id="1780"/><Element id="7"/></Situation></Scope>)");
+    EXPECT_EQ(ScopeSituations::kMaxElementId, 1779);
+    EXPECT_EQ(scope[0].elements, (std::vector<int>{1779, 7}));
+    FieldOutline outline;
+    outline.Build(ShapeOf({IPoint(2, 2)}), scope, 256, 256);
+    EXPECT_FALSE(outline.Pieces().empty());
+}
+
 TEST(OutlineGeometry, TheLastColumnAndRowStayInsideThePositionTable)
 {
     ScopeSituations scope =
