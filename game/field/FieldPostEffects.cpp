@@ -352,33 +352,29 @@ void GameField::PrepareHazePictures()
         // and a copy of it would only cost a pass over the screen.
         std::swap(postHolders[kHazeTarget], postHolders[kHazeBack]);
     }
-    if (ontoScreen) {
-        hazePass = false;
-        hazeReady = true;
-        ++hazeDraws;
-        hazeDrawnLastFrame = true;
-        hazePictureKept = false;
-        hazeEnergyOnScreen = true;
-        return;
-    }
     // The field's picture: layer 0's energy through the haze, drawn into the
-    // spare, which then takes the picture's place.
+    // spare, which then takes the picture's place (or by the screen draw).
     Render::RenderTargetHolder* spare = intoScene ? scene : PostTarget(kHazeBack);
-    if (CopyCovers(*spare))
-        spare->BeginRenderKept();
-    else
-        spare->BeginRender(Color(0, 0, 0, intoScene ? 255 : 0));
-    CopyPicture(*PostTarget(kHazeTarget));
-    inField([&] { DrawEnergyLayer(0); });
+    if (!ontoScreen) {
+        if (CopyCovers(*spare))
+            spare->BeginRenderKept();
+        else
+            spare->BeginRender(Color(0, 0, 0, intoScene ? 255 : 0));
+        CopyPicture(*PostTarget(kHazeTarget));
+        inField([&] { DrawEnergyLayer(0); });
+    }
     hazePass = false;
     hazeReady = true;
     ++hazeDraws;
     hazeDrawnLastFrame = true;
-    hazePictureKept = !intoScene;
+    hazePictureKept = !intoScene && !ontoScreen;
+    hazeEnergyOnScreen = ontoScreen;
     if (keyed) {
         hazeKey.swap(hazeKeyNow);
         std::copy(std::begin(earthCounts), std::end(earthCounts), hazeEarthCounts);
     }
+    if (ontoScreen)
+        return;
     if (intoScene) {
         // Target A stays begun for the rest of the field.
         hazeInScene = true;

@@ -117,7 +117,7 @@ void GameField::Draw()
             }
             device->PushMatrix();
             ApplyFieldTransform();
-            if (hazeEnergyOnScreen && !drawingIntoPostTarget) {
+            if (hazeEnergyOnScreen) {
                 Render::PushAlpha(fieldAlpha);
                 hazePass = true;
                 DrawEnergyLayer(0);
